@@ -1,0 +1,216 @@
+#include "engine/engine.h"
+
+#include <cmath>
+
+#include "engine/format.h"
+
+namespace engine {
+
+namespace {
+constexpr Micros kSeriesWindow = 350'000;
+constexpr double kSeriesDistance = 30;
+}  // namespace
+
+Engine::Engine(Backend backend)
+    : backend_(std::move(backend)),
+      tweens_(&now_),
+      transitions_(&now_),
+      stage_(std::make_shared<Group>()),
+      scenes_(*stage_, &now_),
+      audio_(std::move(backend_.mixer), &now_) {
+  timers_.setClock(&now_);
+  auto onError = [this](const std::exception& e) { reportError(e.what()); };
+  tweens_.onError = onError;
+  transitions_.onError = onError;
+  scenes_.onError = onError;
+  scenes_.onEvent = [this](const Scene& s, const std::string& phase) {
+    traceLine("scene " + s.name() + " " + phase);
+  };
+  scenes_.onEnter = [this](const std::string& name, const std::string& effect, double timeMs) {
+    traceLine("enter " + name + " " + (effect.empty() ? "-" : effect) + " " + num(timeMs));
+  };
+  audio_.trace = [this](const std::string& line) { traceLine(line); };
+}
+
+Engine::~Engine() {
+  // Scenes first: their objects may hold sounds and pictures.
+  stage_.reset();
+}
+
+void Engine::runFrame(Micros t) {
+  now_ = t;
+  timers_.fireDue(now_);
+  scenes_.update(now_);
+  tweens_.step(now_);
+  transitions_.step(now_);
+  std::vector<Sprite*> sprites;
+  std::function<void(Group&)> walk = [&](Group& g) {
+    for (const auto& c : g.children()) {
+      if (c->kind() == DisplayObject::Kind::Sprite) sprites.push_back(static_cast<Sprite*>(c.get()));
+      else if (c->kind() == DisplayObject::Kind::Group) walk(static_cast<Group&>(*c));
+    }
+  };
+  walk(*stage_);
+  for (Sprite* s : sprites) s->update(now_);
+  audio_.update(now_);
+  if (backend_.render) backend_.render(*stage_);
+}
+
+void Engine::advanceTo(Micros untilMicros) {
+  while (frameTime(frame_ + 1) <= untilMicros) {
+    ++frame_;
+    runFrame(frameTime(frame_));
+  }
+  now_ = std::max(now_, untilMicros);
+}
+
+bool Engine::send(Event& e) {
+  traceLine("bus " + e.name);
+  return bus_.dispatchEvent(e);
+}
+
+TimerHandle Engine::startTimer(double ms, std::function<void()> fn, int times) {
+  return timers_.start(now_, ms, [this, fn = std::move(fn)] { guard(fn); }, times);
+}
+
+void Engine::print(const std::string& text) {
+  traceLine("console " + text);
+  if (consoleSink) consoleSink(text);
+}
+
+void Engine::guard(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    reportError(e.what());
+  }
+}
+
+void Engine::reportError(const std::string& message) {
+  ErrorEvent e;
+  e.errorMessage = message;
+  bool handled = false;
+  try {
+    handled = send(e);
+  } catch (const std::exception& inner) {
+    print(std::string("error in the error listener: ") + inner.what());
+    handled = true;
+  }
+  if (!handled) print("unhandled error: " + message);
+}
+
+void Engine::tap(double x, double y) {
+  const bool sameSeries = hadTap_ && now_ - lastTapAt_ <= kSeriesWindow &&
+                          std::hypot(x - lastTapX_, y - lastTapY_) <= kSeriesDistance;
+  series_ = sameSeries ? series_ + 1 : 1;
+  hadTap_ = true;
+  lastTapAt_ = now_;
+  lastTapX_ = x;
+  lastTapY_ = y;
+  traceLine("tap " + num(x) + " " + num(y) + " " + std::to_string(series_));
+  guard([&] { deliverTap(x, y, series_); });
+}
+
+void Engine::deliverTap(double x, double y, int numTaps) {
+  // Topmost first; objects without a tap listener let the tap through; transparent or hidden
+  // objects (and everything in a transparent group) take none; a group hears a tap on any of
+  // its children once they had their turn; a scene's view hears every tap that reaches it.
+  std::function<bool(DisplayObject&, bool)> visit = [&](DisplayObject& o, bool sceneView) -> bool {
+    if (!o.isVisible || o.alpha <= 0) return false;
+    bool inside = sceneView;
+    if (o.kind() == DisplayObject::Kind::Group) {
+      auto& g = static_cast<Group&>(o);
+      const auto children = g.children();  // listeners may change the tree
+      for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (visit(**it, false)) return true;
+        if (!inside && (*it)->isVisible && (*it)->alpha > 0 && (*it)->hit(x, y)) inside = true;
+      }
+    } else {
+      inside = o.hit(x, y);
+    }
+    if (!inside || !o.hasEventListener("tap")) return false;
+    TapEvent e;
+    e.x = x;
+    e.y = y;
+    e.numTaps = numTaps;
+    e.target = &o;
+    auto keep = o.shared_from_this();
+    return o.dispatchEvent(e);
+  };
+  const auto views = stage_->children();
+  for (auto it = views.rbegin(); it != views.rend(); ++it)
+    if (visit(**it, true)) return;
+}
+
+void Engine::touch(double x, double y, bool down) {
+  guard([&] {
+    if (down) {
+      std::function<Widget*(Group&)> find = [&](Group& g) -> Widget* {
+        if (!g.isVisible || g.alpha <= 0) return nullptr;
+        const auto children = g.children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+          DisplayObject& c = **it;
+          if (!c.isVisible || c.alpha <= 0) continue;
+          if (c.kind() == DisplayObject::Kind::Group) {
+            if (Widget* w = find(static_cast<Group&>(c))) return w;
+          } else if (c.kind() == DisplayObject::Kind::Widget && c.hit(x, y)) {
+            return static_cast<Widget*>(&c);
+          }
+        }
+        return nullptr;
+      };
+      Widget* w = find(*stage_);
+      if (w) {
+        w->setPressed(true);
+        touched_ = std::static_pointer_cast<Widget>(w->shared_from_this());
+      }
+      return;
+    }
+    auto w = touched_.lock();
+    touched_.reset();
+    if (!w) return;
+    w->setPressed(false);
+    if (w->hit(x, y) && w->onRelease) w->onRelease();
+  });
+}
+
+void Engine::key(const std::string& name, bool down) {
+  KeyEvent e;
+  e.keyName = name;
+  e.phase = down ? "down" : "up";
+  guard([&] { bus_.dispatchEvent(e); });
+}
+
+std::shared_ptr<Image> Engine::newImage(const std::string& path, double w, double h) {
+  PictureHandle pic = pictures_.get(path);
+  if (!pic) return nullptr;
+  return std::make_shared<Image>(pic, w, h);
+}
+
+std::shared_ptr<Rect> Engine::newRect(double w, double h) { return std::make_shared<Rect>(w, h); }
+
+GroupHandle Engine::newGroup() { return std::make_shared<Group>(); }
+
+SheetHandle Engine::newImageSheet(const std::string& path, std::vector<FrameRect> frames, int sheetW,
+                                  int sheetH) {
+  PictureHandle pic = pictures_.get(path);
+  if (!pic || frames.empty()) return nullptr;
+  auto sheet = std::make_shared<ImageSheet>();
+  sheet->picture = pic;
+  sheet->frames = std::move(frames);
+  sheet->sheetWidth = sheetW;
+  sheet->sheetHeight = sheetH;
+  return sheet;
+}
+
+std::shared_ptr<Sprite> Engine::newSprite(const SheetHandle& sheet, std::vector<Sequence> sequences) {
+  if (!sheet) return nullptr;
+  return std::make_shared<Sprite>(sheet, std::move(sequences));
+}
+
+std::shared_ptr<Widget> Engine::newWidget(const std::string& normal, const std::string& pressed,
+                                          double w, double h) {
+  return std::make_shared<Widget>(pictures_.get(normal), pictures_.get(pressed), w, h);
+}
+
+}  // namespace engine

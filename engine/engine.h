@@ -1,0 +1,127 @@
+// The engine: one thread, a frame loop at 60 frames a second, and the services the book uses.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/audio.h"
+#include "engine/clock.h"
+#include "engine/display.h"
+#include "engine/event.h"
+#include "engine/picture.h"
+#include "engine/scenes.h"
+#include "engine/system.h"
+#include "engine/timers.h"
+#include "engine/tween.h"
+
+namespace engine {
+
+// What a backend provides: the mixer, the device and (optionally) a screen.
+struct Backend {
+  std::unique_ptr<Mixer> mixer;
+  std::unique_ptr<System> system;
+  std::function<void(const Group& stage)> render;  // may be empty
+};
+
+// An uncaught error, as the bus delivers it.
+struct ErrorEvent : Event {
+  ErrorEvent() : Event("unhandledError") {}
+  std::string errorMessage;
+};
+
+// A key press or release ("back" is the Android back key).
+struct KeyEvent : Event {
+  KeyEvent() : Event("key") {}
+  std::string keyName;
+  std::string phase;  // "down" or "up"
+};
+
+class Engine {
+ public:
+  explicit Engine(Backend backend);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Micros now() const { return now_; }
+  const Micros* clockPtr() const { return &now_; }
+
+  // The frame at time t: input already delivered, then timers (by due time, then start order),
+  // scene changes, tweens (last-played order), transitions, sprites, audio notices, render.
+  void runFrame(Micros t);
+  // Advances the virtual clock frame by frame up to `untilMicros`.
+  void advanceTo(Micros untilMicros);
+  std::int64_t frameIndex() const { return frame_; }
+
+  // Input, delivered at the current time.
+  // A tap within 350 ms and 30 content units of the previous one counts one more tap.
+  void tap(double x, double y);
+  void touch(double x, double y, bool down);
+  void key(const std::string& name, bool down);
+
+  EventTarget& bus() { return bus_; }
+  // Sends on the global bus (traced as "bus NAME").
+  bool send(Event& e);
+
+  Timers& timers() { return timers_; }
+  TimerHandle startTimer(double ms, std::function<void()> fn, int times = 1);
+  Tweens& tweens() { return tweens_; }
+  Transitions& transitions() { return transitions_; }
+  SceneManager& scenes() { return scenes_; }
+  Audio& audio() { return audio_; }
+  System& system() { return *backend_.system; }
+  PictureCache& pictures() { return pictures_; }
+  Group& stage() { return *stage_; }
+
+  // Display objects; nullptr when a picture cannot be made.
+  std::shared_ptr<Image> newImage(const std::string& path, double w, double h);
+  std::shared_ptr<Rect> newRect(double w, double h);
+  GroupHandle newGroup();
+  SheetHandle newImageSheet(const std::string& path, std::vector<FrameRect> frames, int sheetW,
+                            int sheetH);
+  std::shared_ptr<Sprite> newSprite(const SheetHandle& sheet, std::vector<Sequence> sequences);
+  std::shared_ptr<Widget> newWidget(const std::string& normal, const std::string& pressed, double w,
+                                    double h);
+
+  // Console output for developers (traced as "console TEXT").
+  void print(const std::string& text);
+  // Trace lines without the time; the driver prints them.
+  std::function<void(const std::string& line)> trace;
+  void traceLine(const std::string& line) {
+    if (trace) trace(line);
+  }
+
+  // Runs fn; an exception is reported as an uncaught error and the engine carries on.
+  void guard(const std::function<void()>& fn);
+  void reportError(const std::string& message);
+
+  // Where console lines go besides the trace (stdout for the real program).
+  std::function<void(const std::string&)> consoleSink;
+
+ private:
+  void deliverTap(double x, double y, int numTaps);
+
+  Backend backend_;
+  Micros now_ = 0;
+  std::int64_t frame_ = 0;
+  EventTarget bus_;
+  Timers timers_;
+  Tweens tweens_;
+  Transitions transitions_;
+  GroupHandle stage_;
+  SceneManager scenes_;
+  Audio audio_;
+  PictureCache pictures_;
+
+  // Tap series.
+  bool hadTap_ = false;
+  Micros lastTapAt_ = 0;
+  double lastTapX_ = 0, lastTapY_ = 0;
+  int series_ = 0;
+
+  // Widget under a touch that went down.
+  std::weak_ptr<Widget> touched_;
+};
+
+}  // namespace engine

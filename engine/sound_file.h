@@ -1,0 +1,17 @@
+// Decoding sound files through SDL2_mixer, shared by both backends.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Opens the mixer once for the process. With `silent`, or when no device can be opened, the
+// dummy driver is used so that decoding still works; `silentOut` tells which happened.
+bool openMixer(bool silent, bool* silentOut = nullptr);
+void closeMixer();
+
+// Decodes a whole file into the mixer's format; nullptr when it cannot be read or decoded.
+std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs);
+
+}  // namespace engine
