@@ -74,6 +74,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool ended_ = false;
   double p_ = 0;
   double progress_ = 0;
+  Micros played_ = 0;  // clock time stepped since the position was minus the delay
   Micros lastStep_ = 0;
   std::uint64_t playOrder_ = 0;
 };
@@ -126,7 +127,8 @@ class Transition {
   TransitionSpec spec_;
   std::map<Prop, double> start_;
   bool began_ = false, cancelled_ = false, paused_ = false, done_ = false;
-  double p_ = 0;  // ms
+  double p_ = 0;       // ms
+  Micros played_ = 0;  // clock time stepped since the transition was made
   Micros lastStep_ = 0;
   const Micros* clock_ = nullptr;
 };
