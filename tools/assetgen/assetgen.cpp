@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <thread>
 
 #include "tools/assetgen/mp3_file.h"

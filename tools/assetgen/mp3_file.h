@@ -6,7 +6,9 @@
 
 namespace assetgen {
 
-constexpr int kSoundRate = 44100;  // mono
+// Mono, at the mixer's own rate: files at another rate come out of its resampling a few
+// milliseconds short, and the book reads sound lengths.
+constexpr int kSoundRate = 44100;
 
 // Encodes mono samples (-1 to 1) at kSoundRate and writes them to `path`, with the encoder's
 // info frame in front so that decoders know the exact length. Returns an error text, empty
