@@ -1,0 +1,295 @@
+#include "app/driver.h"
+
+#include <cmath>
+#include <filesystem>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/headless/headless.h"
+#include "folio/book_setup.h"
+#include "folio/page_scene.h"
+#include "folio/runtime.h"
+#include "folio/startup.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// Numbers in their shortest exact form: whole numbers print without a fraction.
+Json number(double v) {
+  if (std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e15) return static_cast<std::int64_t>(v);
+  return v;
+}
+
+class TempDir {
+ public:
+  explicit TempDir(const std::string& tag) {
+    std::string tmpl = (fs::temp_directory_path() / ("tunevale-" + tag + "-XXXXXX")).string();
+    if (char* made = mkdtemp(tmpl.data())) path_ = made;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Bounds of an object on the content area.
+engine::Box contentBox(const engine::DisplayObject& o) {
+  if (o.kind() == engine::DisplayObject::Kind::Group) {
+    const auto& g = static_cast<const engine::Group&>(o);
+    bool any = false;
+    engine::Box box;
+    for (const auto& c : g.children()) {
+      engine::Box b = contentBox(*c);
+      if (!any) box = b;
+      box.left = std::min(box.left, b.left), box.top = std::min(box.top, b.top);
+      box.right = std::max(box.right, b.right), box.bottom = std::max(box.bottom, b.bottom);
+      any = true;
+    }
+    return box;
+  }
+  engine::Affine t = o.contentTransform();
+  double xs[4], ys[4];
+  t.apply(0, 0, xs[0], ys[0]);
+  t.apply(o.width(), 0, xs[1], ys[1]);
+  t.apply(0, o.height(), xs[2], ys[2]);
+  t.apply(o.width(), o.height(), xs[3], ys[3]);
+  return {*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
+          *std::max_element(ys, ys + 4)};
+}
+
+class Session {
+ public:
+  Session(const std::vector<folio::PageData>& pages, const DriverOptions& options, std::ostream& out)
+      : out_(out), docsTemp_("documents"), cachesTemp_("caches") {
+    engine::Folders folders{options.resources,
+                            options.documents.empty() ? docsTemp_.path() : options.documents,
+                            options.caches.empty() ? cachesTemp_.path() : options.caches};
+    engine::SystemInfo info;
+    info.platform = options.platform;
+    h_ = engine::headless::makeHeadlessEngine(info, folders);
+    documents_ = options.platform == "tvOS" ? folders.caches : folders.documents;
+    h_.engine->trace = [this](const std::string& line) {
+      out_ << h_.engine->now() / 1000 << ' ' << line << '\n';
+    };
+    rt_ = std::make_unique<folio::Runtime>(*h_.engine);
+    folio::defineBook(*rt_, pages);
+    if (options.setup) options.setup(*rt_);
+    folio::loadMain(*rt_);
+  }
+
+  ~Session() {
+    h_.engine->trace = nullptr;
+    rt_.reset();
+  }
+
+  // Runs one script line; an empty result is success, else the reason it failed.
+  std::string run(const std::string& line, bool& quit) {
+    std::istringstream in(line);
+    std::string cmd;
+    in >> cmd;
+    auto rest = [&] {
+      std::string r;
+      std::getline(in >> std::ws, r);
+      return r;
+    };
+    if (cmd == "wait") {
+      double ms;
+      if (!(in >> ms) || ms < 0 || !extra(in)) return "wait needs a number of milliseconds";
+      h_.engine->advanceTo(h_.engine->now() + static_cast<engine::Micros>(std::llround(ms * 1000)));
+    } else if (cmd == "tap") {
+      double x, y;
+      if (!(in >> x >> y) || !extra(in)) return "tap needs X Y";
+      h_.engine->tap(x, y);
+    } else if (cmd == "tapon") {
+      std::string name = rest();
+      if (name.empty()) return "tapon needs an object name";
+      folio::PageUI* ui = rt_->shownPage();
+      auto obj = ui ? ui->object(name) : nullptr;
+      if (!obj) return "no object " + name + " on the shown page";
+      engine::Box b = contentBox(*obj);
+      h_.engine->tap((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    } else if (cmd == "touch") {
+      double x, y;
+      std::string phase;
+      if (!(in >> x >> y >> phase) || (phase != "down" && phase != "up") || !extra(in))
+        return "touch needs X Y down|up";
+      h_.engine->touch(x, y, phase == "down");
+    } else if (cmd == "key") {
+      std::string name, phase;
+      if (!(in >> name >> phase) || (phase != "down" && phase != "up") || !extra(in))
+        return "key needs NAME down|up";
+      h_.engine->key(name, phase == "down");
+    } else if (cmd == "alert") {
+      int n;
+      if (!(in >> n) || !extra(in)) return "alert needs a button number";
+      if (h_.system->alerts().empty()) return "no alert on screen";
+      if (!h_.system->pressAlert(n)) return "the alert has no button " + std::to_string(n);
+    } else if (cmd == "dump") {
+      std::string what;
+      in >> what;
+      Json j;
+      std::string why = dump(what, rest(), j);
+      if (!why.empty()) return why;
+      out_ << h_.engine->now() / 1000 << " dump " << j.dump() << '\n';
+    } else if (cmd == "quit") {
+      if (!extra(in)) return "quit takes nothing";
+      quit = true;
+    } else {
+      return "unknown command '" + cmd + "'";
+    }
+    return {};
+  }
+
+ private:
+  static bool extra(std::istream& in) {
+    std::string more;
+    return !(in >> more);
+  }
+
+  std::string dump(const std::string& what, const std::string& arg, Json& j) {
+    if (what == "page") {
+      auto current = h_.engine->scenes().current();
+      auto n = current ? folio::pageOfScene(*current) : std::nullopt;
+      j["page"] = n ? Json(*n) : Json(nullptr);
+      j["scene"] = current ? Json(*current) : Json(nullptr);
+    } else if (what == "object") {
+      if (arg.empty()) return "dump object needs a name";
+      folio::PageUI* ui = rt_->shownPage();
+      auto obj = ui ? ui->object(arg) : nullptr;
+      j["name"] = arg;
+      if (!obj) {
+        j["absent"] = true;
+        return {};
+      }
+      j["x"] = number(obj->x);
+      j["y"] = number(obj->y);
+      j["width"] = number(obj->width());
+      j["height"] = number(obj->height());
+      j["alpha"] = number(obj->alpha);
+      j["rotation"] = number(obj->rotation);
+      j["xScale"] = number(obj->xScale);
+      j["yScale"] = number(obj->yScale);
+      if (obj->kind() == engine::DisplayObject::Kind::Sprite) {
+        auto& s = static_cast<engine::Sprite&>(*obj);
+        j["sequence"] = s.sequence();
+        j["frame"] = s.frame();
+      }
+    } else if (what == "channels") {
+      Json list = Json::array();
+      auto& audio = h_.engine->audio();
+      for (int ch = 1; ch <= engine::Audio::kChannels; ++ch) {
+        if (!audio.inUse(ch)) continue;
+        Json c;
+        c["channel"] = ch;
+        c["file"] = audio.soundOn(ch)->label;
+        c["volume"] = number(audio.volume(ch));
+        c["paused"] = audio.paused(ch);
+        list.push_back(c);
+      }
+      j["channels"] = list;
+    } else if (what == "registries") {
+      rt_->app.dropEnded();
+      auto names = [](const auto& reg) {
+        Json list = Json::array();
+        for (const auto& [name, _] : reg.items()) list.push_back(name);
+        return list;
+      };
+      j["gt"] = names(rt_->app.gt);
+      j["trans"] = names(rt_->app.trans);
+      j["timerStash"] = names(rt_->app.timerStash);
+    } else if (what == "files") {
+      j = Json::object();
+      std::error_code ec;
+      std::vector<std::string> files;
+      for (const auto& entry : fs::directory_iterator(documents_, ec))
+        if (entry.is_regular_file()) files.push_back(entry.path().filename().string());
+      std::sort(files.begin(), files.end());
+      for (const auto& f : files) j[f] = engine::readTextFile(documents_ + "/" + f).value_or("");
+    } else if (what == "context") {
+      folio::Context* ctx = rt_->view ? rt_->view->context.get() : nullptr;
+      j["commands"] = ctx ? ctx->commands().size() : 0;
+      j["mediators"] = ctx ? ctx->mediators().size() : 0;
+      j["mediatorInstances"] = ctx ? ctx->mediatorInstances().size() : 0;
+    } else {
+      return "unknown dump '" + what + "'";
+    }
+    return {};
+  }
+
+  std::ostream& out_;
+  TempDir docsTemp_, cachesTemp_;
+  engine::headless::HeadlessEngine h_;
+  std::unique_ptr<folio::Runtime> rt_;
+  std::string documents_;
+};
+
+}  // namespace
+
+bool parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options, std::string& scriptFile,
+                     std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      into = args[++i];
+      return true;
+    };
+    if (a == "--resources") {
+      if (!value(options.resources)) return false;
+    } else if (a == "--documents") {
+      if (!value(options.documents)) return false;
+    } else if (a == "--caches") {
+      if (!value(options.caches)) return false;
+    } else if (a == "--platform") {
+      if (!value(options.platform)) return false;
+    } else if (a.rfind("--", 0) == 0) {
+      error = "unknown option " + a;
+      return false;
+    } else if (scriptFile.empty()) {
+      scriptFile = a;
+    } else {
+      error = "only one script";
+      return false;
+    }
+  }
+  return true;
+}
+
+int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& options, std::istream& script,
+              std::ostream& out, std::ostream& err) {
+  Session session(pages, options, out);
+  std::string line;
+  int number = 0;
+  bool quit = false;
+  while (!quit && std::getline(script, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::string why = session.run(line.substr(first), quit);
+    if (!why.empty()) {
+      out.flush();
+      err << "error: line " << number << ": " << why << '\n';
+      return 2;
+    }
+  }
+  out.flush();
+  return 0;
+}
+
+}  // namespace app

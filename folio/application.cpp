@@ -1,0 +1,73 @@
+#include "folio/application.h"
+
+#include <string>
+
+#include "engine/format.h"
+#include "folio/runtime.h"
+
+namespace folio {
+
+void Application::cancelAllTweens() {
+  gt.cancelAll([](const std::string&, engine::TweenHandle& t) {
+    if (t) t->pause();
+  });
+}
+
+void Application::cancelAllTransitions() {
+  trans.cancelAll([](const std::string&, engine::TransitionHandle& t) {
+    if (t) t->cancel();
+  });
+}
+
+void Application::cancelAllTimers() {
+  timerStash.cancelAll([this](const std::string& name, engine::TimerHandle& t) {
+    if (t && t->active()) {
+      t->cancel();
+      rt_.engine.traceLine("timer cancel " + name);
+    }
+  });
+}
+
+void Application::repositionAnchor(engine::DisplayObject& obj, double ax, double ay) {
+  if (obj.field("repositionDone") != 0) return;
+  obj.setField("repositionDone", 1);
+  if (ax == 0.5 && ay == 0.5) return;
+  obj.x += obj.width() * (ax - 0.5);
+  obj.y += obj.height() * (ay - 0.5);
+  obj.setField("oriX", obj.x);
+  obj.setField("oriY", obj.y);
+}
+
+engine::TimerHandle Application::startTimer(const std::string& name, double ms,
+                                            std::function<void()> fn, int times) {
+  // The callback knows its own timer only weakly, so nothing keeps a timer alive in a cycle.
+  auto self = std::make_shared<std::weak_ptr<engine::Timer>>();
+  engine::TimerHandle handle = rt_.engine.startTimer(
+      ms,
+      [this, name, fn = std::move(fn), self] {
+        rt_.engine.traceLine("timer fire " + name);
+        if (auto t = self->lock(); t && !t->active()) timerStash.remove(t);  // its last firing
+        fn();
+      },
+      times);
+  *self = handle;
+  timerStash.add(name, handle);
+  rt_.engine.traceLine("timer start " + name + " " + engine::num(ms));
+  return handle;
+}
+
+void Application::dropEnded() {
+  timerStash.dropIf([](const engine::TimerHandle& t) { return !t || !t->active(); });
+  trans.dropIf([](const engine::TransitionHandle& t) { return !t || !t->active(); });
+}
+
+double Application::kBookmarkNumber() const {
+  if (!kBookmark) return 0;
+  try {
+    return std::stod(*kBookmark);
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace folio

@@ -1,0 +1,66 @@
+// The application state shared by every part, with its registries and their cancel-alls.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+#include "engine/timers.h"
+#include "engine/tween.h"
+#include "folio/registry.h"
+
+namespace folio {
+
+class Runtime;
+
+struct AsmModel {
+  std::string sandboxPath, projPath;
+  std::vector<std::string> APNG, AGIF;
+};
+
+class Application {
+ public:
+  explicit Application(Runtime& rt) : rt_(rt) {}
+
+  std::string appName;
+  std::string appDir;
+  std::string imgDir, spriteDir, thumbDir, audioDir, videoDir, particleDir;
+  std::string systemDir;
+  Registry<engine::TransitionHandle> trans;
+  Registry<engine::TweenHandle> gt;
+  Registry<engine::TimerHandle> timerStash;
+  bool kBidi = false;
+  int goPage = 1;
+  double kAutoPlay = 0;  // seconds; 0 is off
+  std::string lang;
+  std::string DocumentsDir;
+  std::optional<std::string> kBookmark;  // absent until the bookmark command; read as a number
+  bool appInstance = false;
+  std::map<std::string, double> randomAction, randomAnim;
+  std::string folioDir;
+  std::optional<AsmModel> asmModel;
+
+  // Pauses every tween held in `gt` (no rewind), then empties it.
+  void cancelAllTweens();
+  void cancelAllTransitions();
+  void cancelAllTimers();
+  // Moves the object so that it stays where it is drawn with its anchor at (ax, ay); once.
+  void repositionAnchor(engine::DisplayObject& obj, double ax, double ay);
+  std::pair<double, double> ultimatePosition(double x, double y) const { return {x, y}; }
+  bool isUltimateConfig() const { return false; }
+
+  // Starts a timer held in `timerStash` under `name`; it leaves the registry once it has ended.
+  engine::TimerHandle startTimer(const std::string& name, double ms, std::function<void()> fn,
+                                 int times = 1);
+  // Drops ended timers and fades, so the registries hold what still runs.
+  void dropEnded();
+
+  double kBookmarkNumber() const;
+
+ private:
+  Runtime& rt_;
+};
+
+}  // namespace folio

@@ -1,0 +1,61 @@
+#include "folio/runtime.h"
+
+#include "folio/page_scene.h"
+#include "folio/startup.h"
+
+namespace folio {
+
+std::string pageName(int page) { return "page0" + std::to_string(page); }
+
+std::string sceneClass(int page) { return "views." + pageName(page) + "Scene"; }
+
+std::optional<int> pageOfScene(const std::string& sceneName) {
+  const std::string prefix = "views.page0", suffix = "Scene";
+  if (sceneName.rfind(prefix, 0) != 0 || sceneName.size() <= prefix.size() + suffix.size()) return std::nullopt;
+  if (sceneName.compare(sceneName.size() - suffix.size(), suffix.size(), suffix) != 0) return std::nullopt;
+  const std::string digits = sceneName.substr(prefix.size(), sceneName.size() - prefix.size() - suffix.size());
+  if (digits.empty() || digits.size() > 2) return std::nullopt;
+  for (char c : digits)
+    if (c < '0' || c > '9') return std::nullopt;
+  return std::stoi(digits);
+}
+
+Runtime::Runtime(engine::Engine& e) : engine(e), app(*this) { defineFrameworkModules(*this); }
+
+Runtime::~Runtime() = default;
+
+std::optional<nlohmann::json> Runtime::plkVarCheck(const std::string& name) {
+  auto text = engine::readTextFile(documentsPath(app.appName + "plkVars.json"));
+  plkVar = text ? engine::parseJson(*text) : std::nullopt;
+  return findVar(plkVar, name);
+}
+
+PageScene* Runtime::pageScene(int page) {
+  if (page < 1 || page >= static_cast<int>(scenes.size())) return nullptr;
+  return scenes[static_cast<std::size_t>(page)];
+}
+
+std::optional<int> Runtime::shownPageNumber() const {
+  auto current = engine.scenes().current();
+  if (!current) return std::nullopt;
+  return pageOfScene(*current);
+}
+
+PageUI* Runtime::shownPage() {
+  auto n = shownPageNumber();
+  if (!n) return nullptr;
+  PageScene* s = pageScene(*n);
+  return s ? s->pageUI.get() : nullptr;
+}
+
+std::string Runtime::documentsPath(const std::string& file) const {
+  if (app.DocumentsDir.empty()) return file;
+  return app.DocumentsDir + "/" + file;
+}
+
+std::string Runtime::resourcePath(const std::string& path) const {
+  if (app.systemDir.empty()) return path;
+  return app.systemDir + "/" + path;
+}
+
+}  // namespace folio

@@ -1,0 +1,65 @@
+// One run of the book: the engine, the modules, the application state and the event context.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "folio/application.h"
+#include "folio/modules.h"
+
+namespace folio {
+
+class ApplicationView;
+class Context;
+class PageUI;
+struct PageScene;
+
+class Runtime {
+ public:
+  explicit Runtime(engine::Engine& e);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  engine::Engine& engine;
+  Modules modules;
+  Application app;
+
+  // `requireFolio`: the global module loader.
+  std::shared_ptr<Module> requireFolio(const std::string& name) { return modules.require(name); }
+
+  // Globals of the running book.
+  bool globalK = false;  // `_K`, set by the page contexts
+  double W = 0, H = 0;   // `_W`, `_H`
+  std::optional<nlohmann::json> plkVar;
+  bool plkVarCheckDefined = false;
+  std::optional<nlohmann::json> plkVarCheck(const std::string& name);
+
+  std::shared_ptr<ApplicationView> view;  // the application view, once made
+
+  // The page scene of a page number, when its shell has loaded.
+  PageScene* pageScene(int page);
+  // The page UI of the scene last entered, if it is a page.
+  PageUI* shownPage();
+  std::optional<int> shownPageNumber() const;
+
+  std::string documentsPath(const std::string& file) const;
+  std::string resourcePath(const std::string& path) const;
+
+  // Registered page scenes by number (filled when their shells load).
+  std::vector<PageScene*> scenes = std::vector<PageScene*>(59, nullptr);
+};
+
+// "page0" followed by the number: "page01", "page025".
+std::string pageName(int page);
+// "views.page025Scene"
+std::string sceneClass(int page);
+// The page number of a scene class, if it is one.
+std::optional<int> pageOfScene(const std::string& sceneName);
+
+}  // namespace folio

@@ -1,0 +1,361 @@
+#include "folio/startup.h"
+
+#include "engine/system.h"
+#include "folio/actions/page_commands.h"
+#include "folio/errors.h"
+#include "folio/page_scene.h"
+#include "folio/runtime.h"
+
+namespace folio {
+
+namespace {
+
+const char* kEmptyVars = "{{}}";
+
+// A command that acts only on the start-up phase "init".
+class StartupCommand : public Command {
+ public:
+  explicit StartupCommand(std::function<void(BusEvent&)> act) : act_(std::move(act)) {}
+  void execute(BusEvent& e) override {
+    if (e.init == "init" && act_) act_(e);
+  }
+
+ private:
+  std::function<void(BusEvent&)> act_;
+};
+
+std::shared_ptr<CommandModule> startupCommand(std::function<void(BusEvent&)> act) {
+  auto m = std::make_shared<CommandModule>();
+  m->make = [act] { return std::make_unique<StartupCommand>(act); };
+  return m;
+}
+
+// Creates the file with `content` when it cannot be read; says so when that fails too.
+void ensureFile(Runtime& rt, const std::string& path, const std::string& content) {
+  if (engine::readTextFile(path)) return;
+  if (!engine::writeTextFile(path, content)) rt.engine.print("could not create " + path);
+}
+
+class ApplicationMediator : public Mediator {
+ public:
+  explicit ApplicationMediator(Runtime& rt) : rt_(rt) {}
+  void onRegister() override {
+    rt_.engine.bus().addEventListener("onTrigger", this, [this](engine::Event& e) {
+      if (auto* view = dynamic_cast<ApplicationView*>(viewInstance))
+        view->trigger(static_cast<BusEvent&>(e).url);
+      return false;
+    });
+    if (auto* view = dynamic_cast<ApplicationView*>(viewInstance))
+      view->showView("views.page0" + std::to_string(rt_.app.goPage) + "Scene");
+  }
+  ~ApplicationMediator() override { rt_.engine.bus().removeAllListeners(this); }
+
+ private:
+  Runtime& rt_;
+};
+
+struct ApplicationModule : Module {};
+struct PlainModule : Module {};
+
+void startRoutine(Runtime& rt) {
+  rt.requireFolio("Application");
+  auto& sys = rt.engine.system();
+  sys.setStatusBarHidden(true);
+
+  Application& app = rt.app;
+  app.appName = "";
+  app.appDir = "";
+  app.imgDir = "assets/images/";
+  app.spriteDir = "assets/sprites/";
+  app.thumbDir = "assets/thumbnails/";
+  app.audioDir = "assets/audios/";
+  app.videoDir = "assets/videos/";
+  app.particleDir = "assets/particles/";
+  app.systemDir = sys.folders().resources;
+  rt.requireFolio("extlib/tween");
+  rt.requireFolio("extlib/btween");
+  rt.requireFolio("extlib/syncSound");
+  app.kBidi = false;
+  app.goPage = 1;
+  app.kAutoPlay = 0;
+  app.lang = "";
+
+  sys.setMultitouch(true);
+  if (sys.info().platform == "tvOS") {
+    sys.setIdleTimer(false);
+    app.DocumentsDir = sys.folders().caches;
+  } else {
+    app.DocumentsDir = sys.folders().documents;
+  }
+
+  rt.view = std::make_shared<ApplicationView>(rt, app.appDir);
+  app.appInstance = true;
+  rt.view->init();
+
+  app.randomAction.clear();
+  app.randomAnim.clear();
+  app.folioDir = "";
+  app.asmModel = AsmModel{sys.folders().documents, app.folioDir, {}, {}};
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> findVar(const std::optional<nlohmann::json>& list, const std::string& name) {
+  if (!list || !list->is_array()) return std::nullopt;
+  for (const auto& rec : *list) {
+    if (rec.is_object() && rec.contains("name") && rec["name"] == name)
+      return rec.contains("value") ? std::optional<nlohmann::json>(rec["value"]) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// ---- Application context -----------------------------------------------------------------
+
+const std::vector<int>& ApplicationContext::pageOrder() {
+  static const std::vector<int> order = [] {
+    std::vector<int> o{2, 3, 4, 6, 5, 7, 8, 9, 10, 11, 1};
+    for (int n = 12; n <= 28; ++n) o.push_back(n);
+    for (int n = 30; n <= 58; ++n) o.push_back(n);
+    o.push_back(29);
+    return o;
+  }();
+  return order;
+}
+
+ApplicationContext::ApplicationContext(Runtime& rt) : Context(rt) {
+  for (int n : pageOrder()) {
+    auto m = rt_.modules.require("contexts/" + pageName(n) + "Context");
+    if (!m) throw FolioError("Could not find contexts/" + pageName(n) + "Context");
+    pageContexts_.push_back(m);
+  }
+  init = [this] { wire(); };
+  addInitializer = [this](const std::string& moduleName) {
+    auto m = std::dynamic_pointer_cast<PlainModule>(rt_.modules.require(moduleName));
+    (void)m;  // no module of the book offers routes
+  };
+}
+
+void ApplicationContext::wire() {
+  for (const auto& m : pageContexts_) {
+    auto page = std::dynamic_pointer_cast<PageContextModule>(m);
+    if (!page) continue;
+    Context& shared = page->make(*this);
+    if (shared.init) shared.init();
+  }
+  for (const char* cmd : {"Ads", "bookmark", "droidHWKey", "extCodes", "plkVar", "statusBar", "suspend"})
+    mapCommand(std::string("app.") + cmd, std::string("commands/app/") + cmd);
+  mapMediator("Application", "mediators/ApplicationMediator");
+  BusEvent startup;
+  startup.name = "startup";
+  rt_.engine.send(startup);
+}
+
+// ---- Application view --------------------------------------------------------------------
+
+ApplicationView::ApplicationView(Runtime& rt, std::string dir) : appDir(std::move(dir)), rt_(rt) {
+  classType = "Application";
+}
+
+void ApplicationView::init() {
+  context = std::make_unique<ApplicationContext>(rt_);
+  auto wiring = context->init;  // the wiring replaces the context's init while it runs
+  wiring();
+  for (const char* name : {"app.variables", "app.loadLib", "app.statusBar", "app.versionCheck",
+                           "app.expDir", "app.droidHWKey", "app.plkVar", "app.bookmark"}) {
+    BusEvent e;
+    e.name = name;
+    e.init = "init";
+    if (e.name == "app.bookmark") e.bookmark = false;
+    rt_.engine.send(e);
+  }
+  BusEvent created;
+  created.name = "onWireworkViewCreated";
+  created.target = this;
+  rt_.engine.send(created);
+}
+
+void ApplicationView::showView(const std::string& sceneName) {
+  rt_.engine.print("Application::name:\t" + sceneName + "\t, currentViewName:\t" +
+                   currentViewName.value_or("nil"));
+  if (currentViewName && *currentViewName == sceneName) rt_.engine.print("same scene");
+  currentViewName = sceneName;
+  rt_.engine.scenes().gotoScene(appDir + sceneName);
+}
+
+void ApplicationView::trigger(const std::string& address) {
+  auto it = context->Router.find(address);
+  if (it == context->Router.end()) {
+    rt_.engine.print("### error " + address + " not routed ###");
+    return;
+  }
+  currentViewName = it->second;
+  rt_.engine.scenes().gotoScene(it->second);
+}
+
+void ApplicationView::destroy() {
+  if (context) context->destroy();
+}
+
+// ---- Persisted variables -----------------------------------------------------------------
+
+Vars::Vars(Runtime& rt) : rt_(rt) {
+  ensureFile(rt_, rt_.documentsPath(rt_.app.appName + "plkVars.json"), kEmptyVars);
+  reload();
+}
+
+void Vars::reload() {
+  auto text = engine::readTextFile(rt_.documentsPath(rt_.app.appName + "plkVars.json"));
+  cache_ = text ? engine::parseJson(*text) : std::nullopt;
+}
+
+std::optional<nlohmann::json> Vars::plkVarCheck(const std::string& name) {
+  reload();
+  return findVar(cache_, name);
+}
+
+void Vars::saveFolioVars(const std::string& name, const nlohmann::json& value) {
+  const std::string path = rt_.documentsPath(rt_.app.appName + "plkVars.json");
+  auto text = engine::readTextFile(path);
+  if (!text) {
+    zeroesFolioVars();
+    reload();
+    return;
+  }
+  const std::string firstLine = text->substr(0, text->find('\n'));
+  nlohmann::json list = nlohmann::json::array();
+  if (firstLine == kEmptyVars || text->empty()) {
+    list.push_back({{"name", name}, {"value", value}});
+  } else {
+    bool found = false;
+    if (cache_ && cache_->is_array()) {
+      for (auto rec : *cache_) {
+        if (rec.is_object() && rec.contains("name") && rec["name"] == name) {
+          rec["value"] = value;
+          found = true;
+        }
+        list.push_back(rec);
+      }
+    }
+    if (!found) list.push_back({{"name", name}, {"value", value}});
+  }
+  if (!engine::writeTextFile(path, list.dump())) rt_.engine.print("could not write " + path);
+  reload();
+}
+
+void Vars::zeroesFolioVars() {
+  const std::string path = rt_.documentsPath(rt_.app.appName + "plkVars.json");
+  if (!engine::writeTextFile(path, kEmptyVars)) rt_.engine.print("could not write " + path);
+}
+
+// ---- Modules -----------------------------------------------------------------------------
+
+void defineFrameworkModules(Runtime& rt) {
+  Modules& m = rt.modules;
+  defineActionModules(rt);
+  m.define("Application", [&rt] {
+    rt.W = 2048;
+    rt.H = 1536;
+    rt.requireFolio("contexts/ApplicationContext");
+    rt.requireFolio("extlib/wirework/Context");
+    return std::make_shared<ApplicationModule>();
+  });
+  for (const char* plain : {"contexts/ApplicationContext", "extlib/wirework/Context", "extlib/wirework/Command",
+                            "extlib/wirework/Mediator", "extlib/tween", "extlib/btween", "extlib/syncSound",
+                            "extlib/const", "model"})
+    m.define(plain, [] { return std::make_shared<PlainModule>(); });
+
+  m.define("mediators/ApplicationMediator", [&rt] {
+    auto mm = std::make_shared<MediatorModule>();
+    mm->make = [&rt] { return std::make_unique<ApplicationMediator>(rt); };
+    return mm;
+  });
+
+  m.define("components/folio/vars", [&rt] { return std::make_shared<Vars>(rt); });
+
+  m.define("commands/app/statusBar", [&rt] {
+    return startupCommand([&rt](BusEvent&) { rt.engine.system().setStatusBarHidden(true); });
+  });
+  m.define("commands/app/droidHWKey", [&rt] {
+    return startupCommand([&rt](BusEvent&) {
+      rt.engine.bus().addEventListener("key", &rt.app, [&rt](engine::Event& e) {
+        auto& key = static_cast<engine::KeyEvent&>(e);
+        if (key.keyName != "back" || key.phase != "up") return false;
+        rt.engine.system().showAlert("EXIT", "ARE YOU SURE?", {"NO", "YES"}, [&rt](int button) {
+          if (button == 2) rt.engine.system().requestExit();
+        });
+        return true;
+      });
+    });
+  });
+  m.define("commands/app/plkVar", [&rt] {
+    return startupCommand([&rt](BusEvent&) {
+      const std::string path = rt.documentsPath(rt.app.appName + "plkVars.json");
+      ensureFile(rt, path, kEmptyVars);
+      auto text = engine::readTextFile(path);
+      rt.plkVar = text ? engine::parseJson(*text) : std::nullopt;
+      rt.plkVarCheckDefined = true;
+    });
+  });
+  m.define("commands/app/bookmark", [&rt] {
+    return startupCommand([&rt](BusEvent& e) {
+      const std::string path = rt.documentsPath(rt.app.appName + "book.txt");
+      if (!e.bookmark.value_or(false)) {
+        rt.app.kBookmark = "0";
+        ensureFile(rt, path, std::to_string(rt.app.goPage) + "\n0");
+        return;
+      }
+      rt.app.kBookmark = "1";
+      if (auto text = engine::readTextFile(path, 4096)) {
+        const auto nl = text->find('\n');
+        const std::string page = text->substr(0, nl);
+        const std::string flag = nl == std::string::npos ? "" : text->substr(nl + 1);
+        // Untrusted: only a page of the book is taken.
+        try {
+          std::size_t used = 0;
+          int n = std::stoi(page, &used);
+          if (used == page.size() && n >= 1 && n <= 58) rt.app.goPage = n;
+        } catch (...) {
+        }
+        rt.app.kBookmark = flag;
+      } else if (!engine::writeTextFile(path, std::to_string(rt.app.goPage) + "\n1")) {
+        rt.engine.print("could not create " + path);
+      }
+    });
+  });
+  m.define("commands/app/Ads", [] { return startupCommand([](BusEvent&) {}); });  // no ad service
+  m.define("commands/app/extCodes", [] { return startupCommand([](BusEvent&) {}); });
+  m.define("commands/app/suspend", [&rt] {
+    return startupCommand([&rt](BusEvent&) {
+      rt.engine.bus().addEventListener("system", &rt.modules, [&rt](engine::Event& e) {
+        if (static_cast<BusEvent&>(e).url != "applicationSuspend") return false;
+        if (rt.engine.system().info().platform == "Android") {
+          rt.engine.system().requestExit();
+          return false;
+        }
+        auto& scenes = rt.engine.scenes();
+        if (auto* s = scenes.find(sceneClass(1)); s && s->created()) {
+          scenes.removeScene(sceneClass(1));
+          rt.engine.print("=== suspend remove page01Scene === ");
+        }
+        rt.engine.print("==== suspend =====");
+        scenes.gotoScene(sceneClass(1));
+        return false;
+      });
+    });
+  });
+  // Start-up command modules that nothing maps.
+  for (const char* unmapped : {"variables", "loadLib", "expDir", "memoryCheck", "nimboViewer"})
+    m.define(std::string("commands/app/") + unmapped, [] { return startupCommand([](BusEvent&) {}); });
+}
+
+void loadMain(Runtime& rt) {
+  rt.engine.bus().addEventListener("unhandledError", &rt, [&rt](engine::Event& e) {
+    rt.engine.print("--- unhandledError ---");
+    rt.engine.print(static_cast<engine::ErrorEvent&>(e).errorMessage);
+    return true;
+  });
+  Runtime* r = &rt;
+  rt.engine.startTimer(100, [r] { startRoutine(*r); });
+}
+
+}  // namespace folio

@@ -1,0 +1,72 @@
+// Start-up: the entry module, the start routine, the application view with its context and
+// mediator, the start-up commands and the persisted files.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "folio/wirework.h"
+
+namespace folio {
+
+class Runtime;
+
+class ApplicationContext : public Context {
+ public:
+  explicit ApplicationContext(Runtime& rt);
+  std::map<std::string, std::string> Router;
+
+  // The page contexts in the order they are loaded and wired.
+  static const std::vector<int>& pageOrder();
+
+ private:
+  void wire();
+  std::vector<std::shared_ptr<Module>> pageContexts_;
+};
+
+class ApplicationView : public View, public std::enable_shared_from_this<ApplicationView> {
+ public:
+  ApplicationView(Runtime& rt, std::string appDir);
+  void init();
+  void showView(const std::string& sceneName);
+  void trigger(const std::string& address);
+  void destroy();
+
+  std::optional<std::string> currentViewName;
+  std::string appDir;
+  std::unique_ptr<ApplicationContext> context;
+
+ private:
+  Runtime& rt_;
+};
+
+// `components/folio/vars`: the persisted variables.
+class Vars : public Module {
+ public:
+  explicit Vars(Runtime& rt);
+  std::optional<nlohmann::json> plkVarCheck(const std::string& name);
+  void saveFolioVars(const std::string& name, const nlohmann::json& value);
+  void zeroesFolioVars();
+  const std::optional<nlohmann::json>& cache() const { return cache_; }
+
+ private:
+  void reload();
+  Runtime& rt_;
+  std::optional<nlohmann::json> cache_;
+};
+
+// The value of the first record named `name` in a decoded variables list.
+std::optional<nlohmann::json> findVar(const std::optional<nlohmann::json>& list, const std::string& name);
+
+// Defines the framework's own modules (application, contexts, start-up commands, vars).
+void defineFrameworkModules(Runtime& rt);
+
+// What the engine does when it loads the entry module `main`.
+void loadMain(Runtime& rt);
+
+}  // namespace folio

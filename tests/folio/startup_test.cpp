@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "driver_support.h"
+#include "engine/system.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<folio::PageData> emptyBook() { return {}; }
+
+struct TempFolder {
+  fs::path path;
+  TempFolder() {
+    std::string t = (fs::temp_directory_path() / "tunevale-test-XXXXXX").string();
+    path = mkdtemp(t.data());
+  }
+  ~TempFolder() { fs::remove_all(path); }
+  std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+std::string bytes(const std::string& path) { return engine::readTextFile(path).value_or("<missing>"); }
+
+}  // namespace
+
+TEST(Startup, FirstLaunchWritesBothFilesAndOpensPageOne) {
+  TempFolder docs;
+  app::DriverOptions o;
+  o.documents = docs.path.string();
+  auto r = runScript(emptyBook(), "wait 200\ndump page\ndump files\n", o);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(bytes(docs.file("book.txt")), std::string("1\n0"));
+  EXPECT_EQ(bytes(docs.file("plkVars.json")), std::string("{{}}"));
+  EXPECT_TRUE(r.has("console Application::name:\tviews.page01Scene\t, currentViewName:\tnil"));
+  EXPECT_FALSE(r.has("same scene"));
+  EXPECT_EQ(r.dump(0), R"({"page":1,"scene":"views.page01Scene"})");
+  EXPECT_EQ(r.dump(1), R"({"book.txt":"1\n0","plkVars.json":"{{}}"})");
+  // Page 1 entered without an effect, at the start routine 100 ms after load.
+  EXPECT_TRUE(r.has("100 enter views.page01Scene - 0"));
+}
+
+TEST(Startup, LaterLaunchLeavesFilesAlone) {
+  TempFolder docs;
+  ASSERT_TRUE(engine::writeTextFile(docs.file("book.txt"), "24\n1"));
+  ASSERT_TRUE(engine::writeTextFile(docs.file("plkVars.json"), R"([{"name":"a","value":1}])"));
+  app::DriverOptions o;
+  o.documents = docs.path.string();
+  auto r = runScript(emptyBook(), "wait 200\ndump page\n", o);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(bytes(docs.file("book.txt")), "24\n1");
+  EXPECT_EQ(bytes(docs.file("plkVars.json")), R"([{"name":"a","value":1}])");
+  EXPECT_EQ(r.dump(0), R"({"page":1,"scene":"views.page01Scene"})");
+}
+
+TEST(Startup, TvosKeepsFilesInCaches) {
+  TempFolder docs, caches;
+  app::DriverOptions o;
+  o.documents = docs.path.string();
+  o.caches = caches.path.string();
+  o.platform = "tvOS";
+  auto r = runScript(emptyBook(), "wait 200\n", o);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::exists(caches.file("book.txt")));
+  EXPECT_FALSE(fs::exists(docs.file("book.txt")));
+}
+
+TEST(Startup, StartupEventsInOrder) {
+  auto r = runScript(emptyBook(), "wait 200\n");
+  const std::vector<std::string> order = {"bus startup",        "bus app.variables", "bus app.loadLib",
+                                          "bus app.statusBar",  "bus app.versionCheck", "bus app.expDir",
+                                          "bus app.droidHWKey", "bus app.plkVar",    "bus app.bookmark",
+                                          "bus onWireworkViewCreated"};
+  int at = 0;
+  for (const auto& e : order) {
+    int i = r.find(e, at);
+    ASSERT_GE(i, 0) << e << " missing or out of order";
+    at = i + 1;
+  }
+}
+
+TEST(Startup, BackKeyDialog) {
+  auto r = runScript(emptyBook(),
+                     "wait 200\nkey back down\ndump page\nkey back up\nalert 1\ndump page\nkey back up\nalert 2\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.grep("alert EXIT|ARE YOU SURE?|NO,YES").size(), 2u);
+  EXPECT_EQ(r.grep(" exit").size(), 1u);
+  EXPECT_EQ(r.dump(1), R"({"page":1,"scene":"views.page01Scene"})");
+  // The press alone showed nothing: the first alert comes after the first dump.
+  EXPECT_GT(r.find("alert EXIT"), r.find(" dump "));
+}
+
+TEST(Startup, ContextHoldsEveryPageMediator) {
+  auto r = runScript(emptyBook(), "wait 200\ndump context\n");
+  // 58 page scenes and the application view; seven start-up commands; page 1's and the app's mediators.
+  EXPECT_EQ(r.dump(0), R"({"commands":7,"mediators":59,"mediatorInstances":2})");
+}
+
+TEST(Driver, BadLinesExitTwo) {
+  struct Case {
+    std::string script;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"wait\n", "error: line 1: "},
+      {"# comment\n\nfly 1 2\n", "error: line 3: "},
+      {"tap 10\n", "error: line 1: "},
+      {"dump nothing\n", "error: line 1: "},
+      {"alert 1\n", "error: line 1: no alert on screen"},
+      {"wait 200\ntapon nobody\n", "error: line 2: "},
+  };
+  for (const auto& c : cases) {
+    auto r = runScript(emptyBook(), c.script);
+    EXPECT_EQ(r.exitCode, 2) << c.script;
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << c.script << " gave " << r.err;
+  }
+}
