@@ -20,6 +20,7 @@ inline std::vector<folio::PageData> smallBook() {
   using folio::ButtonLayer;
   folio::PageData one{1, {}, {}};
   one.layers.push_back({"fondo_image_", image("p1/fondo.png", 300.4, 200.6)});
+  one.layers.push_back({"cuadro_image_", image("cuadro.jpg", 64, 48)});
   ButtonLayer play;
   play.image = image("play.png", 120, 60);
   one.layers.push_back({"play_button_but_go", play});

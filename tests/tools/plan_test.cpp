@@ -77,10 +77,8 @@ TEST(Plan, ButtonsNameTheirImagesAndKeysTheirPressedImage) {
   std::vector<std::pair<std::string, std::string>> pictures;
   for (const auto& p : plan.pictures) pictures.emplace_back(p.file, p.object);
   const std::vector<std::pair<std::string, std::string>> expected{
-      {"p1/fondo.png", "fondo"},
-      {"p1/tecla_do_on.png", "do (pressed)"},
-      {"play.png", "play"},
-      {"tecla_do.png", "do"},
+      {"cuadro.jpg", "cuadro"}, {"p1/fondo.png", "fondo"}, {"p1/tecla_do_on.png", "do (pressed)"},
+      {"play.png", "play"},     {"tecla_do.png", "do"},
   };
   EXPECT_EQ(pictures, expected);  // the tap binding names no file
   ASSERT_EQ(plan.sheets.size(), 1u);
