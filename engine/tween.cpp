@@ -57,8 +57,8 @@ void Tween::pause() { playing_ = false; }
 void Tween::play() {
   if (playing_) return;
   if (ended_) {
-    p_ = -spec_.delay;
     played_ = 0;
+    p_ = -spec_.delay;
     haveStart_ = false;
     began_ = false;
     ended_ = false;
@@ -77,8 +77,8 @@ void Tween::rewind() {
   if (obj && !waiting) apply(*obj, progress_);
   if (waiting) progress_ = 0;
   if (spec_.onStep) spec_.onStep(*this);
-  p_ = -spec_.delay;
   played_ = 0;
+  p_ = -spec_.delay;
   began_ = false;
   ended_ = false;
   playing_ = false;
