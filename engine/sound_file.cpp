@@ -43,7 +43,12 @@ void closeMixer() {
 
 std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs) {
   if (!g_open && !openMixer(true)) return nullptr;
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  // The file is opened and closed here: some failing decoders of the mixer leave the stream
+  // open when they are asked to close it themselves.
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) return nullptr;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+  SDL_RWclose(file);
   if (!chunk) return nullptr;
   int freq = 0, channels = 0;
   Uint16 format = 0;

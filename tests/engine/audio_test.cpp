@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
     Audio, AudioBadFileTest,
     ::testing::Values(BadFileCase{"missing", "", false}, BadFileCase{"empty", "", true},
                       BadFileCase{"not a sound", "this is no sound at all", true},
+                      BadFileCase{"short text", "not a sound", true},
                       BadFileCase{"cut header", std::string("RIFF\x24\0\0\0WAVEfmt ", 16), true}));
 
 struct LoopCase {
