@@ -365,7 +365,7 @@ StartPage described(const StartLanguage& lang) {
   return s;
 }
 
-// Parts of the page whose numbers the table gives: the swing's time, the get-cards button's
+// Roles whose numbers the table gives: the swing's time, the get-cards button's
 // place (and its pulse's), the adults' text's size and place, the box's place.
 bool numbersFromTable(StartRole role, bool bothWithOldEdition, bool bothWithout) {
   if (bothWithout) return false;  // every size, place, time and count is the same on those
