@@ -85,6 +85,7 @@ class Session {
     };
     rt_ = std::make_unique<folio::Runtime>(*h_.engine);
     folio::defineBook(*rt_, pages);
+    if (options.setup) options.setup(*rt_);
     folio::loadMain(*rt_);
   }
 

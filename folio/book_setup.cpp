@@ -1,10 +1,12 @@
 #include "folio/book_setup.h"
 
+#include "folio/actions/page_commands.h"
+#include "folio/layers/layers.h"
 #include "folio/runtime.h"
 
 namespace folio {
 
-PageFactories standardFactories() { return PageFactories{}; }
+PageFactories standardFactories() { return PageFactories{makeLayerModule, makeCommandModule}; }
 
 void defineBook(Runtime& rt, const std::vector<PageData>& pages, const PageFactories& factories) {
   std::vector<bool> seen(59, false);

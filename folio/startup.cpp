@@ -1,6 +1,7 @@
 #include "folio/startup.h"
 
 #include "engine/system.h"
+#include "folio/actions/page_commands.h"
 #include "folio/errors.h"
 #include "folio/page_scene.h"
 #include "folio/runtime.h"
@@ -250,6 +251,7 @@ void Vars::zeroesFolioVars() {
 
 void defineFrameworkModules(Runtime& rt) {
   Modules& m = rt.modules;
+  defineActionModules(rt);
   m.define("Application", [&rt] {
     rt.W = 2048;
     rt.H = 1536;
