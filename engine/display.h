@@ -154,7 +154,7 @@ struct ImageSheet {
 using SheetHandle = std::shared_ptr<const ImageSheet>;
 
 struct Sequence {
-  std::string name;
+  std::string name{};
   int start = 1;     // first frame, in the sheet's list
   int count = 1;     // frames; clamped to the last frame of the list
   double time = 0;   // ms for one pass

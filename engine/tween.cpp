@@ -48,6 +48,7 @@ void Tween::pause() { playing_ = false; }
 void Tween::play() {
   if (playing_) return;
   if (ended_) {
+    played_ = 0;
     p_ = -spec_.delay;
     haveStart_ = false;
     began_ = false;
@@ -67,6 +68,7 @@ void Tween::rewind() {
   if (obj && !waiting) apply(*obj, progress_);
   if (waiting) progress_ = 0;
   if (spec_.onStep) spec_.onStep(*this);
+  played_ = 0;
   p_ = -spec_.delay;
   began_ = false;
   ended_ = false;
@@ -74,8 +76,9 @@ void Tween::rewind() {
 }
 
 void Tween::step(Micros now) {
-  p_ += static_cast<double>(now - lastStep_) / 1e6;
+  played_ += now - lastStep_;
   lastStep_ = now;
+  p_ = static_cast<double>(played_) / 1e6 - spec_.delay;
   auto obj = target_.lock();
   if (!obj) {  // its object is gone with its scene
     playing_ = false;

@@ -73,6 +73,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool playing_ = false;
   bool ended_ = false;
   double p_ = 0;
+  Micros played_ = 0;  // since the last restart; p is derived from it so that it stays exact
   double progress_ = 0;
   Micros lastStep_ = 0;
   std::uint64_t playOrder_ = 0;
