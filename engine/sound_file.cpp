@@ -43,12 +43,11 @@ void closeMixer() {
 
 std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs) {
   if (!g_open && !openMixer(true)) return nullptr;
-  // The file is opened and closed here: some failing decoders of the mixer leave the stream
-  // open when they are asked to close it themselves.
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  if (!file) return nullptr;
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
-  SDL_RWclose(file);
+  // We close the file ourselves: the loader leaves it open on a file it cannot read.
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return nullptr;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
   if (!chunk) return nullptr;
   int freq = 0, channels = 0;
   Uint16 format = 0;
