@@ -24,10 +24,10 @@ using TweenCallback = std::function<void(Tween&)>;
 
 struct TweenSpec {
   std::map<Prop, double> to;
-  double duration = 0;  // seconds for one run
-  double delay = 0;     // seconds before the first movement
-  int repeat = 1;       // runs; kEndless for without end
-  bool reflect = false; // every second run goes backwards
+  double duration = 0;   // seconds for one run
+  double delay = 0;      // seconds before the first movement
+  int repeat = 1;        // runs; kEndless for without end
+  bool reflect = false;  // every second run goes backwards
   TweenCallback onStart, onStep, onComplete;
   static constexpr int kEndless = -1;
 };
