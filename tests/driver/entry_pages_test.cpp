@@ -50,8 +50,9 @@ TEST(Cover, EachFlagEntersItsStartPageWithNoEffect) {
     EXPECT_EQ(r.dump(0), "{\"page\":" + std::to_string(page) + ",\"scene\":\"" + scene + "\"}")
         << flag;
     // Nothing of the cover is left running; the start page's own registries only.
-    EXPECT_EQ(Json::parse(r.dump(1))["trans"].size(), 0u) << flag;
-    for (const auto& name : Json::parse(r.dump(1))["gt"])
+    const Json registries = Json::parse(r.dump(1));
+    EXPECT_EQ(registries["trans"].size(), 0u) << flag;
+    for (const auto& name : registries["gt"])
       EXPECT_EQ(name.get<std::string>().find("zoom_"), std::string::npos)
           << flag << " kept " << name;
   }
