@@ -75,6 +75,11 @@ bool SdlApp::open(const SdlOptions& options) {
     notes_.push_back("no audio device: the book runs silent");
   silent_ = dummy || options.silent;
 
+  // Folders are named without a closing slash; the book adds its own.
+  auto plain = [](std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+  };
   folders_.resources = options.resources;
   if (folders_.resources.empty()) {
     if (char* base = SDL_GetBasePath()) {
@@ -82,17 +87,17 @@ bool SdlApp::open(const SdlOptions& options) {
       SDL_free(base);
     }
   }
-  folders_.documents =
-      options.documents.empty() ? documentsFolder(options.org, options.app) : options.documents;
+  folders_.resources = plain(folders_.resources);
+  folders_.documents = plain(options.documents.empty() ? documentsFolder(options.org, options.app)
+                                                       : options.documents);
   if (folders_.documents.empty()) {
     notes_.push_back("no documents folder: nothing will be kept between runs");
   } else {
+    const std::filesystem::path caches = std::filesystem::path(folders_.documents) / "caches";
     std::error_code ec;
-    std::filesystem::path docs(folders_.documents);
-    std::filesystem::create_directories(docs, ec);
-    std::filesystem::create_directories(docs / "caches", ec);
-    folders_.caches = (docs / "caches").string() + "/";
-    if (folders_.documents.back() != '/') folders_.documents += '/';
+    std::filesystem::create_directories(caches, ec);
+    if (ec) notes_.push_back("cannot make " + caches.string() + ": " + ec.message());
+    folders_.caches = caches.string();
   }
   return true;
 }

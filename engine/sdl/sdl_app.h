@@ -20,7 +20,7 @@ class SdlRenderer;
 class SdlSystem;
 
 struct SdlOptions {
-  std::string title = "Tunevale";
+  std::string title = "Tunevale App";
   int width = 1024, height = 768;  // the window; the content area is stretched over it
   std::string resources;           // read-only resource folder; empty: the program's folder
   std::string documents;           // writable folder; empty: SDL's folder for org and app
