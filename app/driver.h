@@ -1,11 +1,16 @@
 // The scripted headless driver: runs a book from a script and prints a trace.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "folio/page_data.h"
+
+namespace folio {
+class Runtime;
+}
 
 namespace app {
 
@@ -14,6 +19,8 @@ struct DriverOptions {
   std::string documents;  // empty: a fresh temporary folder, removed at the end
   std::string caches;
   std::string platform = "Linux";
+  // Runs after the book's modules are defined and before the entry module loads (tests use it).
+  std::function<void(folio::Runtime&)> setup;
 };
 
 // Runs `script` against `pages`; the trace goes to `out`, errors to `err`.

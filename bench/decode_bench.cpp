@@ -13,9 +13,7 @@
 #include <string>
 #include <vector>
 
-#ifdef TUNEVALE_HAVE_LAME
 #include <lame/lame.h>
-#endif
 
 #include "engine/picture.h"
 #include "engine/sound_file.h"
@@ -82,33 +80,6 @@ std::vector<std::int16_t> melody() {
   return out;
 }
 
-void put(std::ofstream& f, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) f.put(char((v >> (8 * i)) & 0xff));
-}
-
-std::string writeWav() {
-  const std::string path = (benchDir() / "sound.wav").string();
-  if (std::filesystem::exists(path)) return path;
-  const auto samples = melody();
-  const auto bytes = std::uint32_t(samples.size() * 2);
-  std::ofstream f(path, std::ios::binary);
-  f.write("RIFF", 4);
-  put(f, 36 + bytes, 4);
-  f.write("WAVEfmt ", 8);
-  put(f, 16, 4);
-  put(f, 1, 2);
-  put(f, 2, 2);
-  put(f, kRate, 4);
-  put(f, kRate * 4, 4);
-  put(f, 4, 2);
-  put(f, 16, 2);
-  f.write("data", 4);
-  put(f, bytes, 4);
-  f.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(bytes));
-  return path;
-}
-
-#ifdef TUNEVALE_HAVE_LAME
 std::string writeMp3() {
   const std::string path = (benchDir() / "sound.mp3").string();
   if (std::filesystem::exists(path)) return path;
@@ -129,7 +100,6 @@ std::string writeMp3() {
   lame_close(lame);
   return path;
 }
-#endif
 
 void BM_DecodePicture2048x1536(benchmark::State& state) {
   const std::string path = writePicture();
@@ -145,8 +115,9 @@ void BM_DecodePicture2048x1536(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodePicture2048x1536)->Unit(benchmark::kMillisecond);
 
-void decodeSound(benchmark::State& state, const std::string& path) {
+void BM_DecodeMp3_20s(benchmark::State& state) {
   engine::openMixer(/*silent=*/true);
+  const std::string path = writeMp3();
   for (auto _ : state) {
     double ms = 0;
     auto data = engine::decodeSoundFile(path, ms);
@@ -157,17 +128,6 @@ void decodeSound(benchmark::State& state, const std::string& path) {
     benchmark::DoNotOptimize(data.get());
   }
 }
-
-void BM_DecodeWav20s(benchmark::State& state) {
-  decodeSound(state, writeWav());
-}
-BENCHMARK(BM_DecodeWav20s)->Unit(benchmark::kMillisecond);
-
-#ifdef TUNEVALE_HAVE_LAME
-void BM_DecodeMp3_20s(benchmark::State& state) {
-  decodeSound(state, writeMp3());
-}
 BENCHMARK(BM_DecodeMp3_20s)->Unit(benchmark::kMillisecond);
-#endif
 
 }  // namespace

@@ -8,24 +8,42 @@ namespace engine {
 
 double getProp(const DisplayObject& o, Prop p) {
   switch (p) {
-    case Prop::X: return o.x;
-    case Prop::Y: return o.y;
-    case Prop::Alpha: return o.alpha;
-    case Prop::Rotation: return o.rotation;
-    case Prop::XScale: return o.xScale;
-    case Prop::YScale: return o.yScale;
+    case Prop::X:
+      return o.x;
+    case Prop::Y:
+      return o.y;
+    case Prop::Alpha:
+      return o.alpha;
+    case Prop::Rotation:
+      return o.rotation;
+    case Prop::XScale:
+      return o.xScale;
+    case Prop::YScale:
+      return o.yScale;
   }
   return 0;
 }
 
 void setProp(DisplayObject& o, Prop p, double v) {
   switch (p) {
-    case Prop::X: o.x = v; break;
-    case Prop::Y: o.y = v; break;
-    case Prop::Alpha: o.alpha = v; break;
-    case Prop::Rotation: o.rotation = v; break;
-    case Prop::XScale: o.xScale = v; break;
-    case Prop::YScale: o.yScale = v; break;
+    case Prop::X:
+      o.x = v;
+      break;
+    case Prop::Y:
+      o.y = v;
+      break;
+    case Prop::Alpha:
+      o.alpha = v;
+      break;
+    case Prop::Rotation:
+      o.rotation = v;
+      break;
+    case Prop::XScale:
+      o.xScale = v;
+      break;
+    case Prop::YScale:
+      o.yScale = v;
+      break;
   }
 }
 
@@ -43,11 +61,14 @@ void Tween::apply(DisplayObject& o, double progress) {
   }
 }
 
-void Tween::pause() { playing_ = false; }
+void Tween::pause() {
+  playing_ = false;
+}
 
 void Tween::play() {
   if (playing_) return;
   if (ended_) {
+    played_ = 0;
     p_ = -spec_.delay;
     haveStart_ = false;
     began_ = false;
@@ -67,6 +88,7 @@ void Tween::rewind() {
   if (obj && !waiting) apply(*obj, progress_);
   if (waiting) progress_ = 0;
   if (spec_.onStep) spec_.onStep(*this);
+  played_ = 0;
   p_ = -spec_.delay;
   began_ = false;
   ended_ = false;
@@ -74,8 +96,9 @@ void Tween::rewind() {
 }
 
 void Tween::step(Micros now) {
-  p_ += static_cast<double>(now - lastStep_) / 1e6;
+  played_ += now - lastStep_;
   lastStep_ = now;
+  p_ = static_cast<double>(played_) / 1e6 - spec_.delay;
   auto obj = target_.lock();
   if (!obj) {  // its object is gone with its scene
     playing_ = false;
@@ -143,8 +166,8 @@ void Tweens::step(Micros now) {
 }
 
 std::size_t Tweens::playing() const {
-  return static_cast<std::size_t>(std::count_if(
-      playing_.begin(), playing_.end(), [](const TweenHandle& t) { return t->playing_; }));
+  return static_cast<std::size_t>(std::count_if(playing_.begin(), playing_.end(),
+                                                [](const TweenHandle& t) { return t->playing_; }));
 }
 
 double ease(const std::string& name, double t) {
@@ -217,8 +240,8 @@ void Transitions::step(Micros now) {
 }
 
 std::size_t Transitions::active() const {
-  return static_cast<std::size_t>(
-      std::count_if(items_.begin(), items_.end(), [](const TransitionHandle& t) { return t->active(); }));
+  return static_cast<std::size_t>(std::count_if(
+      items_.begin(), items_.end(), [](const TransitionHandle& t) { return t->active(); }));
 }
 
 }  // namespace engine

@@ -18,11 +18,11 @@ struct Point {
 // ---- Layers -------------------------------------------------------------------------------
 
 struct ImageLayer {
-  std::string file;  // under the image folder; may start with a page sub-folder ("p1/x.png")
+  std::string file{};  // under the image folder; may start with a page sub-folder ("p1/x.png")
   double width = 0, height = 0;
   double x = 0, y = 0;  // centre
   double alpha = 1;
-  std::optional<double> scale;
+  std::optional<double> scale{};
 };
 
 struct RectLayer {
@@ -37,31 +37,31 @@ struct RectLayer {
 struct ButtonLayer {
   enum class Variant { Image, Binding, PageWide, Key };
   Variant variant = Variant::Image;
-  ImageLayer image;          // Image and Key
-  std::string pressedFile;   // Key: under the image folder
-  std::string object;        // Binding: the object whose taps it takes
-  int taps = 1;              // 1 answers every tap; 2 exactly the second of a series
+  ImageLayer image{};         // Image and Key
+  std::string pressedFile{};  // Key: under the image folder
+  std::string object{};       // Binding: the object whose taps it takes
+  int taps = 1;               // 1 answers every tap; 2 exactly the second of a series
 };
 
 struct SpriteLayer {
-  std::string sheet;  // under the sprite folder
-  std::vector<engine::FrameRect> frames;
+  std::string sheet{};  // under the sprite folder
+  std::vector<engine::FrameRect> frames{};
   int sheetWidth = 0, sheetHeight = 0;
-  std::vector<engine::Sequence> sequences;
+  std::vector<engine::Sequence> sequences{};
   double x = 0, y = 0;
   double alpha = 1;
-  std::optional<double> scale;
+  std::optional<double> scale{};
 };
 
 struct SoundLayer {
   enum class Start { None, AtShow, AfterDelay };
   enum class Release { Always, IfStarted, Never };
-  std::string file;  // under the sound folder
+  std::string file{};  // under the sound folder
   bool stream = false;
   int stopChannel = 1;
   Start start = Start::None;
   double delayMs = 0;
-  std::string timerName;  // "newTimer_..." for AfterDelay
+  std::string timerName{};  // "newTimer_..." for AfterDelay
   double volume = 1;
   int loops = 0;
   double fadeInMs = 0;
@@ -70,82 +70,82 @@ struct SoundLayer {
 
 struct TweenLayer {
   // Target of the position: the centre, or the bottom-right corner with `pivotBottomRight`.
-  std::optional<double> x, y;
-  std::optional<double> alpha, rotation, xScale, yScale;
+  std::optional<double> x{}, y{};
+  std::optional<double> alpha{}, rotation{}, xScale{}, yScale{};
   double duration = 0;  // seconds
   double delay = 0;     // seconds
   int repeat = 1;       // kEndless for without end
   bool reflect = false;
-  bool paused = false;  // built paused, waiting for playAnimation
-  bool restore = false; // on complete, back to the start fields
+  bool paused = false;   // built paused, waiting for playAnimation
+  bool restore = false;  // on complete, back to the start fields
   bool pivotBottomRight = false;
-  std::vector<Point> path;  // a path tween when not empty
-  double angle = 0;         // path angle offset
+  std::vector<Point> path{};  // a path tween when not empty
+  double angle = 0;           // path angle offset
   static constexpr int kEndless = -1;
 };
 
 struct GroupLayer {
-  std::vector<std::string> members;  // object names, in drawing order
+  std::vector<std::string> members{};  // object names, in drawing order
 };
 
 struct TimerLayer {
   double delayMs = 0;
-  std::string event;  // the action event it raises on the page scene
+  std::string event{};  // the action event it raises on the page scene
 };
 
 using LayerData = std::variant<ImageLayer, RectLayer, ButtonLayer, SpriteLayer, SoundLayer,
                                TweenLayer, GroupLayer, TimerLayer>;
 
 struct Layer {
-  std::string name;  // carries the kind: "fondo_image_", "page_audio_violin", ...
-  LayerData data;
+  std::string name{};  // carries the kind: "fondo_image_", "page_audio_violin", ...
+  LayerData data{};
 };
 
 // ---- Commands -----------------------------------------------------------------------------
 
 struct ShowHide {
-  std::string object;
+  std::string object{};
   bool show = false, toggle = false;
   double timeMs = 0, delayMs = 0;
-  std::string fadeKey;  // the command keeps a started fade in `trans` under this name
+  std::string fadeKey{};  // the command keeps a started fade in `trans` under this name
 };
 struct PlayAudio {
-  std::string sound;  // key in allAudios
+  std::string sound{};  // key in allAudios
   int channel = 1;
   bool keepChannel = false;
   double delayMs = 0;
   int loops = 0;
   double volume = 1;
-  std::string timerName;
+  std::string timerName{};
 };
 struct StopAudio {
-  std::string sound;
+  std::string sound{};
   int channel = 1;
   bool keepChannel = false;
 };
 struct PlaySprite {
-  std::string object, sequence;
+  std::string object{}, sequence{};
 };
 struct PlayAnimation {
-  std::string tween;
+  std::string tween{};
 };
 // Event names given as ".action_..." are put after the page name of the page UI.
 struct CreateTimer {
-  std::string timerName;
+  std::string timerName{};
   double delaySeconds = 0;
-  std::string event;
+  std::string event{};
   int times = 1;
 };
 struct GotoPage {
   int page = 1;
-  std::string effect;
+  std::string effect{};
   double delayMs = 0, timeMs = 0;
 };
 struct PlayAction {
-  std::string event;
+  std::string event{};
 };
 struct GotoURL {
-  std::string address;  // a setting name ("web.apps") or a literal address
+  std::string address{};
 };
 
 using Action = std::variant<ShowHide, PlayAudio, StopAudio, PlaySprite, PlayAnimation, CreateTimer,
@@ -154,15 +154,15 @@ using Action = std::variant<ShowHide, PlayAudio, StopAudio, PlaySprite, PlayAnim
 // One page event with its command. A tween layer's event is a relay: mapped like the others,
 // never raised.
 struct EventCommand {
-  std::string name;
-  std::vector<Action> actions;
+  std::string name{};
+  std::vector<Action> actions{};
   bool relay = false;
 };
 
 struct PageData {
   int number = 0;
-  std::vector<Layer> layers;         // after "page_common", which every page has first
-  std::vector<EventCommand> events;  // in the page's order
+  std::vector<Layer> layers{};         // after "page_common", which every page has first
+  std::vector<EventCommand> events{};  // in the page's order
 };
 
 }  // namespace folio

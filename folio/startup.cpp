@@ -1,6 +1,7 @@
 #include "folio/startup.h"
 
 #include "engine/system.h"
+#include "folio/actions/page_commands.h"
 #include "folio/errors.h"
 #include "folio/page_scene.h"
 #include "folio/runtime.h"
@@ -99,7 +100,8 @@ void startRoutine(Runtime& rt) {
 
 }  // namespace
 
-std::optional<nlohmann::json> findVar(const std::optional<nlohmann::json>& list, const std::string& name) {
+std::optional<nlohmann::json> findVar(const std::optional<nlohmann::json>& list,
+                                      const std::string& name) {
   if (!list || !list->is_array()) return std::nullopt;
   for (const auto& rec : *list) {
     if (rec.is_object() && rec.contains("name") && rec["name"] == name)
@@ -141,7 +143,8 @@ void ApplicationContext::wire() {
     Context& shared = page->make(*this);
     if (shared.init) shared.init();
   }
-  for (const char* cmd : {"Ads", "bookmark", "droidHWKey", "extCodes", "plkVar", "statusBar", "suspend"})
+  for (const char* cmd :
+       {"Ads", "bookmark", "droidHWKey", "extCodes", "plkVar", "statusBar", "suspend"})
     mapCommand(std::string("app.") + cmd, std::string("commands/app/") + cmd);
   mapMediator("Application", "mediators/ApplicationMediator");
   BusEvent startup;
@@ -250,6 +253,7 @@ void Vars::zeroesFolioVars() {
 
 void defineFrameworkModules(Runtime& rt) {
   Modules& m = rt.modules;
+  defineActionModules(rt);
   m.define("Application", [&rt] {
     rt.W = 2048;
     rt.H = 1536;
@@ -257,9 +261,9 @@ void defineFrameworkModules(Runtime& rt) {
     rt.requireFolio("extlib/wirework/Context");
     return std::make_shared<ApplicationModule>();
   });
-  for (const char* plain : {"contexts/ApplicationContext", "extlib/wirework/Context", "extlib/wirework/Command",
-                            "extlib/wirework/Mediator", "extlib/tween", "extlib/btween", "extlib/syncSound",
-                            "extlib/const", "model"})
+  for (const char* plain : {"contexts/ApplicationContext", "extlib/wirework/Context",
+                            "extlib/wirework/Command", "extlib/wirework/Mediator", "extlib/tween",
+                            "extlib/btween", "extlib/syncSound", "extlib/const", "model"})
     m.define(plain, [] { return std::make_shared<PlainModule>(); });
 
   m.define("mediators/ApplicationMediator", [&rt] {
@@ -343,7 +347,8 @@ void defineFrameworkModules(Runtime& rt) {
   });
   // Start-up command modules that nothing maps.
   for (const char* unmapped : {"variables", "loadLib", "expDir", "memoryCheck", "nimboViewer"})
-    m.define(std::string("commands/app/") + unmapped, [] { return startupCommand([](BusEvent&) {}); });
+    m.define(std::string("commands/app/") + unmapped,
+             [] { return startupCommand([](BusEvent&) {}); });
 }
 
 void loadMain(Runtime& rt) {

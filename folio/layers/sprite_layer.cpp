@@ -1,0 +1,49 @@
+// Sprite layers: the sheet is made once per run, when the module loads; every visit makes a sprite.
+#include "folio/layers/kinds.h"
+#include "folio/layers/layers.h"
+#include "folio/runtime.h"
+
+namespace folio {
+
+namespace {
+
+class SpriteLayerModule : public LayerModule {
+ public:
+  SpriteLayerModule(Runtime& rt, std::string object, SpriteLayer d)
+      : rt_(rt), object_(std::move(object)), data_(std::move(d)) {
+    sheet_ = rt_.engine.newImageSheet(rt_.resourcePath(rt_.app.spriteDir + data_.sheet),
+                                      data_.frames, data_.sheetWidth, data_.sheetHeight);
+  }
+
+  void localPos(PageUI& ui) override {
+    if (!sheet_) return;
+    auto sprite = rt_.engine.newSprite(sheet_, data_.sequences);
+    if (!sprite) return;
+    sprite->name = object_;
+    ui.layer[object_] = sprite;
+    sprite->x = data_.x;
+    sprite->y = data_.y;
+    sprite->alpha = data_.alpha;
+    sprite->setField("oldAlpha", data_.alpha);
+    if (data_.scale) sprite->xScale = sprite->yScale = *data_.scale;
+    recordStart(*sprite);
+    if (!data_.sequences.empty()) sprite->setSequence(data_.sequences.front().name);
+    sprite->play(rt_.engine.now());
+    if (auto view = ui.view()) view->insert(sprite);
+  }
+
+ private:
+  Runtime& rt_;
+  std::string object_;
+  SpriteLayer data_;
+  engine::SheetHandle sheet_;
+};
+
+}  // namespace
+
+std::shared_ptr<LayerModule> makeSpriteLayer(Runtime& rt, const std::string& object,
+                                             const SpriteLayer& d) {
+  return std::make_shared<SpriteLayerModule>(rt, object, d);
+}
+
+}  // namespace folio

@@ -1,0 +1,174 @@
+#include "tools/assetgen/assetgen.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "engine/picture.h"
+#include "engine/sound_file.h"
+#include "tests/tools/fixture_pages.h"
+#include "tools/assetgen/plan.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder per test process, removed at the end.
+class TempDir {
+ public:
+  explicit TempDir(const std::string& tag)
+      : path_(fs::temp_directory_path() / ("assetgen-" + tag + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::set<std::string> paths(const std::vector<assetgen::FileEntry>& entries) {
+  std::set<std::string> out;
+  for (const auto& e : entries) out.insert(e.path);
+  return out;
+}
+
+class GeneratedBook : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir("book");
+    report_ = new assetgen::Report(assetgen::generate(testpages::smallBook(), dir_->path()));
+  }
+  static void TearDownTestSuite() {
+    delete report_;
+    delete dir_;
+  }
+  static TempDir* dir_;
+  static assetgen::Report* report_;
+};
+TempDir* GeneratedBook::dir_ = nullptr;
+assetgen::Report* GeneratedBook::report_ = nullptr;
+
+TEST_F(GeneratedBook, WritesEveryNamedFileInItsFolder) {
+  const std::set<std::string> expected{
+      "assets/images/p1/fondo.png",       "assets/images/cuadro.jpg",
+      "assets/images/play.png",           "assets/images/tecla_do.png",
+      "assets/images/p1/tecla_do_on.png", "assets/sprites/violin_sheet.png",
+      "assets/audios/fondo_musica.mp3",   "assets/audios/violin.mp3",
+      "assets/audios/A02_ES_04.mp3",      "assets/audios/ESPcards_5.mp3"};
+  EXPECT_EQ(paths(report_->written), expected);
+  EXPECT_TRUE(report_->found.empty());
+  EXPECT_TRUE(report_->errors.empty());
+  for (const auto& p : expected) {
+    EXPECT_TRUE(fs::is_regular_file(dir_->path() / p)) << p;
+    EXPECT_FALSE(fs::exists(dir_->path() / (p + ".part"))) << p;
+  }
+}
+
+TEST_F(GeneratedBook, PicturesDecodeAtTheLayerSize) {
+  struct Case {
+    const char* path;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"assets/images/p1/fondo.png", 300, 201},  // 300.4 x 200.6 rounded
+      {"assets/images/play.png", 120, 60},
+      {"assets/images/cuadro.jpg", 64, 48},           // PNG inside: the decoder goes by the content
+                                                      // {"assets/images/tecla_do.png", 80, 200},
+      {"assets/images/p1/tecla_do_on.png", 80, 200},  // the pressed image takes the key's size
+      {"assets/sprites/violin_sheet.png", 256, 128},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    engine::PictureHandle pic = engine::decodePicture((dir_->path() / c.path).string());
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->width, c.width);
+    EXPECT_EQ(pic->height, c.height);
+  }
+}
+
+TEST_F(GeneratedBook, SoundsDecodeToTheirLengthWithinTheirRole) {
+  struct Case {
+    const char* file;
+    double minMs, maxMs;  // what the role asks for
+  };
+  const Case cases[] = {
+      {"fondo_musica.mp3", 15000, 40000},
+      {"ESPcards_5.mp3", 15000, 40000},
+      {"violin.mp3", 1000, 3000},
+      {"A02_ES_04.mp3", 750, 1250},
+  };
+  const assetgen::Plan plan = assetgen::planAssets(testpages::smallBook());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto job = std::find_if(plan.sounds.begin(), plan.sounds.end(),
+                            [&](const assetgen::SoundJob& j) { return j.file == c.file; });
+    ASSERT_NE(job, plan.sounds.end());
+    double lengthMs = -1;
+    auto sound = engine::decodeSoundFile((dir_->path() / assetgen::kSoundFolder / c.file).string(),
+                                         lengthMs);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_NEAR(lengthMs, job->lengthMs, 26.2);  // one MP3 frame
+    EXPECT_GE(lengthMs, c.minMs - 26.2);
+    EXPECT_LE(lengthMs, c.maxMs + 26.2);
+  }
+}
+
+TEST_F(GeneratedBook, SecondRunWritesNothingAndFindsEverything) {
+  std::map<std::string, fs::file_time_type> before;
+  for (const auto& e : report_->written)
+    before[e.path] = fs::last_write_time(dir_->path() / e.path);
+
+  const assetgen::Report again = assetgen::generate(testpages::smallBook(), dir_->path());
+  EXPECT_TRUE(again.written.empty());
+  EXPECT_EQ(paths(again.found), paths(report_->written));
+  for (const auto& [p, time] : before) EXPECT_EQ(fs::last_write_time(dir_->path() / p), time) << p;
+}
+
+TEST(Generate, LeavesAUsersOwnFilesUntouched) {
+  TempDir dir("own");
+  const std::string own = "not really a picture";
+  const fs::path ownPicture = dir.path() / "assets/images/play.png";
+  const fs::path ownSound = dir.path() / "assets/audios/violin.mp3";
+  for (const fs::path& p : {ownPicture, ownSound}) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << own;
+  }
+
+  const assetgen::Report report = assetgen::generate(testpages::smallBook(), dir.path());
+  EXPECT_EQ(readAll(ownPicture), own);
+  EXPECT_EQ(readAll(ownSound), own);
+  const std::set<std::string> found{"assets/images/play.png", "assets/audios/violin.mp3"};
+  EXPECT_EQ(paths(report.found), found);
+  EXPECT_EQ(report.written.size(), 8u);
+  for (const auto& p : found) EXPECT_EQ(paths(report.written).count(p), 0u) << p;
+}
+
+TEST(Generate, ReportsWhatItCannotWriteAndMakesTheRest) {
+  TempDir dir("blocked");
+  // A plain file where the image folder should be.
+  fs::create_directories(dir.path() / "assets");
+  std::ofstream(dir.path() / "assets/images") << "in the way";
+
+  const assetgen::Report report = assetgen::generate(testpages::smallBook(), dir.path());
+  EXPECT_EQ(report.errors.size(), 5u);  // the five pictures
+  for (const auto& e : report.errors) EXPECT_TRUE(e.starts_with("assets/images/")) << e;
+  EXPECT_EQ(report.written.size(), 5u);  // the sheet and the sounds
+  EXPECT_EQ(readAll(dir.path() / "assets/images"), "in the way");
+}
+
+}  // namespace

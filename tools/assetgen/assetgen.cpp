@@ -1,0 +1,152 @@
+#include "tools/assetgen/assetgen.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "tools/assetgen/mp3_file.h"
+#include "tools/assetgen/picture_file.h"
+#include "tools/assetgen/plan.h"
+#include "tools/assetgen/tone.h"
+
+namespace fs = std::filesystem;
+
+namespace assetgen {
+
+namespace {
+
+// One file to make: where it goes and how to write it to a given path.
+struct Task {
+  std::string path;  // relative to the resource folder
+  std::string detail;
+  std::function<std::string(const std::string& target)> write;  // error text, empty on success
+};
+
+std::string sizeText(int w, int h) {
+  return std::to_string(w) + "x" + std::to_string(h);
+}
+
+std::string secondsText(double ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f s", ms / 1000);
+  return text;
+}
+
+std::vector<Task> tasksFor(const Plan& plan) {
+  std::vector<Task> tasks;
+  for (const PictureJob& job : plan.pictures) {
+    tasks.push_back({kImageFolder + job.file, sizeText(job.width, job.height),
+                     [job](const std::string& target) {
+                       const std::vector<std::string> lines{job.object, job.file,
+                                                            "page " + std::to_string(job.page)};
+                       return writePng(target, drawCard(job.width, job.height, job.file, lines));
+                     }});
+  }
+  for (const SheetJob& job : plan.sheets) {
+    tasks.push_back({kSpriteFolder + job.file,
+                     "sheet " + sizeText(job.width, job.height) + ", " +
+                         std::to_string(job.frames.size()) + " frames",
+                     [job](const std::string& target) {
+                       return writePng(target,
+                                       drawSheet(job.width, job.height, job.file, job.frames));
+                     }});
+  }
+  for (const SoundJob& job : plan.sounds) {
+    tasks.push_back({kSoundFolder + job.file,
+                     std::string(roleName(job.role)) + ", " + secondsText(job.lengthMs),
+                     [job](const std::string& target) {
+                       const auto samples =
+                           static_cast<std::size_t>(std::lround(job.lengthMs * kSoundRate / 1000));
+                       return writeMp3(target,
+                                       renderSound(job.file, job.role, samples, kSoundRate));
+                     }});
+  }
+  return tasks;
+}
+
+// Also true for a link that leads nowhere: that is somebody's file too.
+bool present(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+}
+
+// Written under a temporary name and then renamed, so that a run that stops half-way leaves
+// no half-made file that a later run would take for a finished one.
+std::string writeWhole(const Task& task, const fs::path& target) {
+  fs::path part = target;
+  part += ".part";
+  std::string error = task.write(part.string());
+  std::error_code ec;
+  if (error.empty()) {
+    fs::rename(part, target, ec);
+    if (!ec) return {};
+    error = "could not be renamed into place: " + ec.message();
+  }
+  fs::remove(part, ec);
+  return error;
+}
+
+// Runs fn(0) .. fn(n - 1) on a few threads.
+void runAll(std::size_t n, const std::function<void(std::size_t)>& fn) {
+  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < n; i = next++) fn(i);
+  };
+  std::vector<std::jthread> pool;
+  for (std::size_t t = 1; t < std::min(threads, n); ++t) pool.emplace_back(work);
+  work();
+}
+
+}  // namespace
+
+Report generate(const std::vector<folio::PageData>& pages, const std::string& resourceDir) {
+  const Plan plan = planAssets(pages);
+  Report report;
+  report.notes = plan.notes;
+  report.errors = plan.errors;
+
+  // The three folders are there even when no page names a file in them yet.
+  for (const char* folder : {kImageFolder, kSpriteFolder, kSoundFolder}) {
+    std::error_code ec;
+    fs::create_directories(fs::path(resourceDir) / folder, ec);
+  }
+
+  std::vector<Task> tasks = tasksFor(plan);
+  std::vector<const Task*> missing;
+  for (const Task& task : tasks) {
+    const fs::path target = fs::path(resourceDir) / task.path;
+    if (present(target)) {
+      report.found.push_back({task.path, task.detail});
+      continue;
+    }
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) {
+      report.errors.push_back(task.path + ": its folder cannot be made: " + ec.message());
+      continue;
+    }
+    missing.push_back(&task);
+  }
+
+  if (std::any_of(missing.begin(), missing.end(),
+                  [](const Task* t) { return t->path.starts_with(kSoundFolder); }))
+    prepareMp3Encoder();
+  std::vector<std::string> errors(missing.size());
+  runAll(missing.size(), [&](std::size_t i) {
+    errors[i] = writeWhole(*missing[i], fs::path(resourceDir) / missing[i]->path);
+  });
+  for (std::size_t i = 0; i < missing.size(); ++i) {
+    if (errors[i].empty())
+      report.written.push_back({missing[i]->path, missing[i]->detail});
+    else
+      report.errors.push_back(missing[i]->path + ": " + errors[i]);
+  }
+  return report;
+}
+
+}  // namespace assetgen

@@ -1,0 +1,78 @@
+#include "tools/assetgen/mp3_file.h"
+
+#include <lame/lame.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace assetgen {
+
+namespace {
+
+struct LameCloser {
+  void operator()(lame_global_flags* gf) const { lame_close(gf); }
+};
+using Lame = std::unique_ptr<lame_global_flags, LameCloser>;
+
+Lame openEncoder() {
+  Lame gf(lame_init());
+  if (!gf) return nullptr;
+  lame_set_num_channels(gf.get(), 1);
+  lame_set_mode(gf.get(), MONO);
+  lame_set_in_samplerate(gf.get(), kSoundRate);
+  lame_set_out_samplerate(gf.get(), kSoundRate);
+  // Variable rate: its info frame is always large enough for the length tag, which at a low
+  // constant rate does not fit and would be left out.
+  lame_set_VBR(gf.get(), vbr_default);
+  lame_set_VBR_quality(gf.get(), 7);
+  lame_set_quality(gf.get(), 7);  // fast; placeholders need no finesse
+  lame_set_bWriteVbrTag(gf.get(), 1);
+  lame_set_write_id3tag_automatic(gf.get(), 0);
+  if (lame_init_params(gf.get()) < 0) return nullptr;
+  return gf;
+}
+
+}  // namespace
+
+void prepareMp3Encoder() {
+  openEncoder();
+}
+
+std::string writeMp3(const std::string& path, const std::vector<float>& samples) {
+  Lame gf = openEncoder();
+  if (!gf) return "the MP3 encoder could not be set up";
+
+  const std::size_t n = samples.size();
+  std::vector<unsigned char> mp3(n * 5 / 4 + 7200 + 8192);
+  std::size_t used = 0;
+  constexpr std::size_t kChunk = 1 << 16;
+  for (std::size_t off = 0; off < n; off += kChunk) {
+    const std::size_t count = std::min(kChunk, n - off);
+    const int got = lame_encode_buffer_ieee_float(gf.get(), samples.data() + off, nullptr,
+                                                  static_cast<int>(count), mp3.data() + used,
+                                                  static_cast<int>(mp3.size() - used));
+    if (got < 0) return "the MP3 encoder failed (" + std::to_string(got) + ")";
+    used += static_cast<std::size_t>(got);
+  }
+  const int tail =
+      lame_encode_flush(gf.get(), mp3.data() + used, static_cast<int>(mp3.size() - used));
+  if (tail < 0) return "the MP3 encoder failed to finish (" + std::to_string(tail) + ")";
+  used += static_cast<std::size_t>(tail);
+
+  // The encoder left an empty frame at the start for the info frame; fill it in now.
+  unsigned char tag[2880];
+  const std::size_t tagSize = lame_get_lametag_frame(gf.get(), tag, sizeof tag);
+  if (tagSize == 0 || tagSize > sizeof tag || tagSize > used)
+    return "the MP3 encoder gave no info frame";
+  std::copy(tag, tag + tagSize, mp3.begin());
+
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return "cannot be created";
+  const bool ok = std::fwrite(mp3.data(), 1, used, f) == used;
+  if (std::fclose(f) != 0 || !ok) return "could not be written in full";
+  return {};
+}
+
+}  // namespace assetgen

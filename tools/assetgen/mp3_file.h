@@ -1,0 +1,21 @@
+// MP3 encoding of placeholder sounds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+// Mono, at the mixer's own rate: files at another rate come out of its resampling a few
+// milliseconds short, and the book reads sound lengths.
+constexpr int kSoundRate = 44100;
+
+// Encodes mono samples (-1 to 1) at kSoundRate and writes them to `path`, with the encoder's
+// info frame in front so that decoders know the exact length. Returns an error text, empty
+// on success.
+std::string writeMp3(const std::string& path, const std::vector<float>& samples);
+
+// Sets up the encoder's shared tables once; call before encoding on several threads.
+void prepareMp3Encoder();
+
+}  // namespace assetgen

@@ -1,0 +1,119 @@
+#include "tools/assetgen/picture_file.h"
+
+#include <png.h>
+
+#include <algorithm>
+
+#include "tools/assetgen/font.h"
+
+namespace assetgen {
+
+namespace {
+
+constexpr int kMaxTextScale = 8;
+
+int borderFor(int width, int height, int divisor, int most) {
+  return std::clamp(std::min(width, height) / divisor, 1, most);
+}
+
+struct Fit {
+  std::vector<std::string> lines;
+  std::vector<int> scales;
+};
+
+int blockHeight(const Fit& fit) {
+  int h = 0;
+  for (int s : fit.scales) h += kLineAdvance * s;
+  return fit.scales.empty() ? 0 : h - (kLineAdvance - kGlyphHeight) * fit.scales.back();
+}
+
+// The first line as large as fits in the box (up to `most`); each further line at half that
+// size or smaller, as its width allows, and left out when it fits at no size. Lines are
+// dropped from the end only when the block fits at no size; the first line then stands alone
+// at the smallest size, clipped.
+Fit fitText(const std::vector<std::string>& lines, int boxWidth, int boxHeight, int most) {
+  if (lines.empty()) return {};
+  for (std::size_t count = lines.size(); count >= 1; --count) {
+    for (int s = most; s >= 1; --s) {
+      if (textWidth(lines[0], s) > boxWidth) continue;
+      Fit fit{{lines[0]}, {s}};
+      for (std::size_t i = 1; i < count; ++i) {
+        int small = std::max(1, s / 2);
+        while (small > 0 && textWidth(lines[i], small) > boxWidth) --small;
+        if (small == 0) continue;
+        fit.lines.push_back(lines[i]);
+        fit.scales.push_back(small);
+      }
+      if (blockHeight(fit) <= boxHeight) return fit;
+    }
+  }
+  return {{lines[0]}, {1}};
+}
+
+// Centred on (cx, cy); a line wider than the canvas starts at its left edge instead, so that
+// the start of a name shows.
+void drawBlock(Canvas& canvas, int cx, int cy, const Fit& fit, Rgb colour) {
+  int y = cy - blockHeight(fit) / 2;
+  for (std::size_t i = 0; i < fit.lines.size(); ++i) {
+    const int s = fit.scales[i];
+    const int w = textWidth(fit.lines[i], s);
+    drawText(canvas, w > canvas.width() ? 0 : cx - w / 2, y, fit.lines[i], s, colour);
+    y += kLineAdvance * s;
+  }
+}
+
+std::string stem(const std::string& file) {
+  std::string name = file.substr(file.rfind('/') + 1);
+  if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+}  // namespace
+
+Canvas drawCard(int width, int height, const std::string& file,
+                const std::vector<std::string>& lines) {
+  Canvas canvas(width, height, calmColour(file, 0.92));
+  canvas.outlineRect(0, 0, width, height, borderFor(width, height, 64, 6), calmColour(file, 0.55));
+  drawBlock(canvas, width / 2, height / 2,
+            fitText(lines, width * 9 / 10, height * 17 / 20, kMaxTextScale),
+            calmColour(file, 0.25));
+  return canvas;
+}
+
+Canvas drawSheet(int width, int height, const std::string& file,
+                 const std::vector<engine::FrameRect>& frames) {
+  Canvas canvas(width, height, calmColour(file, 0.92));
+  const Rgb ink = calmColour(file, 0.25);
+  const std::string name = stem(file);
+  std::vector<bool> done(frames.size(), false);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (done[i]) continue;
+    const engine::FrameRect& f = frames[i];
+    std::string numbers;
+    for (std::size_t j = i; j < frames.size(); ++j) {
+      const engine::FrameRect& g = frames[j];
+      if (g.x != f.x || g.y != f.y || g.width != f.width || g.height != f.height) continue;
+      done[j] = true;
+      numbers += (numbers.empty() ? "" : ",") + std::to_string(j + 1);
+    }
+    canvas.outlineRect(f.x, f.y, f.width, f.height, borderFor(f.width, f.height, 40, 4), ink);
+    drawBlock(canvas, f.x + f.width / 2, f.y + f.height / 2,
+              fitText({numbers, name}, f.width * 4 / 5, f.height * 3 / 5, 2 * kMaxTextScale), ink);
+  }
+  return canvas;
+}
+
+std::string writePng(const std::string& path, const Canvas& canvas) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(canvas.width());
+  image.height = static_cast<png_uint_32>(canvas.height());
+  image.format = PNG_FORMAT_RGB;
+  image.flags = PNG_IMAGE_FLAG_FAST;
+  if (png_image_write_to_file(&image, path.c_str(), 0, canvas.pixels(), 0, nullptr)) return {};
+  std::string error = image.message[0] ? image.message : "could not be written";
+  png_image_free(&image);
+  return error;
+}
+
+}  // namespace assetgen

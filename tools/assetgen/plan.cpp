@@ -1,0 +1,212 @@
+#include "tools/assetgen/plan.h"
+
+#include <cmath>
+#include <map>
+#include <string_view>
+
+namespace assetgen {
+
+namespace {
+
+// The object a layer makes: its name before the kind marker ("fondo_image_" -> "fondo").
+std::string objectName(const std::string& layer, std::string_view marker) {
+  const auto at = layer.find(marker);
+  return at == std::string::npos || at == 0 ? layer : layer.substr(0, at);
+}
+
+// A relative path that stays inside its folder.
+bool plainPath(const std::string& file) {
+  if (file.empty() || file.front() == '/') return false;
+  if (file.find('\\') != std::string::npos || file.find('\0') != std::string::npos) return false;
+  std::size_t start = 0;
+  while (start <= file.size()) {
+    std::size_t end = file.find('/', start);
+    if (end == std::string::npos) end = file.size();
+    const std::string_view part(file.data() + start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::string sizeText(int w, int h) {
+  return std::to_string(w) + "x" + std::to_string(h);
+}
+
+std::string where(int page, const std::string& layer) {
+  return "page " + std::to_string(page) + ", layer " + layer;
+}
+
+// Whole pixels for a size in content units: rounded, at least 1; 0 when too large to make.
+int pixels(double units) {
+  if (!(units >= 1)) return 1;  // also catches NaN
+  if (units > kMaxSide) return 0;
+  return static_cast<int>(std::lround(units));
+}
+
+bool sameFrames(const std::vector<engine::FrameRect>& a, const std::vector<engine::FrameRect>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].width != b[i].width ||
+        a[i].height != b[i].height)
+      return false;
+  }
+  return true;
+}
+
+// A file and every different way the layers name it, in the order they were met.
+template <typename Job>
+struct Entry {
+  Job job;
+  std::string chosenBy;
+  std::vector<std::string> variants;  // "200x100 (page 5, layer b_image_)"
+  bool differs = false;
+};
+
+class Planner {
+ public:
+  void picture(int page, const std::string& layer, const std::string& object,
+               const std::string& file, double width, double height) {
+    if (!checkName(page, layer, file, kImageFolder)) return;
+    const int w = pixels(width), h = pixels(height);
+    if (!checkSize(page, layer, file, kImageFolder, w, h)) return;
+    PictureJob job{file, w, h, object, page};
+    const std::string variant = sizeText(w, h) + " (" + where(page, layer) + ")";
+    auto [it, fresh] =
+        pictures_.try_emplace(file, Entry<PictureJob>{job, where(page, layer), {variant}});
+    if (fresh) return;
+    Entry<PictureJob>& e = it->second;
+    if (e.job.width == w && e.job.height == h) return;
+    e.differs = true;
+    e.variants.push_back(variant);
+    if (static_cast<long>(w) * h > static_cast<long>(e.job.width) * e.job.height) {
+      e.job.width = w;
+      e.job.height = h;
+    }
+  }
+
+  void sheet(int page, const std::string& layer, const folio::SpriteLayer& sprite) {
+    const std::string& file = sprite.sheet;
+    if (!checkName(page, layer, file, kSpriteFolder)) return;
+    const int w = std::max(sprite.sheetWidth, 1), h = std::max(sprite.sheetHeight, 1);
+    if (!checkSize(page, layer, file, kSpriteFolder, w, h)) return;
+    for (std::size_t i = 0; i < sprite.frames.size(); ++i) {
+      const engine::FrameRect& f = sprite.frames[i];
+      if (f.x < 0 || f.y < 0 || f.width <= 0 || f.height <= 0 || f.x + f.width > w ||
+          f.y + f.height > h)
+        plan_.notes.push_back(std::string(kSpriteFolder) + file + ": frame " +
+                              std::to_string(i + 1) + " of " + where(page, layer) +
+                              " is empty or lies outside the " + sizeText(w, h) + " sheet");
+    }
+    SheetJob job{file, w, h, sprite.frames, page};
+    const std::string variant = sizeText(w, h) + " with " + std::to_string(sprite.frames.size()) +
+                                " frames (" + where(page, layer) + ")";
+    auto [it, fresh] =
+        sheets_.try_emplace(file, Entry<SheetJob>{job, where(page, layer), {variant}});
+    if (fresh) return;
+    Entry<SheetJob>& e = it->second;
+    if (e.job.width == w && e.job.height == h && sameFrames(e.job.frames, sprite.frames)) return;
+    e.differs = true;
+    e.variants.push_back(variant);
+    if (static_cast<long>(w) * h > static_cast<long>(e.job.width) * e.job.height) {
+      e.job = job;
+      e.chosenBy = where(page, layer);
+    }
+  }
+
+  void sound(int page, const std::string& layer, const folio::SoundLayer& data) {
+    const std::string& file = data.file;
+    if (!checkName(page, layer, file, kSoundFolder)) return;
+    const SoundRole role = soundRole(data);
+    SoundJob job{file, role, soundLengthMs(file, role), page};
+    const std::string variant = std::string(roleName(role)) + " (" + where(page, layer) + ")";
+    auto [it, fresh] =
+        sounds_.try_emplace(file, Entry<SoundJob>{job, where(page, layer), {variant}});
+    if (fresh) return;
+    Entry<SoundJob>& e = it->second;
+    if (e.job.role == role) return;
+    e.differs = true;
+    e.variants.push_back(variant);
+    // The role that asks for the longer sound wins, so that no layer's sound ends too soon.
+    if (lengthRange(role).maxMs > lengthRange(e.job.role).maxMs) e.job = job;
+  }
+
+  Plan finish() {
+    for (auto& [file, e] : pictures_) {
+      if (e.differs)
+        note(kImageFolder, file, e.variants, "made " + sizeText(e.job.width, e.job.height));
+      plan_.pictures.push_back(e.job);
+    }
+    for (auto& [file, e] : sheets_) {
+      if (e.differs)
+        note(kSpriteFolder, file, e.variants,
+             "made " + sizeText(e.job.width, e.job.height) + " with the frames of " + e.chosenBy);
+      plan_.sheets.push_back(e.job);
+    }
+    for (auto& [file, e] : sounds_) {
+      if (e.differs)
+        note(kSoundFolder, file, e.variants, "made as " + std::string(roleName(e.job.role)));
+      plan_.sounds.push_back(e.job);
+    }
+    return std::move(plan_);
+  }
+
+ private:
+  bool checkName(int page, const std::string& layer, const std::string& file, const char* folder) {
+    if (plainPath(file)) return true;
+    plan_.errors.push_back(where(page, layer) + ": the file name \"" + file +
+                           "\" is not a path inside " + folder);
+    return false;
+  }
+
+  bool checkSize(int page, const std::string& layer, const std::string& file, const char* folder,
+                 int w, int h) {
+    if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide) return true;
+    plan_.errors.push_back(where(page, layer) + ": " + folder + file + " would be larger than " +
+                           std::to_string(kMaxSide) + " pixels on a side");
+    return false;
+  }
+
+  void note(const char* folder, const std::string& file, const std::vector<std::string>& variants,
+            const std::string& outcome) {
+    std::string text = std::string(folder) + file + ": named as ";
+    for (std::size_t i = 0; i < variants.size(); ++i) text += (i ? "; " : "") + variants[i];
+    plan_.notes.push_back(text + "; " + outcome);
+  }
+
+  Plan plan_;
+  std::map<std::string, Entry<PictureJob>> pictures_;
+  std::map<std::string, Entry<SheetJob>> sheets_;
+  std::map<std::string, Entry<SoundJob>> sounds_;
+};
+
+}  // namespace
+
+Plan planAssets(const std::vector<folio::PageData>& pages) {
+  Planner planner;
+  for (const folio::PageData& page : pages) {
+    for (const folio::Layer& layer : page.layers) {
+      const int n = page.number;
+      if (const auto* image = std::get_if<folio::ImageLayer>(&layer.data)) {
+        planner.picture(n, layer.name, objectName(layer.name, "_image_"), image->file, image->width,
+                        image->height);
+      } else if (const auto* button = std::get_if<folio::ButtonLayer>(&layer.data)) {
+        using V = folio::ButtonLayer::Variant;
+        if (button->variant != V::Image && button->variant != V::Key) continue;
+        const std::string object = objectName(layer.name, "_button_");
+        const folio::ImageLayer& im = button->image;
+        planner.picture(n, layer.name, object, im.file, im.width, im.height);
+        if (button->variant == V::Key)
+          planner.picture(n, layer.name, object + " (pressed)", button->pressedFile, im.width,
+                          im.height);
+      } else if (const auto* sprite = std::get_if<folio::SpriteLayer>(&layer.data)) {
+        planner.sheet(n, layer.name, *sprite);
+      } else if (const auto* sound = std::get_if<folio::SoundLayer>(&layer.data)) {
+        planner.sound(n, layer.name, *sound);
+      }
+    }
+  }
+  return planner.finish();
+}
+
+}  // namespace assetgen

@@ -1,0 +1,53 @@
+// Which placeholder files the pages need, at which size or length: one entry per file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+#include "folio/page_data.h"
+#include "tools/assetgen/sound_role.h"
+
+namespace assetgen {
+
+// A picture for image layers, button images and pressed key images.
+struct PictureJob {
+  std::string file;  // under the image folder
+  int width = 0, height = 0;
+  std::string object;  // the first layer's object that shows it
+  int page = 0;        // the first page that names it
+};
+
+struct SheetJob {
+  std::string file;  // under the sprite folder
+  int width = 0, height = 0;
+  std::vector<engine::FrameRect> frames;
+  int page = 0;
+};
+
+struct SoundJob {
+  std::string file;  // under the sound folder
+  SoundRole role = SoundRole::Instrument;
+  double lengthMs = 0;
+  int page = 0;
+};
+
+struct Plan {
+  std::vector<PictureJob> pictures;  // each list sorted by file
+  std::vector<SheetJob> sheets;
+  std::vector<SoundJob> sounds;
+  std::vector<std::string> notes;   // files that layers name in different ways
+  std::vector<std::string> errors;  // names and sizes that cannot be made
+};
+
+// The folders in the resource folder, as the book looks for them.
+constexpr const char* kImageFolder = "assets/images/";
+constexpr const char* kSpriteFolder = "assets/sprites/";
+constexpr const char* kSoundFolder = "assets/audios/";
+
+// The largest side a placeholder picture may have.
+constexpr int kMaxSide = 16384;
+
+Plan planAssets(const std::vector<folio::PageData>& pages);
+
+}  // namespace assetgen
