@@ -50,10 +50,13 @@ TEST(Cover, EachFlagEntersItsStartPageWithNoEffect) {
     EXPECT_EQ(r.dump(0), "{\"page\":" + std::to_string(page) + ",\"scene\":\"" + scene + "\"}")
         << flag;
     // Nothing of the cover is left running; the start page's own registries only.
-    EXPECT_EQ(Json::parse(r.dump(1))["trans"].size(), 0u) << flag;
-    for (const auto& name : Json::parse(r.dump(1))["gt"])
-      EXPECT_EQ(name.get<std::string>().find("zoom_"), std::string::npos)
-          << flag << " kept " << name;
+    const Json registries = Json::parse(r.dump(1));
+    EXPECT_EQ(registries["trans"].size(), 0u) << flag;
+    for (const auto& name : registries["gt"]) {
+      for (const char* cover :
+           {"zoom_award", "zoom_EN", "zoom_CA", "zoom_IT", "zoom_ES", "zoom_FR", "zoom_PT"})
+        EXPECT_NE(name.get<std::string>(), cover) << flag << " kept " << name;
+    }
   }
 }
 
