@@ -205,10 +205,12 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
     return base +
            static_cast<Micros>(static_cast<double>(SDL_GetPerformanceCounter() - start) * perMicro);
   };
-  constexpr Micros kFrame = 1'000'000 / kFramesPerSecond;
-  Micros due = base;
+  // Frame k is due at origin + frameTime(k), as on the virtual clock.
+  Micros origin = base;
+  std::int64_t k = 0;
   for (;;) {
-    Micros now = clock();
+    const Micros due = origin + frameTime(k);
+    const Micros now = clock();
     if (now < due) {
       SDL_Delay(static_cast<Uint32>((due - now + 999) / 1000));
       continue;
@@ -220,9 +222,12 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
     for (const auto& pic : engine.pictures().takePreloaded())
       if (renderer_) renderer_->upload(*pic);
     engine.runFrame(std::max(clock(), engine.now()));
-    due += kFrame;
+    ++k;
     // After a stall (a dialog, a slow page) the frames go on from now instead of catching up.
-    if (clock() - due > 4 * kFrame) due = clock();
+    if (clock() - (origin + frameTime(k)) > frameTime(4)) {
+      origin = clock();
+      k = 0;
+    }
   }
   console_ = nullptr;
   if (renderer_) renderer_->console = nullptr;
