@@ -52,11 +52,9 @@ TEST(Cover, EachFlagEntersItsStartPageWithNoEffect) {
     // Nothing of the cover is left running; the start page's own registries only.
     const Json registries = Json::parse(r.dump(1));
     EXPECT_EQ(registries["trans"].size(), 0u) << flag;
-    for (const auto& name : registries["gt"]) {
-      for (const char* cover :
-           {"zoom_award", "zoom_EN", "zoom_CA", "zoom_IT", "zoom_ES", "zoom_FR", "zoom_PT"})
-        EXPECT_NE(name.get<std::string>(), cover) << flag << " kept " << name;
-    }
+    for (const auto& name : registries["gt"])
+      for (const char* cover : {"zoom_EN", "zoom_ES", "zoom_CA", "zoom_PT", "zoom_FR", "zoom_IT", "tablet"})
+        EXPECT_NE(name.get<std::string>(), cover) << flag << " kept a tween of the cover";
   }
 }
 
