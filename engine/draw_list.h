@@ -1,0 +1,32 @@
+// What the screen shows, flattened for renderers: one item per image, rectangle, sprite frame
+// or widget picture, bottom first. Every renderer draws from this list, so that they agree.
+#pragma once
+
+#include <vector>
+
+#include "engine/display.h"
+#include "engine/picture.h"
+
+namespace engine {
+
+struct DrawItem {
+  // Maps the item's own box (0..width, 0..height) to the content area.
+  Affine toContent;
+  double width = 0, height = 0;
+  // Without a picture the item is a rectangle filled with `color`.
+  PictureHandle picture;
+  // Source rectangle in the picture's pixels.
+  double srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+  Color color;
+  // Alpha as shown: the object's, every enclosing group's and the fill colour's, in 0..1.
+  double alpha = 1;
+};
+
+// Hidden objects (and whatever a hidden group holds) and fully transparent ones are left out.
+std::vector<DrawItem> drawList(const Group& stage);
+
+// From content coordinates to the pixels of a width x height output: the content area is
+// stretched to fill it on each axis.
+Affine contentToOutput(int width, int height);
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/headless/raster.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/draw_list.h"
+
+namespace engine::headless {
+
+namespace {
+
+std::uint8_t toByte(double v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+}
+
+// dst = src * a + dst * (1 - a); the destination's alpha gains a * (1 - its own).
+void blend(std::uint8_t* dst, double r, double g, double b, double a) {
+  const double keep = 1.0 - a;
+  dst[0] = toByte(r * a + dst[0] / 255.0 * keep);
+  dst[1] = toByte(g * a + dst[1] / 255.0 * keep);
+  dst[2] = toByte(b * a + dst[2] / 255.0 * keep);
+  dst[3] = toByte(a + dst[3] / 255.0 * keep);
+}
+
+void drawItem(Picture& out, const DrawItem& item, const Affine& view) {
+  if (item.width <= 0 || item.height <= 0) return;
+  const Affine m = view * item.toContent;
+  const auto inv = m.inverse();
+  if (!inv) return;
+  double xs[4], ys[4];
+  m.apply(0, 0, xs[0], ys[0]);
+  m.apply(item.width, 0, xs[1], ys[1]);
+  m.apply(0, item.height, xs[2], ys[2]);
+  m.apply(item.width, item.height, xs[3], ys[3]);
+  const int x0 = std::max(0, static_cast<int>(std::floor(*std::min_element(xs, xs + 4))));
+  const int y0 = std::max(0, static_cast<int>(std::floor(*std::min_element(ys, ys + 4))));
+  const int x1 = std::min(out.width, static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))));
+  const int y1 = std::min(out.height, static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))));
+  const Picture* pic = item.picture.get();
+  for (int py = y0; py < y1; ++py) {
+    for (int px = x0; px < x1; ++px) {
+      double lx, ly;
+      inv->apply(px + 0.5, py + 0.5, lx, ly);  // pixel centres
+      if (lx < 0 || ly < 0 || lx >= item.width || ly >= item.height) continue;
+      std::uint8_t* dst = &out.rgba[(static_cast<std::size_t>(py) * out.width + px) * 4];
+      if (!pic) {
+        blend(dst, item.color.r, item.color.g, item.color.b, item.alpha);
+        continue;
+      }
+      const double u = item.srcX + lx / item.width * item.srcW;
+      const double v = item.srcY + ly / item.height * item.srcH;
+      const int tx = std::clamp(static_cast<int>(std::floor(u)), 0, pic->width - 1);
+      const int ty = std::clamp(static_cast<int>(std::floor(v)), 0, pic->height - 1);
+      const std::uint8_t* src = &pic->rgba[(static_cast<std::size_t>(ty) * pic->width + tx) * 4];
+      blend(dst, src[0] / 255.0, src[1] / 255.0, src[2] / 255.0, src[3] / 255.0 * item.alpha);
+    }
+  }
+}
+
+}  // namespace
+
+Picture rasterize(const Group& stage, int width, int height) {
+  Picture out;
+  out.width = std::max(0, width);
+  out.height = std::max(0, height);
+  out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
+  for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  const Affine view = contentToOutput(out.width, out.height);
+  for (const DrawItem& item : drawList(stage)) drawItem(out, item, view);
+  return out;
+}
+
+bool savePng(const Picture& picture, const std::string& path) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.rgba.size() < static_cast<std::size_t>(picture.width) * picture.height * 4)
+    return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32,
+      picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace engine::headless

@@ -1,0 +1,18 @@
+// The software renderer: draws the stage as the window would show it, into memory.
+#pragma once
+
+#include <string>
+
+#include "engine/display.h"
+#include "engine/picture.h"
+
+namespace engine::headless {
+
+// The stage drawn over black into a width x height picture, the content area stretched to fill
+// it on each axis. Same transforms and alpha rules as the window; nearest-neighbour sampling,
+// "over" blending on straight (not premultiplied) alpha.
+Picture rasterize(const Group& stage, int width, int height);
+
+bool savePng(const Picture& picture, const std::string& path);
+
+}  // namespace engine::headless

@@ -1,0 +1,245 @@
+#include "engine/sdl/sdl_app.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/content.h"
+#include "engine/sdl/sdl_mixer.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/sdl_system.h"
+#include "engine/sound_file.h"
+
+namespace engine::sdl {
+
+namespace {
+// A press that ends farther than this from where it began is a drag, not a tap.
+constexpr double kTapSlop = 30;
+constexpr Uint32 kVideo = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+}  // namespace
+
+SdlApp::SdlApp() = default;
+
+SdlApp::~SdlApp() {
+  renderer_.reset();
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoInit_) SDL_QuitSubSystem(kVideo);
+}
+
+void SdlApp::say(const std::string& text) {
+  if (console_)
+    console_(text);
+  else
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+bool SdlApp::open(const SdlOptions& options) {
+  if (window_) {
+    error_ = "the window is open already";
+    return false;
+  }
+  options_ = options;
+  // Fingers arrive as finger events; the mouse events SDL makes from them are ignored, and the
+  // mouse makes no finger events. The back key comes to the book instead of ending it.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(kVideo) != 0) {
+    error_ = std::string("no video: ") + SDL_GetError();
+    return false;
+  }
+  videoInit_ = true;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error_ = std::string("no window: ") + SDL_GetError();
+    return false;
+  }
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  for (Uint32 flags : {SDL_RENDERER_ACCELERATED | vsync, Uint32{SDL_RENDERER_ACCELERATED},
+                       SDL_RENDERER_SOFTWARE | vsync, Uint32{SDL_RENDERER_SOFTWARE}}) {
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (sdlRenderer_) break;
+  }
+  if (!sdlRenderer_) {
+    error_ = std::string("no renderer: ") + SDL_GetError();
+    return false;
+  }
+  renderer_ = std::make_shared<SdlRenderer>(sdlRenderer_, options.smooth);
+
+  bool dummy = false;
+  if (!openMixer(options.silent, &dummy))
+    notes_.push_back("no sound at all: the book runs silent");
+  else if (dummy && !options.silent)
+    notes_.push_back("no audio device: the book runs silent");
+  silent_ = dummy || options.silent;
+
+  // Folders are named without a closing slash; the book adds its own.
+  auto plain = [](std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+  };
+  folders_.resources = options.resources;
+  if (folders_.resources.empty()) {
+    if (char* base = SDL_GetBasePath()) {
+      folders_.resources = base;
+      SDL_free(base);
+    }
+  }
+  folders_.resources = plain(folders_.resources);
+  folders_.documents = plain(options.documents.empty() ? documentsFolder(options.org, options.app)
+                                                       : options.documents);
+  if (folders_.documents.empty()) {
+    notes_.push_back("no documents folder: nothing will be kept between runs");
+  } else {
+    const std::filesystem::path caches = std::filesystem::path(folders_.documents) / "caches";
+    std::error_code ec;
+    std::filesystem::create_directories(caches, ec);
+    if (ec) notes_.push_back("cannot make " + caches.string() + ": " + ec.message());
+    folders_.caches = caches.string();
+  }
+  return true;
+}
+
+Backend SdlApp::backend() {
+  Backend b;
+  b.mixer = std::make_unique<SdlMixer>();
+  auto system = std::make_unique<SdlSystem>(window_, folders_);
+  system_ = system.get();
+  b.system = std::move(system);
+  std::weak_ptr<SdlRenderer> weak = renderer_;
+  b.render = [weak](const Group& stage) {
+    if (auto r = weak.lock()) {
+      r->draw(stage);
+      r->present();
+    }
+  };
+  return b;
+}
+
+bool SdlApp::windowToContent(int wx, int wy, double& cx, double& cy) const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w <= 0 || h <= 0) return false;
+  cx = wx * kContentWidth / w;
+  cy = wy * kContentHeight / h;
+  return true;
+}
+
+void SdlApp::press(Engine& engine, Pointer who, double x, double y) {
+  presses_[who] = {x, y};
+  engine.touch(x, y, true);
+}
+
+void SdlApp::release(Engine& engine, Pointer who, double x, double y) {
+  auto it = presses_.find(who);
+  if (it == presses_.end()) return;
+  const Press p = it->second;
+  presses_.erase(it);
+  engine.touch(x, y, false);
+  if (std::hypot(x - p.x, y - p.y) <= kTapSlop) engine.tap(x, y);
+}
+
+bool SdlApp::handleEvents(Engine& engine) {
+  SDL_Event e;
+  bool going = true;
+  while (SDL_PollEvent(&e)) {
+    double x = 0, y = 0;
+    switch (e.type) {
+      case SDL_QUIT:
+        going = false;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (!windowToContent(e.button.x, e.button.y, x, y)) break;
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+          press(engine, {SDL_MOUSE_TOUCHID, 0}, x, y);
+        else
+          release(engine, {SDL_MOUSE_TOUCHID, 0}, x, y);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+        x = e.tfinger.x * kContentWidth;
+        y = e.tfinger.y * kContentHeight;
+        if (e.type == SDL_FINGERDOWN)
+          press(engine, {e.tfinger.touchId, e.tfinger.fingerId}, x, y);
+        else
+          release(engine, {e.tfinger.touchId, e.tfinger.fingerId}, x, y);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+          engine.key("back", e.type == SDL_KEYDOWN);
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        // Every texture is gone: a new renderer object uploads the pictures again.
+        renderer_ = std::make_shared<SdlRenderer>(sdlRenderer_, options_.smooth);
+        renderer_->console = console_;
+        break;
+      default:
+        break;
+    }
+  }
+  return going;
+}
+
+void SdlApp::attach(Engine& engine) {
+  console_ = [&engine](const std::string& line) { engine.print(line); };
+  if (renderer_) renderer_->console = console_;
+  if (system_) system_->console = console_;
+  for (const auto& n : notes_) engine.print(n);
+  notes_.clear();
+  engine.pictures().setBudget(options_.pictureBudget);
+  engine.pictures().startWorkers(options_.decodeThreads);
+}
+
+void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
+  attach(engine);
+  const double perMicro = 1e6 / static_cast<double>(SDL_GetPerformanceFrequency());
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const Micros base = engine.now();
+  auto clock = [&] {
+    return base +
+           static_cast<Micros>(static_cast<double>(SDL_GetPerformanceCounter() - start) * perMicro);
+  };
+  // Frame k is due at origin + frameTime(k), as on the virtual clock.
+  Micros origin = base;
+  std::int64_t k = 0;
+  for (;;) {
+    const Micros due = origin + frameTime(k);
+    const Micros now = clock();
+    if (now < due) {
+      SDL_Delay(static_cast<Uint32>((due - now + 999) / 1000));
+      continue;
+    }
+    if (!handleEvents(engine)) break;
+    if (keepGoing && !keepGoing()) break;
+    if (system_)
+      system_->deliverAlerts([&engine](const std::function<void()>& fn) { engine.guard(fn); });
+    for (const auto& pic : engine.pictures().takePreloaded())
+      if (renderer_) renderer_->upload(*pic);
+    engine.runFrame(std::max(clock(), engine.now()));
+    ++k;
+    // After a stall (a dialog, a slow page) the frames go on from now instead of catching up.
+    if (clock() - (origin + frameTime(k)) > frameTime(4)) {
+      origin = clock();
+      k = 0;
+    }
+  }
+  console_ = nullptr;
+  if (renderer_) renderer_->console = nullptr;
+  if (system_) system_->console = nullptr;
+}
+
+Picture SdlApp::screenshot(const Group& stage) {
+  if (!renderer_) return {};
+  renderer_->draw(stage);
+  Picture shot = renderer_->readPixels();
+  renderer_->present();
+  return shot;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,92 @@
+// The real program's platform: an SDL window that shows the stage, sound through SDL2_mixer,
+// the device through SDL, and the frame loop that feeds the engine input and time.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace engine::sdl {
+
+class SdlRenderer;
+class SdlSystem;
+
+struct SdlOptions {
+  std::string title = "Tunevale App";
+  int width = 1024, height = 768;  // the window; the content area is stretched over it
+  std::string resources;           // read-only resource folder; empty: the program's folder
+  std::string documents;           // writable folder; empty: SDL's folder for org and app
+  std::string org = "Tunevale", app = "Tunevale App";
+  bool vsync = true;
+  bool smooth = true;   // linear filtering of pictures (nearest-neighbour when false)
+  bool silent = false;  // open no sound device
+  int decodeThreads = 2;
+  std::size_t pictureBudget = std::size_t{384} << 20;  // bytes of decoded pictures kept
+};
+
+// Usage: open(), make the Engine from backend(), run(engine). The Engine must be destroyed
+// before this object: its mixer and device belong to this window.
+class SdlApp {
+ public:
+  SdlApp();
+  ~SdlApp();
+  SdlApp(const SdlApp&) = delete;
+  SdlApp& operator=(const SdlApp&) = delete;
+
+  // Makes the window, the renderer and opens sound; false with error() when there is no window.
+  // Without a sound device the book runs silent.
+  bool open(const SdlOptions& options);
+  const std::string& error() const { return error_; }
+
+  // The mixer, the device and the screen for one Engine.
+  Backend backend();
+
+  // Frames at 60 a second on the real clock, until the window is closed, an exit is requested
+  // or keepGoing() says no. Console lines go to engine.print while it runs.
+  void run(Engine& engine, std::function<bool()> keepGoing = {});
+
+  // One frame's input: events to the engine, in content coordinates. False once quitting.
+  bool handleEvents(Engine& engine);
+  // Draws the stage and reads back what the window then shows.
+  Picture screenshot(const Group& stage);
+
+  SDL_Window* window() const { return window_; }
+  bool silent() const { return silent_; }
+  Folders folders() const { return folders_; }
+
+ private:
+  // Who pressed: a finger (touch device, finger) or the mouse (SDL_MOUSE_TOUCHID, 0).
+  using Pointer = std::pair<SDL_TouchID, SDL_FingerID>;
+  struct Press {
+    double x = 0, y = 0;
+  };
+  // Run's set-up of the engine: workers, budget, console.
+  void attach(Engine& engine);
+  void press(Engine& engine, Pointer who, double x, double y);
+  void release(Engine& engine, Pointer who, double x, double y);
+  bool windowToContent(int wx, int wy, double& cx, double& cy) const;
+  void say(const std::string& text);
+
+  SdlOptions options_;
+  std::string error_;
+  bool videoInit_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::shared_ptr<SdlRenderer> renderer_;
+  SdlSystem* system_ = nullptr;  // owned by the Engine made from backend()
+  Folders folders_;
+  bool silent_ = false;
+  std::vector<std::string> notes_;  // told on the console once run() starts
+  std::function<void(const std::string&)> console_;
+  std::map<Pointer, Press> presses_;
+};
+
+}  // namespace engine::sdl

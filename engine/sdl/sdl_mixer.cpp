@@ -1,0 +1,188 @@
+#include "engine/sdl/sdl_mixer.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+#include "engine/sound_file.h"
+
+namespace engine::sdl {
+
+namespace {
+
+// Filled on the mixer's thread (or inside a halt), emptied in update().
+std::mutex g_finishedMutex;
+std::vector<int> g_finished;
+
+void SDLCALL onChannelFinished(int channel) {
+  std::lock_guard lock(g_finishedMutex);
+  g_finished.push_back(channel);
+}
+
+int mixVolume(double v) {
+  return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME));
+}
+
+// Channel calls on a closed mixer would touch freed channel state.
+bool mixerOpen() {
+  return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+}
+
+Mix_Chunk* chunkOf(const std::shared_ptr<void>& data) {
+  return static_cast<Mix_Chunk*>(data.get());
+}
+
+}  // namespace
+
+SdlMixer::SdlMixer() {
+  Mix_ChannelFinished(onChannelFinished);
+}
+
+SdlMixer::~SdlMixer() {
+  if (mixerOpen()) Mix_HaltChannel(-1);
+  Mix_ChannelFinished(nullptr);
+  std::lock_guard lock(g_finishedMutex);
+  g_finished.clear();
+}
+
+bool SdlMixer::decode(Sound& sound) {
+  double length = 0;
+  auto data = decodeSoundFile(sound.path, length);
+  if (!data) return false;
+  sound.data = std::move(data);
+  sound.lengthMs = length;
+  return true;
+}
+
+void SdlMixer::start(int channel, int fadeInMs) {
+  Channel& c = at(channel);
+  if (!mixerOpen()) {
+    c.on = false;
+    c.data.reset();
+    return;
+  }
+  Mix_Volume(channel, mixVolume(c.volume));
+  const int got = fadeInMs > 0 ? Mix_FadeInChannel(channel, chunkOf(c.data), c.loops, fadeInMs)
+                               : Mix_PlayChannel(channel, chunkOf(c.data), c.loops);
+  c.on = got == channel;
+  c.paused = false;
+  c.rewound = false;
+  c.volumeDue = false;
+  if (!c.on) c.data.reset();
+}
+
+void SdlMixer::play(int channel, const Sound& sound, int loops, double fadeInMs) {
+  if (!valid(channel) || !sound.data) return;
+  Channel& c = at(channel);
+  c.data = sound.data;
+  c.loops = loops;
+  start(channel, static_cast<int>(std::lround(std::max(0.0, fadeInMs))));
+}
+
+void SdlMixer::halt(int channel) {
+  if (!valid(channel)) return;
+  if (mixerOpen()) Mix_HaltChannel(channel);
+  Channel& c = at(channel);
+  c.on = false;
+  c.paused = false;
+  c.rewound = false;
+  c.data.reset();
+}
+
+void SdlMixer::pause(int channel) {
+  if (!valid(channel) || !at(channel).on || at(channel).paused || !mixerOpen()) return;
+  Mix_Pause(channel);
+  at(channel).paused = true;
+}
+
+void SdlMixer::resume(int channel) {
+  if (!valid(channel)) return;
+  Channel& c = at(channel);
+  if (!c.on || !c.paused || !mixerOpen()) return;
+  if (c.rewound) {
+    start(channel, 0);
+    return;
+  }
+  Mix_Resume(channel);
+  c.paused = false;
+}
+
+void SdlMixer::rewind(int channel) {
+  if (!valid(channel)) return;
+  Channel& c = at(channel);
+  if (!c.on) return;
+  // Restarting a paused channel now would let a little sound out before it pauses again.
+  if (c.paused)
+    c.rewound = true;
+  else
+    start(channel, 0);
+}
+
+void SdlMixer::setVolume(int channel, double volume) {
+  if (!valid(channel)) return;
+  Channel& c = at(channel);
+  c.volume = volume;
+  if (!mixerOpen()) return;
+  // A fade-in ends on the volume the channel had when it began; the new one follows it.
+  if (c.on && Mix_FadingChannel(channel) == MIX_FADING_IN)
+    c.volumeDue = true;
+  else
+    Mix_Volume(channel, mixVolume(volume));
+}
+
+void SdlMixer::setMasterVolume(double volume) {
+  if (mixerOpen()) Mix_MasterVolume(mixVolume(volume));
+}
+
+bool SdlMixer::playing(int channel) const {
+  return valid(channel) && channels_[static_cast<std::size_t>(channel)].on;
+}
+
+void SdlMixer::update(Micros) {
+  std::vector<int> finished;
+  {
+    std::lock_guard lock(g_finishedMutex);
+    finished.swap(g_finished);
+  }
+  if (!mixerOpen()) {
+    // Closed under us: nothing plays any more.
+    for (auto& c : channels_) {
+      const double volume = c.volume;
+      c = Channel{};
+      c.volume = volume;
+    }
+    return;
+  }
+  // A notice may be stale (the channel was restarted since); the mixer's state decides.
+  for (int ch : finished) {
+    if (!valid(ch)) continue;
+    Channel& c = at(ch);
+    if (c.on && !Mix_Playing(ch)) {
+      c.on = false;
+      c.paused = false;
+      c.rewound = false;
+      c.data.reset();
+    }
+  }
+  for (int ch = 1; ch <= Audio::kChannels; ++ch) {
+    Channel& c = at(ch);
+    if (c.volumeDue && (!c.on || Mix_FadingChannel(ch) != MIX_FADING_IN)) {
+      Mix_Volume(ch, mixVolume(c.volume));
+      c.volumeDue = false;
+    }
+  }
+}
+
+void SdlMixer::release(Sound& sound) {
+  // The engine halts every channel playing it first; a chunk still held elsewhere stays.
+  if (!sound.data) return;
+  for (int ch = 1; ch <= Audio::kChannels; ++ch) {
+    if (at(ch).data == sound.data) halt(ch);
+  }
+  sound.data.reset();
+}
+
+}  // namespace engine::sdl

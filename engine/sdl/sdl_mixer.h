@@ -1,0 +1,50 @@
+// Sound through SDL2_mixer: channel n of the engine is mixer channel n.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/audio.h"
+
+namespace engine::sdl {
+
+// The mixer must be open (openMixer) while this object lives; one at a time.
+// What the mixer's thread says (a channel finished) is only queued there, and read on the main
+// thread in update(): a channel is seen to end at the frame's audio step, never in between.
+class SdlMixer : public Mixer {
+ public:
+  SdlMixer();
+  ~SdlMixer() override;
+  SdlMixer(const SdlMixer&) = delete;
+  SdlMixer& operator=(const SdlMixer&) = delete;
+
+  bool decode(Sound& sound) override;
+  void play(int channel, const Sound& sound, int loops, double fadeInMs) override;
+  void halt(int channel) override;
+  void pause(int channel) override;
+  void resume(int channel) override;
+  void rewind(int channel) override;
+  void setVolume(int channel, double volume) override;
+  void setMasterVolume(double volume) override;
+  bool playing(int channel) const override;
+  void update(Micros now) override;
+  void release(Sound& sound) override;
+
+ private:
+  struct Channel {
+    bool on = false;
+    std::shared_ptr<void> data;  // the chunk, held while the channel may restart it
+    int loops = 0;
+    bool paused = false;
+    bool rewound = false;    // a rewind while paused: restart on resume
+    bool volumeDue = false;  // set during a fade-in, which would override it
+    double volume = 1;
+  };
+  static bool valid(int channel) { return channel >= 1 && channel <= Audio::kChannels; }
+  Channel& at(int channel) { return channels_[static_cast<std::size_t>(channel)]; }
+  void start(int channel, int fadeInMs);
+
+  std::array<Channel, Audio::kChannels + 1> channels_{};
+};
+
+}  // namespace engine::sdl

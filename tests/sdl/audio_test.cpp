@@ -1,0 +1,199 @@
+// Sound through SDL2_mixer, heard through the disk audio driver, which writes what it plays.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <numbers>
+
+#include "engine/sdl/sdl_mixer.h"
+#include "engine/sound_file.h"
+#include "test_support.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kToneMs = 150, kGapMs = 100;
+
+void put16(std::ofstream& f, std::uint16_t v) {
+  f.put(char(v & 0xff)).put(char(v >> 8));
+}
+void put32(std::ofstream& f, std::uint32_t v) {
+  put16(f, std::uint16_t(v & 0xffff));
+  put16(f, std::uint16_t(v >> 16));
+}
+
+// A mono 16-bit WAV: a 440 Hz tone, then silence.
+void writeTone(const std::string& path) {
+  const auto toneFrames = int(kRate * kToneMs / 1000), gapFrames = int(kRate * kGapMs / 1000);
+  const auto frames = std::uint32_t(toneFrames + gapFrames);
+  std::ofstream f(path, std::ios::binary);
+  f.write("RIFF", 4);
+  put32(f, 36 + frames * 2);
+  f.write("WAVEfmt ", 8);
+  put32(f, 16);
+  put16(f, 1);  // PCM
+  put16(f, 1);  // mono
+  put32(f, kRate);
+  put32(f, kRate * 2);
+  put16(f, 2);
+  put16(f, 16);
+  f.write("data", 4);
+  put32(f, frames * 2);
+  for (int i = 0; i < int(frames); ++i) {
+    double s = i < toneFrames ? 0.5 * std::sin(2 * std::numbers::pi * 440 * i / kRate) : 0;
+    put16(f, std::uint16_t(std::int16_t(std::lround(s * 32767))));
+  }
+}
+
+// Loudness of what the disk driver wrote, in 5 ms windows (peak of 16-bit stereo samples).
+std::vector<int> windowPeaks(const std::string& path, int freq, int channels) {
+  std::ifstream f(path, std::ios::binary);
+  std::vector<char> raw((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const std::size_t perWindow = std::size_t(freq / 200) * channels;
+  std::vector<int> peaks;
+  const auto* samples = reinterpret_cast<const std::int16_t*>(raw.data());
+  const std::size_t n = raw.size() / 2;
+  for (std::size_t start = 0; start + perWindow <= n; start += perWindow) {
+    int peak = 0;
+    for (std::size_t i = start; i < start + perWindow; ++i)
+      peak = std::max(peak, std::abs(int(samples[i])));
+    peaks.push_back(peak);
+  }
+  return peaks;
+}
+
+struct Stretch {
+  int firstWindow, windows;
+};
+
+// Runs of loud windows.
+std::vector<Stretch> loudStretches(const std::vector<int>& peaks, int threshold) {
+  std::vector<Stretch> out;
+  for (int i = 0; i < int(peaks.size()); ++i) {
+    if (peaks[std::size_t(i)] <= threshold) continue;
+    if (!out.empty() && out.back().firstWindow + out.back().windows == i)
+      ++out.back().windows;
+    else
+      out.push_back({i, 1});
+  }
+  return out;
+}
+
+}  // namespace
+
+class DiskAudio : public ::testing::Test {
+ protected:
+  void SetUp() override { openDisk(); }
+  void openDisk() {
+    closeMixer();  // another test of this process may have opened the dummy driver
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", dir.file("out.raw").c_str(), 1);
+    bool silent = true;
+    ASSERT_TRUE(openMixer(false, &silent));
+    ASSERT_FALSE(silent) << "the disk driver did not open";
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&freq, &format, &channels));
+    ASSERT_EQ(format, AUDIO_S16LSB);
+    writeTone(dir.file("tone.wav"));
+  }
+  void TearDown() override {
+    closeMixer();
+    unsetenv("SDL_DISKAUDIOFILE");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+
+  // Plays until the channel is done, as the frame loop would, then lets the device drain.
+  void playThrough(Audio& audio, int channel) {
+    for (int i = 0; i < 500 && audio.inUse(channel); ++i) {
+      SDL_Delay(10);
+      clock += 10'000;
+      audio.update(clock);
+    }
+    EXPECT_FALSE(audio.inUse(channel)) << "the channel never ended";
+    SDL_Delay(150);
+  }
+
+  // What the device played, in 5 ms windows; closing the mixer flushes the file.
+  std::vector<int> heardPeaks() {
+    closeMixer();
+    return windowPeaks(dir.file("out.raw"), freq, channels);
+  }
+  std::vector<Stretch> heard() { return loudStretches(heardPeaks(), 2000); }
+
+  TempDir dir;
+  int freq = 0, channels = 0;
+  Micros clock = 0;
+};
+
+TEST_F(DiskAudio, LoopCountPlaysTheSoundThatManyTimesMore) {
+  for (int loops : {0, 1, 2}) {
+    SCOPED_TRACE("loops " + std::to_string(loops));
+    if (loops > 0) openDisk();
+    Audio audio(std::make_unique<sdl::SdlMixer>(), &clock);
+    SoundHandle tone = audio.load(dir.file("tone.wav"), "tone");
+    ASSERT_TRUE(tone);
+    EXPECT_NEAR(tone->lengthMs, kToneMs + kGapMs, 1);
+    ASSERT_EQ(audio.play(3, tone, loops), 3);
+    EXPECT_TRUE(audio.inUse(3));
+    playThrough(audio, 3);
+    const auto stretches = heard();
+    ASSERT_EQ(stretches.size(), std::size_t(loops + 1));
+    for (const auto& s : stretches) EXPECT_NEAR(s.windows * 5, kToneMs, 10);
+    for (std::size_t i = 1; i < stretches.size(); ++i)
+      EXPECT_NEAR((stretches[i].firstWindow - stretches[i - 1].firstWindow) * 5, kToneMs + kGapMs,
+                  10);
+  }
+}
+
+TEST_F(DiskAudio, FadeInAndChannelVolume) {
+  Audio audio(std::make_unique<sdl::SdlMixer>(), &clock);
+  SoundHandle tone = audio.load(dir.file("tone.wav"), "tone");
+  ASSERT_TRUE(tone);
+  audio.setVolume(5, 0.5);
+  audio.play(5, tone, 1, 100);
+  playThrough(audio, 5);
+  const auto peaks = heardPeaks();
+  // A low threshold finds where the fade begins.
+  const auto stretches = loudStretches(peaks, 100);
+  ASSERT_EQ(stretches.size(), 2u);
+  auto peakOf = [&](const Stretch& s, int from, int count) {
+    int p = 0;
+    for (int i = s.firstWindow + from; i < s.firstWindow + from + count; ++i)
+      p = std::max(p, peaks[std::size_t(i)]);
+    return p;
+  };
+  // The tone peaks at half scale, the channel plays it at half that.
+  const int full = 32767 / 4;
+  const Stretch& first = stretches[0];
+  const Stretch& second = stretches[1];
+  EXPECT_LT(peakOf(first, 0, 4), full / 2) << "the first 20 ms are still fading in";
+  EXPECT_NEAR(peakOf(first, 22, 6), full, full / 10) << "faded in after 100 ms";
+  EXPECT_NEAR(peakOf(second, 0, 4), full, full / 10) << "the second pass does not fade";
+}
+
+TEST_F(DiskAudio, RewindWhilePausedRestartsOnResume) {
+  Audio audio(std::make_unique<sdl::SdlMixer>(), &clock);
+  SoundHandle tone = audio.load(dir.file("tone.wav"), "tone");
+  ASSERT_TRUE(tone);
+  audio.play(1, tone, 0);
+  SDL_Delay(60);
+  audio.pause(1);
+  audio.rewind(1);
+  SDL_Delay(60);
+  audio.update(clock);
+  EXPECT_TRUE(audio.paused(1));
+  audio.resume(1);
+  playThrough(audio, 1);
+  const auto stretches = heard();
+  ASSERT_EQ(stretches.size(), 2u) << "a pause, then the whole tone again";
+  EXPECT_LT(stretches[0].windows * 5, kToneMs - 20);
+  EXPECT_NEAR(stretches[1].windows * 5, kToneMs, 10);
+  audio.release(tone);
+  EXPECT_FALSE(tone->data);
+}

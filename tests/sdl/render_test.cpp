@@ -1,0 +1,186 @@
+// The window's renderer and the software renderer draw the same stage the same way.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/headless/raster.h"
+#include "engine/sdl/sdl_app.h"
+#include "test_support.h"
+
+using namespace engine;
+
+namespace {
+
+const Rgba kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+
+// n x n pixels of four coloured quarters: red, green / blue, white.
+PictureHandle quarters(int n) {
+  std::vector<Rgba> px;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x)
+      px.push_back(y < n / 2 ? (x < n / 2 ? kRed : kGreen) : (x < n / 2 ? kBlue : kWhite));
+  return makePicture(n, n, px);
+}
+
+// A grey backdrop and, in a group twice the size at the centre with alpha 0.8, a 200 x 200
+// picture of four coloured quarters turned 90 degrees clockwise at alpha 0.5: it shows at 0.4,
+// over content x 824..1224, y 568..968. A hidden red cover lies on top of everything.
+GroupHandle turnedQuartersStage() {
+  auto stage = std::make_shared<Group>();
+  auto back = std::make_shared<Rect>(kContentWidth, kContentHeight);
+  back->x = kContentWidth / 2;
+  back->y = kContentHeight / 2;
+  back->fill = {0.5, 0.5, 0.5, 1};
+  stage->insert(back);
+
+  auto group = std::make_shared<Group>();
+  group->x = 1024;
+  group->y = 768;
+  group->xScale = group->yScale = 2;
+  group->alpha = 0.8;
+  auto image = std::make_shared<Image>(quarters(64), 200, 200);
+  image->rotation = 90;
+  image->alpha = 0.5;
+  group->insert(image);
+  stage->insert(group);
+
+  auto cover = std::make_shared<Rect>(kContentWidth, kContentHeight);
+  cover->x = kContentWidth / 2;
+  cover->y = kContentHeight / 2;
+  cover->fill = {1, 0, 0, 1};
+  cover->isVisible = false;
+  stage->insert(cover);
+  return stage;
+}
+
+struct Probe {
+  double x, y;
+  Rgba want;
+  const char* what;
+};
+
+// 0.4 of the colour over 0.6 of the grey (128).
+const Probe kProbes[] = {
+    {1124, 668, {179, 77, 77}, "top right: the top-left (red) quarter turned clockwise"},
+    {1124, 868, {77, 179, 77}, "bottom right: the green quarter"},
+    {924, 868, {179, 179, 179}, "bottom left: the white quarter"},
+    {924, 668, {77, 77, 179}, "top left: the blue quarter"},
+    {1300, 768, {128, 128, 128}, "beside the picture: the backdrop"},
+    {100, 100, {128, 128, 128}, "the hidden cover draws nothing"},
+};
+
+}  // namespace
+
+TEST(SoftwareRenderer, TurnedTransparentPictureInScaledGroup) {
+  auto stage = turnedQuartersStage();
+  // The same content points on outputs stretched differently on each axis.
+  for (auto [w, h] : {std::pair{512, 384}, std::pair{256, 384}, std::pair{512, 96}}) {
+    Picture out = headless::rasterize(*stage, w, h);
+    ASSERT_EQ(out.width, w);
+    ASSERT_EQ(out.height, h);
+    for (const Probe& p : kProbes) {
+      Rgba got = pixelAt(out, p.x, p.y);
+      EXPECT_TRUE(near(got, p.want, 2)) << w << "x" << h << " " << p.what << ": got "
+                                        << describe(got) << " want " << describe(p.want);
+    }
+  }
+}
+
+TEST(SoftwareRenderer, SavesPng) {
+  TempDir dir;
+  Picture out = headless::rasterize(*turnedQuartersStage(), 64, 48);
+  ASSERT_TRUE(headless::savePng(out, dir.file("stage.png")));
+  PictureHandle back = decodePicture(dir.file("stage.png"));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width, 64);
+  EXPECT_EQ(back->height, 48);
+  EXPECT_EQ(back->rgba, out.rgba);
+}
+
+class WindowRenderer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    sdl::SdlOptions options;
+    options.width = 256;
+    options.height = 192;
+    options.smooth = false;  // the software renderer samples the nearest pixel too
+    options.documents = dir.path.string();
+    ASSERT_TRUE(app.open(options)) << app.error();
+  }
+  TempDir dir;
+  sdl::SdlApp app;
+};
+
+// Pixels where the two renderers differ by more than `tolerance` on some channel.
+static double differing(const Picture& a, const Picture& b, int tolerance) {
+  std::size_t bad = 0;
+  for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
+    for (int c = 0; c < 3; ++c) {
+      if (std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > tolerance) {
+        ++bad;
+        break;
+      }
+    }
+  }
+  return double(bad) / double(a.rgba.size() / 4);
+}
+
+TEST_F(WindowRenderer, ShowsWhatTheSoftwareRendererDraws) {
+  Engine engine(app.backend());
+  const auto source = turnedQuartersStage();
+  const auto children = source->children();
+  for (const auto& child : children) engine.stage().insert(child);
+
+  // A sprite on the third frame of a sheet whose file has one pixel per ten sheet units.
+  auto sheet = std::make_shared<ImageSheet>();
+  sheet->picture = makePicture(4, 1, {kRed, kGreen, kBlue, kWhite});
+  sheet->frames = {{0, 0, 10, 10}, {10, 0, 10, 10}, {20, 0, 10, 10}, {30, 0, 10, 10}};
+  sheet->sheetWidth = 40;
+  sheet->sheetHeight = 10;
+  auto sprite =
+      std::make_shared<Sprite>(sheet, std::vector<Sequence>{{"third", 3, 1, 0, 0, false}});
+  sprite->x = 300;
+  sprite->y = 300;
+  sprite->xScale = sprite->yScale = 20;
+  engine.stage().insert(sprite);
+
+  // A pressed widget shows its pressed picture.
+  auto widget = std::make_shared<Widget>(makePicture(1, 1, {{255, 0, 255}}),
+                                         makePicture(1, 1, {{0, 255, 255}}), 300, 200);
+  widget->x = 1700;
+  widget->y = 1200;
+  widget->setPressed(true);
+  engine.stage().insert(widget);
+
+  engine.runFrame(0);  // draws and presents through the backend
+  Picture shot = app.screenshot(engine.stage());
+  ASSERT_EQ(shot.width, 256);
+  ASSERT_EQ(shot.height, 192);
+  Picture drawn = headless::rasterize(engine.stage(), 256, 192);
+
+  for (const Probe& p : kProbes) {
+    Rgba got = pixelAt(shot, p.x, p.y);
+    EXPECT_TRUE(near(got, p.want, 3)) << p.what << ": got " << describe(got);
+  }
+  EXPECT_TRUE(near(pixelAt(shot, 300, 300), kBlue, 3)) << describe(pixelAt(shot, 300, 300));
+  EXPECT_TRUE(near(pixelAt(shot, 1700, 1200), Rgba{0, 255, 255}, 3));
+  // Edges may fall on either side of a pixel; the rest must agree.
+  EXPECT_LT(differing(shot, drawn, 8), 0.005);
+}
+
+TEST_F(WindowRenderer, StretchesTheContentOverAResizedWindow) {
+  Engine engine(app.backend());
+  auto corner = std::make_shared<Rect>(1024, 768);  // the top-left quarter of the content
+  corner->anchorX = corner->anchorY = 0;
+  corner->fill = {1, 1, 1, 1};
+  engine.stage().insert(corner);
+  SDL_SetWindowSize(app.window(), 400, 100);
+  Picture shot = app.screenshot(engine.stage());
+  ASSERT_EQ(shot.width, 400);
+  ASSERT_EQ(shot.height, 100);
+  EXPECT_TRUE(near(pixelAt(shot, 1000, 700), kWhite, 0));
+  EXPECT_TRUE(near(pixelAt(shot, 1100, 700), Rgba{0, 0, 0}, 0));
+  EXPECT_TRUE(near(pixelAt(shot, 1000, 800), Rgba{0, 0, 0}, 0));
+}

@@ -1,0 +1,62 @@
+// Pictures made in memory, temporary folders and pixel reading for the SDL backend's tests.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content.h"
+#include "engine/picture.h"
+
+struct Rgba {
+  std::uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+// A picture of w x h pixels, row by row from `pixels`.
+inline engine::PictureHandle makePicture(int w, int h, const std::vector<Rgba>& pixels) {
+  auto p = std::make_shared<engine::Picture>();
+  p->width = w;
+  p->height = h;
+  p->rgba.resize(static_cast<std::size_t>(w) * h * 4);
+  for (std::size_t i = 0; i < pixels.size() && i * 4 < p->rgba.size(); ++i) {
+    p->rgba[i * 4] = pixels[i].r;
+    p->rgba[i * 4 + 1] = pixels[i].g;
+    p->rgba[i * 4 + 2] = pixels[i].b;
+    p->rgba[i * 4 + 3] = pixels[i].a;
+  }
+  return p;
+}
+
+// The output pixel that shows content point (cx, cy).
+inline Rgba pixelAt(const engine::Picture& pic, double cx, double cy) {
+  const int x = static_cast<int>(cx * pic.width / engine::kContentWidth);
+  const int y = static_cast<int>(cy * pic.height / engine::kContentHeight);
+  const std::uint8_t* p = &pic.rgba[(static_cast<std::size_t>(y) * pic.width + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+inline bool near(const Rgba& got, const Rgba& want, int tolerance) {
+  return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+         std::abs(got.b - want.b) <= tolerance;
+}
+
+inline std::string describe(const Rgba& c) {
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+// A fresh folder under the system's temporary one, removed at the end of the test.
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sdl-test-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string file(const std::string& name) const { return (path / name).string(); }
+};
