@@ -24,7 +24,8 @@ namespace {
 
 // Numbers in their shortest exact form: whole numbers print without a fraction.
 Json number(double v) {
-  if (std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e15) return static_cast<std::int64_t>(v);
+  if (std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e15)
+    return static_cast<std::int64_t>(v);
   return v;
 }
 
@@ -65,13 +66,14 @@ engine::Box contentBox(const engine::DisplayObject& o) {
   t.apply(o.width(), 0, xs[1], ys[1]);
   t.apply(0, o.height(), xs[2], ys[2]);
   t.apply(o.width(), o.height(), xs[3], ys[3]);
-  return {*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
-          *std::max_element(ys, ys + 4)};
+  return {*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
+          *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4)};
 }
 
 class Session {
  public:
-  Session(const std::vector<folio::PageData>& pages, const DriverOptions& options, std::ostream& out)
+  Session(const std::vector<folio::PageData>& pages, const DriverOptions& options,
+          std::ostream& out)
       : out_(out), docsTemp_("documents"), cachesTemp_("caches") {
     engine::Folders folders{options.resources,
                             options.documents.empty() ? docsTemp_.path() : options.documents,
@@ -237,8 +239,8 @@ class Session {
 
 }  // namespace
 
-bool parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options, std::string& scriptFile,
-                     std::string& error) {
+bool parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options,
+                     std::string& scriptFile, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
@@ -270,8 +272,8 @@ bool parseDriverArgs(const std::vector<std::string>& args, DriverOptions& option
   return true;
 }
 
-int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& options, std::istream& script,
-              std::ostream& out, std::ostream& err) {
+int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& options,
+              std::istream& script, std::ostream& out, std::ostream& err) {
   Session session(pages, options, out);
   std::string line;
   int number = 0;

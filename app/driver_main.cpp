@@ -10,13 +10,15 @@ int main(int argc, char** argv) {
   options.resources = TUNEVALE_DEFAULT_RESOURCES;
 #endif
   std::string scriptFile, error;
-  if (!app::parseDriverArgs(std::vector<std::string>(argv + 1, argv + argc), options, scriptFile, error)) {
+  if (!app::parseDriverArgs(std::vector<std::string>(argv + 1, argv + argc), options, scriptFile,
+                            error)) {
     std::cerr << "error: " << error << "\n"
               << "usage: book-driver [--resources DIR] [--documents DIR] [--caches DIR] "
                  "[--platform NAME] [SCRIPT]\n";
     return 2;
   }
-  if (scriptFile.empty()) return app::runDriver(book::pages(), options, std::cin, std::cout, std::cerr);
+  if (scriptFile.empty())
+    return app::runDriver(book::pages(), options, std::cin, std::cout, std::cerr);
   std::ifstream in(scriptFile);
   if (!in) {
     std::cerr << "error: cannot read " << scriptFile << "\n";

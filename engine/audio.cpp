@@ -43,8 +43,8 @@ int Audio::play(int channel, const SoundHandle& sound, int loops, double fadeInM
   c.paused = false;
   mixer_->setVolume(channel, c.volume);
   mixer_->play(channel, *sound, loops, fadeInMs);
-  line("audio play " + std::to_string(channel) + " " + sound->label + " loops=" +
-       std::to_string(loops) + " volume=" + num(c.volume) + " fade=" + num(fadeInMs));
+  line("audio play " + std::to_string(channel) + " " + sound->label +
+       " loops=" + std::to_string(loops) + " volume=" + num(c.volume) + " fade=" + num(fadeInMs));
   return channel;
 }
 
@@ -88,7 +88,9 @@ void Audio::setVolume(int channel, double volume) {
   line("audio volume " + std::to_string(channel) + " " + num(volume));
 }
 
-double Audio::volume(int channel) const { return valid(channel) ? channels_[channel].volume : 0; }
+double Audio::volume(int channel) const {
+  return valid(channel) ? channels_[channel].volume : 0;
+}
 
 void Audio::setMasterVolume(double volume) {
   master_ = std::clamp(volume, 0.0, 1.0);
@@ -101,9 +103,13 @@ bool Audio::inUse(int channel) const {
   return c.sound && (c.paused || mixer_->playing(channel));
 }
 
-bool Audio::paused(int channel) const { return valid(channel) && inUse(channel) && channels_[channel].paused; }
+bool Audio::paused(int channel) const {
+  return valid(channel) && inUse(channel) && channels_[channel].paused;
+}
 
-SoundHandle Audio::soundOn(int channel) const { return inUse(channel) ? channels_[channel].sound : nullptr; }
+SoundHandle Audio::soundOn(int channel) const {
+  return inUse(channel) ? channels_[channel].sound : nullptr;
+}
 
 void Audio::update(Micros now) {
   mixer_->update(now);

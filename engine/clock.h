@@ -10,8 +10,12 @@ using Micros = std::int64_t;
 constexpr int kFramesPerSecond = 60;
 
 // Time of frame k on the virtual clock.
-constexpr Micros frameTime(std::int64_t k) { return k * 1'000'000 / kFramesPerSecond; }
+constexpr Micros frameTime(std::int64_t k) {
+  return k * 1'000'000 / kFramesPerSecond;
+}
 
-constexpr Micros millis(double ms) { return static_cast<Micros>(ms * 1000.0); }
+constexpr Micros millis(double ms) {
+  return static_cast<Micros>(ms * 1000.0);
+}
 
 }  // namespace engine

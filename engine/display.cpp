@@ -7,7 +7,7 @@
 namespace engine {
 
 Affine Affine::operator*(const Affine& o) const {
-  return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+  return {a * o.a + c * o.b, b * o.a + d * o.b,     a * o.c + c * o.d,
           b * o.c + d * o.d, a * o.e + c * o.f + e, b * o.e + d * o.f + f};
 }
 
@@ -78,7 +78,9 @@ static Box transformedBox(const Affine& t, double w, double h) {
           *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4)};
 }
 
-Box DisplayObject::boundsInParent() const { return transformedBox(localTransform(), width(), height()); }
+Box DisplayObject::boundsInParent() const {
+  return transformedBox(localTransform(), width(), height());
+}
 
 bool DisplayObject::hit(double cx, double cy) const {
   auto inv = contentTransform().inverse();
@@ -92,7 +94,9 @@ Group::~Group() {
   for (auto& c : children_) c->parent_ = nullptr;
 }
 
-void Group::insert(const DisplayHandle& child) { insertAt(children_.size(), child); }
+void Group::insert(const DisplayHandle& child) {
+  insertAt(children_.size(), child);
+}
 
 void Group::insertAt(std::size_t index, const DisplayHandle& child) {
   if (!child || child.get() == this) return;
@@ -148,10 +152,12 @@ Box Group::childrenBox() const {
 }
 
 Affine Group::localTransform() const {
-  Affine t = Affine::translate(x, y) * Affine::rotateDegrees(rotation) * Affine::scale(xScale, yScale);
+  Affine t =
+      Affine::translate(x, y) * Affine::rotateDegrees(rotation) * Affine::scale(xScale, yScale);
   if (!anchorChildren) return t;
   Box box = childrenBox();
-  return t * Affine::translate(-(box.left + anchorX * box.width()), -(box.top + anchorY * box.height()));
+  return t * Affine::translate(-(box.left + anchorX * box.width()),
+                               -(box.top + anchorY * box.height()));
 }
 
 Box Group::boundsInParent() const {
@@ -207,7 +213,9 @@ void Sprite::pause(Micros now) {
   showFrameAt(elapsed_);
 }
 
-const std::string& Sprite::sequence() const { return sequences_[current_].name; }
+const std::string& Sprite::sequence() const {
+  return sequences_[current_].name;
+}
 
 int Sprite::frameCount() const {
   const Sequence& s = sequences_[current_];
@@ -233,7 +241,9 @@ void Sprite::update(Micros now) {
   showFrameAt(elapsed_ + (now - playedAt_));
 }
 
-void Sprite::updateFrame() { showFrameAt(elapsed_); }
+void Sprite::updateFrame() {
+  showFrameAt(elapsed_);
+}
 
 void Sprite::showFrameAt(Micros played) {
   const Sequence& s = sequences_[current_];

@@ -155,10 +155,10 @@ using SheetHandle = std::shared_ptr<const ImageSheet>;
 
 struct Sequence {
   std::string name{};
-  int start = 1;     // first frame, in the sheet's list
-  int count = 1;     // frames; clamped to the last frame of the list
-  double time = 0;   // ms for one pass
-  int loopCount = 0; // 0 = without end
+  int start = 1;      // first frame, in the sheet's list
+  int count = 1;      // frames; clamped to the last frame of the list
+  double time = 0;    // ms for one pass
+  int loopCount = 0;  // 0 = without end
   bool bounce = false;
 };
 
@@ -174,9 +174,9 @@ class Sprite : public DisplayObject {
   void pause(Micros now);
   bool isPlaying() const { return playing_; }
   const std::string& sequence() const;
-  int frame() const { return frameInSequence_ + 1; }      // 1-based within the sequence
-  int sheetFrame() const;                                  // 1-based in the sheet's list
-  int frameCount() const;                                  // frames of the sequence, clamped
+  int frame() const { return frameInSequence_ + 1; }  // 1-based within the sequence
+  int sheetFrame() const;                             // 1-based in the sheet's list
+  int frameCount() const;                             // frames of the sequence, clamped
   const FrameRect& currentRect() const;
   const SheetHandle& sheet() const { return sheet_; }
 
@@ -202,7 +202,9 @@ class Widget : public DisplayObject {
   Widget(PictureHandle normal, PictureHandle pressed, double w, double h);
   std::function<void()> onRelease;
   bool pressed() const { return pressed_; }
-  const PictureHandle& shownPicture() const { return pressed_ && pressedPic_ ? pressedPic_ : normal_; }
+  const PictureHandle& shownPicture() const {
+    return pressed_ && pressedPic_ ? pressedPic_ : normal_;
+  }
   void setPressed(bool p) { pressed_ = p; }
 
  private:

@@ -46,8 +46,10 @@ void Engine::runFrame(Micros t) {
   std::vector<Sprite*> sprites;
   std::function<void(Group&)> walk = [&](Group& g) {
     for (const auto& c : g.children()) {
-      if (c->kind() == DisplayObject::Kind::Sprite) sprites.push_back(static_cast<Sprite*>(c.get()));
-      else if (c->kind() == DisplayObject::Kind::Group) walk(static_cast<Group&>(*c));
+      if (c->kind() == DisplayObject::Kind::Sprite)
+        sprites.push_back(static_cast<Sprite*>(c.get()));
+      else if (c->kind() == DisplayObject::Kind::Group)
+        walk(static_cast<Group&>(*c));
     }
   };
   walk(*stage_);
@@ -70,7 +72,8 @@ bool Engine::send(Event& e) {
 }
 
 TimerHandle Engine::startTimer(double ms, std::function<void()> fn, int times) {
-  return timers_.start(now_, ms, [this, fn = std::move(fn)] { guard(fn); }, times);
+  return timers_.start(
+      now_, ms, [this, fn = std::move(fn)] { guard(fn); }, times);
 }
 
 void Engine::print(const std::string& text) {
@@ -187,12 +190,16 @@ std::shared_ptr<Image> Engine::newImage(const std::string& path, double w, doubl
   return std::make_shared<Image>(pic, w, h);
 }
 
-std::shared_ptr<Rect> Engine::newRect(double w, double h) { return std::make_shared<Rect>(w, h); }
+std::shared_ptr<Rect> Engine::newRect(double w, double h) {
+  return std::make_shared<Rect>(w, h);
+}
 
-GroupHandle Engine::newGroup() { return std::make_shared<Group>(); }
+GroupHandle Engine::newGroup() {
+  return std::make_shared<Group>();
+}
 
-SheetHandle Engine::newImageSheet(const std::string& path, std::vector<FrameRect> frames, int sheetW,
-                                  int sheetH) {
+SheetHandle Engine::newImageSheet(const std::string& path, std::vector<FrameRect> frames,
+                                  int sheetW, int sheetH) {
   PictureHandle pic = pictures_.get(path);
   if (!pic || frames.empty()) return nullptr;
   auto sheet = std::make_shared<ImageSheet>();
@@ -203,7 +210,8 @@ SheetHandle Engine::newImageSheet(const std::string& path, std::vector<FrameRect
   return sheet;
 }
 
-std::shared_ptr<Sprite> Engine::newSprite(const SheetHandle& sheet, std::vector<Sequence> sequences) {
+std::shared_ptr<Sprite> Engine::newSprite(const SheetHandle& sheet,
+                                          std::vector<Sequence> sequences) {
   if (!sheet) return nullptr;
   return std::make_shared<Sprite>(sheet, std::move(sequences));
 }

@@ -31,22 +31,28 @@ bool fileExists(const std::string& path) {
   return std::filesystem::exists(path, ec);
 }
 
-std::optional<nlohmann::json> parseJson(const std::string& text, std::size_t maxBytes, int maxDepth) {
+std::optional<nlohmann::json> parseJson(const std::string& text, std::size_t maxBytes,
+                                        int maxDepth) {
   if (text.size() > maxBytes) return std::nullopt;
   // Nesting is checked before parsing, so deep input cannot exhaust the stack.
   int depth = 0;
   bool inString = false, escaped = false;
   for (char ch : text) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (ch == '\\') escaped = true;
-      else if (ch == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (ch == '\\')
+        escaped = true;
+      else if (ch == '"')
+        inString = false;
       continue;
     }
-    if (ch == '"') inString = true;
+    if (ch == '"')
+      inString = true;
     else if (ch == '[' || ch == '{') {
       if (++depth > maxDepth) return std::nullopt;
-    } else if (ch == ']' || ch == '}') --depth;
+    } else if (ch == ']' || ch == '}')
+      --depth;
   }
   auto value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) return std::nullopt;

@@ -21,7 +21,8 @@ PictureHandle decodePicture(const std::string& path) {
   SDL_LockSurface(rgba);
   for (int row = 0; row < rgba->h; ++row) {
     std::memcpy(pic->rgba.data() + static_cast<std::size_t>(row) * rgba->w * 4,
-                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(row) * rgba->pitch,
+                static_cast<const std::uint8_t*>(rgba->pixels) +
+                    static_cast<std::size_t>(row) * rgba->pitch,
                 static_cast<std::size_t>(rgba->w) * 4);
   }
   SDL_UnlockSurface(rgba);

@@ -56,7 +56,8 @@ void SceneManager::gotoScene(const std::string& name, const std::string& effect,
   to.view_->isVisible = true;
   if (from) previous_ = from->name();
   current_ = &to;
-  pending_ = Change{&to, from, hasEffect ? effect : "", *clock_, hasEffect ? millis(timeMs) : 0, false};
+  pending_ =
+      Change{&to, from, hasEffect ? effect : "", *clock_, hasEffect ? millis(timeMs) : 0, false};
   if (from && from->view_) deliver(*from, "hide", "will");
   deliver(to, "show", "will");
   if (pending_ && pending_->duration > 0) drawEffect(0);
@@ -76,7 +77,9 @@ void SceneManager::removeScene(const std::string& name) {
   }
 }
 
-std::optional<std::string> SceneManager::previous() const { return previous_; }
+std::optional<std::string> SceneManager::previous() const {
+  return previous_;
+}
 
 std::optional<std::string> SceneManager::current() const {
   if (!current_) return std::nullopt;

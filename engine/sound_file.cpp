@@ -43,7 +43,11 @@ void closeMixer() {
 
 std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs) {
   if (!g_open && !openMixer(true)) return nullptr;
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  // We close the file ourselves: the loader leaves it open on a file it cannot read.
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return nullptr;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
   if (!chunk) return nullptr;
   int freq = 0, channels = 0;
   Uint16 format = 0;

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Timer::cancel() { cancelled_ = true; }
+void Timer::cancel() {
+  cancelled_ = true;
+}
 
 void Timer::pause() {
   if (!active() || paused_) return;
@@ -56,8 +58,8 @@ void Timers::fireDue(Micros now) {
 }
 
 std::size_t Timers::pending() const {
-  return static_cast<std::size_t>(
-      std::count_if(timers_.begin(), timers_.end(), [](const TimerHandle& t) { return t->active(); }));
+  return static_cast<std::size_t>(std::count_if(timers_.begin(), timers_.end(),
+                                                [](const TimerHandle& t) { return t->active(); }));
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@ class Timer {
   void pause();
   void resume();
   bool active() const { return !cancelled_ && !done_; }
+  bool finished() const { return done_; }  // fired as often as it was to
   bool paused() const { return paused_; }
   int fired() const { return fired_; }
 

@@ -8,24 +8,42 @@ namespace engine {
 
 double getProp(const DisplayObject& o, Prop p) {
   switch (p) {
-    case Prop::X: return o.x;
-    case Prop::Y: return o.y;
-    case Prop::Alpha: return o.alpha;
-    case Prop::Rotation: return o.rotation;
-    case Prop::XScale: return o.xScale;
-    case Prop::YScale: return o.yScale;
+    case Prop::X:
+      return o.x;
+    case Prop::Y:
+      return o.y;
+    case Prop::Alpha:
+      return o.alpha;
+    case Prop::Rotation:
+      return o.rotation;
+    case Prop::XScale:
+      return o.xScale;
+    case Prop::YScale:
+      return o.yScale;
   }
   return 0;
 }
 
 void setProp(DisplayObject& o, Prop p, double v) {
   switch (p) {
-    case Prop::X: o.x = v; break;
-    case Prop::Y: o.y = v; break;
-    case Prop::Alpha: o.alpha = v; break;
-    case Prop::Rotation: o.rotation = v; break;
-    case Prop::XScale: o.xScale = v; break;
-    case Prop::YScale: o.yScale = v; break;
+    case Prop::X:
+      o.x = v;
+      break;
+    case Prop::Y:
+      o.y = v;
+      break;
+    case Prop::Alpha:
+      o.alpha = v;
+      break;
+    case Prop::Rotation:
+      o.rotation = v;
+      break;
+    case Prop::XScale:
+      o.xScale = v;
+      break;
+    case Prop::YScale:
+      o.yScale = v;
+      break;
   }
 }
 
@@ -43,7 +61,9 @@ void Tween::apply(DisplayObject& o, double progress) {
   }
 }
 
-void Tween::pause() { playing_ = false; }
+void Tween::pause() {
+  playing_ = false;
+}
 
 void Tween::play() {
   if (playing_) return;
@@ -146,8 +166,8 @@ void Tweens::step(Micros now) {
 }
 
 std::size_t Tweens::playing() const {
-  return static_cast<std::size_t>(std::count_if(
-      playing_.begin(), playing_.end(), [](const TweenHandle& t) { return t->playing_; }));
+  return static_cast<std::size_t>(std::count_if(playing_.begin(), playing_.end(),
+                                                [](const TweenHandle& t) { return t->playing_; }));
 }
 
 double ease(const std::string& name, double t) {
@@ -220,8 +240,8 @@ void Transitions::step(Micros now) {
 }
 
 std::size_t Transitions::active() const {
-  return static_cast<std::size_t>(
-      std::count_if(items_.begin(), items_.end(), [](const TransitionHandle& t) { return t->active(); }));
+  return static_cast<std::size_t>(std::count_if(
+      items_.begin(), items_.end(), [](const TransitionHandle& t) { return t->active(); }));
 }
 
 }  // namespace engine

@@ -23,12 +23,12 @@ using TweenHandle = std::shared_ptr<Tween>;
 using TweenCallback = std::function<void(Tween&)>;
 
 struct TweenSpec {
-  std::map<Prop, double> to;
-  double duration = 0;  // seconds for one run
-  double delay = 0;     // seconds before the first movement
-  int repeat = 1;       // runs; kEndless for without end
-  bool reflect = false; // every second run goes backwards
-  TweenCallback onStart, onStep, onComplete;
+  std::map<Prop, double> to{};
+  double duration = 0;   // seconds for one run
+  double delay = 0;      // seconds before the first movement
+  int repeat = 1;        // runs; kEndless for without end
+  bool reflect = false;  // every second run goes backwards
+  TweenCallback onStart{}, onStep{}, onComplete{};
   static constexpr int kEndless = -1;
 };
 
@@ -104,7 +104,7 @@ class Transition;
 using TransitionHandle = std::shared_ptr<Transition>;
 
 struct TransitionSpec {
-  std::map<Prop, double> to;
+  std::map<Prop, double> to{};
   double time = 500;  // ms
   double delay = 0;   // ms
   std::string easing = "linear";

@@ -57,7 +57,8 @@ engine::TimerHandle Application::startTimer(const std::string& name, double ms,
 }
 
 void Application::dropEnded() {
-  timerStash.dropIf([](const engine::TimerHandle& t) { return !t || !t->active(); });
+  // A cancelled timer stays held until a cancel-all; one that has fired out leaves.
+  timerStash.dropIf([](const engine::TimerHandle& t) { return !t || t->finished(); });
   trans.dropIf([](const engine::TransitionHandle& t) { return !t || !t->active(); });
 }
 

@@ -6,7 +6,9 @@
 
 namespace folio {
 
-PageFactories standardFactories() { return PageFactories{makeLayerModule, makeCommandModule}; }
+PageFactories standardFactories() {
+  return PageFactories{makeLayerModule, makeCommandModule};
+}
 
 void defineBook(Runtime& rt, const std::vector<PageData>& pages, const PageFactories& factories) {
   std::vector<bool> seen(59, false);
@@ -16,7 +18,8 @@ void defineBook(Runtime& rt, const std::vector<PageData>& pages, const PageFacto
     definePage(rt, std::make_shared<const PageData>(p), factories);
   }
   for (int n = 1; n <= 58; ++n)
-    if (!seen[static_cast<std::size_t>(n)]) definePage(rt, std::make_shared<const PageData>(PageData{n, {}, {}}), factories);
+    if (!seen[static_cast<std::size_t>(n)])
+      definePage(rt, std::make_shared<const PageData>(PageData{n, {}, {}}), factories);
 }
 
 }  // namespace folio

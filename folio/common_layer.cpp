@@ -33,6 +33,8 @@ void CommonLayer::didShow(PageUI& ui) {
   }
 }
 
-void CommonLayer::toDispose(PageUI&) { rt_.app.cancelAllTimers(); }
+void CommonLayer::toDispose(PageUI&) {
+  rt_.app.cancelAllTimers();
+}
 
 }  // namespace folio

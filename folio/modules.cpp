@@ -14,9 +14,13 @@ void Modules::define(const std::string& path, Factory factory) {
   factories_[normalize(path)] = std::move(factory);
 }
 
-bool Modules::defined(const std::string& path) const { return factories_.count(normalize(path)) != 0; }
+bool Modules::defined(const std::string& path) const {
+  return factories_.count(normalize(path)) != 0;
+}
 
-bool Modules::loaded(const std::string& path) const { return loaded_.count(normalize(path)) != 0; }
+bool Modules::loaded(const std::string& path) const {
+  return loaded_.count(normalize(path)) != 0;
+}
 
 std::shared_ptr<Module> Modules::require(const std::string& path) {
   const std::string key = normalize(path);

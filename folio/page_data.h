@@ -37,10 +37,10 @@ struct RectLayer {
 struct ButtonLayer {
   enum class Variant { Image, Binding, PageWide, Key };
   Variant variant = Variant::Image;
-  ImageLayer image{};          // Image and Key
-  std::string pressedFile{};   // Key: under the image folder
-  std::string object{};        // Binding: the object whose taps it takes
-  int taps = 1;              // 1 answers every tap; 2 exactly the second of a series
+  ImageLayer image{};         // Image and Key
+  std::string pressedFile{};  // Key: under the image folder
+  std::string object{};       // Binding: the object whose taps it takes
+  int taps = 1;               // 1 answers every tap; 2 exactly the second of a series
 };
 
 struct SpriteLayer {
@@ -76,11 +76,11 @@ struct TweenLayer {
   double delay = 0;     // seconds
   int repeat = 1;       // kEndless for without end
   bool reflect = false;
-  bool paused = false;  // built paused, waiting for playAnimation
-  bool restore = false; // on complete, back to the start fields
+  bool paused = false;   // built paused, waiting for playAnimation
+  bool restore = false;  // on complete, back to the start fields
   bool pivotBottomRight = false;
   std::vector<Point> path{};  // a path tween when not empty
-  double angle = 0;         // path angle offset
+  double angle = 0;           // path angle offset
   static constexpr int kEndless = -1;
 };
 

@@ -52,14 +52,15 @@ void definePage(Runtime& rt, std::shared_ptr<const PageData> data, const PageFac
   std::vector<std::string> eventNames;
   for (const auto& e : page.events) eventNames.push_back(e.name);
 
-  rt.modules.define("vo/" + name + "VO", [name, layerNames] {
-    return std::make_shared<LayerNames>(name, layerNames);
-  });
+  rt.modules.define("vo/" + name + "VO",
+                    [name, layerNames] { return std::make_shared<LayerNames>(name, layerNames); });
 
   rt.modules.define("components/" + name + "UI", [&rt, n, name] {
     auto names = rt.modules.require<LayerNames>("vo/" + name + "VO");
     auto m = std::make_shared<PageUIModule>();
-    m->make = [&rt, n, names](engine::Scene& scene) { return std::make_unique<PageUI>(rt, scene, n, names); };
+    m->make = [&rt, n, names](engine::Scene& scene) {
+      return std::make_unique<PageUI>(rt, scene, n, names);
+    };
     return m;
   });
 
@@ -108,22 +109,27 @@ void definePage(Runtime& rt, std::shared_ptr<const PageData> data, const PageFac
 
   rt.modules.define("mediators/" + name + "Mediator", [&rt, name, eventNames] {
     auto m = std::make_shared<MediatorModule>();
-    m->make = [&rt, name, eventNames] { return std::make_unique<PageMediator>(rt, name, eventNames); };
+    m->make = [&rt, name, eventNames] {
+      return std::make_unique<PageMediator>(rt, name, eventNames);
+    };
     return m;
   });
 
   // Layer modules: the common layer on every page, the others from the page's data.
-  rt.modules.define("components/" + name + "/page_common", [&rt] { return std::make_shared<CommonLayer>(rt); });
+  rt.modules.define("components/" + name + "/page_common",
+                    [&rt] { return std::make_shared<CommonLayer>(rt); });
   for (std::size_t i = 0; i < page.layers.size() && factories.layer; ++i) {
-    rt.modules.define("components/" + name + "/" + page.layers[i].name, [&rt, data, i, f = factories.layer] {
-      return std::static_pointer_cast<Module>(f(rt, *data, data->layers[i]));
-    });
+    rt.modules.define("components/" + name + "/" + page.layers[i].name,
+                      [&rt, data, i, f = factories.layer] {
+                        return std::static_pointer_cast<Module>(f(rt, *data, data->layers[i]));
+                      });
   }
 
   for (std::size_t i = 0; i < page.events.size(); ++i) {
-    rt.modules.define("commands/" + name + "/" + page.events[i].name, [&rt, data, i, f = factories.command] {
-      return std::static_pointer_cast<Module>(f ? f(rt, *data, data->events[i]) : nullptr);
-    });
+    rt.modules.define(
+        "commands/" + name + "/" + page.events[i].name, [&rt, data, i, f = factories.command] {
+          return std::static_pointer_cast<Module>(f ? f(rt, *data, data->events[i]) : nullptr);
+        });
   }
 
   rt.modules.define("contexts/" + name + "Context", [&rt, name, cls, eventNames] {

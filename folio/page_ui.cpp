@@ -5,7 +5,9 @@
 namespace folio {
 
 namespace {
-bool startsWith(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
+bool startsWith(const std::string& s, const std::string& p) {
+  return s.rfind(p, 0) == 0;
+}
 bool endsWith(const std::string& s, const std::string& p) {
   return s.size() >= p.size() && s.compare(s.size() - p.size(), p.size(), p) == 0;
 }
@@ -27,16 +29,26 @@ LayerKind layerKind(const std::string& name) {
 
 std::string kindName(LayerKind kind) {
   switch (kind) {
-    case LayerKind::Common: return "common";
-    case LayerKind::Image: return "image";
-    case LayerKind::Vector: return "vector";
-    case LayerKind::Button: return "button";
-    case LayerKind::Sprite: return "spritesheet";
-    case LayerKind::Audio: return "audio";
-    case LayerKind::Anim: return "anim";
-    case LayerKind::Group: return "group";
-    case LayerKind::Timer: return "timer";
-    case LayerKind::Unknown: break;
+    case LayerKind::Common:
+      return "common";
+    case LayerKind::Image:
+      return "image";
+    case LayerKind::Vector:
+      return "vector";
+    case LayerKind::Button:
+      return "button";
+    case LayerKind::Sprite:
+      return "spritesheet";
+    case LayerKind::Audio:
+      return "audio";
+    case LayerKind::Anim:
+      return "anim";
+    case LayerKind::Group:
+      return "group";
+    case LayerKind::Timer:
+      return "timer";
+    case LayerKind::Unknown:
+      break;
   }
   return "unknown";
 }
@@ -128,6 +140,8 @@ void PageUI::resume() {
   eachLayer([&](LayerKind k, const std::string& n) { _resume(k, n); }, false);
 }
 
-void PageUI::touch(const std::string& eventName) { rt_.engine.print("event.name: " + eventName); }
+void PageUI::touch(const std::string& eventName) {
+  rt_.engine.print("event.name: " + eventName);
+}
 
 }  // namespace folio

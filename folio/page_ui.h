@@ -45,7 +45,8 @@ struct AllAudios {
 struct LayerNames : Module {
   std::string field;  // the page name
   ConstList names;
-  LayerNames(std::string f, std::vector<std::string> list) : field(std::move(f)), names(std::move(list)) {}
+  LayerNames(std::string f, std::vector<std::string> list)
+      : field(std::move(f)), names(std::move(list)) {}
 };
 
 // `layerUI`, the dispatcher every page UI is built on.

@@ -5,22 +5,31 @@
 
 namespace folio {
 
-std::string pageName(int page) { return "page0" + std::to_string(page); }
+std::string pageName(int page) {
+  return "page0" + std::to_string(page);
+}
 
-std::string sceneClass(int page) { return "views." + pageName(page) + "Scene"; }
+std::string sceneClass(int page) {
+  return "views." + pageName(page) + "Scene";
+}
 
 std::optional<int> pageOfScene(const std::string& sceneName) {
   const std::string prefix = "views.page0", suffix = "Scene";
-  if (sceneName.rfind(prefix, 0) != 0 || sceneName.size() <= prefix.size() + suffix.size()) return std::nullopt;
-  if (sceneName.compare(sceneName.size() - suffix.size(), suffix.size(), suffix) != 0) return std::nullopt;
-  const std::string digits = sceneName.substr(prefix.size(), sceneName.size() - prefix.size() - suffix.size());
+  if (sceneName.rfind(prefix, 0) != 0 || sceneName.size() <= prefix.size() + suffix.size())
+    return std::nullopt;
+  if (sceneName.compare(sceneName.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return std::nullopt;
+  const std::string digits =
+      sceneName.substr(prefix.size(), sceneName.size() - prefix.size() - suffix.size());
   if (digits.empty() || digits.size() > 2) return std::nullopt;
   for (char c : digits)
     if (c < '0' || c > '9') return std::nullopt;
   return std::stoi(digits);
 }
 
-Runtime::Runtime(engine::Engine& e) : engine(e), app(*this) { defineFrameworkModules(*this); }
+Runtime::Runtime(engine::Engine& e) : engine(e), app(*this) {
+  defineFrameworkModules(*this);
+}
 
 Runtime::~Runtime() = default;
 

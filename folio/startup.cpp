@@ -100,7 +100,8 @@ void startRoutine(Runtime& rt) {
 
 }  // namespace
 
-std::optional<nlohmann::json> findVar(const std::optional<nlohmann::json>& list, const std::string& name) {
+std::optional<nlohmann::json> findVar(const std::optional<nlohmann::json>& list,
+                                      const std::string& name) {
   if (!list || !list->is_array()) return std::nullopt;
   for (const auto& rec : *list) {
     if (rec.is_object() && rec.contains("name") && rec["name"] == name)
@@ -142,7 +143,8 @@ void ApplicationContext::wire() {
     Context& shared = page->make(*this);
     if (shared.init) shared.init();
   }
-  for (const char* cmd : {"Ads", "bookmark", "droidHWKey", "extCodes", "plkVar", "statusBar", "suspend"})
+  for (const char* cmd :
+       {"Ads", "bookmark", "droidHWKey", "extCodes", "plkVar", "statusBar", "suspend"})
     mapCommand(std::string("app.") + cmd, std::string("commands/app/") + cmd);
   mapMediator("Application", "mediators/ApplicationMediator");
   BusEvent startup;
@@ -259,9 +261,9 @@ void defineFrameworkModules(Runtime& rt) {
     rt.requireFolio("extlib/wirework/Context");
     return std::make_shared<ApplicationModule>();
   });
-  for (const char* plain : {"contexts/ApplicationContext", "extlib/wirework/Context", "extlib/wirework/Command",
-                            "extlib/wirework/Mediator", "extlib/tween", "extlib/btween", "extlib/syncSound",
-                            "extlib/const", "model"})
+  for (const char* plain : {"contexts/ApplicationContext", "extlib/wirework/Context",
+                            "extlib/wirework/Command", "extlib/wirework/Mediator", "extlib/tween",
+                            "extlib/btween", "extlib/syncSound", "extlib/const", "model"})
     m.define(plain, [] { return std::make_shared<PlainModule>(); });
 
   m.define("mediators/ApplicationMediator", [&rt] {
@@ -345,7 +347,8 @@ void defineFrameworkModules(Runtime& rt) {
   });
   // Start-up command modules that nothing maps.
   for (const char* unmapped : {"variables", "loadLib", "expDir", "memoryCheck", "nimboViewer"})
-    m.define(std::string("commands/app/") + unmapped, [] { return startupCommand([](BusEvent&) {}); });
+    m.define(std::string("commands/app/") + unmapped,
+             [] { return startupCommand([](BusEvent&) {}); });
 }
 
 void loadMain(Runtime& rt) {

@@ -61,7 +61,8 @@ class Vars : public Module {
 };
 
 // The value of the first record named `name` in a decoded variables list.
-std::optional<nlohmann::json> findVar(const std::optional<nlohmann::json>& list, const std::string& name);
+std::optional<nlohmann::json> findVar(const std::optional<nlohmann::json>& list,
+                                      const std::string& name);
 
 // Defines the framework's own modules (application, contexts, start-up commands, vars).
 void defineFrameworkModules(Runtime& rt);

@@ -18,12 +18,15 @@ Context::Context(Runtime& rt) : rt_(rt) {
   });
 }
 
-Context::~Context() { rt_.engine.bus().removeAllListeners(this); }
+Context::~Context() {
+  rt_.engine.bus().removeAllListeners(this);
+}
 
 void Context::onWireworkViewCreated(BusEvent& e) {
   if (!e.target)
     throw FolioError(
-        "ERROR: Wirework Context received a create event, but no view instance in the event object.");
+        "ERROR: Wirework Context received a create event, but no view instance in the event "
+        "object.");
   createMediator(*e.target);
 }
 
@@ -49,7 +52,8 @@ void Context::onHandleEvent(BusEvent& e) {
 void Context::mapCommand(const std::string& eventName, const std::string& commandClass) {
   if (eventName.empty()) throw FolioError("eventName required.");
   if (commandClass.empty()) throw FolioError("commandClass required.");
-  if (!rt_.modules.require<CommandModule>(commandClass)) throw FolioError("Could not find commandClass");
+  if (!rt_.modules.require<CommandModule>(commandClass))
+    throw FolioError("Could not find commandClass");
   commands_[eventName] = commandClass;
   ++mappingsMade_;
   // One shared handler for every name; the bus calls it once even when mapped twice.
@@ -63,7 +67,8 @@ bool Context::mapMediator(const std::string& viewClass, const std::string& media
   if (viewClass.empty()) throw FolioError("viewClass cannot be nil.");
   if (mediatorClass.empty()) throw FolioError("mediatorClass cannot be nil.");
   if (!rt_.modules.require(viewClass)) throw FolioError("Could not find viewClass");
-  if (!rt_.modules.require<MediatorModule>(mediatorClass)) throw FolioError("Could not find mediatorClass");
+  if (!rt_.modules.require<MediatorModule>(mediatorClass))
+    throw FolioError("Could not find mediatorClass");
   mediators_[getClassName(viewClass)] = mediatorClass;
   return true;
 }
@@ -87,7 +92,8 @@ bool Context::createMediator(View& view) {
     throw FolioError("There is no Mediator registered for this View class: " + shortName);
   auto module = rt_.modules.require<MediatorModule>(it->second);
   std::unique_ptr<Mediator> mediator = module && module->make ? module->make() : nullptr;
-  if (!mediator) throw FolioError("There is no Mediator registered for this View class: " + shortName);
+  if (!mediator)
+    throw FolioError("There is no Mediator registered for this View class: " + shortName);
   mediator->viewInstance = &view;
   instances_.push_back(std::move(mediator));
   instances_.back()->onRegister();

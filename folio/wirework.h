@@ -34,20 +34,20 @@ struct TapInfo {
 
 // What a layer raises on its page scene.
 struct LayerEvent : engine::Event {
-  std::optional<TapInfo> tap;           // buttons
-  engine::WeakDisplay layer;            // widget keys: the key
-  std::string phase;                    // tween relays: "didShow", "dispose", "play"
+  std::optional<TapInfo> tap;  // buttons
+  engine::WeakDisplay layer;   // widget keys: the key
+  std::string phase;           // tween relays: "didShow", "dispose", "play"
 };
 
 // A record on the global bus: view events, page events, start-up events.
 struct BusEvent : engine::Event {
-  View* target = nullptr;                     // view events
-  std::shared_ptr<const LayerEvent> event;    // page events: the layer event as raised
-  PageUI* UI = nullptr;                       // page events
-  std::string init;                           // start-up events: "init"
-  std::optional<bool> bookmark;               // "app.bookmark"
-  std::string url;                            // "onTrigger"
-  const engine::SceneEvent* notice = nullptr; // ".hide"
+  View* target = nullptr;                      // view events
+  std::shared_ptr<const LayerEvent> event;     // page events: the layer event as raised
+  PageUI* UI = nullptr;                        // page events
+  std::string init;                            // start-up events: "init"
+  std::optional<bool> bookmark;                // "app.bookmark"
+  std::string url;                             // "onTrigger"
+  const engine::SceneEvent* notice = nullptr;  // ".hide"
 };
 
 class Command {

@@ -25,7 +25,9 @@ void HeadlessMixer::play(int channel, const Sound& sound, int loops, double fade
   c.paused = false;
 }
 
-void HeadlessMixer::halt(int channel) { at(channel).on = false; }
+void HeadlessMixer::halt(int channel) {
+  at(channel).on = false;
+}
 
 void HeadlessMixer::pause(int channel) {
   Channel& c = at(channel);
@@ -47,7 +49,9 @@ void HeadlessMixer::rewind(int channel) {
   c.startedAt = c.paused ? c.pausedAt : clock();
 }
 
-void HeadlessMixer::setVolume(int channel, double volume) { at(channel).volume = volume; }
+void HeadlessMixer::setVolume(int channel, double volume) {
+  at(channel).volume = volume;
+}
 
 double HeadlessMixer::playedMs(int channel) const {
   const Channel& c = at(channel);
@@ -71,7 +75,8 @@ double HeadlessMixer::level(int channel) const {
 }
 
 int HeadlessSystem::showAlert(const std::string& title, const std::string& message,
-                              const std::vector<std::string>& buttons, std::function<void(int)> onClick) {
+                              const std::vector<std::string>& buttons,
+                              std::function<void(int)> onClick) {
   Alert a{nextId_++, title, message, buttons, std::move(onClick)};
   std::string joined;
   for (std::size_t i = 0; i < buttons.size(); ++i) joined += (i ? "," : "") + buttons[i];

@@ -60,7 +60,8 @@ struct Alert {
 
 class HeadlessSystem : public System {
  public:
-  HeadlessSystem(SystemInfo info, Folders folders) : info_(std::move(info)), folders_(std::move(folders)) {}
+  HeadlessSystem(SystemInfo info, Folders folders)
+      : info_(std::move(info)), folders_(std::move(folders)) {}
 
   int showAlert(const std::string& title, const std::string& message,
                 const std::vector<std::string>& buttons, std::function<void(int)> onClick) override;

@@ -45,22 +45,36 @@ bool writeSilentWav(const std::string& path, double ms) {
 
 const std::vector<std::string>& ActionLibrary::familyKeys() {
   static const std::vector<std::string> keys = {
-      "Layer", "Page",   "Action",    "Random", "App",    "Readme",     "Timer",   "Sprite",
-      "Particle", "Multiplier", "Lang", "Image", "Countdown", "Canvas", "Audio", "Animation",
-      "Filter", "Screenshot", "Var", "Physics", "Video", "Web", "Button"};
+      "Layer",    "Page",       "Action", "Random",  "App",       "Readme", "Timer", "Sprite",
+      "Particle", "Multiplier", "Lang",   "Image",   "Countdown", "Canvas", "Audio", "Animation",
+      "Filter",   "Screenshot", "Var",    "Physics", "Video",     "Web",    "Button"};
   return keys;
 }
 
 std::string ActionLibrary::familyModule(const std::string& key) {
-  static const std::map<std::string, std::string> modules = {
-      {"Layer", "layerAction"},         {"Page", "pageAction"},         {"Action", "actionAction"},
-      {"Random", "randomAction"},       {"App", "appAction"},           {"Readme", "readmeAction"},
-      {"Timer", "timerAction"},         {"Sprite", "spriteAction"},     {"Particle", "particleAction"},
-      {"Multiplier", "multiplierAction"}, {"Lang", "languageAction"},   {"Image", "imageAction"},
-      {"Countdown", "countdownAction"}, {"Canvas", "canvasAction"},     {"Audio", "audioAction"},
-      {"Animation", "animationAction"}, {"Filter", "filterAction"},     {"Screenshot", "screenshotAction"},
-      {"Var", "variableAction"},        {"Physics", "physicsAction"},   {"Video", "videoAction"},
-      {"Web", "webAction"},             {"Button", "buttonAction"}};
+  static const std::map<std::string, std::string> modules = {{"Layer", "layerAction"},
+                                                             {"Page", "pageAction"},
+                                                             {"Action", "actionAction"},
+                                                             {"Random", "randomAction"},
+                                                             {"App", "appAction"},
+                                                             {"Readme", "readmeAction"},
+                                                             {"Timer", "timerAction"},
+                                                             {"Sprite", "spriteAction"},
+                                                             {"Particle", "particleAction"},
+                                                             {"Multiplier", "multiplierAction"},
+                                                             {"Lang", "languageAction"},
+                                                             {"Image", "imageAction"},
+                                                             {"Countdown", "countdownAction"},
+                                                             {"Canvas", "canvasAction"},
+                                                             {"Audio", "audioAction"},
+                                                             {"Animation", "animationAction"},
+                                                             {"Filter", "filterAction"},
+                                                             {"Screenshot", "screenshotAction"},
+                                                             {"Var", "variableAction"},
+                                                             {"Physics", "physicsAction"},
+                                                             {"Video", "videoAction"},
+                                                             {"Web", "webAction"},
+                                                             {"Button", "buttonAction"}};
   auto it = modules.find(key);
   return it == modules.end() ? std::string() : it->second;
 }
@@ -121,14 +135,20 @@ void ActionLibrary::gotoPage(int page, const std::string& effect, double delayMs
     auto& scenes = rt->engine.scenes();
     const std::string target = sceneClass(page);
     if (auto* s = scenes.find(target); s && s->created()) scenes.removeScene(target);
-    if (effect.empty()) scenes.gotoScene(target);
-    else scenes.gotoScene(target, effect, timeMs);
+    if (effect.empty())
+      scenes.gotoScene(target);
+    else
+      scenes.gotoScene(target, effect, timeMs);
   };
-  if (delayMs > 0) rt_.app.startTimer("pageAction", delayMs, change);
-  else change();
+  if (delayMs > 0)
+    rt_.app.startTimer("pageAction", delayMs, change);
+  else
+    change();
 }
 
-void ActionLibrary::autoPlay(int currentPage) { gotoPage(currentPage + 1, "", 0, 0); }
+void ActionLibrary::autoPlay(int currentPage) {
+  gotoPage(currentPage + 1, "", 0, 0);
+}
 
 // ---- Action and Timer ----------------------------------------------------------------------
 
@@ -140,21 +160,26 @@ void ActionLibrary::playAction(const std::string& eventName, const BusEvent& pag
   rt_.engine.send(e);
 }
 
-void ActionLibrary::createTimer(const std::string& name, double delaySeconds, const std::string& eventName,
-                                int times, const BusEvent& pageEvent) {
+void ActionLibrary::createTimer(const std::string& name, double delaySeconds,
+                                const std::string& eventName, int times,
+                                const BusEvent& pageEvent) {
   Runtime* rt = &rt_;
   auto layerEvent = pageEvent.event;
   PageUI* ui = pageEvent.UI;
-  rt_.app.startTimer(name, delaySeconds * 1000, [rt, eventName, layerEvent, ui] {
-    BusEvent e;
-    e.name = eventName;
-    e.event = layerEvent;
-    e.UI = ui;
-    rt->engine.send(e);
-  }, times);
+  rt_.app.startTimer(
+      name, delaySeconds * 1000,
+      [rt, eventName, layerEvent, ui] {
+        BusEvent e;
+        e.name = eventName;
+        e.event = layerEvent;
+        e.UI = ui;
+        rt->engine.send(e);
+      },
+      times);
 }
 
-void ActionLibrary::startTimer(const std::string& name, double delaySeconds, std::function<void()> fn, int times) {
+void ActionLibrary::startTimer(const std::string& name, double delaySeconds,
+                               std::function<void()> fn, int times) {
   rt_.app.startTimer(name, delaySeconds * 1000, std::move(fn), times);
 }
 
@@ -177,18 +202,22 @@ void ActionLibrary::playSprite(engine::Sprite& sprite, const std::string& sequen
   sprite.play(rt_.engine.now());
 }
 
-void ActionLibrary::pauseSprite(engine::Sprite& sprite) { sprite.pause(rt_.engine.now()); }
+void ActionLibrary::pauseSprite(engine::Sprite& sprite) {
+  sprite.pause(rt_.engine.now());
+}
 
 // ---- Audio ---------------------------------------------------------------------------------
 
-int ActionLibrary::channelFor(const engine::SoundHandle& sound, int channel, bool keepChannel) const {
+int ActionLibrary::channelFor(const engine::SoundHandle& sound, int channel,
+                              bool keepChannel) const {
   if (!keepChannel) return channel;
   auto it = x9_.find(sound.get());
   return it == x9_.end() ? 0 : it->second;
 }
 
-void ActionLibrary::playAudio(const engine::SoundHandle& sound, int channel, bool keepChannel, double delayMs,
-                              int loops, double volume, const std::string& timerName) {
+void ActionLibrary::playAudio(const engine::SoundHandle& sound, int channel, bool keepChannel,
+                              double delayMs, int loops, double volume,
+                              const std::string& timerName) {
   Runtime* rt = &rt_;
   auto start = [this, rt, sound, channel, keepChannel, loops, volume] {
     auto& audio = rt->engine.audio();
@@ -201,8 +230,10 @@ void ActionLibrary::playAudio(const engine::SoundHandle& sound, int channel, boo
     x9_[sound.get()] = played;
     audio.setVolume(played, volume);
   };
-  if (delayMs == 0) start();
-  else rt_.app.startTimer(timerName, delayMs, start);
+  if (delayMs == 0)
+    start();
+  else
+    rt_.app.startTimer(timerName, delayMs, start);
 }
 
 void ActionLibrary::stopAudio(const engine::SoundHandle& sound, int channel, bool keepChannel) {
@@ -225,7 +256,9 @@ void ActionLibrary::resumeAudio(const engine::SoundHandle& sound, int channel, b
   rt_.engine.audio().resume(channelFor(sound, channel, keepChannel));
 }
 
-void ActionLibrary::setVolume(double volume, int channel) { rt_.engine.audio().setVolume(channel, volume); }
+void ActionLibrary::setVolume(double volume, int channel) {
+  rt_.engine.audio().setVolume(channel, volume);
+}
 
 void ActionLibrary::muteUnmute() {
   auto& audio = rt_.engine.audio();
@@ -233,7 +266,8 @@ void ActionLibrary::muteUnmute() {
 }
 
 void ActionLibrary::recordAudio(double timeMs, const std::string& fileName, double alpha,
-                                const engine::DisplayHandle& indicator, const std::shared_ptr<RecordHolder>& holder) {
+                                const engine::DisplayHandle& indicator,
+                                const std::shared_ptr<RecordHolder>& holder) {
   if (holder) holder->playback.reset();
   stopRecording();
   recording_ = Recording{rt_.documentsPath(fileName), rt_.engine.now(), indicator, holder};
@@ -287,9 +321,12 @@ void ActionLibrary::resumeAnimation(const std::string& name) {
     if (fade) fade->resume();
 }
 
-void ActionLibrary::gotoURL(const std::string& address) { rt_.engine.system().openURL(address); }
+void ActionLibrary::gotoURL(const std::string& address) {
+  rt_.engine.system().openURL(address);
+}
 
-void ActionLibrary::run(const std::string& argument, const std::string& moduleName, const std::string& functionName) {
+void ActionLibrary::run(const std::string& argument, const std::string& moduleName,
+                        const std::string& functionName) {
   auto m = rt_.modules.require<FunctionModule>("commands/page0" + moduleName);
   if (!m) return;
   auto fn = m->functions.find(functionName);

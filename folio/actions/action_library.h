@@ -29,8 +29,8 @@ class ActionLibrary : public Module {
   static std::string familyModule(const std::string& key);
 
   // Layer
-  engine::TransitionHandle showHide(engine::DisplayObject& obj, bool show, bool toggle, double timeMs,
-                                    double delayMs);
+  engine::TransitionHandle showHide(engine::DisplayObject& obj, bool show, bool toggle,
+                                    double timeMs, double delayMs);
   void frontBack(engine::DisplayObject& obj, bool front);
   // Page
   void gotoPage(int page, const std::string& effect, double delayMs, double timeMs);
@@ -38,9 +38,10 @@ class ActionLibrary : public Module {
   // Action
   void playAction(const std::string& eventName, const BusEvent& pageEvent);
   // Timer
-  void createTimer(const std::string& name, double delaySeconds, const std::string& eventName, int times,
-                   const BusEvent& pageEvent);
-  void startTimer(const std::string& name, double delaySeconds, std::function<void()> fn, int times);
+  void createTimer(const std::string& name, double delaySeconds, const std::string& eventName,
+                   int times, const BusEvent& pageEvent);
+  void startTimer(const std::string& name, double delaySeconds, std::function<void()> fn,
+                  int times);
   void pauseTimer(const std::string& name);
   void resumeTimer(const std::string& name);
   void cancelTimer(const std::string& name);
@@ -48,8 +49,8 @@ class ActionLibrary : public Module {
   void playSprite(engine::Sprite& sprite, const std::string& sequence);
   void pauseSprite(engine::Sprite& sprite);
   // Audio
-  void playAudio(const engine::SoundHandle& sound, int channel, bool keepChannel, double delayMs, int loops,
-                 double volume, const std::string& timerName);
+  void playAudio(const engine::SoundHandle& sound, int channel, bool keepChannel, double delayMs,
+                 int loops, double volume, const std::string& timerName);
   void stopAudio(const engine::SoundHandle& sound, int channel, bool keepChannel);
   void rewindAudio(const engine::SoundHandle& sound, int channel, bool keepChannel);
   void pauseAudio(const engine::SoundHandle& sound, int channel, bool keepChannel);
@@ -62,7 +63,8 @@ class ActionLibrary : public Module {
     engine::SoundHandle playback;
   };
   void recordAudio(double timeMs, const std::string& fileName, double alpha,
-                   const engine::DisplayHandle& indicator, const std::shared_ptr<RecordHolder>& holder);
+                   const engine::DisplayHandle& indicator,
+                   const std::shared_ptr<RecordHolder>& holder);
   void stopRecording();
   // Animation
   void playAnimation(const std::string& name);
@@ -71,7 +73,8 @@ class ActionLibrary : public Module {
   // Web
   void gotoURL(const std::string& address);
   // `run`: a named function of a command module of the page folders.
-  void run(const std::string& argument, const std::string& moduleName, const std::string& functionName);
+  void run(const std::string& argument, const std::string& moduleName,
+           const std::string& functionName);
 
   const std::map<const engine::Sound*, int>& x9() const { return x9_; }
 

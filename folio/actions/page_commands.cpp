@@ -51,8 +51,12 @@ class ActionListCommand : public Command {
   void run(const CreateTimer& s, PageUI& ui, BusEvent& e) {
     lib_.createTimer(s.timerName, s.delaySeconds, resolveEvent(s.event, ui.page), s.times, e);
   }
-  void run(const GotoPage& s, PageUI&, BusEvent&) { lib_.gotoPage(s.page, s.effect, s.delayMs, s.timeMs); }
-  void run(const PlayAction& s, PageUI& ui, BusEvent& e) { lib_.playAction(resolveEvent(s.event, ui.page), e); }
+  void run(const GotoPage& s, PageUI&, BusEvent&) {
+    lib_.gotoPage(s.page, s.effect, s.delayMs, s.timeMs);
+  }
+  void run(const PlayAction& s, PageUI& ui, BusEvent& e) {
+    lib_.playAction(resolveEvent(s.event, ui.page), e);
+  }
   void run(const GotoURL& s, PageUI&, BusEvent&) { lib_.gotoURL(s.address); }
 
   Runtime& rt_;
@@ -89,11 +93,13 @@ std::string resolveEvent(const std::string& event, const std::string& pageName) 
   return !event.empty() && event.front() == '.' ? pageName + event : event;
 }
 
-std::shared_ptr<CommandModule> makeCommandModule(Runtime& rt, const PageData& page, const EventCommand& ev) {
+std::shared_ptr<CommandModule> makeCommandModule(Runtime& rt, const PageData& page,
+                                                 const EventCommand& ev) {
   auto m = std::make_shared<CommandModule>();
   if (ev.relay) {
     // Loading the relay loads its layer module, as `requireFolio` does.
-    auto layer = rt.modules.require<TweenLayerModule>("components/" + pageName(page.number) + "/" + ev.name);
+    auto layer =
+        rt.modules.require<TweenLayerModule>("components/" + pageName(page.number) + "/" + ev.name);
     m->make = [layer] { return std::make_unique<TweenRelayCommand>(layer); };
     return m;
   }
@@ -105,12 +111,14 @@ std::shared_ptr<CommandModule> makeCommandModule(Runtime& rt, const PageData& pa
 }
 
 void defineActionModules(Runtime& rt) {
-  rt.modules.define("commands/folio/actionCommand", [&rt] { return std::make_shared<ActionLibrary>(rt); });
+  rt.modules.define("commands/folio/actionCommand",
+                    [&rt] { return std::make_shared<ActionLibrary>(rt); });
   for (const auto& key : ActionLibrary::familyKeys()) {
     const std::string module = ActionLibrary::familyModule(key);
     rt.modules.define("commands/folio/" + module, [&rt, key] {
       if (key == "Var") rt.requireFolio("components/folio/vars");
-      if (key == "Screenshot") rt.app.asmModel = AsmModel{rt.engine.system().folders().documents, rt.app.folioDir, {}, {}};
+      if (key == "Screenshot")
+        rt.app.asmModel = AsmModel{rt.engine.system().folders().documents, rt.app.folioDir, {}, {}};
       return std::make_shared<PlainFamily>();
     });
   }

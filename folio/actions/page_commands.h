@@ -10,7 +10,8 @@ namespace folio {
 
 class Runtime;
 
-std::shared_ptr<CommandModule> makeCommandModule(Runtime& rt, const PageData& page, const EventCommand& ev);
+std::shared_ptr<CommandModule> makeCommandModule(Runtime& rt, const PageData& page,
+                                                 const EventCommand& ev);
 
 // The actions library and its 23 family modules.
 void defineActionModules(Runtime& rt);

@@ -11,7 +11,8 @@ namespace {
 
 class GroupLayerModule : public LayerModule {
  public:
-  GroupLayerModule(Runtime& rt, std::string name, GroupLayer d) : rt_(rt), name_(std::move(name)), data_(std::move(d)) {}
+  GroupLayerModule(Runtime& rt, std::string name, GroupLayer d)
+      : rt_(rt), name_(std::move(name)), data_(std::move(d)) {}
 
   void localPos(PageUI& ui) override {
     auto group = rt_.engine.newGroup();
@@ -39,7 +40,8 @@ class GroupLayerModule : public LayerModule {
 
 class TimerLayerModule : public LayerModule {
  public:
-  TimerLayerModule(Runtime& rt, std::string name, TimerLayer d) : rt_(rt), name_(std::move(name)), data_(std::move(d)) {}
+  TimerLayerModule(Runtime& rt, std::string name, TimerLayer d)
+      : rt_(rt), name_(std::move(name)), data_(std::move(d)) {}
 
   void didShow(PageUI& ui) override {
     PageUI* page = &ui;
@@ -59,11 +61,13 @@ class TimerLayerModule : public LayerModule {
 
 }  // namespace
 
-std::shared_ptr<LayerModule> makeGroupLayer(Runtime& rt, const std::string& name, const GroupLayer& d) {
+std::shared_ptr<LayerModule> makeGroupLayer(Runtime& rt, const std::string& name,
+                                            const GroupLayer& d) {
   return std::make_shared<GroupLayerModule>(rt, name, d);
 }
 
-std::shared_ptr<LayerModule> makeTimerLayer(Runtime& rt, const std::string& name, const TimerLayer& d) {
+std::shared_ptr<LayerModule> makeTimerLayer(Runtime& rt, const std::string& name,
+                                            const TimerLayer& d) {
   return std::make_shared<TimerLayerModule>(rt, name, d);
 }
 

@@ -17,10 +17,12 @@ std::shared_ptr<LayerModule> makeLayerModule(Runtime& rt, const PageData&, const
   // The data must be of the kind that the name carries; anything else makes no module.
   switch (layerKind(layer.name)) {
     case LayerKind::Image:
-      if (auto* d = dataOf<ImageLayer>(layer)) return std::make_shared<ImageLayerModule>(rt, parts.object, *d);
+      if (auto* d = dataOf<ImageLayer>(layer))
+        return std::make_shared<ImageLayerModule>(rt, parts.object, *d);
       break;
     case LayerKind::Vector:
-      if (auto* d = dataOf<RectLayer>(layer)) return std::make_shared<RectLayerModule>(rt, parts.object, *d);
+      if (auto* d = dataOf<RectLayer>(layer))
+        return std::make_shared<RectLayerModule>(rt, parts.object, *d);
       break;
     case LayerKind::Button:
       if (auto* d = dataOf<ButtonLayer>(layer))
@@ -39,10 +41,12 @@ std::shared_ptr<LayerModule> makeLayerModule(Runtime& rt, const PageData&, const
       if (auto* d = dataOf<TimerLayer>(layer)) return makeTimerLayer(rt, parts.rest, *d);
       break;
     case LayerKind::Anim:
-      if (auto* d = dataOf<TweenLayer>(layer)) return makeTweenLayer(rt, parts.object, parts.rest, *d);
+      if (auto* d = dataOf<TweenLayer>(layer))
+        return makeTweenLayer(rt, parts.object, parts.rest, *d);
       break;
     case LayerKind::Common:
-    case LayerKind::Unknown: break;
+    case LayerKind::Unknown:
+      break;
   }
   return nullptr;
 }

@@ -18,18 +18,26 @@ std::string withoutSuffix(const std::string& s, const std::string& suffix) {
 
 LayerParts splitLayerName(const std::string& name) {
   switch (layerKind(name)) {
-    case LayerKind::Audio: return {"", after(name, "page_audio_")};
-    case LayerKind::Group: return {"", after(name, "page_group_")};
-    case LayerKind::Timer: return {"", after(name, "page_timer_")};
+    case LayerKind::Audio:
+      return {"", after(name, "page_audio_")};
+    case LayerKind::Group:
+      return {"", after(name, "page_group_")};
+    case LayerKind::Timer:
+      return {"", after(name, "page_timer_")};
     case LayerKind::Button:
       if (name.rfind("page_button_", 0) == 0) return {"", after(name, "page_button_")};
       return {before(name, "_button_"), after(name, "_button_")};
-    case LayerKind::Anim: return {before(name, "_anim_"), after(name, "_anim_")};
-    case LayerKind::Sprite: return {withoutSuffix(name, "_spritesheet_"), ""};
-    case LayerKind::Image: return {withoutSuffix(name, "_image_"), ""};
-    case LayerKind::Vector: return {withoutSuffix(name, "_vector_"), ""};
+    case LayerKind::Anim:
+      return {before(name, "_anim_"), after(name, "_anim_")};
+    case LayerKind::Sprite:
+      return {withoutSuffix(name, "_spritesheet_"), ""};
+    case LayerKind::Image:
+      return {withoutSuffix(name, "_image_"), ""};
+    case LayerKind::Vector:
+      return {withoutSuffix(name, "_vector_"), ""};
     case LayerKind::Common:
-    case LayerKind::Unknown: break;
+    case LayerKind::Unknown:
+      break;
   }
   return {name, ""};
 }
@@ -41,6 +49,8 @@ void recordStart(engine::DisplayObject& obj) {
   obj.setField("oriYs", obj.yScale);
 }
 
-double oldAlpha(const engine::DisplayObject& obj) { return obj.field("oldAlpha", 1); }
+double oldAlpha(const engine::DisplayObject& obj) {
+  return obj.field("oldAlpha", 1);
+}
 
 }  // namespace folio

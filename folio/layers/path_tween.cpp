@@ -34,7 +34,8 @@ engine::TweenHandle makePathTween(engine::Tweens& tweens, const engine::DisplayH
     const std::size_t n = points->size() / 4;
     if (n == 0) return;
     const double p = t.progress();
-    const std::size_t k = std::min(n - 1, static_cast<std::size_t>(std::floor(static_cast<double>(n) * p)));
+    const std::size_t k =
+        std::min(n - 1, static_cast<std::size_t>(std::floor(static_cast<double>(n) * p)));
     const double seg = 1.0 / static_cast<double>(n);
     const double local = std::fmod(p, seg) / seg;
     const Point& p0 = (*points)[4 * k];

@@ -23,7 +23,9 @@ engine::DisplayHandle buildImage(Runtime& rt, PageUI& ui, const std::string& obj
   return img;
 }
 
-void ImageLayerModule::localPos(PageUI& ui) { buildImage(rt_, ui, object_, data_); }
+void ImageLayerModule::localPos(PageUI& ui) {
+  buildImage(rt_, ui, object_, data_);
+}
 
 void RectLayerModule::localPos(PageUI& ui) {
   auto rect = rt_.engine.newRect(data_.width, data_.height);
@@ -42,9 +44,12 @@ void RectLayerModule::localPos(PageUI& ui) {
 engine::DisplayHandle ButtonLayerModule::target(PageUI& ui) const {
   switch (data_.variant) {
     case ButtonLayer::Variant::Image:
-    case ButtonLayer::Variant::Key: return ui.object(object_);
-    case ButtonLayer::Variant::Binding: return ui.object(data_.object);
-    case ButtonLayer::Variant::PageWide: return ui.view();
+    case ButtonLayer::Variant::Key:
+      return ui.object(object_);
+    case ButtonLayer::Variant::Binding:
+      return ui.object(data_.object);
+    case ButtonLayer::Variant::PageWide:
+      return ui.view();
   }
   return nullptr;
 }
@@ -56,8 +61,9 @@ void ButtonLayerModule::localPos(PageUI& ui) {
   }
   if (data_.variant != ButtonLayer::Variant::Key) return;
   const ImageLayer& d = data_.image;
-  auto key = rt_.engine.newWidget(rt_.resourcePath(rt_.app.imgDir + d.file),
-                                  rt_.resourcePath(rt_.app.imgDir + data_.pressedFile), d.width, d.height);
+  auto key =
+      rt_.engine.newWidget(rt_.resourcePath(rt_.app.imgDir + d.file),
+                           rt_.resourcePath(rt_.app.imgDir + data_.pressedFile), d.width, d.height);
   key->name = object_;
   PageUI* page = &ui;
   engine::WeakDisplay weak = key;

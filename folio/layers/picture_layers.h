@@ -37,7 +37,10 @@ class RectLayerModule : public LayerModule {
 class ButtonLayerModule : public LayerModule {
  public:
   ButtonLayerModule(Runtime& rt, std::string object, std::string eventName, ButtonLayer d)
-      : rt_(rt), object_(std::move(object)), eventName_(std::move(eventName)), data_(std::move(d)) {}
+      : rt_(rt),
+        object_(std::move(object)),
+        eventName_(std::move(eventName)),
+        data_(std::move(d)) {}
   void localPos(PageUI& ui) override;
   void didShow(PageUI& ui) override;
   void toDispose(PageUI& ui) override;

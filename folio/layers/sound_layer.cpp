@@ -9,13 +9,15 @@ namespace {
 
 class SoundLayerModule : public LayerModule {
  public:
-  SoundLayerModule(Runtime& rt, std::string key, SoundLayer d) : rt_(rt), key_(std::move(key)), data_(std::move(d)) {}
+  SoundLayerModule(Runtime& rt, std::string key, SoundLayer d)
+      : rt_(rt), key_(std::move(key)), data_(std::move(d)) {}
 
   void localPos(PageUI& ui) override {
     auto& sounds = ui.allAudios.sounds;
     if (!sounds.count(key_)) {
       // Streams are decoded whole too: one mixer for every sound.
-      if (auto s = rt_.engine.audio().load(rt_.resourcePath(rt_.app.audioDir + data_.file), data_.file))
+      if (auto s =
+              rt_.engine.audio().load(rt_.resourcePath(rt_.app.audioDir + data_.file), data_.file))
         sounds[key_] = s;
     }
     auto it = sounds.find(key_);
@@ -27,8 +29,11 @@ class SoundLayerModule : public LayerModule {
   void didShow(PageUI& ui) override {
     PageUI* page = &ui;
     switch (data_.start) {
-      case SoundLayer::Start::None: return;
-      case SoundLayer::Start::AtShow: start(*page); return;
+      case SoundLayer::Start::None:
+        return;
+      case SoundLayer::Start::AtShow:
+        start(*page);
+        return;
       case SoundLayer::Start::AfterDelay:
         rt_.app.startTimer(data_.timerName, data_.delayMs, [this, page] { start(*page); });
         return;
@@ -79,7 +84,8 @@ class SoundLayerModule : public LayerModule {
 
 }  // namespace
 
-std::shared_ptr<LayerModule> makeSoundLayer(Runtime& rt, const std::string& key, const SoundLayer& d) {
+std::shared_ptr<LayerModule> makeSoundLayer(Runtime& rt, const std::string& key,
+                                            const SoundLayer& d) {
   return std::make_shared<SoundLayerModule>(rt, key, d);
 }
 

@@ -11,8 +11,8 @@ class SpriteLayerModule : public LayerModule {
  public:
   SpriteLayerModule(Runtime& rt, std::string object, SpriteLayer d)
       : rt_(rt), object_(std::move(object)), data_(std::move(d)) {
-    sheet_ = rt_.engine.newImageSheet(rt_.resourcePath(rt_.app.spriteDir + data_.sheet), data_.frames,
-                                      data_.sheetWidth, data_.sheetHeight);
+    sheet_ = rt_.engine.newImageSheet(rt_.resourcePath(rt_.app.spriteDir + data_.sheet),
+                                      data_.frames, data_.sheetWidth, data_.sheetHeight);
   }
 
   void localPos(PageUI& ui) override {
@@ -41,7 +41,8 @@ class SpriteLayerModule : public LayerModule {
 
 }  // namespace
 
-std::shared_ptr<LayerModule> makeSpriteLayer(Runtime& rt, const std::string& object, const SpriteLayer& d) {
+std::shared_ptr<LayerModule> makeSpriteLayer(Runtime& rt, const std::string& object,
+                                             const SpriteLayer& d) {
   return std::make_shared<SpriteLayerModule>(rt, object, d);
 }
 

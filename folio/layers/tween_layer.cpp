@@ -79,7 +79,8 @@ class TweenLayerModuleImpl : public TweenLayerModule {
       set(engine::Prop::Rotation, data_.rotation);
       set(engine::Prop::XScale, data_.xScale);
       set(engine::Prop::YScale, data_.yScale);
-      tween = makePathTween(rt_.engine.tweens(), obj, data_.duration, data_.path, data_.angle, std::move(spec));
+      tween = makePathTween(rt_.engine.tweens(), obj, data_.duration, data_.path, data_.angle,
+                            std::move(spec));
     }
     if (!tween) return;
     rt_.app.gt.add(tween_, tween);
@@ -98,8 +99,8 @@ class TweenLayerModuleImpl : public TweenLayerModule {
 
 }  // namespace
 
-std::shared_ptr<LayerModule> makeTweenLayer(Runtime& rt, const std::string& object, const std::string& tween,
-                                            const TweenLayer& d) {
+std::shared_ptr<LayerModule> makeTweenLayer(Runtime& rt, const std::string& object,
+                                            const std::string& tween, const TweenLayer& d) {
   return std::make_shared<TweenLayerModuleImpl>(rt, object, tween, d);
 }
 

@@ -44,7 +44,8 @@ inline DriverRun runScript(const std::vector<folio::PageData>& pages, const std:
   DriverRun r;
   r.exitCode = app::runDriver(pages, options, in, out, err);
   r.out = out.str();
-  if (std::getenv("TUNEVALE_TEST_TRACE")) std::fprintf(stderr, "%s%s", r.out.c_str(), r.err.c_str());
+  if (std::getenv("TUNEVALE_TEST_TRACE"))
+    std::fprintf(stderr, "%s%s", r.out.c_str(), r.err.c_str());
   r.err = err.str();
   std::istringstream lines(r.out);
   for (std::string l; std::getline(lines, l);) r.lines.push_back(l);

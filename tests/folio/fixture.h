@@ -65,10 +65,12 @@ inline void writeWav(const std::string& path, double ms) {
 }
 
 // Writes every picture and sound that the pages name (sounds of `soundMs`).
-inline void writeAssets(const std::string& root, const std::vector<folio::PageData>& pages, double soundMs = 1000) {
+inline void writeAssets(const std::string& root, const std::vector<folio::PageData>& pages,
+                        double soundMs = 1000) {
   for (const auto& p : pages) {
     for (const auto& l : p.layers) {
-      if (auto* i = std::get_if<folio::ImageLayer>(&l.data)) writePng(root + "/assets/images/" + i->file);
+      if (auto* i = std::get_if<folio::ImageLayer>(&l.data))
+        writePng(root + "/assets/images/" + i->file);
       if (auto* b = std::get_if<folio::ButtonLayer>(&l.data)) {
         if (!b->image.file.empty()) writePng(root + "/assets/images/" + b->image.file);
         if (!b->pressedFile.empty()) writePng(root + "/assets/images/" + b->pressedFile);
@@ -84,8 +86,11 @@ inline void writeAssets(const std::string& root, const std::vector<folio::PageDa
 }
 
 // Layer makers, as the book writes them.
-inline folio::Layer image(const std::string& object, folio::ImageLayer d) { return {object + "_image_", d}; }
-inline folio::Layer button(const std::string& object, const std::string& action, folio::ButtonLayer d) {
+inline folio::Layer image(const std::string& object, folio::ImageLayer d) {
+  return {object + "_image_", d};
+}
+inline folio::Layer button(const std::string& object, const std::string& action,
+                           folio::ButtonLayer d) {
   return {object + "_button_" + action, d};
 }
 inline folio::Layer pageTap(const std::string& action, int taps = 1) {
@@ -94,18 +99,24 @@ inline folio::Layer pageTap(const std::string& action, int taps = 1) {
   b.taps = taps;
   return {"page_button_" + action, b};
 }
-inline folio::Layer sound(const std::string& key, folio::SoundLayer d) { return {"page_audio_" + key, d}; }
-inline folio::Layer timer(const std::string& name, folio::TimerLayer d) { return {"page_timer_" + name, d}; }
+inline folio::Layer sound(const std::string& key, folio::SoundLayer d) {
+  return {"page_audio_" + key, d};
+}
+inline folio::Layer timer(const std::string& name, folio::TimerLayer d) {
+  return {"page_timer_" + name, d};
+}
 inline folio::Layer tween(const std::string& object, const std::string& name, folio::TweenLayer d) {
   return {object + "_anim_" + name, d};
 }
 inline folio::Layer group(const std::string& name, std::vector<std::string> members) {
   return {"page_group_" + name, folio::GroupLayer{std::move(members)}};
 }
-inline folio::Layer sprite(const std::string& object, folio::SpriteLayer d) { return {object + "_spritesheet_", d}; }
+inline folio::Layer sprite(const std::string& object, folio::SpriteLayer d) {
+  return {object + "_spritesheet_", d};
+}
 
-inline folio::ButtonLayer imageButton(const std::string& file, double x, double y, double w = 200, double h = 200,
-                                      int taps = 1) {
+inline folio::ButtonLayer imageButton(const std::string& file, double x, double y, double w = 200,
+                                      double h = 200, int taps = 1) {
   folio::ButtonLayer b;
   b.variant = folio::ButtonLayer::Variant::Image;
   b.image = folio::ImageLayer{file, w, h, x, y, 1, std::nullopt};

@@ -92,17 +92,19 @@ TEST(PageChange, ScenesAndResourcesInOrder) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const int tap = r.find(" tap ");
   ASSERT_GE(tap, 0);
-  expectInOrder(r,
-                {"enter views.page02Scene - 0", "scene views.page02Scene create", "bus onWireworkViewCreated",
-                 "scene views.page01Scene hide-will", "timer cancel long", "audio stop 5", "bus .hide",
-                 "scene views.page02Scene show-will", "scene views.page01Scene hide-did",
-                 "scene views.page02Scene show-did", "scene views.page01Scene destroy", "audio release music.wav",
-                 "bus onWireworkViewDestroyed", "audio play 6 click.wav"},
-                tap);
+  expectInOrder(
+      r,
+      {"enter views.page02Scene - 0", "scene views.page02Scene create", "bus onWireworkViewCreated",
+       "scene views.page01Scene hide-will", "timer cancel long", "audio stop 5", "bus .hide",
+       "scene views.page02Scene show-will", "scene views.page01Scene hide-did",
+       "scene views.page02Scene show-did", "scene views.page01Scene destroy",
+       "audio release music.wav", "bus onWireworkViewDestroyed", "audio play 6 click.wav"},
+      tap);
   // Page 2's own create runs before page 1 hides: its sound is loaded first.
   EXPECT_LT(r.find("audio load click.wav", tap), r.find("scene views.page01Scene hide-will", tap));
   // Hide (did) and show (did) come on the next frame, not inside the tap.
-  const auto tapTime = r.lines[static_cast<std::size_t>(tap)].substr(0, r.lines[static_cast<std::size_t>(tap)].find(' '));
+  const auto tapTime = r.lines[static_cast<std::size_t>(tap)].substr(
+      0, r.lines[static_cast<std::size_t>(tap)].find(' '));
   const auto did = r.lines[static_cast<std::size_t>(r.find("scene views.page02Scene show-did"))];
   EXPECT_NE(did.substr(0, did.find(' ')), tapTime);
   EXPECT_EQ(r.dump(0), R"({"page":2,"scene":"views.page02Scene"})");
@@ -121,11 +123,12 @@ TEST(PageChange, HooksRunInListOrder) {
   };
   auto r = book.run("wait 200\ntapon go\nwait 100\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  expectInOrder(r, {"hook L1_image_ localVars", "hook L2_image_ localVars", "hook L1_image_ localPos",
-                    "hook L2_image_ localPos", "scene views.page01Scene show-did", "hook L1_image_ didShow",
-                    "hook L2_image_ didShow", "scene views.page01Scene hide-will", "hook L1_image_ toDispose",
-                    "hook L2_image_ toDispose", "scene views.page01Scene destroy", "hook L1_image_ toDestroy",
-                    "hook L2_image_ toDestroy"});
+  expectInOrder(
+      r, {"hook L1_image_ localVars", "hook L2_image_ localVars", "hook L1_image_ localPos",
+          "hook L2_image_ localPos", "scene views.page01Scene show-did", "hook L1_image_ didShow",
+          "hook L2_image_ didShow", "scene views.page01Scene hide-will", "hook L1_image_ toDispose",
+          "hook L2_image_ toDispose", "scene views.page01Scene destroy", "hook L1_image_ toDestroy",
+          "hook L2_image_ toDestroy"});
 }
 
 TEST(PageChange, OneTapRunsItsCommandOnceAfterThreeVisits) {

@@ -10,7 +10,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<folio::PageData> emptyBook() { return {}; }
+std::vector<folio::PageData> emptyBook() {
+  return {};
+}
 
 struct TempFolder {
   fs::path path;
@@ -22,7 +24,9 @@ struct TempFolder {
   std::string file(const std::string& name) const { return (path / name).string(); }
 };
 
-std::string bytes(const std::string& path) { return engine::readTextFile(path).value_or("<missing>"); }
+std::string bytes(const std::string& path) {
+  return engine::readTextFile(path).value_or("<missing>");
+}
 
 }  // namespace
 
@@ -69,10 +73,10 @@ TEST(Startup, TvosKeepsFilesInCaches) {
 
 TEST(Startup, StartupEventsInOrder) {
   auto r = runScript(emptyBook(), "wait 200\n");
-  const std::vector<std::string> order = {"bus startup",        "bus app.variables", "bus app.loadLib",
-                                          "bus app.statusBar",  "bus app.versionCheck", "bus app.expDir",
-                                          "bus app.droidHWKey", "bus app.plkVar",    "bus app.bookmark",
-                                          "bus onWireworkViewCreated"};
+  const std::vector<std::string> order = {
+      "bus startup",          "bus app.variables",        "bus app.loadLib",    "bus app.statusBar",
+      "bus app.versionCheck", "bus app.expDir",           "bus app.droidHWKey", "bus app.plkVar",
+      "bus app.bookmark",     "bus onWireworkViewCreated"};
   int at = 0;
   for (const auto& e : order) {
     int i = r.find(e, at);
@@ -83,7 +87,8 @@ TEST(Startup, StartupEventsInOrder) {
 
 TEST(Startup, BackKeyDialog) {
   auto r = runScript(emptyBook(),
-                     "wait 200\nkey back down\ndump page\nkey back up\nalert 1\ndump page\nkey back up\nalert 2\n");
+                     "wait 200\nkey back down\ndump page\nkey back up\nalert 1\ndump page\nkey "
+                     "back up\nalert 2\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.grep("alert EXIT|ARE YOU SURE?|NO,YES").size(), 2u);
   EXPECT_EQ(r.grep(" exit").size(), 1u);
@@ -94,7 +99,8 @@ TEST(Startup, BackKeyDialog) {
 
 TEST(Startup, ContextHoldsEveryPageMediator) {
   auto r = runScript(emptyBook(), "wait 200\ndump context\n");
-  // 58 page scenes and the application view; seven start-up commands; page 1's and the app's mediators.
+  // 58 page scenes and the application view; seven start-up commands; page 1's and the app's
+  // mediators.
   EXPECT_EQ(r.dump(0), R"({"commands":7,"mediators":59,"mediatorInstances":2})");
 }
 

@@ -56,13 +56,15 @@ TEST(Wirework, ErrorMessages) {
          folio::BusEvent e;
          c.onWireworkViewCreated(e);
        },
-       "ERROR: Wirework Context received a create event, but no view instance in the event object."},
+       "ERROR: Wirework Context received a create event, but no view instance in the event "
+       "object."},
       {"destroyed without target",
        [&] {
          folio::BusEvent e;
          c.onWireworkViewDestroyed(e);
        },
-       "ERROR: Wirework Context received a destroyed event, but no view instance in the event object."},
+       "ERROR: Wirework Context received a destroyed event, but no view instance in the event "
+       "object."},
       {"command gives nothing",
        [&] {
          c.mapCommand("x.nothing", "commands/test/nothing");
@@ -73,26 +75,34 @@ TEST(Wirework, ErrorMessages) {
        "Failed to find command: commands/test/nothing"},
       {"no event name", [&] { c.mapCommand("", "commands/test/ok"); }, "eventName required."},
       {"no command path", [&] { c.mapCommand("x.y", ""); }, "commandClass required."},
-      {"missing command", [&] { c.mapCommand("x.y", "commands/test/none"); }, "Could not find commandClass"},
-      {"no view class", [&] { c.mapMediator("", "mediators/page01Mediator"); }, "viewClass cannot be nil."},
-      {"no mediator class", [&] { c.mapMediator("views.page01Scene", ""); }, "mediatorClass cannot be nil."},
-      {"missing view", [&] { c.mapMediator("views.none", "mediators/page01Mediator"); }, "Could not find viewClass"},
+      {"missing command", [&] { c.mapCommand("x.y", "commands/test/none"); },
+       "Could not find commandClass"},
+      {"no view class", [&] { c.mapMediator("", "mediators/page01Mediator"); },
+       "viewClass cannot be nil."},
+      {"no mediator class", [&] { c.mapMediator("views.page01Scene", ""); },
+       "mediatorClass cannot be nil."},
+      {"missing view", [&] { c.mapMediator("views.none", "mediators/page01Mediator"); },
+       "Could not find viewClass"},
       {"missing mediator", [&] { c.mapMediator("views.page01Scene", "mediators/none"); },
        "Could not find mediatorClass"},
       {"unmap no view", [&] { c.unmapMediator(nullptr); }, "viewClass cannot be nil."},
-      {"unmap no class", [&] { c.unmapMediator(&noClass); }, "viewClass does not have a classType parameter."},
-      {"create no class", [&] { c.createMediator(noClass); }, "viewInstance does not have a classType parameter."},
+      {"unmap no class", [&] { c.unmapMediator(&noClass); },
+       "viewClass does not have a classType parameter."},
+      {"create no class", [&] { c.createMediator(noClass); },
+       "viewInstance does not have a classType parameter."},
       {"second mediator",
        [&] {
          c.mapMediator("views.page01Scene", "mediators/page01Mediator");
          c.createMediator(page);
          c.createMediator(page);
        },
-       "viewInstance already has an instantiated Mediator. Perhaps you meant to dispatch onWireworkViewDestroyed "
+       "viewInstance already has an instantiated Mediator. Perhaps you meant to dispatch "
+       "onWireworkViewDestroyed "
        "instead?"},
       {"no mediator mapped", [&] { c.createMediator(unmapped); },
        "There is no Mediator registered for this View class: nothingScene"},
-      {"null class type", [&] { folio::Context::getClassName(std::nullopt); }, "You cannot pass a null classType"},
+      {"null class type", [&] { folio::Context::getClassName(std::nullopt); },
+       "You cannot pass a null classType"},
   };
   for (const auto& k : cases) EXPECT_EQ(messageOf(k.provoke), k.message) << k.what;
   // The failed second create left the first mediator in place.
@@ -141,7 +151,9 @@ TEST(Wirework, AnErrorInTheStartRoutineEndsItThere) {
       rt.modules.define("commands/app/statusBar", [] {
         auto m = std::make_shared<folio::CommandModule>();
         struct Boom : folio::Command {
-          void execute(folio::BusEvent&) override { throw folio::FolioError("Could not find commandClass"); }
+          void execute(folio::BusEvent&) override {
+            throw folio::FolioError("Could not find commandClass");
+          }
         };
         m->make = [] { return std::make_unique<Boom>(); };
         return m;
@@ -160,7 +172,8 @@ TEST(ConstList, ReadsAssignsAndErrors) {
   folio::ConstList list({"page_common", "fondo_image_"});
   EXPECT_EQ(list["fondo_image_"], "fondo_image_");
   EXPECT_EQ(list.len(), 2u);
-  EXPECT_EQ(messageOf([&] { (void)list["nope_image_"]; }), "\"nope_image_\" is undefined constrator.");
+  EXPECT_EQ(messageOf([&] { (void)list["nope_image_"]; }),
+            "\"nope_image_\" is undefined constrator.");
   EXPECT_EQ(messageOf([&] { list.assign("fondo_image_"); }), "Const is read-only.");
   EXPECT_EQ(messageOf([&] { list.assign("attrs"); }), "<no error>");
   EXPECT_EQ(messageOf([] { folio::ConstList({"a", "b", "a"}); }), "\"a\" can not be set.");

@@ -1,0 +1,14 @@
+// The pages written as data, by page number.
+#pragma once
+
+#include <vector>
+
+#include "folio/page_data.h"
+
+namespace book {
+
+folio::PageData coverPage();                // page 1
+std::vector<folio::PageData> startPages();  // pages 24, 28, 34, 40, 46, 52
+folio::PageData creditsPage();              // page 58
+
+}  // namespace book
