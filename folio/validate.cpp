@@ -5,6 +5,8 @@
 #include <ostream>
 #include <set>
 #include <tuple>
+#include <utility>
+#include <variant>
 
 #include "engine/format.h"
 #include "folio/actions/page_commands.h"

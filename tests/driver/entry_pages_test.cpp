@@ -1,15 +1,28 @@
 // The cover, the start pages with the parents' box, and the credits page, end to end.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "book_run.h"
+#include "folio/layers/layers.h"
 
 using Json = nlohmann::json;
 
 namespace {
 const std::string kEmpty = R"({"gt":[],"trans":[],"timerStash":[]})";
+
+// The tween names of the cover's tween layers.
+std::set<std::string> coverTweens() {
+  std::set<std::string> names;
+  const auto pages = book::pages();
+  for (const auto& l : pages[0].layers)
+    if (std::holds_alternative<folio::TweenLayer>(l.data))
+      names.insert(folio::splitLayerName(l.name).rest);
+  return names;
 }
+}  // namespace
 
 TEST(Cover, SoundTimeline) {
   auto r = runBook("wait 11000\ndump channels\n");
@@ -51,9 +64,10 @@ TEST(Cover, EachFlagEntersItsStartPageWithNoEffect) {
         << flag;
     // Nothing of the cover is left running; the start page's own registries only.
     EXPECT_EQ(Json::parse(r.dump(1))["trans"].size(), 0u) << flag;
-    for (const auto& name : Json::parse(r.dump(1))["gt"])
-      EXPECT_EQ(name.get<std::string>().find("zoom_"), std::string::npos)
-          << flag << " kept " << name;
+    // Named: a loop over a member of a temporary would read it after its end.
+    const Json registries = Json::parse(r.dump(1));
+    for (const auto& name : registries["gt"])
+      EXPECT_EQ(coverTweens().count(name.get<std::string>()), 0u) << flag << " kept " << name;
   }
 }
 

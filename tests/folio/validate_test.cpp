@@ -469,8 +469,9 @@ TEST(Validate, FaultsPrintOnePerLineWithPageAndName) {
 }
 
 TEST(Validate, TotalsMatchWhatTheStartUpMaps) {
-  std::vector<folio::PageData> pages = book::pages();
-  pages[kPage - 1] = validPage();
+  std::vector<folio::PageData> pages;
+  for (int n = 1; n <= book::kPages; ++n)
+    pages.push_back(n == kPage ? validPage() : folio::PageData{n, {}, {}});
   const folio::Totals t = folio::totals(pages);
   // Eleven events, one name listed twice; seven start-up commands; 58 pages and the application.
   EXPECT_EQ(t.commandNames, 10u + 7u);
