@@ -248,24 +248,26 @@ void Sprite::updateFrame() {
 void Sprite::showFrameAt(Micros played) {
   const Sequence& s = sequences_[current_];
   const int n = frameCount();
-  if (n <= 1 || s.time <= 0) {
-    frameInSequence_ = 0;
-    if (n > 1 && s.time <= 0) frameInSequence_ = n - 1;
+  const auto passTime = static_cast<Micros>(std::llround(s.time * 1000.0));
+  if (passTime <= 0) {  // a pass without time is over at once
+    frameInSequence_ = n - 1;
+    if (s.loopCount > 0) playing_ = false;
     return;
   }
-  const double perFrame = s.time * 1000.0 / n;  // micros
-  const int passLength = s.bounce ? 2 * n - 1 : n;
-  const auto step = static_cast<long long>(static_cast<double>(played) / perFrame);
+  // A bounce pass runs 1 2 3 2 and lands on 1 again, which is where the next pass begins, so
+  // the first frame shows no longer at the turn than any other.
+  const int passLength = s.bounce && n > 1 ? 2 * (n - 1) : n;
+  const long long step = played * n / passTime;  // frames shown so far, each time / n long
   const long long total = static_cast<long long>(passLength) * s.loopCount;
-  long long idx = step;
+  long long idx = 0;
   if (s.loopCount > 0 && step >= total) {
-    idx = passLength - 1;  // rests on the frame the last pass reached
+    idx = s.bounce ? 0 : n - 1;  // rests on the frame the last pass reached
     playing_ = false;
     elapsed_ = played;
   } else {
     idx = step % passLength;
   }
-  frameInSequence_ = static_cast<int>(idx < n ? idx : 2 * (n - 1) - idx);
+  frameInSequence_ = static_cast<int>(idx < n ? idx : passLength - idx);
 }
 
 Widget::Widget(PictureHandle normal, PictureHandle pressed, double w, double h)

@@ -163,7 +163,8 @@ struct Sequence {
 };
 
 // A sprite shows frames of one sheet. Its size is the first frame's size.
-// A "bounce" pass runs forward and back (1 2 3 2 1 for three frames) and counts as one pass.
+// A "bounce" pass runs forward and back (1 2 3 2 1 for three frames) and counts as one pass;
+// passes that follow one another share the first frame (1 2 3 2 1 2 3 2 1).
 class Sprite : public DisplayObject {
  public:
   Sprite(SheetHandle sheet, std::vector<Sequence> sequences);

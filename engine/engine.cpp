@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/format.h"
@@ -115,23 +116,12 @@ void Engine::tap(double x, double y) {
 }
 
 void Engine::deliverTap(double x, double y, int numTaps) {
-  // Topmost first; objects without a tap listener let the tap through; transparent or hidden
-  // objects (and everything in a transparent group) take none; a group hears a tap on any of
-  // its children once they had their turn; a scene's view hears every tap that reaches it.
-  std::function<bool(DisplayObject&, bool)> visit = [&](DisplayObject& o, bool sceneView) -> bool {
-    if (!o.isVisible || o.alpha <= 0) return false;
-    bool inside = sceneView;
-    if (o.kind() == DisplayObject::Kind::Group) {
-      auto& g = static_cast<Group&>(o);
-      const auto children = g.children();  // listeners may change the tree
-      for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (visit(**it, false)) return true;
-        if (!inside && (*it)->isVisible && (*it)->alpha > 0 && (*it)->hit(x, y)) inside = true;
-      }
-    } else {
-      inside = o.hit(x, y);
-    }
-    if (!inside || !o.hasEventListener("tap")) return false;
+  // Every object under the point hears the tap, topmost first, until a listener handles it;
+  // objects without a tap listener let it through. Transparent or hidden objects, and everything
+  // in a transparent or hidden group, take none. Then the groups that hold the tapped objects
+  // hear it, innermost first, and the scene's view last (it hears every tap that reaches it).
+  auto offer = [&](DisplayObject& o) {
+    if (!o.hasEventListener("tap")) return false;
     TapEvent e;
     e.x = x;
     e.y = y;
@@ -140,9 +130,44 @@ void Engine::deliverTap(double x, double y, int numTaps) {
     auto keep = o.shared_from_this();
     return o.dispatchEvent(e);
   };
+  auto shown = [](const DisplayObject& o) { return o.isVisible && o.alpha > 0; };
+  std::function<void(const Group&, std::vector<DisplayHandle>&)> collect =
+      [&](const Group& g, std::vector<DisplayHandle>& hits) {
+        const auto& children = g.children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+          const DisplayHandle& c = *it;
+          if (!shown(*c)) continue;
+          if (c->kind() == DisplayObject::Kind::Group)
+            collect(static_cast<const Group&>(*c), hits);
+          else if (c->hit(x, y))
+            hits.push_back(c);
+        }
+      };
+  // Listeners may change the tree, so who hears the tap is settled before anyone does.
   const auto views = stage_->children();
-  for (auto it = views.rbegin(); it != views.rend(); ++it)
-    if (visit(**it, true)) return;
+  for (auto v = views.rbegin(); v != views.rend(); ++v) {
+    DisplayObject& view = **v;
+    if (!shown(view)) continue;
+    if (view.kind() != DisplayObject::Kind::Group) {
+      if (view.hit(x, y) && offer(view)) return;
+      continue;
+    }
+    std::vector<DisplayHandle> hits;
+    collect(static_cast<const Group&>(view), hits);
+    std::vector<DisplayHandle> groups;
+    for (const auto& o : hits) {
+      for (Group* g = o->parent(); g && g != &view; g = g->parent()) {
+        auto found = std::find_if(groups.begin(), groups.end(),
+                                  [&](const DisplayHandle& k) { return k.get() == g; });
+        if (found == groups.end()) groups.push_back(g->shared_from_this());
+      }
+    }
+    for (const auto& o : hits)
+      if (offer(*o)) return;
+    for (const auto& g : groups)
+      if (offer(*g)) return;
+    if (offer(view)) return;
+  }
 }
 
 void Engine::touch(double x, double y, bool down) {

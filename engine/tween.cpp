@@ -47,6 +47,14 @@ void setProp(DisplayObject& o, Prop p, double v) {
   }
 }
 
+namespace {
+// Time is counted in whole clock units so that runs end on the frame they are due, not one
+// later by rounding.
+Micros fromSeconds(double s) {
+  return static_cast<Micros>(std::llround(s * 1e6));
+}
+}  // namespace
+
 void Tween::readStart(DisplayObject& o) {
   start_.clear();
   for (const auto& [prop, _] : spec_.to) start_[prop] = getProp(o, prop);
@@ -57,7 +65,8 @@ void Tween::readStart(DisplayObject& o) {
 void Tween::apply(DisplayObject& o, double progress) {
   for (const auto& [prop, target] : spec_.to) {
     double from = start_.count(prop) ? start_[prop] : getProp(o, prop);
-    setProp(o, prop, from + (target - from) * progress);
+    // The ends are set exactly: rounding must not leave 0.0999... where 0.1 was asked for.
+    setProp(o, prop, progress >= 1 ? target : from + (target - from) * progress);
   }
 }
 
@@ -98,13 +107,14 @@ void Tween::rewind() {
 void Tween::step(Micros now) {
   played_ += now - lastStep_;
   lastStep_ = now;
-  p_ = static_cast<double>(played_) / 1e6 - spec_.delay;
+  const Micros pos = played_ - fromSeconds(spec_.delay);
+  p_ = static_cast<double>(pos) / 1e6;
   auto obj = target_.lock();
   if (!obj) {  // its object is gone with its scene
     playing_ = false;
     return;
   }
-  if (p_ < 0) {
+  if (pos < 0) {
     progress_ = 0;
     if (spec_.onStep) spec_.onStep(*this);
     return;
@@ -113,8 +123,8 @@ void Tween::step(Micros now) {
     began_ = true;
     if (!haveStart_) readStart(*obj);
   }
-  const double d = spec_.duration;
-  if (finite() && p_ >= spec_.repeat * d) {
+  const Micros d = fromSeconds(spec_.duration);
+  if (finite() && pos >= spec_.repeat * d) {
     const bool backAtStart = spec_.reflect && spec_.repeat % 2 == 0;
     progress_ = backAtStart ? 0 : 1;
     apply(*obj, progress_);
@@ -127,10 +137,10 @@ void Tween::step(Micros now) {
   if (d <= 0) {
     progress_ = 1;
   } else {
-    const double run = std::floor(p_ / d);
-    double local = p_ - run * d;
-    if (spec_.reflect && static_cast<long long>(run) % 2 == 1) local = d - local;
-    progress_ = local / d;
+    const Micros run = pos / d;
+    Micros local = pos - run * d;
+    if (spec_.reflect && run % 2 == 1) local = d - local;
+    progress_ = static_cast<double>(local) / static_cast<double>(d);
   }
   apply(*obj, progress_);
   if (spec_.onStep) spec_.onStep(*this);
@@ -209,22 +219,26 @@ void Transitions::step(Micros now) {
   const std::vector<TransitionHandle> snapshot = items_;
   for (const auto& t : snapshot) {
     if (!t->active() || t->paused_) continue;
-    t->p_ += static_cast<double>(now - t->lastStep_) / 1000.0;
+    t->played_ += now - t->lastStep_;
     t->lastStep_ = now;
+    const Micros pos = t->played_ - millis(t->spec_.delay);
+    t->p_ = static_cast<double>(pos) / 1000.0;
     auto obj = t->target_.lock();
     if (!obj) {
       t->cancelled_ = true;
       continue;
     }
-    if (t->p_ < 0) continue;
+    if (pos < 0) continue;
     if (!t->began_) {
       t->began_ = true;
       for (const auto& [prop, _] : t->spec_.to) t->start_[prop] = getProp(*obj, prop);
     }
-    const double raw = t->spec_.time <= 0 ? 1 : std::min(1.0, t->p_ / t->spec_.time);
+    const Micros time = millis(t->spec_.time);
+    const double raw =
+        time <= 0 ? 1 : std::min(1.0, static_cast<double>(pos) / static_cast<double>(time));
     const double k = ease(t->spec_.easing, raw);
     for (const auto& [prop, target] : t->spec_.to)
-      setProp(*obj, prop, t->start_[prop] + (target - t->start_[prop]) * k);
+      setProp(*obj, prop, raw >= 1 ? target : t->start_[prop] + (target - t->start_[prop]) * k);
     if (raw >= 1) {
       t->done_ = true;
       if (t->spec_.onComplete) {

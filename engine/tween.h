@@ -127,7 +127,8 @@ class Transition {
   TransitionSpec spec_;
   std::map<Prop, double> start_;
   bool began_ = false, cancelled_ = false, paused_ = false, done_ = false;
-  double p_ = 0;  // ms
+  double p_ = 0;       // ms
+  Micros played_ = 0;  // clock time stepped since the transition was made
   Micros lastStep_ = 0;
   const Micros* clock_ = nullptr;
 };

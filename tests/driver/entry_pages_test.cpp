@@ -1,28 +1,15 @@
 // The cover, the start pages with the parents' box, and the credits page, end to end.
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include <nlohmann/json.hpp>
 
 #include "book_run.h"
-#include "folio/layers/layers.h"
 
 using Json = nlohmann::json;
 
 namespace {
 const std::string kEmpty = R"({"gt":[],"trans":[],"timerStash":[]})";
-
-// The tween names of the cover's tween layers.
-std::set<std::string> coverTweens() {
-  std::set<std::string> names;
-  const auto pages = book::pages();
-  for (const auto& l : pages[0].layers)
-    if (std::holds_alternative<folio::TweenLayer>(l.data))
-      names.insert(folio::splitLayerName(l.name).rest);
-  return names;
 }
-}  // namespace
 
 TEST(Cover, SoundTimeline) {
   auto r = runBook("wait 11000\ndump channels\n");
@@ -63,11 +50,11 @@ TEST(Cover, EachFlagEntersItsStartPageWithNoEffect) {
     EXPECT_EQ(r.dump(0), "{\"page\":" + std::to_string(page) + ",\"scene\":\"" + scene + "\"}")
         << flag;
     // Nothing of the cover is left running; the start page's own registries only.
-    EXPECT_EQ(Json::parse(r.dump(1))["trans"].size(), 0u) << flag;
-    // Named: a loop over a member of a temporary would read it after its end.
     const Json registries = Json::parse(r.dump(1));
+    EXPECT_EQ(registries["trans"].size(), 0u) << flag;
     for (const auto& name : registries["gt"])
-      EXPECT_EQ(coverTweens().count(name.get<std::string>()), 0u) << flag << " kept " << name;
+      for (const char* cover : {"zoom_EN", "zoom_ES", "zoom_CA", "zoom_PT", "zoom_FR", "zoom_IT", "tablet"})
+        EXPECT_NE(name.get<std::string>(), cover) << flag << " kept a tween of the cover";
   }
 }
 

@@ -123,3 +123,28 @@ TEST(Driver, BadLinesExitTwo) {
     EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << c.script << " gave " << r.err;
   }
 }
+
+TEST(Driver, TheProgramReadsStandardInputOrAFile) {
+  TempFolder dir;
+  const std::string script = dir.file("s.txt");
+  ASSERT_TRUE(engine::writeTextFile(script, "wait 200\ndump page\n"));
+  const std::string driver = TUNEVALE_DRIVER;
+  auto run = [](const std::string& cmd, int& status) {
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    status = pclose(p);
+    return out;
+  };
+  int status = 0;
+  const std::string fromFile = run(driver + " " + script, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(fromFile.find("200 dump {\"page\":1,\"scene\":\"views.page01Scene\"}"), std::string::npos);
+  const std::string fromStdin = run(driver + " < " + script, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(fromStdin, fromFile);
+  run("echo 'jump' | " + driver + " 2>" + dir.file("err.txt"), status);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(engine::readTextFile(dir.file("err.txt")).value_or(""), "error: line 1: unknown command 'jump'\n");
+}

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/headless/headless.h"
+#include "test_files.h"
+
+namespace {
+
+using engine::millis;
+using engine::SoundHandle;
+
+class AudioTest : public ::testing::Test {
+ protected:
+  engine::headless::HeadlessEngine h = engine::headless::makeHeadlessEngine({}, {});
+  engine::Engine& e = *h.engine;
+  engine::Audio& audio = e.audio();
+  engine::headless::HeadlessMixer& mixer = *h.mixer;
+  engine::testing::TempDir dir;
+
+  SoundHandle sound(const std::string& name, int ms) {
+    engine::testing::writeWav(dir.file(name), ms);
+    return audio.load(dir.file(name), name);
+  }
+  void at(double ms) { e.advanceTo(millis(ms)); }
+};
+
+TEST_F(AudioTest, LoadsAWholeFileWithItsLength) {
+  std::vector<std::string> lines;
+  e.trace = [&](const std::string& line) { lines.push_back(line); };
+  SoundHandle s = sound("beep.wav", 200);
+  ASSERT_NE(s, nullptr);
+  EXPECT_NEAR(s->lengthMs, 200, 0.1);
+  EXPECT_EQ(s->label, "beep.wav");
+  EXPECT_EQ(lines, std::vector<std::string>{"audio load beep.wav"});
+}
+
+struct BadFileCase {
+  const char* what;
+  std::string bytes;
+  bool create;
+  friend void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class AudioBadFileTest : public AudioTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(AudioBadFileTest, UnreadableFileLoadsAsNothing) {
+  const BadFileCase& c = GetParam();
+  const std::string path = dir.file("bad.wav");
+  if (c.create) engine::testing::writeBytes(path, c.bytes);
+  EXPECT_EQ(audio.load(path, "bad.wav"), nullptr) << c.what;
+  EXPECT_EQ(audio.play(1, nullptr, 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Audio, AudioBadFileTest,
+    ::testing::Values(BadFileCase{"missing", "", false}, BadFileCase{"empty", "", true},
+                      BadFileCase{"not a sound", "this is no sound at all", true},
+                      BadFileCase{"short text", "not a sound", true},
+                      BadFileCase{"cut header", std::string("RIFF\x24\0\0\0WAVEfmt ", 16), true}));
+
+struct LoopCase {
+  int loops;
+  double inUseUntilMs;  // -1: forever
+  friend void PrintTo(const LoopCase& c, std::ostream* os) { *os << "loops " << c.loops; }
+};
+
+class AudioLoopTest : public AudioTest, public ::testing::WithParamInterface<LoopCase> {};
+
+TEST_P(AudioLoopTest, LoopCountNPlaysNPlusOneTimes) {
+  const LoopCase& c = GetParam();
+  SoundHandle s = sound("beep.wav", 100);
+  ASSERT_EQ(audio.play(4, s, c.loops), 4);
+  if (c.inUseUntilMs < 0) {
+    at(60'000);
+    EXPECT_TRUE(audio.inUse(4));
+    return;
+  }
+  at(c.inUseUntilMs - 20);
+  EXPECT_TRUE(audio.inUse(4)) << c.loops;
+  EXPECT_EQ(audio.soundOn(4), s);
+  at(c.inUseUntilMs + 20);
+  EXPECT_FALSE(audio.inUse(4)) << c.loops;
+  EXPECT_EQ(audio.soundOn(4), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, AudioLoopTest,
+                         ::testing::Values(LoopCase{0, 100}, LoopCase{1, 200}, LoopCase{2, 300},
+                                           LoopCase{4, 500}, LoopCase{-1, -1}));
+
+TEST_F(AudioTest, NewSoundOnABusyChannelReplacesTheOld) {
+  SoundHandle a = sound("a.wav", 1000);
+  SoundHandle b = sound("b.wav", 300);
+  audio.play(2, a, 0);
+  at(500);
+  audio.play(2, b, 0);
+  EXPECT_EQ(audio.soundOn(2), b);
+  EXPECT_EQ(mixer.playedMs(2), 0);
+  at(780);
+  EXPECT_TRUE(audio.inUse(2));
+  at(820);  // b has ended, and a does not come back
+  EXPECT_FALSE(audio.inUse(2));
+}
+
+TEST_F(AudioTest, ChannelKeepsItsVolumeAcrossPlays) {
+  SoundHandle a = sound("a.wav", 100);
+  SoundHandle b = sound("b.wav", 100);
+  audio.setVolume(3, 0.5);
+  audio.play(3, a, 0);
+  EXPECT_EQ(mixer.level(3), 0.5);
+  at(200);
+  audio.play(3, a, 0);
+  EXPECT_EQ(mixer.level(3), 0.5);
+  audio.play(3, b, 0);
+  EXPECT_EQ(mixer.level(3), 0.5);
+  EXPECT_EQ(audio.volume(3), 0.5);
+  EXPECT_EQ(audio.volume(4), 1);
+  audio.setVolume(3, 7);  // clamped
+  EXPECT_EQ(audio.volume(3), 1);
+}
+
+TEST_F(AudioTest, MasterVolumeScalesEveryChannel) {
+  SoundHandle a = sound("a.wav", 100);
+  audio.setVolume(1, 0.8);
+  audio.play(1, a, -1);
+  audio.setMasterVolume(0.5);
+  EXPECT_NEAR(mixer.level(1), 0.4, 1e-12);
+  audio.setMasterVolume(0);
+  EXPECT_EQ(mixer.level(1), 0);
+  EXPECT_TRUE(audio.inUse(1));
+}
+
+TEST_F(AudioTest, ReleaseWhilePlayingHaltsItsChannelsFirst) {
+  SoundHandle a = sound("a.wav", 100);
+  SoundHandle b = sound("b.wav", 100);
+  audio.play(2, a, -1);
+  audio.play(5, a, -1);
+  audio.play(6, b, -1);
+  audio.release(a);
+  EXPECT_FALSE(audio.inUse(2));
+  EXPECT_FALSE(audio.inUse(5));
+  EXPECT_TRUE(audio.inUse(6));
+  EXPECT_EQ(a->data, nullptr);
+  EXPECT_EQ(audio.play(2, a, 0), 0);  // a released sound plays nowhere
+  at(1000);
+  EXPECT_TRUE(audio.inUse(6));
+}
+
+TEST_F(AudioTest, PauseHoldsTheChannelAndResumeGoesOn) {
+  SoundHandle a = sound("a.wav", 100);
+  audio.play(1, a, 0);
+  at(50);
+  audio.pause(1);
+  EXPECT_TRUE(audio.paused(1));
+  at(5000);
+  EXPECT_TRUE(audio.inUse(1));
+  EXPECT_EQ(mixer.level(1), 1);
+  EXPECT_NEAR(mixer.playedMs(1), 50, 1e-9);
+  audio.resume(1);
+  EXPECT_FALSE(audio.paused(1));
+  at(5030);
+  EXPECT_TRUE(audio.inUse(1));
+  at(5070);
+  EXPECT_FALSE(audio.inUse(1));
+}
+
+TEST_F(AudioTest, RewindStartsTheSoundOver) {
+  SoundHandle a = sound("a.wav", 100);
+  audio.play(1, a, 0);
+  at(60);
+  audio.rewind(1);
+  EXPECT_EQ(mixer.playedMs(1), 0);
+  at(140);
+  EXPECT_TRUE(audio.inUse(1));
+  at(180);
+  EXPECT_FALSE(audio.inUse(1));
+}
+
+TEST_F(AudioTest, RewindOfAPausedChannelStaysPaused) {
+  SoundHandle a = sound("a.wav", 100);
+  audio.play(1, a, 0);
+  at(60);
+  audio.pause(1);
+  audio.rewind(1);
+  EXPECT_EQ(mixer.playedMs(1), 0);
+  EXPECT_TRUE(audio.paused(1));
+}
+
+TEST_F(AudioTest, StopFreesTheChannel) {
+  SoundHandle a = sound("a.wav", 100);
+  audio.play(1, a, -1);
+  audio.pause(1);
+  audio.stop(1);
+  EXPECT_FALSE(audio.inUse(1));
+  EXPECT_FALSE(audio.paused(1));
+  EXPECT_EQ(audio.soundOn(1), nullptr);
+}
+
+TEST_F(AudioTest, FadeInRisesFromSilenceToTheVolume) {
+  SoundHandle a = sound("a.wav", 100);
+  audio.setVolume(7, 0.8);
+  audio.play(7, a, -1, 500);
+  EXPECT_EQ(mixer.level(7), 0);
+  std::vector<double> levels;
+  for (double ms : {100.0, 250.0, 400.0, 500.0, 800.0}) {
+    at(ms);
+    levels.push_back(mixer.level(7));
+  }
+  EXPECT_NEAR(levels[0], 0.16, 1e-9);
+  EXPECT_NEAR(levels[1], 0.4, 1e-9);
+  EXPECT_NEAR(levels[2], 0.64, 1e-9);
+  EXPECT_NEAR(levels[3], 0.8, 1e-9);
+  EXPECT_NEAR(levels[4], 0.8, 1e-9);
+}
+
+TEST_F(AudioTest, WithoutFadeInTheVolumeIsThereAtOnce) {
+  SoundHandle a = sound("a.wav", 100);
+  audio.setVolume(7, 0.8);
+  audio.play(7, a, 0);
+  EXPECT_EQ(mixer.level(7), 0.8);
+}
+
+TEST_F(AudioTest, ChannelsOutsideOneTo32AreRefused) {
+  SoundHandle a = sound("a.wav", 100);
+  for (int ch : {0, -1, 33}) {
+    EXPECT_EQ(audio.play(ch, a, 0), 0) << ch;
+    EXPECT_FALSE(audio.inUse(ch)) << ch;
+    audio.setVolume(ch, 0.5);
+    audio.pause(ch);
+    audio.resume(ch);
+    audio.rewind(ch);
+    audio.stop(ch);
+  }
+  EXPECT_EQ(audio.play(32, a, 0), 32);
+  EXPECT_EQ(audio.play(1, a, 0), 1);
+}
+
+}  // namespace

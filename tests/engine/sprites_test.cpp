@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/headless/headless.h"
+
+namespace {
+
+using engine::millis;
+using engine::Sequence;
+
+// A sheet of n frames; frame i lies at x = 10 * i so that frames can be told apart.
+engine::SheetHandle sheetOf(int n) {
+  auto sheet = std::make_shared<engine::ImageSheet>();
+  for (int i = 0; i < n; ++i) sheet->frames.push_back({10 * i, 0, 10, 20});
+  sheet->sheetWidth = 10 * n;
+  sheet->sheetHeight = 20;
+  return sheet;
+}
+
+class SpritesTest : public ::testing::Test {
+ protected:
+  engine::headless::HeadlessEngine h = engine::headless::makeHeadlessEngine({}, {});
+  engine::Engine& e = *h.engine;
+
+  std::shared_ptr<engine::Sprite> sprite(int frames, std::vector<Sequence> sequences) {
+    auto s = e.newSprite(sheetOf(frames), std::move(sequences));
+    e.stage().insert(s);
+    return s;
+  }
+  // The sheet frame shown in the middle of each 100 ms step from `fromMs` on.
+  std::vector<int> framesEvery100ms(const engine::Sprite& s, int steps, double fromMs = 0) {
+    std::vector<int> seen;
+    for (int i = 0; i < steps; ++i) {
+      e.advanceTo(millis(fromMs + 50 + 100 * i));
+      seen.push_back(s.sheetFrame());
+    }
+    return seen;
+  }
+};
+
+struct PassCase {
+  const char* what;
+  int sheetFrames;
+  Sequence sequence;
+  std::vector<int> frames;  // every 100 ms
+  bool playingAtTheEnd;
+  friend void PrintTo(const PassCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class SpritePassTest : public SpritesTest, public ::testing::WithParamInterface<PassCase> {};
+
+TEST_P(SpritePassTest, ShowsItsFramesOverTheSequenceTime) {
+  const PassCase& c = GetParam();
+  auto s = sprite(c.sheetFrames, {c.sequence});
+  s->play(e.now());
+  EXPECT_EQ(framesEvery100ms(*s, static_cast<int>(c.frames.size())), c.frames) << c.what;
+  EXPECT_EQ(s->isPlaying(), c.playingAtTheEnd) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sprites, SpritePassTest,
+    ::testing::Values(
+        PassCase{"once, then stays", 4, {"a", 1, 4, 400, 1, false}, {1, 2, 3, 4, 4, 4, 4}, false},
+        PassCase{"three times", 2, {"a", 1, 2, 200, 3, false}, {1, 2, 1, 2, 1, 2, 2, 2}, false},
+        PassCase{
+            "without end", 3, {"a", 1, 3, 300, 0, false}, {1, 2, 3, 1, 2, 3, 1, 2, 3, 1}, true},
+        PassCase{"part of the sheet", 8, {"a", 3, 4, 400, 1, false}, {3, 4, 5, 6, 6}, false},
+        PassCase{"start 1 count 9 on 7 frames",
+                 7,
+                 {"a", 1, 9, 700, 1, false},
+                 {1, 2, 3, 4, 5, 6, 7, 7, 7},
+                 false},
+        PassCase{
+            "start 4 count 6 on 6 frames", 6, {"a", 4, 6, 300, 1, false}, {4, 5, 6, 6, 6}, false},
+        PassCase{"bounce once", 3, {"a", 1, 3, 300, 1, true}, {1, 2, 3, 2, 1, 1, 1}, false},
+        PassCase{
+            "bounce twice", 3, {"a", 1, 3, 300, 2, true}, {1, 2, 3, 2, 1, 2, 3, 2, 1, 1}, false},
+        PassCase{"bounce without end",
+                 3,
+                 {"a", 1, 3, 300, 0, true},
+                 {1, 2, 3, 2, 1, 2, 3, 2, 1, 2, 3},
+                 true},
+        PassCase{"two-frame bounce without end",
+                 2,
+                 {"a", 1, 2, 200, 0, true},
+                 {1, 2, 1, 2, 1, 2, 1},
+                 true},
+        PassCase{"one frame", 5, {"a", 2, 1, 1000, 0, false}, {2, 2, 2}, true},
+        PassCase{"one frame once", 5, {"a", 2, 1, 200, 1, true}, {2, 2, 2}, false}));
+
+TEST_F(SpritesTest, SetSequencePutsTheSpriteOnItsFirstFrame) {
+  auto s = sprite(6, {{"idle", 1, 2, 200, 0, false}, {"tap", 3, 3, 300, 1, false}});
+  EXPECT_EQ(s->sequence(), "idle");
+  s->play(e.now());
+  e.advanceTo(millis(150));
+  EXPECT_EQ(s->sheetFrame(), 2);
+  ASSERT_TRUE(s->setSequence("tap"));
+  EXPECT_EQ(s->sequence(), "tap");
+  EXPECT_EQ(s->frame(), 1);
+  EXPECT_EQ(s->sheetFrame(), 3);
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(s->currentRect().x, 20);
+  s->play(e.now());
+  EXPECT_EQ(framesEvery100ms(*s, 4, 150), (std::vector<int>{3, 4, 5, 5}));
+  EXPECT_FALSE(s->setSequence("none"));
+  EXPECT_EQ(s->sequence(), "tap");
+  EXPECT_EQ(s->sheetFrame(), 5);
+}
+
+TEST_F(SpritesTest, SequenceThatEndedRunsAgainWhenSetAndPlayed) {
+  auto s = sprite(3, {{"a", 1, 3, 300, 1, false}});
+  s->play(e.now());
+  e.advanceTo(millis(1000));
+  ASSERT_FALSE(s->isPlaying());
+  s->setSequence("a");
+  s->play(e.now());
+  EXPECT_EQ(framesEvery100ms(*s, 3, 1000), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(SpritesTest, PauseKeepsTheFrameAndPlayGoesOn) {
+  auto s = sprite(4, {{"a", 1, 4, 400, 0, false}});
+  s->play(e.now());
+  e.advanceTo(millis(150));
+  s->pause(e.now());
+  e.advanceTo(millis(2000));
+  EXPECT_EQ(s->sheetFrame(), 2);
+  s->play(e.now());
+  EXPECT_EQ(framesEvery100ms(*s, 3, 1950), (std::vector<int>{2, 3, 4}));
+}
+
+TEST_F(SpritesTest, SpritesInGroupsAreStepped) {
+  auto view = e.newGroup();
+  auto inner = e.newGroup();
+  e.stage().insert(view);
+  view->insert(inner);
+  auto s = e.newSprite(sheetOf(2), {{"a", 1, 2, 200, 0, false}});
+  inner->insert(s);
+  s->play(e.now());
+  e.advanceTo(millis(150));
+  EXPECT_EQ(s->sheetFrame(), 2);
+}
+
+TEST_F(SpritesTest, SizeIsTheFirstFramesSize) {
+  auto s = sprite(3, {});
+  EXPECT_EQ(s->width(), 10);
+  EXPECT_EQ(s->height(), 20);
+  EXPECT_EQ(e.newSprite(nullptr, {}), nullptr);
+}
+
+}  // namespace
