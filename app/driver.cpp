@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/headless/headless.h"
+#include "engine/headless/raster.h"
 #include "folio/book_setup.h"
 #include "folio/page_scene.h"
 #include "folio/runtime.h"
@@ -145,6 +146,15 @@ class Session {
       std::string why = dump(what, rest(), j);
       if (!why.empty()) return why;
       out_ << h_.engine->now() / 1000 << " dump " << j.dump() << '\n';
+    } else if (cmd == "screenshot") {
+      std::string file;
+      int w = 1024, h = 768;
+      if (!(in >> file)) return "screenshot needs a file";
+      if (in >> w) {
+        if (!(in >> h) || w < 1 || h < 1 || w > 8192 || h > 8192) return "screenshot FILE [W H]";
+      }
+      if (!engine::headless::savePng(engine::headless::rasterize(h_.engine->stage(), w, h), file))
+        return "could not write " + file;
     } else if (cmd == "quit") {
       if (!extra(in)) return "quit takes nothing";
       quit = true;

@@ -221,10 +221,13 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
       system_->deliverAlerts([&engine](const std::function<void()>& fn) { engine.guard(fn); });
     for (const auto& pic : engine.pictures().takePreloaded())
       if (renderer_) renderer_->upload(*pic);
-    engine.runFrame(std::max(clock(), engine.now()));
+    if (options_.fixedStep)
+      engine.runFrame(base + frameTime(k + 1));
+    else
+      engine.runFrame(std::max(clock(), engine.now()));
     ++k;
     // After a stall (a dialog, a slow page) the frames go on from now instead of catching up.
-    if (clock() - (origin + frameTime(k)) > frameTime(4)) {
+    if (!options_.fixedStep && clock() - (origin + frameTime(k)) > frameTime(4)) {
       origin = clock();
       k = 0;
     }

@@ -29,6 +29,9 @@ struct SdlOptions {
   bool smooth = true;   // linear filtering of pictures (nearest-neighbour when false)
   bool silent = false;  // open no sound device
   int decodeThreads = 2;
+  // Frames on the 60 fps grid of the virtual clock (frame k at k/60 s), paced by the real one:
+  // the same frames as the headless driver, for comparing the two.
+  bool fixedStep = false;
   std::size_t pictureBudget = std::size_t{384} << 20;  // bytes of decoded pictures kept
 };
 

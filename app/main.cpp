@@ -1,0 +1,128 @@
+// The book in a window.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "book/book.h"
+#include "engine/headless/raster.h"
+#include "engine/sdl/sdl_app.h"
+#include "folio/book_setup.h"
+#include "folio/runtime.h"
+#include "folio/startup.h"
+
+namespace {
+
+struct Options {
+  engine::sdl::SdlOptions sdl;
+  bool trace = false;
+  double screenshotAt = -1;  // ms of the book's clock
+  std::string screenshotFile;
+  double quitAt = -1;
+};
+
+const char* kUsage =
+    "usage: tunevale [--resources DIR] [--documents DIR] [--size WxH] [--silent]\n"
+    "                [--fixed-step] [--trace] [--screenshot MS FILE] [--quit-at MS]\n";
+
+bool parse(int argc, char** argv, Options& o, std::string& error) {
+  std::vector<std::string> a(argv + 1, argv + argc);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto need = [&](std::size_t n) {
+      if (i + n < a.size()) return true;
+      error = a[i] + " needs a value";
+      return false;
+    };
+    try {
+      if (a[i] == "--help" || a[i] == "-h") {
+        std::cout << kUsage;
+        std::exit(0);
+      } else if (a[i] == "--resources") {
+        if (!need(1)) return false;
+        o.sdl.resources = a[++i];
+      } else if (a[i] == "--documents") {
+        if (!need(1)) return false;
+        o.sdl.documents = a[++i];
+      } else if (a[i] == "--size") {
+        if (!need(1)) return false;
+        const std::string v = a[++i];
+        const auto x = v.find('x');
+        if (x == std::string::npos) throw std::invalid_argument(v);
+        o.sdl.width = std::stoi(v.substr(0, x));
+        o.sdl.height = std::stoi(v.substr(x + 1));
+        if (o.sdl.width < 1 || o.sdl.height < 1) throw std::invalid_argument(v);
+      } else if (a[i] == "--silent") {
+        o.sdl.silent = true;
+      } else if (a[i] == "--fixed-step") {
+        o.sdl.fixedStep = true;
+      } else if (a[i] == "--trace") {
+        o.trace = true;
+      } else if (a[i] == "--screenshot") {
+        if (!need(2)) return false;
+        o.screenshotAt = std::stod(a[++i]);
+        o.screenshotFile = a[++i];
+      } else if (a[i] == "--quit-at") {
+        if (!need(1)) return false;
+        o.quitAt = std::stod(a[++i]);
+      } else {
+        error = "unknown option " + a[i];
+        return false;
+      }
+    } catch (const std::exception&) {
+      error = "bad value for " + a[i];
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  std::string error;
+  if (!parse(argc, argv, o, error)) {
+    std::cerr << "error: " << error << "\n" << kUsage;
+    return 2;
+  }
+#ifdef TUNEVALE_DEFAULT_RESOURCES
+  if (o.sdl.resources.empty() && std::filesystem::is_directory(TUNEVALE_DEFAULT_RESOURCES))
+    o.sdl.resources = TUNEVALE_DEFAULT_RESOURCES;
+#endif
+  engine::sdl::SdlApp window;
+  if (!window.open(o.sdl)) {
+    std::cerr << "error: " << window.error() << "\n";
+    return 1;
+  }
+  int status = 0;
+  {
+    engine::Engine engine(window.backend());
+    if (o.trace) {
+      engine.trace = [&engine](const std::string& line) {
+        std::cout << engine.now() / 1000 << ' ' << line << '\n' << std::flush;
+      };
+    } else {
+      engine.consoleSink = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
+    }
+    folio::Runtime rt(engine);
+    folio::defineBook(rt, book::pages());
+    folio::loadMain(rt);
+    bool shot = o.screenshotAt < 0;
+    window.run(engine, [&] {
+      const double ms = static_cast<double>(engine.now()) / 1000.0;
+      if (!shot && ms >= o.screenshotAt) {
+        shot = true;
+        if (engine::headless::savePng(window.screenshot(engine.stage()), o.screenshotFile)) {
+          engine.print("screenshot " + o.screenshotFile);
+        } else {
+          std::cerr << "error: could not write " << o.screenshotFile << "\n";
+          status = 1;
+        }
+      }
+      return o.quitAt < 0 || ms < o.quitAt;
+    });
+    engine.trace = nullptr;
+  }
+  return status;
+}
