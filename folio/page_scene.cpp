@@ -41,6 +41,21 @@ void PageMediator::onRemove() {
   s->removeEventListener("hide", this);  // left behind otherwise, one more on every visit
 }
 
+// Every picture file a page's layers name, so that they can decode side by side before its build.
+std::vector<std::string> picturesOf(const Runtime& rt, const PageData& page) {
+  std::vector<std::string> files;
+  const std::string images = rt.resourcePath(rt.app.imgDir), sprites = rt.resourcePath(rt.app.spriteDir);
+  for (const auto& l : page.layers) {
+    if (auto* i = std::get_if<ImageLayer>(&l.data)) files.push_back(images + i->file);
+    if (auto* b = std::get_if<ButtonLayer>(&l.data)) {
+      if (!b->image.file.empty()) files.push_back(images + b->image.file);
+      if (!b->pressedFile.empty()) files.push_back(images + b->pressedFile);
+    }
+    if (auto* sp = std::get_if<SpriteLayer>(&l.data)) files.push_back(sprites + sp->sheet);
+  }
+  return files;
+}
+
 void definePage(Runtime& rt, std::shared_ptr<const PageData> data, const PageFactories& factories) {
   const PageData& page = *data;
   const int n = page.number;
@@ -64,7 +79,7 @@ void definePage(Runtime& rt, std::shared_ptr<const PageData> data, const PageFac
     return m;
   });
 
-  rt.modules.define("views/" + name + "Scene", [&rt, n, name, cls] {
+  rt.modules.define("views/" + name + "Scene", [&rt, n, name, cls, data] {
     auto shell = std::make_shared<PageScene>();
     shell->number = n;
     shell->classType = cls;
@@ -73,7 +88,8 @@ void definePage(Runtime& rt, std::shared_ptr<const PageData> data, const PageFac
     shell->pageUI = ui->make(*shell->scene);
     PageScene* self = shell.get();
     engine::Scene& s = *shell->scene;
-    s.addEventListener("create", self, [&rt, self](engine::Event&) {
+    s.addEventListener("create", self, [&rt, self, data](engine::Event&) {
+      rt.engine.pictures().preload(picturesOf(rt, *data));
       self->pageUI->create();
       BusEvent e;
       e.name = "onWireworkViewCreated";

@@ -68,12 +68,14 @@ void BM_StartupToPageOne(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToPageOne)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Argument: decoding threads (0: on the main thread, as the headless backend does).
 void BM_TourOfEveryPage(benchmark::State& state) {
   const std::vector<int> tour = writtenPages();
   std::vector<double> perChange;
   for (auto _ : state) {
     state.PauseTiming();
     Book b;
+    if (state.range(0) > 0) b.h.engine->pictures().startWorkers(static_cast<int>(state.range(0)));
     b.h.engine->advanceTo(100'000);
     b.untilShown();
     auto lib = b.rt->modules.require<folio::ActionLibrary>("commands/folio/actionCommand");
@@ -91,6 +93,6 @@ void BM_TourOfEveryPage(benchmark::State& state) {
   state.counters["worstMs"] = perChange.empty() ? 0 : perChange.back();
   state.counters["peakMB"] = peakMegabytes();
 }
-BENCHMARK(BM_TourOfEveryPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TourOfEveryPage)->Arg(0)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
