@@ -28,7 +28,8 @@ inline const Config& config() {
   return c;
 }
 
-// iPads of pixel height 1024: "@2x" from 0.5; taller screens: none; every other device: "@2x" from 0.4.
+// iPads of pixel height 1024: "@2x" from 0.5; taller screens: none; every other device: "@2x" from
+// 0.4.
 inline std::optional<ImageSuffix> imageSuffix(const std::string& model, int pixelHeight) {
   if (model.rfind("iPad", 0) == 0 && pixelHeight == 1024) return ImageSuffix{"@2x", 0.5};
   if (pixelHeight > 1024) return std::nullopt;

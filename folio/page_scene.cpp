@@ -44,7 +44,8 @@ void PageMediator::onRemove() {
 // Every picture file a page's layers name, so that they can decode side by side before its build.
 std::vector<std::string> picturesOf(const Runtime& rt, const PageData& page) {
   std::vector<std::string> files;
-  const std::string images = rt.resourcePath(rt.app.imgDir), sprites = rt.resourcePath(rt.app.spriteDir);
+  const std::string images = rt.resourcePath(rt.app.imgDir),
+                    sprites = rt.resourcePath(rt.app.spriteDir);
   for (const auto& l : page.layers) {
     if (auto* i = std::get_if<ImageLayer>(&l.data)) files.push_back(images + i->file);
     if (auto* b = std::get_if<ButtonLayer>(&l.data)) {

@@ -15,10 +15,13 @@ namespace {
 
 struct Rig {
   fixture::TempFolder docs;
-  engine::headless::HeadlessEngine h = engine::headless::makeHeadlessEngine({}, {"", docs.path.string(), ""});
+  engine::headless::HeadlessEngine h =
+      engine::headless::makeHeadlessEngine({}, {"", docs.path.string(), ""});
   folio::Runtime rt{*h.engine};
   Rig() { rt.app.DocumentsDir = docs.path.string(); }
-  std::string vars() const { return engine::readTextFile(docs.file("plkVars.json")).value_or("<missing>"); }
+  std::string vars() const {
+    return engine::readTextFile(docs.file("plkVars.json")).value_or("<missing>");
+  }
 };
 
 }  // namespace
@@ -98,7 +101,9 @@ TEST(Vars, SaveCheckAndZero) {
       {R"([{"name":"a","value":1},{"name":"b","value":2}])", "b", 5,
        Json::array({{{"name", "a"}, {"value", 1}}, {{"name", "b"}, {"value", 5}}})},
       {R"([{"name":"a","value":1},{"name":"b","value":2}])", "c", 3,
-       Json::array({{{"name", "a"}, {"value", 1}}, {{"name", "b"}, {"value", 2}}, {{"name", "c"}, {"value", 3}}})},
+       Json::array({{{"name", "a"}, {"value", 1}},
+                    {{"name", "b"}, {"value", 2}},
+                    {{"name", "c"}, {"value", 3}}})},
   };
   for (const auto& c : cases) {
     Rig rig;

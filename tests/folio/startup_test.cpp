@@ -140,11 +140,13 @@ TEST(Driver, TheProgramReadsStandardInputOrAFile) {
   int status = 0;
   const std::string fromFile = run(driver + " " + script, status);
   EXPECT_EQ(status, 0);
-  EXPECT_NE(fromFile.find("200 dump {\"page\":1,\"scene\":\"views.page01Scene\"}"), std::string::npos);
+  EXPECT_NE(fromFile.find("200 dump {\"page\":1,\"scene\":\"views.page01Scene\"}"),
+            std::string::npos);
   const std::string fromStdin = run(driver + " < " + script, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(fromStdin, fromFile);
   run("echo 'jump' | " + driver + " 2>" + dir.file("err.txt"), status);
   EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(engine::readTextFile(dir.file("err.txt")).value_or(""), "error: line 1: unknown command 'jump'\n");
+  EXPECT_EQ(engine::readTextFile(dir.file("err.txt")).value_or(""),
+            "error: line 1: unknown command 'jump'\n");
 }
