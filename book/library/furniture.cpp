@@ -1,5 +1,6 @@
 #include "book/library/furniture.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "book/build.h"
@@ -19,7 +20,7 @@ double tabX(Family family) {
     case Family::Percussion:
       return 1259;
   }
-  return 0;
+  throw std::logic_error("unknown instrument family");
 }
 
 folio::Layer tab(const std::string& object, const std::string& action, const std::string& file,
@@ -90,7 +91,7 @@ folio::Layer spanishTab(Family family, SpanishTabForm form) {
     case Family::Percussion:
       return tab("percus_b", but ? "but_gopercuss" : "f_go_percuss", "percus_b.png", family);
   }
-  return {};
+  throw std::logic_error("unknown instrument family");
 }
 
 folio::Layer englishTab(Family family) {
@@ -102,7 +103,7 @@ folio::Layer englishTab(Family family) {
     case Family::Percussion:
       return tab("percuss_b_EN", "but_gopercuss", "percuss_b_en.png", family);
   }
-  return {};
+  throw std::logic_error("unknown instrument family");
 }
 
 folio::Layer spanishBingoButton() {

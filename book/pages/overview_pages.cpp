@@ -88,23 +88,36 @@ struct TapData {
   int loops = 1;      // 1 plays the sound twice
   std::string timer;  // the delay's name in the timer registry
   double delaySeconds = 2.5;
-  std::string soundTimer;  // unused: the sound starts at once
+  std::string soundTimer;   // unused: the sound starts at once
+  bool soundFirst = false;  // sound, timer, then the sequence
 };
 
 const TapData& tapData(const std::string& number) {
   static const std::vector<std::pair<std::string, TapData>> table = {
-      {"01", {1, "timer_557", 2.5, "newTimer_101"}}, {"02", {1, "timer_825", 2.5, "newTimer_102"}},
-      {"03", {1, "timer_932", 3, "newTimer_103"}},   {"04", {1, "timer_449", 2.5, "newTimer_104"}},
-      {"05", {1, "timer_846", 2.5, "newTimer_105"}}, {"06", {1, "timer_883", 2.5, "newTimer_106"}},
-      {"07", {2, "timer_348", 2.5, "newTimer_107"}}, {"08", {1, "timer_637", 2.5, "newTimer_108"}},
-      {"09", {1, "timer_012", 2.5, "newTimer_109"}}, {"10", {1, "timer_818", 2.5, "newTimer_110"}},
-      {"11", {1, "timer_487", 2.5, "newTimer_111"}}, {"12", {1, "timer_951", 2.5, "newTimer_112"}},
-      {"13", {1, "timer_808", 2.5, "newTimer_113"}}, {"14", {1, "timer_833", 3, "newTimer_114"}},
-      {"15", {1, "timer_998", 2.5, "newTimer_115"}}, {"16", {2, "timer_227", 2.5, "newTimer_116"}},
-      {"17", {1, "timer_285", 2.5, "newTimer_117"}}, {"18", {1, "timer_405", 2.5, "newTimer_118"}},
-      {"19", {1, "timer_416", 2.5, "newTimer_119"}}, {"20", {2, "timer_870", 2.5, "newTimer_120"}},
-      {"21", {1, "timer_339", 2.5, "newTimer_121"}}, {"22", {1, "timer_371", 3, "newTimer_122"}},
-      {"23", {1, "timer_248", 2.5, "newTimer_123"}}, {"24", {1, "timer_331", 2.5, "newTimer_124"}},
+      {"01", {1, "timer_557", 2.5, "newTimer_101"}},
+      {"02", {1, "timer_825", 2.5, "newTimer_102", true}},
+      {"03", {1, "timer_932", 3, "newTimer_103"}},
+      {"04", {1, "timer_449", 2.5, "newTimer_104"}},
+      {"05", {1, "timer_846", 2.5, "newTimer_105"}},
+      {"06", {1, "timer_883", 2.5, "newTimer_106"}},
+      {"07", {2, "timer_348", 2.5, "newTimer_107"}},
+      {"08", {1, "timer_637", 2.5, "newTimer_108"}},
+      {"09", {1, "timer_012", 2.5, "newTimer_109"}},
+      {"10", {1, "timer_818", 2.5, "newTimer_110"}},
+      {"11", {1, "timer_487", 2.5, "newTimer_111"}},
+      {"12", {1, "timer_951", 2.5, "newTimer_112"}},
+      {"13", {1, "timer_808", 2.5, "newTimer_113"}},
+      {"14", {1, "timer_833", 3, "newTimer_114"}},
+      {"15", {1, "timer_998", 2.5, "newTimer_115"}},
+      {"16", {2, "timer_227", 2.5, "newTimer_116"}},
+      {"17", {1, "timer_285", 2.5, "newTimer_117"}},
+      {"18", {1, "timer_405", 2.5, "newTimer_118"}},
+      {"19", {1, "timer_416", 2.5, "newTimer_119"}},
+      {"20", {2, "timer_870", 2.5, "newTimer_120"}},
+      {"21", {1, "timer_339", 2.5, "newTimer_121"}},
+      {"22", {1, "timer_371", 3, "newTimer_122"}},
+      {"23", {1, "timer_248", 2.5, "newTimer_123"}},
+      {"24", {1, "timer_331", 2.5, "newTimer_124"}},
   };
   for (const auto& [n, data] : table)
     if (n == number) return data;
@@ -120,7 +133,7 @@ std::string actionEvent(Family family) {
     case Family::Percussion:
       return "action_act_GO_percus";
   }
-  return {};
+  throw std::logic_error("unknown instrument family");
 }
 
 int familyPage(const OverviewLanguage& lang, Family family) {
@@ -132,7 +145,7 @@ int familyPage(const OverviewLanguage& lang, Family family) {
     case Family::Percussion:
       return lang.percussionPage;
   }
-  return 0;
+  throw std::logic_error("unknown instrument family");
 }
 
 GotoPage go(int page) {
@@ -153,8 +166,7 @@ folio::EventCommand instrumentTap(const Instrument& i) {
                                            .delaySeconds = tap.delaySeconds,
                                            .event = "." + actionEvent(i.family),
                                            .times = 1};
-  // The transverse flute's command sounds first and plays its sequence last.
-  if (i.number == "02") return {.name = i.tapEvent(), .actions = {sound, timer, sprite}};
+  if (tap.soundFirst) return {.name = i.tapEvent(), .actions = {sound, timer, sprite}};
   return {.name = i.tapEvent(), .actions = {sprite, sound, timer}};
 }
 
