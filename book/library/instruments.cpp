@@ -649,4 +649,22 @@ folio::Layer instrumentSound(const Instrument& instrument) {
                                      .release = folio::SoundLayer::Release::Always});
 }
 
+std::vector<folio::Layer> instrumentSprites(const InstrumentOrder& numbers) {
+  std::vector<folio::Layer> layers;
+  for (auto n : numbers) layers.push_back(instrumentSprite(instrument(n)));
+  return layers;
+}
+
+std::vector<folio::Layer> instrumentBindings(const InstrumentOrder& numbers) {
+  std::vector<folio::Layer> layers;
+  for (auto n : numbers) layers.push_back(instrumentBinding(instrument(n)));
+  return layers;
+}
+
+std::vector<folio::Layer> instrumentSounds(const InstrumentOrder& numbers) {
+  std::vector<folio::Layer> layers;
+  for (auto n : numbers) layers.push_back(instrumentSound(instrument(n)));
+  return layers;
+}
+
 }  // namespace book

@@ -50,4 +50,11 @@ folio::Layer instrumentBinding(const Instrument& instrument);
 // instrument channel when the page hides, released when the page is destroyed.
 folio::Layer instrumentSound(const Instrument& instrument);
 
+// Each page lists the instruments' layers in orders of its own: these give the layers of the
+// instruments numbered, in the order given.
+using InstrumentOrder = std::vector<std::string_view>;
+std::vector<folio::Layer> instrumentSprites(const InstrumentOrder& numbers);
+std::vector<folio::Layer> instrumentBindings(const InstrumentOrder& numbers);
+std::vector<folio::Layer> instrumentSounds(const InstrumentOrder& numbers);
+
 }  // namespace book

@@ -23,15 +23,15 @@ constexpr double kTapVolume = 0.8;
 constexpr double kNarrationVolume = 0.8;
 
 // The three runs of the instruments' layers each follow an order of their own.
-const char* const kSpriteOrder[] = {"09", "01", "02", "03", "04", "05", "06", "08",
-                                    "10", "07", "11", "12", "13", "14", "15", "16",
-                                    "17", "18", "19", "20", "21", "22", "23", "24"};
-const char* const kSoundOrder[] = {"03", "22", "24", "15", "14", "09", "20", "18",
-                                   "12", "13", "17", "02", "01", "06", "16", "10",
-                                   "11", "19", "07", "04", "23", "08", "05", "21"};
-const char* const kBindingOrder[] = {"22", "03", "14", "01", "15", "04", "05", "06",
-                                     "07", "08", "09", "10", "11", "12", "13", "24",
-                                     "16", "17", "19", "20", "21", "23", "18", "02"};
+const InstrumentOrder kSpriteOrder = {"09", "01", "02", "03", "04", "05", "06", "08",
+                                      "10", "07", "11", "12", "13", "14", "15", "16",
+                                      "17", "18", "19", "20", "21", "22", "23", "24"};
+const InstrumentOrder kSoundOrder = {"03", "22", "24", "15", "14", "09", "20", "18",
+                                     "12", "13", "17", "02", "01", "06", "16", "10",
+                                     "11", "19", "07", "04", "23", "08", "05", "21"};
+const InstrumentOrder kBindingOrder = {"22", "03", "14", "01", "15", "04", "05", "06",
+                                       "07", "08", "09", "10", "11", "12", "13", "24",
+                                       "16", "17", "19", "20", "21", "23", "18", "02"};
 
 // The overview pages' own copies of fifteen sprites: a one-frame idle sequence of 1000 ms,
 // played once (the trumpet's without end), and the changes of a few. The other nine
@@ -223,7 +223,7 @@ folio::PageData overviewPage(const OverviewLanguage& lang) {
   folio::PageData page{.number = lang.page, .layers = {}, .events = {}};
   auto& layers = page.layers;
   layers.push_back(whiteBackground());
-  for (const char* n : kSpriteOrder) {
+  for (auto n : kSpriteOrder) {
     const Instrument& i = instrument(n);
     layers.push_back(instrumentSprite(i, overviewSprite(i, lang.recorderCentre)));
   }
@@ -233,7 +233,7 @@ folio::PageData overviewPage(const OverviewLanguage& lang) {
   layers.push_back(lang.bingoButton);
   for (const auto& tab : lang.tabs) layers.push_back(tab.layer);
   layers.push_back(lang.title);
-  for (const char* n : kSoundOrder) layers.push_back(instrumentSound(instrument(n)));
+  for (auto& l : instrumentSounds(kSoundOrder)) layers.push_back(std::move(l));
   layers.push_back(sound(lang.narrationKey, {.file = lang.narrationFile,
                                              .stream = true,
                                              .stopChannel = lang.narrationChannel,
@@ -242,7 +242,7 @@ folio::PageData overviewPage(const OverviewLanguage& lang) {
                                              .loops = 0,
                                              .fadeInMs = 0,
                                              .release = folio::SoundLayer::Release::Always}));
-  for (const char* n : kBindingOrder) layers.push_back(instrumentBinding(instrument(n)));
+  for (auto& l : instrumentBindings(kBindingOrder)) layers.push_back(std::move(l));
 
   auto& events = page.events;
   for (Family f : {Family::Wind, Family::Strings, Family::Percussion})
