@@ -83,6 +83,9 @@ class Session {
     info.platform = options.platform;
     h_ = engine::headless::makeHeadlessEngine(info, folders);
     documents_ = options.platform == "tvOS" ? folders.caches : folders.documents;
+    // As the real program: pictures of pages left may go once over the budget (decoded again
+    // when needed), so a long script does not hold every picture of the book.
+    h_.engine->pictures().setBudget(std::size_t{384} << 20);
     h_.engine->trace = [this](const std::string& line) {
       out_ << h_.engine->now() / 1000 << ' ' << line << '\n';
     };

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fstream>
+
 namespace engine {
 
 namespace {
@@ -39,6 +41,36 @@ void closeMixer() {
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;
+}
+
+bool writeWavFile(const std::string& path, int rate, const std::vector<std::int16_t>& samples) {
+  const auto r = static_cast<std::uint32_t>(rate);
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  std::string b;
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    b.push_back(static_cast<char>(v & 0xff));
+    b.push_back(static_cast<char>(v >> 8));
+  };
+  b += "RIFF";
+  u32(36 + dataBytes);
+  b += "WAVEfmt ";
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(r);
+  u32(r * 2);
+  u16(2);
+  u16(16);
+  b += "data";
+  u32(dataBytes);
+  for (std::int16_t v : samples) u16(static_cast<std::uint16_t>(v));
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << b;
+  out.close();
+  return static_cast<bool>(out);
 }
 
 std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs) {

@@ -1,8 +1,10 @@
 // Decoding sound files through SDL2_mixer, shared by both backends.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -10,6 +12,9 @@ namespace engine {
 // dummy driver is used so that decoding still works; `silentOut` tells which happened.
 bool openMixer(bool silent, bool* silentOut = nullptr);
 void closeMixer();
+
+// Writes a mono 16-bit PCM WAV file; false when it cannot be written.
+bool writeWavFile(const std::string& path, int rate, const std::vector<std::int16_t>& samples);
 
 // Decodes a whole file into the mixer's format; nullptr when it cannot be read or decoded.
 std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs);

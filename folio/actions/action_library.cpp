@@ -1,9 +1,9 @@
 #include "folio/actions/action_library.h"
 
 #include <cstdint>
-#include <fstream>
 
 #include "engine/format.h"
+#include "engine/sound_file.h"
 #include "folio/runtime.h"
 #include "folio/startup.h"
 
@@ -11,34 +11,11 @@ namespace folio {
 
 namespace {
 
-// A WAV file of silence of that length: what a recording holds without a microphone.
+// A recording without a microphone: silence of the time it ran.
 bool writeSilentWav(const std::string& path, double ms) {
-  const std::uint32_t rate = 22050;
-  const auto samples = static_cast<std::uint32_t>(ms / 1000.0 * rate);
-  const std::uint32_t dataBytes = samples * 2;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
-  };
-  auto u16 = [&](std::uint16_t v) {
-    out.put(static_cast<char>(v & 0xff));
-    out.put(static_cast<char>(v >> 8));
-  };
-  out << "RIFF";
-  u32(36 + dataBytes);
-  out << "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  out << "data";
-  u32(dataBytes);
-  for (std::uint32_t i = 0; i < dataBytes; ++i) out.put(0);
-  return static_cast<bool>(out);
+  const int rate = 22050;
+  return engine::writeWavFile(
+      path, rate, std::vector<std::int16_t>(static_cast<std::size_t>(ms / 1000.0 * rate), 0));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/sound_file.h"
+
 namespace engine::testing {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
@@ -41,30 +43,11 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
 // A mono 16-bit PCM WAV file of a quiet square wave, `ms` milliseconds long at 44100 Hz (the
 // mixer's own rate, so its length survives conversion exactly).
 inline void writeWav(const std::string& path, int ms) {
-  const std::uint32_t rate = 44100;
-  const std::uint32_t frames = rate * static_cast<std::uint32_t>(ms) / 1000;
-  std::string b;
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-  };
-  auto u16 = [&](std::uint16_t v) {
-    b.push_back(static_cast<char>(v & 0xff));
-    b.push_back(static_cast<char>(v >> 8));
-  };
-  b += "RIFF";
-  u32(36 + frames * 2);
-  b += "WAVEfmt ";
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  b += "data";
-  u32(frames * 2);
-  for (std::uint32_t i = 0; i < frames; ++i) u16((i / 50) % 2 ? 0x0400 : 0xfc00);
-  writeBytes(path, b);
+  const int rate = 44100;
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(rate) * static_cast<std::size_t>(ms) /
+                                    1000);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 50) % 2 ? 0x0400 : -0x0400;
+  engine::writeWavFile(path, rate, samples);
 }
 
 // A PNG of w x h pixels; pixel (x, y) gets red x * 10, green y * 10, blue 200, alpha 255.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sound_file.h"
 #include "folio/page_data.h"
 
 namespace fixture {
@@ -39,29 +40,10 @@ inline void writePng(const std::string& path, int w = 8, int h = 8) {
 // A 16-bit mono WAV of a quiet square tone.
 inline void writeWav(const std::string& path, double ms) {
   fs::create_directories(fs::path(path).parent_path());
-  const std::uint32_t rate = 22050;
-  const auto samples = static_cast<std::uint32_t>(ms / 1000.0 * rate);
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
-  };
-  auto u16 = [&](std::uint16_t v) {
-    out.put(static_cast<char>(v & 0xff));
-    out.put(static_cast<char>(v >> 8));
-  };
-  out << "RIFF";
-  u32(36 + samples * 2);
-  out << "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  out << "data";
-  u32(samples * 2);
-  for (std::uint32_t i = 0; i < samples; ++i) u16((i / 50) % 2 ? 0x0800 : 0xF800);
+  const int rate = 22050;
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(ms / 1000.0 * rate));
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 50) % 2 ? 0x0800 : -0x0800;
+  engine::writeWavFile(path, rate, samples);
 }
 
 // Writes every picture and sound that the pages name (sounds of `soundMs`).

@@ -5,6 +5,7 @@
 
 #include "driver_support.h"
 #include "engine/system.h"
+#include "fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -14,15 +15,7 @@ std::vector<folio::PageData> emptyBook() {
   return {};
 }
 
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    std::string t = (fs::temp_directory_path() / "tunevale-test-XXXXXX").string();
-    path = mkdtemp(t.data());
-  }
-  ~TempFolder() { fs::remove_all(path); }
-  std::string file(const std::string& name) const { return (path / name).string(); }
-};
+using fixture::TempFolder;
 
 std::string bytes(const std::string& path) {
   return engine::readTextFile(path).value_or("<missing>");

@@ -80,7 +80,12 @@ TEST(Window, ShowsPageOneMatchesTheHeadlessPictureAndAClickChangesThePage) {
   const std::string display = ":" + std::to_string(70 + getpid() % 200);
   Child xvfb({"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
              (dir / "xvfb.log").string());
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  bool up = false;
+  for (int i = 0; i < 100 && !up; ++i) {
+    up = std::system(("DISPLAY=" + display + " xdpyinfo >/dev/null 2>&1").c_str()) == 0;
+    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(up) << "Xvfb did not start on " << display;
 
   const std::string log = (dir / "book.log").string(), real = (dir / "real.png").string();
   Child book({TUNEVALE_PROGRAM, "--fixed-step", "--trace", "--silent", "--documents",
