@@ -1,6 +1,9 @@
 // Tween layers of every variant on a small book, watched through the driver's dumps.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include <nlohmann/json.hpp>
 
 #include "driver_support.h"
@@ -208,4 +211,173 @@ TEST(TweenLayers, LeavingStopsEveryTweenAndFade) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.dump(0), R"({"gt":["slow"],"trans":[],"timerStash":[]})");
   EXPECT_EQ(r.dump(1), R"({"gt":[],"trans":[],"timerStash":[]})");
+}
+
+namespace {
+
+// A bingo page in small: two instruments, each flying its own card in and fading the other.
+// The cards are parked off the content area at scale 0.05; the flights wait 2 s, fly 2 s.
+const std::vector<folio::Point> kCardPath = {
+    {461, 360},  {619, 185},   {819, 140},   {1088, 228}, {1088, 228}, {1362, 316}, {1600, 611},
+    {1526, 886}, {1526, 886},  {1437, 1216}, {938, 1373}, {736, 1207}, {736, 1207}, {540, 1048},
+    {589, 561},  {795, 475},   {795, 475},   {944, 412},  {1219, 540}, {1230, 715}, {1230, 715},
+    {1237, 841}, {1109, 1008}, {968, 987},   {968, 987},  {856, 971},  {756, 840},  {777, 681},
+    {777, 681},  {777, 681},   {777, 681},   {777, 681}};
+
+folio::PageData bingoPage() {
+  folio::PageData page{1, {pic("bg", 2048, 1536, 1024, 768)}, {}};
+  auto card = [&](const std::string& name) {
+    folio::ButtonLayer b = imageButton(name + ".png", -232, -253, 894, 1214);
+    b.image.scale = 0.05;
+    page.layers.push_back(button(name, "close", b));
+    page.events.push_back(command(name + "_button_close", {}));
+  };
+  card("card10");
+  card("card12");
+  for (const char* c : {"card10", "card12"}) {
+    const std::string round = std::string("round_") + (c + 4);
+    page.layers.push_back(tween(c, round,
+                                {.alpha = 1,
+                                 .xScale = 1,
+                                 .yScale = 1,
+                                 .duration = 2,
+                                 .delay = 2,
+                                 .paused = true,
+                                 .path = kCardPath}));
+    page.events.push_back({std::string(c) + "_anim_" + round, {}, true});
+  }
+  auto instrument = [&](const std::string& name, double x, const std::string& round,
+                        const std::string& other) {
+    page.layers.push_back(button(name, "but_" + name, imageButton(name + ".png", x, 1400)));
+    page.events.push_back(
+        command(name + "_button_but_" + name,
+                {folio::PlayAnimation{round},
+                 folio::ShowHide{other, false, false, 1000, 0, "newTransition_823"}}));
+  };
+  instrument("n_violin", 1500, "round_10", "card12");
+  instrument("n_cello", 1800, "round_12", "card10");
+  return page;
+}
+
+}  // namespace
+
+TEST(CardFlights, ATapDuringTheWaitRestartsItAtTheStartPoint) {
+  Book book({bingoPage()});
+  // Tapped at 200 ms and again at 1200 ms: the card flies from 3200 ms, not from 2200 ms.
+  auto r = book.run(kShown +
+                    "tapon n_violin\ndump object card10\n"
+                    "wait 1000\ntapon n_violin\nwait 1500\ndump object card10\n"
+                    "wait 400\ndump object card10\nwait 200\ndump object card10\n"
+                    "wait 1900\ndump object card10\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (int n : {0, 1, 2}) {
+    const Json card = dumpJson(r, n);
+    EXPECT_EQ(card["x"], 461) << n;
+    EXPECT_EQ(card["y"], 360) << n;
+    EXPECT_EQ(card["rotation"], 0) << n;
+    EXPECT_EQ(card["xScale"], 0.05) << n;
+    EXPECT_EQ(card["alpha"], 1) << n;
+  }
+  const Json flying = dumpJson(r, 3);
+  EXPECT_NE(flying["x"], 461);
+  EXPECT_GT(flying["xScale"].get<double>(), 0.05);
+  EXPECT_EQ(
+      r.dump(4),
+      R"({"name":"card10","x":777,"y":681,"width":894,"height":1214,"alpha":1,"rotation":0,"xScale":1,"yScale":1})");
+}
+
+TEST(CardFlights, ATapDuringTheWaitKeepsTheAlphaThatAFadeHasLeft) {
+  Book book({bingoPage()});
+  // The violin at 200 ms; the cello at 700 ms fades the violin's card while it waits; the violin
+  // again at 1200 ms leaves that fade's alpha alone. Its flight then makes the card opaque.
+  auto r = book.run(kShown +
+                    "tapon n_violin\nwait 500\ntapon n_cello\ndump object card12\n"
+                    "wait 500\ndump object card10\ntapon n_violin\ndump object card10\n"
+                    "wait 600\ndump object card10\nwait 2200\ndump object card10\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  // The cello's card takes the alpha that the violin's fade had left as its start alpha.
+  EXPECT_NEAR(dumpJson(r, 0)["alpha"].get<double>(), 0.5, 1e-6);
+  EXPECT_EQ(dumpJson(r, 0)["x"], 461);
+  EXPECT_NEAR(dumpJson(r, 1)["alpha"].get<double>(), 0.5, 1e-6);
+  const Json retapped = dumpJson(r, 2);
+  EXPECT_NEAR(retapped["alpha"].get<double>(), 0.5, 1e-6);
+  EXPECT_EQ(retapped["x"], 461);
+  EXPECT_EQ(retapped["y"], 360);
+  EXPECT_EQ(dumpJson(r, 3)["alpha"], 0);  // the fade has ended; the card still waits
+  EXPECT_EQ(dumpJson(r, 3)["x"], 461);
+  EXPECT_EQ(dumpJson(r, 4)["alpha"], 1);  // 0.8 s into its flight, opaque from its start alpha
+}
+
+TEST(CardFlights, ACardAtRestJumpsBackSmallAndTurnedTowardsTheStartPoint) {
+  Book book({bingoPage()});
+  auto r = book.run(kShown +
+                    "tapon n_violin\nwait 4100\ndump object card10\n"
+                    "tapon n_violin\ndump object card10\nwait 100\ndump object card10\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(dumpJson(r, 0)["x"], 777);
+  const Json back = dumpJson(r, 1);
+  EXPECT_EQ(back["x"], 461);
+  EXPECT_EQ(back["y"], 360);
+  EXPECT_EQ(back["xScale"], 0.05);
+  EXPECT_EQ(back["yScale"], 0.05);
+  EXPECT_EQ(back["alpha"], 1);
+  // Turned along the step from the rest point to the start point, then upright while it waits.
+  EXPECT_NEAR(back["rotation"].get<double>(),
+              std::atan2(360.0 - 681, 461.0 - 777) * 180 / std::numbers::pi, 1e-9);
+  EXPECT_EQ(dumpJson(r, 2)["rotation"], 0);
+  EXPECT_EQ(dumpJson(r, 2)["x"], 461);
+}
+
+TEST(ParentsBox, HiddenAtOnceByItsZeroSecondTweenThenFadedIn) {
+  folio::TweenLayer box{.x = 1014,
+                        .y = 754,
+                        .alpha = 0,
+                        .rotation = 0,
+                        .xScale = 1,
+                        .yScale = 1,
+                        .duration = 0,
+                        .delay = 0.1,
+                        .paused = true};
+  folio::TweenLayer fadeIn = box;
+  fadeIn.alpha = 1;
+  fadeIn.duration = 1;
+  folio::PageData one{
+      1,
+      {pic("bg", 2048, 1536, 1024, 768),
+       button("under", "but_under", imageButton("under.png", 300, 300)),
+       button("but_comprar", "but_appbox", imageButton("comprar.png", 1700, 300)),
+       pic("text", 2048, 1536, 1024, 768),
+       button("naranja", "but_padres", imageButton("naranja.png", 700, 900, 200, 200, 2)),
+       group("gp_controlparental", {"text", "naranja"}),
+       timer("timer_disappcontrl", {0, "action_act_disappcontr"}),
+       tween("gp_controlparental", "disapp_padres", box),
+       tween("gp_controlparental", "app_padres", fadeIn)},
+      {command("under_button_but_under", {}),
+       command("but_comprar_button_but_appbox", {folio::PlayAnimation{"app_padres"}}),
+       command("naranja_button_but_padres", {}),
+       command("action_act_disappcontr", {folio::PlayAnimation{"disapp_padres"}}),
+       {"gp_controlparental_anim_disapp_padres", {}, true},
+       {"gp_controlparental_anim_app_padres", {}, true}}};
+  Book book({one});
+  // Shown at 116.67 ms; the timer fires on the next frame, at 133.33 ms.
+  auto r = book.run(
+      "wait 134\ndump object gp_controlparental\ntap 300 300\n"
+      "wait 66\ndump object gp_controlparental\ntapon but_comprar\n"
+      "wait 90\ndump object gp_controlparental\nwait 510\ndump object gp_controlparental\n"
+      "wait 600\ndump object gp_controlparental\ntap 700 900\nwait 100\ntap 700 900\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  // Hidden before its 0.1 s delay has passed, in its target place, and it stays so.
+  for (int n : {0, 1, 2}) {
+    const Json hidden = dumpJson(r, n);
+    EXPECT_EQ(hidden["alpha"], 0) << n;
+    EXPECT_EQ(hidden["x"], 1014) << n;
+    EXPECT_EQ(hidden["y"], 754) << n;
+  }
+  // A transparent box takes no taps: the control beneath it hears them.
+  EXPECT_EQ(r.grep("bus page01.under_button_but_under").size(), 1u);
+  // The fade-in waits 0.1 s, then rises linearly over 1 s; the centre stays.
+  EXPECT_NEAR(dumpJson(r, 3)["alpha"].get<double>(), 0.5, 1e-6);
+  EXPECT_EQ(dumpJson(r, 3)["x"], 1014);
+  EXPECT_EQ(dumpJson(r, 4)["alpha"], 1);
+  EXPECT_EQ(r.grep("bus page01.naranja_button_but_padres").size(), 1u);
 }
