@@ -381,3 +381,72 @@ TEST(ParentsBox, HiddenAtOnceByItsZeroSecondTweenThenFadedIn) {
   EXPECT_EQ(dumpJson(r, 4)["alpha"], 1);
   EXPECT_EQ(r.grep("bus page01.naranja_button_but_padres").size(), 1u);
 }
+
+TEST(TweenLayers, RestoreReturnsEveryKindOfObjectToItsBuiltState) {
+  folio::ButtonLayer card = imageButton("card.png", 700, 300, 400, 400);
+  card.image.scale = 0.05;
+  card.image.alpha = 0.9;
+  folio::ButtonLayer key;
+  key.variant = folio::ButtonLayer::Variant::Key;
+  key.image = {"key.png", 100, 300, 1000, 300, 0.8, std::nullopt};
+  key.pressedFile = "p1/key_down.png";
+  folio::SpriteLayer walker;
+  walker.sheet = "walker.png";
+  walker.frames = {{0, 0, 10, 10}, {10, 0, 10, 10}};
+  walker.sheetWidth = 20;
+  walker.sheetHeight = 10;
+  walker.sequences = {{"default", 1, 2, 500, 0, false}};
+  walker.x = 1300;
+  walker.y = 300;
+  walker.alpha = 0.5;
+  walker.scale = 2;
+  folio::PageData one{1,
+                      {image("picture", {"picture.png", 200, 100, 400, 300, 0.7, 0.5}),
+                       {"white_vector_", folio::RectLayer{1600, 300, 100, 50, {1, 1, 1, 1}, 0.6}},
+                       button("card", "but_card", card),
+                       button("key", "but_key", key),
+                       sprite("walker", walker),
+                       pic("left", 100, 100, 300, 1000),
+                       pic("right", 100, 100, 700, 1200),
+                       group("both", {"left", "right"})},
+                      {command("card_button_but_card", {}), command("key_button_but_key", {})}};
+  const std::vector<std::string> objects = {"picture", "white", "card", "key", "walker", "both"};
+  for (const auto& o : objects) {
+    one.layers.push_back(tween(o, "away_" + o,
+                               {.x = 1900,
+                                .y = 1400,
+                                .alpha = 0.1,
+                                .rotation = 30,
+                                .xScale = 3,
+                                .yScale = 3,
+                                .duration = 0.5,
+                                .delay = 0.1,
+                                .restore = true}));
+    one.events.push_back({o + "_anim_away_" + o, {}, true});
+  }
+  Book book({one});
+  std::string script = "wait 500\n";  // half way
+  for (const auto& o : objects) script += "dump object " + o + "\n";
+  script += "wait 300\n";  // ended and restored
+  for (const auto& o : objects) script += "dump object " + o + "\n";
+  auto r = book.run(script);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  struct Built {
+    double x, y, alpha, scale;
+  };
+  const std::vector<Built> built = {{400, 300, 0.7, 0.5},  {1600, 300, 0.6, 1},
+                                    {700, 300, 0.9, 0.05}, {1000, 300, 0.8, 1},
+                                    {1300, 300, 0.5, 2},   {500, 1100, 1, 1}};
+  const int n = static_cast<int>(objects.size());
+  for (int i = 0; i < n; ++i) {
+    const Json moving = dumpJson(r, i), back = dumpJson(r, n + i);
+    const Built& b = built[static_cast<std::size_t>(i)];
+    EXPECT_NE(moving["x"].get<double>(), b.x) << objects[i];
+    EXPECT_EQ(back["x"], b.x) << objects[i];
+    EXPECT_EQ(back["y"], b.y) << objects[i];
+    EXPECT_EQ(back["alpha"], b.alpha) << objects[i];
+    EXPECT_EQ(back["xScale"], b.scale) << objects[i];
+    EXPECT_EQ(back["yScale"], b.scale) << objects[i];
+    EXPECT_EQ(back["rotation"], 0) << objects[i];
+  }
+}
