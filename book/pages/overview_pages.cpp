@@ -21,6 +21,8 @@ using folio::GotoPage;
 constexpr int kCover = 1;
 constexpr double kTapVolume = 0.8;
 constexpr double kNarrationVolume = 0.8;
+// The Italian, Portuguese, French and Catalan pages take the Spanish page's bar.
+constexpr double kLaterBarWidth = kSpanishOverviewBarWidth;
 
 // The sounds stand in one order on every overview page.
 const InstrumentOrder kSoundOrder = {"03", "22", "24", "15", "14", "09", "20", "18",
@@ -318,7 +320,7 @@ std::vector<OverviewLanguage> table() {
        .startPage = 28},
       {.code = "IT",
        .page = 39,
-       .barWidth = kSpanishOverviewBarWidth,
+       .barWidth = kLaterBarWidth,
        .recorderCentre = {1312, 1055},
        .spriteOrder = kGuitarsEighth,
        .bindingOrder = kTrumpetBindingFirst,
@@ -346,7 +348,7 @@ std::vector<OverviewLanguage> table() {
        .startPage = 34},
       {.code = "PT",
        .page = 45,
-       .barWidth = kSpanishOverviewBarWidth,
+       .barWidth = kLaterBarWidth,
        .recorderCentre = {1312, 1055},
        .spriteOrder = kGuitarsEighth,
        .bindingOrder = kTrumpetBindingFirst,
@@ -373,7 +375,7 @@ std::vector<OverviewLanguage> table() {
        .startPage = 40},
       {.code = "FR",
        .page = 51,
-       .barWidth = kSpanishOverviewBarWidth,
+       .barWidth = kLaterBarWidth,
        .recorderCentre = {1312, 1055},
        .spriteOrder = kGuitarsEighth,
        .bindingOrder = kTrumpetBindingFirst,
@@ -400,7 +402,7 @@ std::vector<OverviewLanguage> table() {
        .startPage = 46},
       {.code = "CA",
        .page = 57,
-       .barWidth = kSpanishOverviewBarWidth,
+       .barWidth = kLaterBarWidth,
        .recorderCentre = {1312, 1055},
        .spriteOrder = kGuitarsEighth,
        .bindingOrder = kTrumpetBindingFirst,
