@@ -81,7 +81,8 @@ TEST(StartPages, EditionButtonsLeaveWithTheClickOfThePageLeft) {
     EXPECT_GT(click, hide);
     EXPECT_GT(removed, click);
     EXPECT_GE(r.find("audio release sound01.mp3", removed), 0);
-    for (const auto& ch : Json::parse(r.dump(2))["channels"])
+    const Json channels = Json::parse(r.dump(2));
+    for (const auto& ch : channels["channels"])
       EXPECT_FALSE(ch["channel"] == 2 && ch["file"] == "sound01.mp3")
           << "the click outlived " << page;
   }
