@@ -7,8 +7,9 @@
 
 namespace book {
 
-folio::PageData coverPage();                // page 1
-std::vector<folio::PageData> startPages();  // pages 24, 28, 34, 40, 46, 52
-folio::PageData creditsPage();              // page 58
+folio::PageData coverPage();                   // page 1
+std::vector<folio::PageData> startPages();     // pages 24, 28, 34, 40, 46, 52
+folio::PageData creditsPage();                 // page 58
+std::vector<folio::PageData> overviewPages();  // pages 25, 29
 
 }  // namespace book
