@@ -10,7 +10,7 @@ namespace book {
 folio::PageData coverPage();                                  // page 1
 std::vector<folio::PageData> startPages();                    // pages 24, 28, 34, 40, 46, 52
 folio::PageData creditsPage();                                // page 58
-std::vector<folio::PageData> overviewPages();                 // pages 25, 29
+std::vector<folio::PageData> overviewPages();                 // pages 25, 29, 39, 45, 51, 57
 std::vector<folio::PageData> italianPortugueseFamilyPages();  // pages 35, 36, 37, 41, 42, 43
 
 }  // namespace book
