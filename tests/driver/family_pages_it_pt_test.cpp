@@ -1,15 +1,11 @@
-// The family pages without narration, 35, 36, 37 (IT) and 41, 42, 43 (PT), end to end: silent
-// when shown, instrument taps that play the sound and the tap sequence and nothing after, the
-// tabs between the families, and the back, bingo and close buttons.
-//
-// The book reaches these pages through the Italian and Portuguese overview and bingo pages; so
-// that these tests stand on the family pages alone, the run starts on a stand-in for the cover
-// with one button per family page. Every other page is the book's own.
+// The family pages without narration, 35, 36, 37 (IT) and 41, 42, 43 (PT), end to end: entered
+// from their overview pages, silent when shown, instrument taps that play the sound and the tap
+// sequence and nothing after, the tabs between the families, and the back, bingo and close
+// buttons.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "book/build.h"
 #include "book_run.h"
 
 using Json = nlohmann::json;
@@ -18,35 +14,24 @@ namespace {
 
 const int kPages[] = {35, 36, 37, 41, 42, 43};
 
-// Page 1 with a square "go<N>" for each family page N, leading there at once.
-folio::PageData standInCover() {
-  folio::PageData cover{.number = 1, .layers = {}, .events = {}};
-  double x = 200;
-  for (int n : kPages) {
-    const std::string object = "go" + std::to_string(n);
-    cover.layers.push_back(book::rect(object, {.x = x, .y = 300, .width = 150, .height = 150}));
-    cover.layers.push_back(book::binding(object, "but_" + object));
-    cover.events.push_back(
-        {.name = object + "_button_but_" + object, .actions = {folio::GotoPage{.page = n}}});
-    x += 250;
-  }
-  return cover;
-}
+struct Route {
+  const char* flag;
+  const char* tab;  // on the overview page
+  int page;
+};
+const Route kRoutes[] = {
+    {"id_it", "FIATO_IT_copia", 35}, {"id_it", "CORDA_IT", 36},     {"id_it", "PERCUSS_IT", 37},
+    {"id_pt", "vent_PTCA", 41},      {"id_pt", "CORDA_ITCAPT", 42}, {"id_pt", "PERCUSS_PT", 43},
+};
 
-DriverRun runFamily(const std::string& script) {
-  static const std::vector<folio::PageData> pages = [] {
-    std::vector<folio::PageData> all = book::pages();
-    all.at(0) = standInCover();
-    return all;
-  }();
-  app::DriverOptions options;
-  options.resources = TUNEVALE_ASSETS;
-  return runScript(pages, script, options);
-}
-
-// The family page is entered at 200 ms, shown at 216 ms, and the script goes on at 300 ms.
+// From the cover through the start and overview pages to a family page by the overview's tab:
+// the family page is entered at 500 ms, shown at 516 ms, and the script goes on at 700 ms.
 std::string toFamily(int page) {
-  return "wait 200\ntapon go" + std::to_string(page) + "\nwait 100\n";
+  for (const auto& r : kRoutes)
+    if (r.page == page)
+      return "wait 200\ntapon " + std::string(r.flag) +
+             "\nwait 100\ntapon start_new_ed\nwait 200\ntapon " + r.tab + "\nwait 200\n";
+  throw std::out_of_range("no route to page " + std::to_string(page));
 }
 
 std::string scene(int page) {
@@ -57,16 +42,25 @@ std::string pageName(int page) {
   return "page0" + std::to_string(page);
 }
 
+// The trace lines holding `text` from line `from` on.
+std::vector<std::string> grepFrom(const DriverRun& r, const std::string& text, int from) {
+  std::vector<std::string> found;
+  for (std::size_t i = static_cast<std::size_t>(from); i < r.lines.size(); ++i)
+    if (r.lines[i].find(text) != std::string::npos) found.push_back(r.lines[i]);
+  return found;
+}
+
 TEST(ItalianPortugueseFamilyPages, ShowingAPagePlaysNothingAndStartsNoTimer) {
   for (int n : kPages) {
-    auto r = runFamily(toFamily(n) + "wait 3000\ndump page\ndump registries\n");
+    auto r = runBook(toFamily(n) + "wait 3000\ndump page\ndump registries\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(r.has("200 enter " + scene(n) + " - 0")) << n << "\n" << r.out;
+    const int enter = r.find("500 enter " + scene(n) + " - 0");
+    ASSERT_GE(enter, 0) << n << "\n" << r.out;
     EXPECT_EQ(Json::parse(r.dump(0))["page"], n);
-    EXPECT_EQ(r.find("audio play"), -1) << n;
-    EXPECT_EQ(r.find("timer start"), -1) << n;
+    EXPECT_TRUE(grepFrom(r, "audio play", enter).empty()) << n;
+    EXPECT_TRUE(grepFrom(r, "timer start", enter).empty()) << n;
     EXPECT_EQ(r.dump(1), R"({"gt":[],"trans":[],"timerStash":[]})") << n;
-    EXPECT_EQ(r.grep("audio load").size(), 8u) << n;
+    EXPECT_EQ(grepFrom(r, "audio load", enter).size(), 8u) << n;
   }
 }
 
@@ -96,27 +90,30 @@ TEST(ItalianPortugueseFamilyPages, ATapPlaysTheSoundAndTheTapSequenceAndNothingF
       {43, "n_drums", "n_drums_button_but_17drums", "17 drums.mp3 loops=0 volume=0.8", "drums"},
   };
   for (const auto& c : cases) {
-    auto r = runFamily(toFamily(c.page) + "tapon " + c.object + "\nwait 100\ndump object " +
-                       c.object + "\nwait 5000\ndump registries\n");
+    auto r = runBook(toFamily(c.page) + "tapon " + c.object + "\nwait 100\ndump object " +
+                     c.object + "\nwait 5000\ndump registries\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string play = c.play;
     const std::string channel = play.substr(0, play.find(' '));
-    EXPECT_TRUE(r.has("300 bus " + pageName(c.page) + "." + c.event)) << c.event << "\n" << r.out;
-    EXPECT_TRUE(r.has("300 audio volume " + channel + " ")) << c.event;
-    EXPECT_TRUE(r.has("300 audio play " + play + " fade=0")) << c.event;
+    const int tap = r.find("700 bus " + pageName(c.page) + "." + c.event);
+    ASSERT_GE(tap, 0) << c.event << "\n" << r.out;
+    EXPECT_TRUE(r.has("700 audio volume " + channel + " ")) << c.event;
     // One sound, no spoken name or any other sound later, no timer.
-    EXPECT_EQ(r.grep("audio play").size(), 1u) << c.event << "\n" << r.out;
-    EXPECT_EQ(r.find("timer start"), -1) << c.event;
+    EXPECT_EQ(grepFrom(r, "audio play", tap),
+              std::vector<std::string>{"700 audio play " + play + " fade=0"})
+        << c.event << "\n"
+        << r.out;
+    EXPECT_TRUE(grepFrom(r, "timer start", tap).empty()) << c.event;
     EXPECT_EQ(Json::parse(r.dump(0))["sequence"], c.sequence) << c.event;
     EXPECT_EQ(r.dump(1), R"({"gt":[],"trans":[],"timerStash":[]})") << c.event;
   }
 }
 
 TEST(ItalianPortugueseFamilyPages, TwoInstrumentsSoundTogetherAndLeavingStopsThem) {
-  auto r = runFamily(toFamily(36) +
-                     "tapon n_violin\nwait 100\ntapon n_cello\nwait 100\n"
-                     "dump object n_violin\ndump object n_cello\ndump channels\n"
-                     "tapon PERCUSS_IT\nwait 100\n");
+  auto r = runBook(toFamily(36) +
+                   "tapon n_violin\nwait 100\ntapon n_cello\nwait 100\n"
+                   "dump object n_violin\ndump object n_cello\ndump channels\n"
+                   "tapon PERCUSS_IT\nwait 100\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(Json::parse(r.dump(0))["sequence"], "violin");
   EXPECT_EQ(Json::parse(r.dump(1))["sequence"], "cello");
@@ -124,7 +121,7 @@ TEST(ItalianPortugueseFamilyPages, TwoInstrumentsSoundTogetherAndLeavingStopsThe
   std::vector<int> playing;
   for (const auto& ch : channels) playing.push_back(ch["channel"].get<int>());
   EXPECT_EQ(playing, (std::vector<int>{10, 12})) << r.out;
-  const int enter = r.find("500 enter " + scene(37) + " - 0");
+  const int enter = r.find("900 enter " + scene(37) + " - 0");
   ASSERT_GE(enter, 0) << r.out;
   EXPECT_GE(r.find("audio stop 10", enter), 0);
   EXPECT_GE(r.find("audio stop 12", enter), 0);
@@ -144,9 +141,9 @@ TEST(ItalianPortugueseFamilyPages, TabsLeadAroundTheFamiliesOfOneLanguage) {
   for (const auto& c : cases) {
     std::string script = toFamily(c.first);
     for (const char* tab : c.tabs) script += "tapon " + std::string(tab) + "\nwait 300\n";
-    auto r = runFamily(script + "dump page\n");
+    auto r = runBook(script + "dump page\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    long t = 300;
+    long t = 700;
     for (int k = 0; k < 3; ++k) {
       EXPECT_TRUE(r.has(std::to_string(t) + " enter " + scene(c.pages[k]) + " - 0"))
           << c.first << " to " << c.pages[k] << "\n"
@@ -173,13 +170,13 @@ TEST(ItalianPortugueseFamilyPages, BackBingoAndCloseLeadOnAndTheOwnTabAndMarkerT
       {43, "PERCUSS_PT", "plkb_close", 1},
   };
   for (const auto& c : cases) {
-    auto r = runFamily(toFamily(c.page) + "tapon " + c.ownTab +
-                       "\nwait 50\ntapon bingo_on\nwait 50\ntapon " + c.control +
-                       "\nwait 100\ndump page\n");
+    auto r = runBook(toFamily(c.page) + "tapon " + c.ownTab +
+                     "\nwait 50\ntapon bingo_on\nwait 50\ntapon " + c.control +
+                     "\nwait 100\ndump page\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.find("300 bus " + pageName(c.page) + "."), -1) << c.page << " " << c.ownTab;
-    EXPECT_EQ(r.find("350 bus " + pageName(c.page) + "."), -1) << c.page << " marker";
-    EXPECT_TRUE(r.has("400 enter " + scene(c.target) + " - 0"))
+    EXPECT_EQ(r.find("700 bus " + pageName(c.page) + "."), -1) << c.page << " " << c.ownTab;
+    EXPECT_EQ(r.find("750 bus " + pageName(c.page) + "."), -1) << c.page << " marker";
+    EXPECT_TRUE(r.has("800 enter " + scene(c.target) + " - 0"))
         << c.page << " " << c.control << "\n"
         << r.out;
     EXPECT_EQ(Json::parse(r.dump(0))["page"], c.target) << c.page << " " << c.control;
@@ -187,15 +184,17 @@ TEST(ItalianPortugueseFamilyPages, BackBingoAndCloseLeadOnAndTheOwnTabAndMarkerT
 }
 
 TEST(ItalianPortugueseFamilyPages, ComingBackBuildsThePageAnew) {
-  auto r = runFamily(toFamily(35) +
-                     "tapon n_tuba\nwait 100\ntapon CORDA_IT\nwait 200\ntapon FIATO_IT_copia\n"
-                     "wait 200\ndump object n_tuba\n");
+  auto r = runBook(toFamily(35) +
+                   "tapon n_tuba\nwait 100\ntapon CORDA_IT\nwait 200\ntapon FIATO_IT_copia\n"
+                   "wait 200\ndump object n_tuba\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const Json tuba = Json::parse(r.dump(0));
   EXPECT_EQ(tuba["sequence"], "default");
   EXPECT_EQ(tuba["frame"], 1);
-  EXPECT_EQ(r.grep("audio load tuba10.mp3").size(), 2u) << r.out;
-  EXPECT_EQ(r.grep("audio release tuba10.mp3").size(), 1u) << r.out;
+  const int enter = r.find("500 enter " + scene(35) + " - 0");
+  ASSERT_GE(enter, 0) << r.out;
+  EXPECT_EQ(grepFrom(r, "audio load tuba10.mp3", enter).size(), 2u) << r.out;
+  EXPECT_EQ(grepFrom(r, "audio release tuba10.mp3", enter).size(), 2u) << r.out;
 }
 
 }  // namespace
