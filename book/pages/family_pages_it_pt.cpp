@@ -1,6 +1,5 @@
 #include "book/pages/family_pages_it_pt.h"
 
-#include <initializer_list>
 #include <stdexcept>
 #include <utility>
 
