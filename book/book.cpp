@@ -19,6 +19,8 @@ std::vector<folio::PageData> pages() {
   };
   put(coverPage());
   for (auto& page : startPages()) put(std::move(page));
+  for (auto& page : pondMapPages()) put(std::move(page));
+  for (auto& page : promotionPages()) put(std::move(page));
   put(creditsPage());
   return all;
 }

@@ -7,8 +7,10 @@
 
 namespace book {
 
-folio::PageData coverPage();                // page 1
-std::vector<folio::PageData> startPages();  // pages 24, 28, 34, 40, 46, 52
-folio::PageData creditsPage();              // page 58
+folio::PageData coverPage();                    // page 1
+std::vector<folio::PageData> startPages();      // pages 24, 28, 34, 40, 46, 52
+std::vector<folio::PageData> pondMapPages();    // pages 12, 13
+std::vector<folio::PageData> promotionPages();  // pages 20, 21
+folio::PageData creditsPage();                  // page 58
 
 }  // namespace book
