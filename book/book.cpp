@@ -20,6 +20,9 @@ std::vector<folio::PageData> pages() {
   put(coverPage());
   for (auto& page : startPages()) put(std::move(page));
   for (auto& page : pondMapPages()) put(std::move(page));
+  for (auto& page : pondScenePages()) put(std::move(page));
+  for (auto& page : listeningPages()) put(std::move(page));
+  for (auto& page : keyboardPages()) put(std::move(page));
   for (auto& page : promotionPages()) put(std::move(page));
   put(creditsPage());
   return all;
