@@ -19,6 +19,7 @@ std::vector<folio::PageData> pages() {
   };
   put(coverPage());
   for (auto& page : startPages()) put(std::move(page));
+  for (auto& page : overviewPages()) put(std::move(page));
   for (auto& page : pondMapPages()) put(std::move(page));
   for (auto& page : pondScenePages()) put(std::move(page));
   for (auto& page : listeningPages()) put(std::move(page));

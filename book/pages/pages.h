@@ -14,6 +14,7 @@ std::vector<folio::PageData> pondScenePages();  // pages 14, 17
 std::vector<folio::PageData> listeningPages();  // pages 15, 18
 std::vector<folio::PageData> keyboardPages();   // pages 16, 19
 std::vector<folio::PageData> promotionPages();  // pages 20, 21
+std::vector<folio::PageData> overviewPages();   // pages 25, 29
 folio::PageData creditsPage();                  // page 58
 
 }  // namespace book
