@@ -103,21 +103,32 @@ std::vector<engine::FrameRect> fluteFrames() {
 
 // ---- The controls, curtains and flute character, the same on both maps -------------------
 
-const folio::Layer kSign =
-    button("plkbut_03", "but_03",
-           {.image = {.file = "plkbut_03.png", .width = 576, .height = 188, .x = 962, .y = 1433},
-            .taps = 1});
+folio::Layer movingSign() {
+  return button(
+      "plkbut_03", "but_03",
+      {.image = {.file = "plkbut_03.png", .width = 576, .height = 188, .x = 962, .y = 1433},
+       .taps = 1});
+}
+
 // Built transparent: it takes no taps until it starts to appear.
-const folio::Layer kHand = button(
-    "plktouch", "but_manina",
-    {.image =
-         {.file = "plktouch.png", .width = 369, .height = 343, .x = 1137, .y = 1270, .alpha = 0},
-     .taps = 1});
-const folio::Layer kClose =
-    button("plkb_close", "but_promo",
-           {.image = {.file = "plkb_close.png", .width = 182, .height = 154, .x = 1942, .y = 106},
-            .taps = 1});
-const folio::Layer kFluteTap = binding("flute", "but_eligeunN");
+folio::Layer pointerHand() {
+  return button(
+      "plktouch", "but_manina",
+      {.image =
+           {.file = "plktouch.png", .width = 369, .height = 343, .x = 1137, .y = 1270, .alpha = 0},
+       .taps = 1});
+}
+
+folio::Layer closeButton() {
+  return button(
+      "plkb_close", "but_promo",
+      {.image = {.file = "plkb_close.png", .width = 182, .height = 154, .x = 1942, .y = 106},
+       .taps = 1});
+}
+
+folio::Layer fluteTap() {
+  return binding("flute", "but_eligeunN");
+}
 
 folio::Layer flute() {
   return sprite("flute", {.sheet = "flute.png",
@@ -210,19 +221,20 @@ const std::vector<MapLanguage>& mapLanguages() {
 
 folio::PageData pondMap(const MapLanguage& lang) {
   const PondBox box = pondBox(lang.box);
-  const folio::Layer showBox = pageTap(lang.boxShowAction);
+  const folio::Layer sign = movingSign(), hand = pointerHand(), close = closeButton(),
+                     fluteBinding = fluteTap(), showBox = pageTap(lang.boxShowAction);
   folio::PageData page{.number = lang.page, .layers = {}, .events = {}};
   auto add = [&page](const std::vector<folio::Layer>& layers) {
     page.layers.insert(page.layers.end(), layers.begin(), layers.end());
   };
   add(sceneryUnderSign());
-  add({kSign});
+  add({sign});
   add(sceneryOverSign());
-  add({flute(), kHand, kClose, lang.tab});
+  add({flute(), hand, close, lang.tab});
   add(curtains());
   add({box.text, box.orange});
   add(lang.sounds);
-  add({showBox, kFluteTap});
+  add({showBox, fluteBinding});
   add(curtainTweens());
   add(sceneryDrifts());
   for (MapTween t : lang.tweenOrder) add({tweenOf(t)});
@@ -231,10 +243,10 @@ folio::PageData pondMap(const MapLanguage& lang) {
   for (MapEvent e : lang.eventOrder) {
     switch (e) {
       case E::Sign:
-        page.events.push_back({.name = kSign.name, .actions = {lang.sign}});
+        page.events.push_back({.name = sign.name, .actions = {lang.sign}});
         break;
       case E::Hand:
-        page.events.push_back({.name = kHand.name, .actions = {lang.hand}});
+        page.events.push_back({.name = hand.name, .actions = {lang.hand}});
         break;
       case E::BoxHide:
         page.events.push_back(box.hideEvent);
@@ -243,13 +255,13 @@ folio::PageData pondMap(const MapLanguage& lang) {
         page.events.push_back({.name = showBox.name, .actions = box.reveal});
         break;
       case E::Close:
-        page.events.push_back({.name = kClose.name, .actions = {go(lang.close)}});
+        page.events.push_back({.name = close.name, .actions = {go(lang.close)}});
         break;
       case E::Orange:
         page.events.push_back({.name = box.orangeEvent, .actions = {lang.orange}});
         break;
       case E::Flute:
-        page.events.push_back({.name = kFluteTap.name,
+        page.events.push_back({.name = fluteBinding.name,
                                .actions = {folio::PlayAudio{.sound = lang.fluteNarration,
                                                             .channel = 3,
                                                             .keepChannel = false,
