@@ -350,7 +350,8 @@ void defineFrameworkModules(Runtime& rt) {
   m.define("commands/app/suspend", [&rt] {
     return startupCommand([&rt](BusEvent&) {
       rt.engine.bus().addEventListener("system", &rt.modules, [&rt](engine::Event& e) {
-        if (static_cast<BusEvent&>(e).url != "applicationSuspend") return false;
+        auto* system = dynamic_cast<BusEvent*>(&e);
+        if (!system || system->url != "applicationSuspend") return false;
         if (rt.engine.system().info().platform == "Android") {
           rt.engine.system().requestExit();
           return false;
