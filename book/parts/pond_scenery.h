@@ -1,6 +1,6 @@
 // The pond map's painted scenery, the same on both maps: eleven pictures and the seven endless
 // drifts that move them. The moving sign stands among the pictures and the maps order the last
-// two drifts among their own tweens, so the scenery comes in pieces.
+// two drifts among their own tweens, so the scenery comes as several lists.
 #pragma once
 
 #include <vector>
