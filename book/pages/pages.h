@@ -11,5 +11,6 @@ folio::PageData coverPage();                   // page 1
 std::vector<folio::PageData> startPages();     // pages 24, 28, 34, 40, 46, 52
 folio::PageData creditsPage();                 // page 58
 std::vector<folio::PageData> overviewPages();  // pages 25, 29
+std::vector<folio::PageData> bingoPages();     // pages 22, 33
 
 }  // namespace book
