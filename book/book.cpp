@@ -20,7 +20,7 @@ std::vector<folio::PageData> pages() {
   put(coverPage());
   put(creditsPage());
   for (auto* group : {pondMapPages, pondScenePages, listeningPages, keyboardPages, promotionPages,
-                      familyPages, startPages, overviewPages})
+                      familyPages, startPages, overviewPages, bingoPages})
     for (auto& page : group()) put(std::move(page));
   return all;
 }
