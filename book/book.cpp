@@ -18,10 +18,11 @@ std::vector<folio::PageData> pages() {
     slot = std::move(page);
   };
   put(coverPage());
-  for (auto& page : startPages()) put(std::move(page));
-  for (auto& page : overviewPages()) put(std::move(page));
-  for (auto& page : italianPortugueseFamilyPages()) put(std::move(page));
   put(creditsPage());
+  for (auto* group :
+       {pondMapPages, pondScenePages, listeningPages, keyboardPages, promotionPages, familyPages,
+        italianPortugueseFamilyPages, startPages, overviewPages, bingoPages})
+    for (auto& page : group()) put(std::move(page));
   return all;
 }
 

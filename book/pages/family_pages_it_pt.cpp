@@ -290,20 +290,6 @@ folio::ImageLayer tabPicture(const Language::Tab& t) {
       .file = t.file, .width = kTabWidth, .height = kTabHeight, .x = t.centre.x, .y = t.centre.y};
 }
 
-folio::Layer closeButton(const FamilyData& f) {
-  return button(
-      "plkb_close", f.closeAction,
-      {.image = {.file = "plkb_close.png", .width = 182, .height = 154, .x = 1942, .y = 106},
-       .taps = 1});
-}
-
-folio::Layer backButton() {
-  return button(
-      "plkb_back", "but_gotodos",
-      {.image = {.file = "plkb_back.png", .width = 196, .height = 150, .x = 153, .y = 1425},
-       .taps = 1});
-}
-
 folio::Layer bingoButton(const Language& l) {
   return button(l.bingoObject, "but_gobingo",
                 {.image = {.file = l.bingoFile,
@@ -322,12 +308,6 @@ folio::Layer tabButton(const PageParts& c, Family family) {
 folio::Layer ownTab(const PageParts& c) {
   const Language::Tab& t = tabOf(c.language, c.row.family);
   return image(t.object, tabPicture(t));
-}
-
-folio::Layer marker(const PageRow& row) {
-  return image(
-      "bingo_on",
-      {.file = "bingo_on.png", .width = 48, .height = 48, .x = row.marker.x, .y = row.marker.y});
 }
 
 folio::Layer title(const Language& l) {
@@ -366,7 +346,7 @@ folio::Layer barLayer(const PageParts& c, const Slot& slot) {
     case Kind::OwnTab:
       return ownTab(c);
     case Kind::Marker:
-      return marker(c.row);
+      return bingoMarker(c.row.marker);
     case Kind::Title:
       return title(c.language);
     default:
@@ -399,10 +379,10 @@ folio::EventCommand tapCommand(const FamilyData& f, const Instrument& i) {
 void addEvents(const PageParts& c, const Slot& slot, std::vector<folio::EventCommand>& events) {
   switch (slot.kind) {
     case Kind::Close:
-      events.push_back(goTo(closeButton(c.family), kCover));
+      events.push_back(goTo(closeButton(c.family.closeAction), kCover));
       return;
     case Kind::Back:
-      events.push_back(goTo(backButton(), c.language.overview));
+      events.push_back(goTo(backButton("but_gotodos"), c.language.overview));
       return;
     case Kind::Bingo:
       events.push_back(goTo(bingoButton(c.language), c.language.bingo));
@@ -443,9 +423,9 @@ folio::PageData familyPage(const PageRow& row) {
   if (row.background) add(whiteBackground());
   add(c.family.painting);
   for (const auto& s : c.family.sprites) add(spriteOf(s));
-  add(closeButton(c.family));
+  add(closeButton(c.family.closeAction));
   add(blueBar(row.barWidth > 0 ? row.barWidth : c.family.barWidth));
-  add(backButton());
+  add(backButton("but_gotodos"));
   for (const auto& slot : row.bar) add(barLayer(c, slot));
   for (auto n : c.family.sounds) add(soundOf(c.family, instrument(n)));
   for (auto n : c.family.bindings) {

@@ -191,7 +191,14 @@ TEST(Overview, ASecondVisitStartsAfreshWithNothingLeftOfTheFirst) {
   EXPECT_EQ(Json::parse(r.dump(1))["sequence"], "default");
   EXPECT_EQ(Json::parse(r.dump(1))["frame"], 1);
   EXPECT_EQ(r.grep("audio play 25 ESPcards_3.mp3").size(), 2u);
-  EXPECT_EQ(r.grep("audio load violin.mp3").size(), 2u);
+  // Each visit loads its own violin, before the strings page entered last loads one more.
+  const int strings = r.find("enter views.page026Scene");
+  ASSERT_GE(strings, 0);
+  int loads = 0;
+  for (int k = 0; k < strings; ++k)
+    if (r.lines[static_cast<std::size_t>(k)].find("audio load violin.mp3") != std::string::npos)
+      ++loads;
+  EXPECT_EQ(loads, 2);
   EXPECT_EQ(r.grep("audio release violin.mp3").size(), 2u);  // each visit releases its own
   EXPECT_EQ(r.grep("timer fire timer_818").size(), 1u);
   EXPECT_EQ(r.dump(2), R"({"page":26,"scene":"views.page026Scene"})");
