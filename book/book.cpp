@@ -20,6 +20,7 @@ std::vector<folio::PageData> pages() {
   put(coverPage());
   for (auto& page : startPages()) put(std::move(page));
   for (auto& page : overviewPages()) put(std::move(page));
+  for (auto& page : frenchCatalanFamilyPages()) put(std::move(page));
   put(creditsPage());
   return all;
 }
