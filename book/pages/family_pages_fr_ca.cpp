@@ -1,6 +1,7 @@
 #include "book/pages/family_pages_fr_ca.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "book/build.h"
 #include "book/library/furniture.h"
@@ -269,7 +270,7 @@ folio::ImageLayer tabImage(const LanguageData& lang, Family family) {
           .y = lang.tabY};
 }
 
-// The other families' tabs, in the order wind, strings, percussion, with where each leads.
+// A control with the page it leads to.
 struct Control {
   folio::Layer layer;
   int target = 0;
@@ -287,15 +288,19 @@ int familyPage(const LanguageData& lang, Family family) {
   throw std::logic_error("unknown instrument family");
 }
 
-std::vector<Control> tabButtons(const PageRow& row, const LanguageData& lang) {
-  std::vector<Control> tabs;
-  for (Family f : kFamilies)
-    for (const auto& [family, action] : row.tabActions)
-      if (family == f)
-        tabs.push_back(
-            {button(tabPicture(lang, f).object, action, {.image = tabImage(lang, f), .taps = 1}),
-             familyPage(lang, f)});
-  return tabs;
+// The tab of another family: a button to that family's page of the same language.
+Control tabButton(const PageRow& row, const LanguageData& lang, Family family) {
+  for (const auto& [f, action] : row.tabActions)
+    if (f == family)
+      return {button(tabPicture(lang, family).object, action,
+                     {.image = tabImage(lang, family), .taps = 1}),
+              familyPage(lang, family)};
+  throw std::logic_error("family page " + std::to_string(row.number) + " has no such tab");
+}
+
+// The page's own family tab: the same picture, taking no taps.
+folio::Layer ownTab(const LanguageData& lang, Family family) {
+  return image(tabPicture(lang, family).object, tabImage(lang, family));
 }
 
 Control bingoButton(const PageRow& row, const LanguageData& lang) {
@@ -396,7 +401,6 @@ folio::PageData familyPage(const PageRow& row) {
   const FamilyData& family = familyData(row.family);
   const Control close{closeButton(row.closeAction), kCover};
   const Control back{backButton(), lang.overview};
-  const std::vector<Control> tabs = tabButtons(row, lang);
   const Control bingo = bingoButton(row, lang);
 
   folio::PageData page{.number = row.number, .layers = {}, .events = {}};
@@ -409,13 +413,8 @@ folio::PageData familyPage(const PageRow& row) {
   layers.push_back(blueBar(row.barWidth));
   layers.push_back(back.layer);
   if (lang.lowerTitle) layers.push_back(*lang.lowerTitle);
-  auto tab = tabs.begin();
-  for (Family f : kFamilies) {
-    if (f == row.family)
-      layers.push_back(image(tabPicture(lang, f).object, tabImage(lang, f)));
-    else
-      layers.push_back((tab++)->layer);
-  }
+  for (Family f : kFamilies)
+    layers.push_back(f == row.family ? ownTab(lang, f) : tabButton(row, lang, f).layer);
   layers.push_back(bingo.layer);
   layers.push_back(marker(row.marker));
   layers.push_back(lang.topTitle);
@@ -429,7 +428,8 @@ folio::PageData familyPage(const PageRow& row) {
   events.push_back(goTo(close));
   for (const Tap& t : family.taps) events.push_back(tapCommand(family, t));
   events.push_back(goTo(back));
-  for (const auto& c : tabs) events.push_back(goTo(c));
+  for (Family f : kFamilies)
+    if (f != row.family) events.push_back(goTo(tabButton(row, lang, f)));
   events.push_back(goTo(bingo));
   return page;
 }
