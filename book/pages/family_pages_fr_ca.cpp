@@ -222,28 +222,6 @@ std::vector<PageRow> rows() {
 
 // ---- The builder --------------------------------------------------------------------------
 
-// The same button as `layer` under another event.
-folio::Layer renamed(const folio::Layer& layer, const std::string& object,
-                     const std::string& action) {
-  return button(object, action, std::get<folio::ButtonLayer>(layer.data));
-}
-
-folio::Layer closeButton(const std::string& action) {
-  return renamed(homeCloseButton(), "plkb_close", action);
-}
-
-folio::Layer backButton() {
-  return renamed(overviewBackButton(), "plkb_back", "but_gotodos");
-}
-
-folio::Layer marker(folio::Point centre) {
-  folio::Layer layer = bingoMarker();
-  auto& data = std::get<folio::ImageLayer>(layer.data);
-  data.x = centre.x;
-  data.y = centre.y;
-  return layer;
-}
-
 double tabX(Family family) {
   switch (family) {
     case Family::Wind:
@@ -400,7 +378,7 @@ folio::PageData familyPage(const PageRow& row) {
   const LanguageData& lang = languageData(row.language);
   const FamilyData& family = familyData(row.family);
   const Control close{closeButton(row.closeAction), kCover};
-  const Control back{backButton(), lang.overview};
+  const Control back{backButton("but_gotodos"), lang.overview};
   const Control bingo = bingoButton(row, lang);
 
   folio::PageData page{.number = row.number, .layers = {}, .events = {}};
@@ -416,7 +394,7 @@ folio::PageData familyPage(const PageRow& row) {
   for (Family f : kFamilies)
     layers.push_back(f == row.family ? ownTab(lang, f) : tabButton(row, lang, f).layer);
   layers.push_back(bingo.layer);
-  layers.push_back(marker(row.marker));
+  layers.push_back(bingoMarker(row.marker));
   layers.push_back(lang.topTitle);
   for (auto n : family.sounds) layers.push_back(soundOf(family, instrument(n)));
   for (auto n : family.bindings) {

@@ -1,4 +1,5 @@
-// The French (47, 48, 49) and Catalan (53, 54, 55) family pages end to end: a silent arrival,
+// The French (47, 48, 49) and Catalan (53, 54, 55) family pages end to end: the road in from
+// their overview pages and back, a silent arrival,
 // instrument taps that play the sound and the tap sequence at once, the tabs between the
 // families of one language, and the back, bingo and close buttons.
 #include <gtest/gtest.h>
@@ -238,6 +239,29 @@ TEST(FrenchCatalanFamilyPages, OverlappingPicturesAnswerWithTheHigherOne) {
     const auto events = r.grep(" bus " + pageName(c.page) + ".");
     ASSERT_EQ(events.size(), 1u) << c.page << " " << c.x << "," << c.y << "\n" << r.out;
     EXPECT_EQ(events[0], "300 bus " + pageName(c.page) + "." + c.event);
+  }
+}
+
+TEST(FrenchCatalanFamilyPages, TheOverviewLeadsInAndTheBackButtonLeadsBack) {
+  const struct {
+    const char *flag, *tab;  // on the cover and on the overview page
+    int overview, page;
+  } cases[] = {
+      {"id_fr", "vent_FrCA", 51, 47},
+      {"id_fr", "percuss_ENFR", 51, 49},
+      {"id_ca", "CORDA_ITCAPT", 57, 54},
+      {"id_ca", "PERCUSS_CA", 57, 55},
+  };
+  for (const auto& c : cases) {
+    // The family page is entered at 500 ms; its back button is tapped at 700 ms.
+    auto r = runBook("wait 200\ntapon " + std::string(c.flag) +
+                     "\nwait 100\ntapon start_new_ed\nwait 200\ntapon " + c.tab +
+                     "\nwait 200\ntapon plkb_back\nwait 100\ndump page\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.has("500 enter " + scene(c.page) + " - 0")) << c.tab << "\n" << r.out;
+    EXPECT_TRUE(r.has("700 bus " + pageName(c.page) + ".plkb_back_button_but_gotodos")) << c.tab;
+    EXPECT_TRUE(r.has("700 enter " + scene(c.overview) + " - 0")) << c.tab;
+    EXPECT_EQ(Json::parse(r.dump(0))["page"], c.overview) << c.tab;
   }
 }
 
