@@ -1,7 +1,7 @@
 // The French (47, 48, 49) and Catalan (53, 54, 55) family pages end to end: the road in from
-// their overview pages and back, a silent arrival,
-// instrument taps that play the sound and the tap sequence at once, the tabs between the
-// families of one language, and the back, bingo and close buttons.
+// their overview pages and back, a silent arrival, instrument taps that play the sound and the
+// tap sequence at once, the tabs between the families of one language, and the back, bingo and
+// close buttons.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
