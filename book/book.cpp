@@ -19,9 +19,9 @@ std::vector<folio::PageData> pages() {
   };
   put(coverPage());
   put(creditsPage());
-  for (auto* group :
-       {pondMapPages, pondScenePages, listeningPages, keyboardPages, promotionPages, familyPages,
-        italianPortugueseFamilyPages, startPages, overviewPages, bingoPages})
+  for (auto* group : {pondMapPages, pondScenePages, listeningPages, keyboardPages, promotionPages,
+                      familyPages, italianPortugueseFamilyPages, startPages, overviewPages,
+                      bingoPages, frenchCatalanFamilyPages})
     for (auto& page : group()) put(std::move(page));
   return all;
 }

@@ -20,4 +20,7 @@ std::vector<folio::PageData> overviewPages();                 // pages 25, 29, 3
 folio::PageData creditsPage();                                // page 58
 std::vector<folio::PageData> bingoPages();                    // pages 22, 33
 
+// Pages 47, 48, 49 (FR) and 53, 54, 55 (CA).
+std::vector<folio::PageData> frenchCatalanFamilyPages();
+
 }  // namespace book
