@@ -21,6 +21,7 @@ std::vector<folio::PageData> pages() {
   for (auto& page : startPages()) put(std::move(page));
   for (auto& page : overviewPages()) put(std::move(page));
   for (auto& page : bingoPages()) put(std::move(page));
+  for (auto& page : familyPages()) put(std::move(page));
   put(creditsPage());
   return all;
 }
