@@ -18,11 +18,10 @@ std::vector<folio::PageData> pages() {
     slot = std::move(page);
   };
   put(coverPage());
-  for (auto& page : startPages()) put(std::move(page));
-  for (auto& page : overviewPages()) put(std::move(page));
-  for (auto& page : bingoPages()) put(std::move(page));
-  for (auto& page : familyPages()) put(std::move(page));
   put(creditsPage());
+  for (auto* group : {pondMapPages, pondScenePages, listeningPages, keyboardPages, promotionPages,
+                      familyPages, startPages, overviewPages, bingoPages})
+    for (auto& page : group()) put(std::move(page));
   return all;
 }
 
