@@ -20,7 +20,7 @@ std::vector<folio::PageData> pages() {
   put(coverPage());
   put(creditsPage());
   for (auto* group : {pondMapPages, pondScenePages, listeningPages, keyboardPages, promotionPages,
-                      familyPages, startPages, overviewPages, bingoPages})
+                      familyPages, startPages, overviewPages, bingoPages, frenchCatalanFamilyPages})
     for (auto& page : group()) put(std::move(page));
   return all;
 }
