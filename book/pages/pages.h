@@ -18,7 +18,7 @@ std::vector<folio::PageData> italianPortugueseFamilyPages();  // pages 35, 36, 3
 std::vector<folio::PageData> startPages();                    // pages 24, 28, 34, 40, 46, 52
 std::vector<folio::PageData> overviewPages();                 // pages 25, 29, 39, 45, 51, 57
 folio::PageData creditsPage();                                // page 58
-std::vector<folio::PageData> bingoPages();                    // pages 22, 33
+std::vector<folio::PageData> bingoPages();                    // pages 22, 33, 38, 44, 50, 56
 
 // Pages 47, 48, 49 (FR) and 53, 54, 55 (CA).
 std::vector<folio::PageData> frenchCatalanFamilyPages();
