@@ -9,8 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "book/library/instruments.h"
-#include "engine/display.h"
+#include "book/library/family_instruments.h"
 #include "folio/page_data.h"
 
 namespace book {
@@ -24,8 +23,6 @@ struct SpokenName {
   std::string spanish, english;
   int channel = 0;  // the same on both pages
   double spanishDelayMs = 2000, englishDelayMs = 2000;
-  int soundLoops = 0;  // of the instrument's own sound
-  double soundVolume = 0.8;
   std::string spanishTimer, englishTimer;  // names in the timer registry
 };
 const std::vector<SpokenName>& spokenNames();  // in instrument order
@@ -33,16 +30,6 @@ const SpokenName& spokenName(const std::string& number);
 
 // "A02_ES_triangulo" -> "A02_ES_triangul".
 std::string spokenNameKey(const std::string& fileStem);
-
-// A family page's own sprite of an instrument: the instrument's sheet and frames with the
-// page's sequences and, where given, another centre or frame order.
-struct FamilySprite {
-  std::string number;
-  engine::Sequence idle, tap;
-  std::vector<engine::FrameRect> frames{};  // empty: the instrument's own
-  bool moved = false;
-  folio::Point centre{};
-};
 
 // One place in a page's layer list or event list.
 struct Slot {
@@ -88,8 +75,8 @@ struct FamilyPage {
   folio::Layer ownTab, marker, title;
   std::string intro;  // its key; the file adds ".mp3"
   int introChannel = 0;
-  std::vector<FamilySprite> sprites;                              // the eight, any order
-  std::vector<std::pair<std::string, std::string>> tapActions{};  // the page's own bindings
+  std::vector<FamilySprite> sprites;          // the eight, any order
+  TapActions tapActions{};                    // the page's own bindings
   std::vector<std::string> streamedSounds{};  // instruments whose sound is a stream here
   Steps steps = Steps::SIN;
   std::vector<std::pair<std::string, Steps>> ownSteps{};

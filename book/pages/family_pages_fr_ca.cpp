@@ -11,8 +11,6 @@ namespace book::frca {
 
 namespace {
 
-using engine::Sequence;
-
 constexpr int kCover = 1;
 constexpr Family W = Family::Wind, S = Family::Strings, P = Family::Percussion;
 constexpr Family kFamilies[] = {W, S, P};
@@ -63,106 +61,27 @@ LanguageData catalan() {
 
 // ---- The three families -------------------------------------------------------------------
 
-Sequence idle(int loops = 1, bool bounce = false) {
-  return {"default", 1, 1, 1000, loops, bounce};
-}
-
-Sequence tap(const std::string& name, int count, double ms, int loops = 1, bool bounce = false) {
-  return {name, 1, count, ms, loops, bounce};
-}
-
-folio::Layer painting(const std::string& object, double width, double height, folio::Point c) {
-  return image(object,
-               {.file = object + ".jpg", .width = width, .height = height, .x = c.x, .y = c.y});
-}
-
 FamilyData wind() {
-  return {.family = W,
-          .whiteBackground = true,
-          .painting = painting("sinviento", 2310, 1794, {1026, 769}),
-          .sprites = {{.number = "01", .idle = idle(1, true), .tap = tap("recoder", 8, 2000)},
-                      {.number = "02", .idle = idle(0), .tap = tap("flute", 7, 2000)},
-                      {.number = "03", .idle = idle(), .tap = tap("fagot", 7, 2000, 2)},
-                      {.number = "04", .idle = idle(0), .tap = tap("trumpet", 7, 2000)},
-                      {.number = "05", .idle = idle(), .tap = tap("sax", 6, 3000)},
-                      {.number = "06", .idle = idle(), .tap = tap("horn", 7, 2000)},
-                      {.number = "08", .idle = idle(), .tap = tap("trombone", 5, 2000)},
-                      // The tuba stands 3 px right of and below its place elsewhere.
-                      {.number = "07",
-                       .idle = idle(),
-                       .tap = tap("tuba", 3, 1000, 2, true),
-                       .centre = folio::Point{431, 208}}},
-          .sounds = {"03", "02", "01", "05", "08", "04", "07", "06"},
-          .bindings = {"01", "02", "03", "04", "05", "06", "07", "08"},
-          .taps = {{"01", true, 0, 0.8},
-                   {"02", true, 0, 0.8},
-                   {"03", true, 0, 0.8},
-                   {"04", true, 0, 0.8},
-                   {"05", true, 0, 0.8},
-                   {"06", true, 0, 0.8},
-                   {"07", true, 1, 0.8},
-                   {"08", true, 0, 0.8}}};
-}
-
-// The strings pages' piano shows the five cells of its sheet in another order than elsewhere.
-std::vector<engine::FrameRect> pianoFrames() {
-  std::vector<engine::FrameRect> frames;
-  for (int cell : {1, 2, 3, 4, 1, 2, 5}) frames.push_back({1, 1 + (cell - 1) * 687, 762, 685});
-  return frames;
+  return {
+      .family = W, .whiteBackground = true, .painting = familyPainting("sinviento", 2310, 1794)};
 }
 
 FamilyData strings() {
   return {.family = S,
           .whiteBackground = true,
-          .painting = painting("sincuerda", 2280, 1764, {1026, 769}),
-          .sprites = {{.number = "09", .idle = idle(), .tap = tap("guitarsblues", 7, 2000, 2)},
-                      {.number = "10", .idle = idle(), .tap = tap("violin", 6, 2000)},
-                      {.number = "11", .idle = idle(), .tap = tap("viola", 8, 2000)},
-                      {.number = "12", .idle = idle(), .tap = tap("cello", 8, 3000)},
-                      {.number = "13", .idle = idle(), .tap = tap("dbass", 6, 2000)},
-                      {.number = "14", .idle = idle(), .tap = tap("banjo", 6, 2000)},
-                      {.number = "15",
-                       .idle = idle(),
-                       .tap = tap("piano", 6, 3000),
-                       .frames = pianoFrames()},
-                      {.number = "16", .idle = idle(), .tap = tap("harpsi", 7, 3000)}},
-          .sounds = {"14", "09", "12", "15", "11", "10", "16", "13"},
-          .bindings = {"09", "10", "11", "12", "13", "14", "15", "16"},
+          .painting = familyPainting("sincuerda", 2280, 1764),
           .tapActions = {{"14", "but_14_banjo"}},
-          .streamedSounds = {"13"},
-          .taps = {{"09", false, 0, 0.8},
-                   {"10", false, 0, 0.8},
-                   {"11", false, 0, 0.8},
-                   {"12", false, 0, 0.8},
-                   {"13", false, 0, 1},
-                   {"14", true, 0, 0.8},
-                   {"15", false, 0, 0.8},
-                   {"16", false, 1, 0.8}}};
+          .streamedSounds = {"13"}};
 }
 
 // The bassoon's sound is loaded here too, though no tap plays it.
 FamilyData percussion() {
   return {.family = P,
           .whiteBackground = false,  // the painting covers the page
-          .painting = painting("sinpercuss", 2286, 1771, {1026, 768}),
-          .sprites = {{.number = "17", .idle = idle(), .tap = tap("drums", 4, 2000)},
-                      {.number = "18", .idle = idle(), .tap = tap("clave", 6, 2000)},
-                      {.number = "19", .idle = idle(), .tap = tap("udu", 6, 2000)},
-                      {.number = "20", .idle = idle(), .tap = tap("cymbals", 4, 1500, 2)},
-                      {.number = "21", .idle = idle(), .tap = tap("kettledr", 6, 2000)},
-                      {.number = "22", .library = true},
-                      {.number = "23", .idle = idle(), .tap = tap("triangle", 6, 2000)},
-                      {.number = "24", .idle = idle(), .tap = tap("maracas", 6, 2000)}},
+          .painting = familyPainting("sinpercuss", 2286, 1771, {1026, 768}),
           .sounds = {"22", "18", "20", "24", "03", "17", "21", "23", "19"},
-          .bindings = {"17", "18", "19", "20", "21", "22", "24", "23"},
-          .taps = {{"17", false, 0, 0.8},
-                   {"18", false, 1, 0.8},
-                   {"19", false, 0, 0.8},
-                   {"20", false, 1, 0.8},
-                   {"21", false, 0, 0.8},
-                   {"22", false, 1, 0.8},
-                   {"23", false, 0, 0.8},
-                   {"24", false, 0, 0.8}}};
+          // Its taps answer in number order, not in its bindings' order.
+          .taps = {"17", "18", "19", "20", "21", "22", "23", "24"}};
 }
 
 // ---- The six pages --------------------------------------------------------------------------
@@ -292,60 +211,17 @@ Control bingoButton(const PageRow& row, const LanguageData& lang) {
           lang.bingo};
 }
 
-folio::SpriteLayer spriteData(const FamilySprite& v) {
-  folio::SpriteLayer s = instrument(v.number).sprite;
-  if (v.library) return s;
-  s.sequences = {v.idle, v.tap};
-  if (!v.frames.empty()) s.frames = v.frames;
-  if (v.centre) {
-    s.x = v.centre->x;
-    s.y = v.centre->y;
-  }
-  return s;
-}
-
-const FamilySprite& spriteOf(const FamilyData& family, const std::string& number) {
-  for (const auto& s : family.sprites)
-    if (s.number == number) return s;
-  throw std::out_of_range("no family sprite for instrument " + number);
-}
-
-std::string tapSequence(const FamilyData& family, const std::string& number) {
-  const FamilySprite& s = spriteOf(family, number);
-  return s.library ? instrument(number).tapSequence : s.tap.name;
-}
-
-std::string tapAction(const FamilyData& family, const Instrument& i) {
-  for (const auto& [number, action] : family.tapActions)
-    if (number == i.number) return action;
-  return i.tapAction;
-}
-
-folio::Layer soundOf(const FamilyData& family, const Instrument& i) {
-  folio::Layer layer = instrumentSound(i);
-  for (const auto& n : family.streamedSounds)
-    if (n == i.number) std::get<folio::SoundLayer>(layer.data).stream = true;
-  return layer;
-}
-
 folio::EventCommand goTo(const Control& control) {
-  return {.name = control.layer.name,
-          .actions = {
-              folio::GotoPage{.page = control.target, .effect = "", .delayMs = 0, .timeMs = 0}}};
+  return goToPage(control.layer.name, control.target);
 }
 
-folio::EventCommand tapCommand(const FamilyData& family, const Tap& t) {
-  const Instrument& i = instrument(t.number);
-  const folio::Action sequence = folio::PlaySprite{i.object, tapSequence(family, t.number)};
-  const folio::Action sound = folio::PlayAudio{.sound = i.soundKey,
-                                               .channel = i.channel,
-                                               .keepChannel = false,
-                                               .delayMs = 0,
-                                               .loops = t.loops,
-                                               .volume = t.volume,
-                                               .timerName = ""};
-  const std::string event = i.object + "_button_" + tapAction(family, i);
-  if (t.soundFirst) return {.name = event, .actions = {sound, sequence}};
+folio::EventCommand tapCommand(const FamilyData& family, const std::string& number) {
+  const Instrument& i = instrument(number);
+  const folio::Action sequence =
+      folio::PlaySprite{i.object, familySpriteOf(familySprites(family.family), number).tap.name};
+  const folio::Action sound = familyTapAudio(i);
+  const std::string event = i.object + "_button_" + familyTapAction(family.tapActions, i);
+  if (familyTapSound(number).soundFirst) return {.name = event, .actions = {sound, sequence}};
   return {.name = event, .actions = {sequence, sound}};
 }
 
@@ -385,8 +261,7 @@ folio::PageData familyPage(const PageRow& row) {
   auto& layers = page.layers;
   if (family.whiteBackground) layers.push_back(whiteBackground());
   layers.push_back(family.painting);
-  for (const auto& s : family.sprites)
-    layers.push_back(instrumentSprite(instrument(s.number), spriteData(s)));
+  for (const auto& s : familySprites(family.family)) layers.push_back(familySpriteLayer(s));
   layers.push_back(close.layer);
   layers.push_back(blueBar(row.barWidth));
   layers.push_back(back.layer);
@@ -396,15 +271,20 @@ folio::PageData familyPage(const PageRow& row) {
   layers.push_back(bingo.layer);
   layers.push_back(bingoMarker(row.marker));
   layers.push_back(lang.topTitle);
-  for (auto n : family.sounds) layers.push_back(soundOf(family, instrument(n)));
-  for (auto n : family.bindings) {
+  const InstrumentOrder& sounds =
+      family.sounds.empty() ? familySoundOrder(family.family) : family.sounds;
+  for (auto n : sounds)
+    layers.push_back(familyInstrumentSound(family.streamedSounds, instrument(n)));
+  const InstrumentOrder& bindings = familyBindingOrder(family.family);
+  for (auto n : bindings) {
     const Instrument& i = instrument(n);
-    layers.push_back(binding(i.object, tapAction(family, i), 1));
+    layers.push_back(binding(i.object, familyTapAction(family.tapActions, i), 1));
   }
 
   auto& events = page.events;
   events.push_back(goTo(close));
-  for (const Tap& t : family.taps) events.push_back(tapCommand(family, t));
+  for (auto n : family.taps.empty() ? bindings : family.taps)
+    events.push_back(tapCommand(family, std::string(n)));
   events.push_back(goTo(back));
   for (Family f : kFamilies)
     if (f != row.family) events.push_back(goTo(tabButton(row, lang, f)));

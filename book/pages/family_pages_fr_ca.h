@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "book/library/instruments.h"
-#include "engine/display.h"
+#include "book/library/family_instruments.h"
 #include "folio/page_data.h"
 
 namespace book::frca {
@@ -32,36 +31,15 @@ struct LanguageData {
   folio::Layer topTitle;                   // over the tabs and the marker
 };
 
-// A family page's own form of an instrument's sprite: the instrument's sheet with the page's
-// sequences and, where given, another frame order or centre. `library` keeps the instrument's
-// own sprite.
-struct FamilySprite {
-  std::string number;
-  engine::Sequence idle{}, tap{};
-  std::vector<engine::FrameRect> frames{};  // empty: the instrument's own
-  std::optional<folio::Point> centre{};
-  bool library = false;
-};
-
-// What a tap on an instrument does, besides playing its sprite's tap sequence.
-struct Tap {
-  std::string number;
-  bool soundFirst = false;
-  int loops = 0;  // 1 plays the sound twice
-  double volume = 0.8;
-};
-
 // What one family's page holds, the same in both languages.
 struct FamilyData {
   Family family = Family::Wind;
   bool whiteBackground = true;
   folio::Layer painting;
-  std::vector<FamilySprite> sprites;                              // in list order
-  InstrumentOrder sounds;                                         // in list order
-  InstrumentOrder bindings;                                       // in list order
-  std::vector<std::pair<std::string, std::string>> tapActions{};  // the family's own bindings
+  InstrumentOrder sounds{};                   // empty: the family pages' own order
+  TapActions tapActions{};                    // the family's own bindings
   std::vector<std::string> streamedSounds{};  // instruments whose sound is a stream here
-  std::vector<Tap> taps;                      // in the page's event order
+  InstrumentOrder taps{};                     // event order; empty: the binding order
 };
 
 // One page: what its furniture names and where its marker and bar stand.

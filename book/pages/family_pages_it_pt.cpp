@@ -11,7 +11,6 @@ namespace book::family_it_pt {
 
 namespace {
 
-using engine::Sequence;
 using Kind = Slot::Kind;
 
 constexpr int kCover = 1;
@@ -62,110 +61,20 @@ std::vector<Language> languageTable() {
 
 // ---- Families -----------------------------------------------------------------------------
 
-Sequence idle(int loops, bool bounce = false) {
-  return {"default", 1, 1, 1000, loops, bounce};
-}
-
-Sequence tap(const std::string& name, int count, double ms, int loops, bool bounce = false) {
-  return {name, 1, count, ms, loops, bounce};
-}
-
-// The family pages' piano shows its cells in another order than the instrument's own.
-std::vector<engine::FrameRect> familyPianoFrames() {
-  const std::vector<engine::FrameRect> cells = {{1, 1, 762, 685},
-                                                {1, 688, 762, 685},
-                                                {1, 1375, 762, 685},
-                                                {1, 2062, 762, 685},
-                                                {1, 2749, 762, 685}};
-  std::vector<engine::FrameRect> frames;
-  for (int cell : {1, 2, 3, 4, 1, 2, 5})
-    frames.push_back(cells.at(static_cast<std::size_t>(cell - 1)));
-  return frames;
-}
-
-folio::Layer painting(const std::string& object, double width, double height) {
-  return image(object,
-               {.file = object + ".jpg", .width = width, .height = height, .x = 1026, .y = 769});
-}
-
 std::vector<FamilyData> familyTable() {
   return {
       {.family = W,
-       .painting = painting("sinviento", 2310, 1794),
-       .sprites = {{.number = "01", .idle = idle(1, true), .tap = tap("recoder", 8, 2000, 1)},
-                   {.number = "02", .idle = idle(0), .tap = tap("flute", 7, 2000, 1)},
-                   {.number = "03", .idle = idle(1), .tap = tap("fagot", 7, 2000, 2)},
-                   {.number = "04", .idle = idle(0), .tap = tap("trumpet", 7, 2000, 1)},
-                   {.number = "05", .idle = idle(1), .tap = tap("sax", 6, 3000, 1)},
-                   {.number = "06", .idle = idle(1), .tap = tap("horn", 7, 2000, 1)},
-                   {.number = "08", .idle = idle(1), .tap = tap("trombone", 5, 2000, 1)},
-                   // The tuba stands three pixels off the instrument's own place.
-                   {.number = "07",
-                    .idle = idle(1),
-                    .tap = tap("tuba", 3, 1000, 2, true),
-                    .moved = true,
-                    .centre = {431, 208}}},
-       .sounds = {"03", "02", "01", "05", "08", "04", "07", "06"},
-       .bindings = {"01", "02", "03", "04", "05", "06", "07", "08"},
-       .taps = {{"01", 0, 0.8, true},
-                {"02", 0, 0.8, true},
-                {"03", 0, 0.8, true},
-                {"04", 0, 0.8, true},
-                {"05", 0, 0.8, true},
-                {"06", 0, 0.8, true},
-                {"07", 1, 0.8, true},
-                {"08", 0, 0.8, true}},
+       .painting = familyPainting("sinviento", 2310, 1794),
        .closeAction = "but_home",
        .barWidth = 2341},
       {.family = S,
-       .painting = painting("sincuerda", 2280, 1764),
-       // Every tap sequence stops short of the sheet's last frame.
-       .sprites = {{.number = "09", .idle = idle(1), .tap = tap("guitarsblues", 7, 2000, 2)},
-                   {.number = "10", .idle = idle(1), .tap = tap("violin", 6, 2000, 1)},
-                   {.number = "11", .idle = idle(1), .tap = tap("viola", 8, 2000, 1)},
-                   {.number = "12", .idle = idle(1), .tap = tap("cello", 8, 3000, 1)},
-                   {.number = "13", .idle = idle(1), .tap = tap("dbass", 6, 2000, 1)},
-                   {.number = "14", .idle = idle(1), .tap = tap("banjo", 6, 2000, 1)},
-                   {.number = "15",
-                    .idle = idle(1),
-                    .tap = tap("piano", 6, 3000, 1),
-                    .frames = familyPianoFrames()},
-                   {.number = "16", .idle = idle(1), .tap = tap("harpsi", 7, 3000, 1)}},
-       .sounds = {"14", "09", "12", "15", "11", "10", "16", "13"},
-       .bindings = {"09", "10", "11", "12", "13", "14", "15", "16"},
-       .taps = {{"09", 0, 0.8, false},
-                {"10", 0, 0.8, false},
-                {"11", 0, 0.8, false},
-                {"12", 0, 0.8, false},
-                {"13", 0, 1, false},
-                {"14", 0, 0.8, true},
-                {"15", 0, 0.8, false},
-                {"16", 1, 0.8, false}},
+       .painting = familyPainting("sincuerda", 2280, 1764),
        .tapActions = {{"14", "but_14_banjo"}},
        .streamedSounds = {"13"},
        .closeAction = "but_home",
        .barWidth = 2315},
       {.family = P,
-       .painting = painting("sinpercuss", 2286, 1774),
-       .sprites = {{.number = "17", .idle = idle(1), .tap = tap("drums", 4, 2000, 1)},
-                   {.number = "18", .idle = idle(1), .tap = tap("clave", 6, 2000, 1)},
-                   {.number = "19", .idle = idle(1), .tap = tap("udu", 6, 2000, 1)},
-                   {.number = "20", .idle = idle(1), .tap = tap("cymbals", 4, 1500, 2)},
-                   {.number = "21", .idle = idle(1), .tap = tap("kettledr", 6, 2000, 1)},
-                   // The only tap sequence that runs the whole strip.
-                   {.number = "22", .idle = idle(1), .tap = tap("pandeiro", 8, 3000, 1)},
-                   {.number = "23", .idle = idle(1), .tap = tap("triangle", 6, 2000, 1)},
-                   {.number = "24", .idle = idle(1), .tap = tap("maracas", 6, 2000, 1)}},
-       .sounds = {"22", "18", "20", "24", "17", "21", "23", "19"},
-       .bindings = {"17", "18", "19", "20", "21", "22", "24", "23"},
-       .taps = {{"17", 0, 0.8, false},
-                {"18", 1, 0.8, false},
-                {"19", 0, 0.8, false},
-                {"20", 1, 0.8, false},
-                {"21", 0, 0.8, false},
-                {"22", 1, 0.8, false},
-                {"23", 0, 0.8, false},
-                {"24", 0, 0.8, false}},
+       .painting = familyPainting("sinpercuss", 2286, 1774),
        .closeAction = "but_gohome",
        .barWidth = 2335},
   };
@@ -241,13 +150,6 @@ const FamilyData& familyOf(Family family) {
   throw std::logic_error("unknown instrument family");
 }
 
-template <typename T>
-const T& byNumber(const std::vector<T>& rows, const std::string& number) {
-  for (const auto& r : rows)
-    if (r.number == number) return r;
-  throw std::out_of_range("instrument \"" + number + "\" is not of this family");
-}
-
 int pageOf(const Language& l, Family family) {
   switch (family) {
     case Family::Wind:
@@ -277,12 +179,6 @@ std::string tabAction(const PageParts& c, Family family) {
   for (const auto& [f, action] : c.row.tabActions)
     if (f == family) return action;
   return tabOf(c.language, family).action;
-}
-
-std::string tapAction(const FamilyData& f, const Instrument& i) {
-  for (const auto& [n, action] : f.tapActions)
-    if (n == i.number) return action;
-  return i.tapAction;
 }
 
 folio::ImageLayer tabPicture(const Language::Tab& t) {
@@ -318,25 +214,6 @@ folio::Layer title(const Language& l) {
                                .y = l.titleCentre.y});
 }
 
-folio::Layer spriteOf(const FamilySprite& s) {
-  const Instrument& i = instrument(s.number);
-  folio::SpriteLayer data = i.sprite;
-  data.sequences = {s.idle, s.tap};
-  if (!s.frames.empty()) data.frames = s.frames;
-  if (s.moved) {
-    data.x = s.centre.x;
-    data.y = s.centre.y;
-  }
-  return instrumentSprite(i, std::move(data));
-}
-
-folio::Layer soundOf(const FamilyData& f, const Instrument& i) {
-  folio::Layer layer = instrumentSound(i);
-  for (const auto& n : f.streamedSounds)
-    if (n == i.number) std::get<folio::SoundLayer>(layer.data).stream = true;
-  return layer;
-}
-
 folio::Layer barLayer(const PageParts& c, const Slot& slot) {
   switch (slot.kind) {
     case Kind::Bingo:
@@ -356,23 +233,15 @@ folio::Layer barLayer(const PageParts& c, const Slot& slot) {
 }
 
 folio::EventCommand goTo(const folio::Layer& control, int target) {
-  return {.name = control.name,
-          .actions = {folio::GotoPage{.page = target, .effect = "", .delayMs = 0, .timeMs = 0}}};
+  return goToPage(control.name, target);
 }
 
 folio::EventCommand tapCommand(const FamilyData& f, const Instrument& i) {
-  const InstrumentTap& t = byNumber(f.taps, i.number);
   const folio::Action sequence =
-      folio::PlaySprite{i.object, byNumber(f.sprites, i.number).tap.name};
-  const folio::Action sound = folio::PlayAudio{.sound = i.soundKey,
-                                               .channel = i.channel,
-                                               .keepChannel = false,
-                                               .delayMs = 0,
-                                               .loops = t.loops,
-                                               .volume = t.volume,
-                                               .timerName = ""};
-  const std::string event = i.object + "_button_" + tapAction(f, i);
-  if (t.soundFirst) return {.name = event, .actions = {sound, sequence}};
+      folio::PlaySprite{i.object, familySpriteOf(familySprites(f.family), i.number).tap.name};
+  const folio::Action sound = familyTapAudio(i);
+  const std::string event = i.object + "_button_" + familyTapAction(f.tapActions, i);
+  if (familyTapSound(i.number).soundFirst) return {.name = event, .actions = {sound, sequence}};
   return {.name = event, .actions = {sequence, sound}};
 }
 
@@ -391,7 +260,8 @@ void addEvents(const PageParts& c, const Slot& slot, std::vector<folio::EventCom
       events.push_back(goTo(tabButton(c, slot.family), pageOf(c.language, slot.family)));
       return;
     case Kind::Instruments:
-      for (auto n : c.family.bindings) events.push_back(tapCommand(c.family, instrument(n)));
+      for (auto n : familyBindingOrder(c.family.family))
+        events.push_back(tapCommand(c.family, instrument(n)));
       return;
     default:
       throw std::logic_error("family page " + std::to_string(c.row.number) +
@@ -422,15 +292,16 @@ folio::PageData familyPage(const PageRow& row) {
   auto add = [&page](folio::Layer layer) { page.layers.push_back(std::move(layer)); };
   if (row.background) add(whiteBackground());
   add(c.family.painting);
-  for (const auto& s : c.family.sprites) add(spriteOf(s));
+  for (const auto& s : familySprites(c.family.family)) add(familySpriteLayer(s));
   add(closeButton(c.family.closeAction));
   add(blueBar(row.barWidth > 0 ? row.barWidth : c.family.barWidth));
   add(backButton("but_gotodos"));
   for (const auto& slot : row.bar) add(barLayer(c, slot));
-  for (auto n : c.family.sounds) add(soundOf(c.family, instrument(n)));
-  for (auto n : c.family.bindings) {
+  for (auto n : familySoundOrder(c.family.family))
+    add(familyInstrumentSound(c.family.streamedSounds, instrument(n)));
+  for (auto n : familyBindingOrder(c.family.family)) {
     const Instrument& i = instrument(n);
-    add(binding(i.object, tapAction(c.family, i), 1));
+    add(binding(i.object, familyTapAction(c.family.tapActions, i), 1));
   }
   for (const auto& slot : row.events) addEvents(c, slot, page.events);
   return page;

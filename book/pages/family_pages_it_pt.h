@@ -9,8 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "book/library/instruments.h"
-#include "engine/display.h"
+#include "book/library/family_instruments.h"
 #include "folio/page_data.h"
 
 namespace book::family_it_pt {
@@ -34,32 +33,11 @@ struct Language {
 };
 const std::vector<Language>& languages();  // IT, PT
 
-// A family page's own sprite of an instrument: the instrument's sheet and frames with the
-// family pages' sequences and, where given, another frame order or centre.
-struct FamilySprite {
-  std::string number;
-  engine::Sequence idle, tap;
-  std::vector<engine::FrameRect> frames{};  // empty: the instrument's own
-  bool moved = false;
-  folio::Point centre{};
-};
-
-// What a tap on an instrument does: its sound at once, with its tap sequence.
-struct InstrumentTap {
-  std::string number;
-  int loops = 0;
-  double volume = 0.8;
-  bool soundFirst = false;  // the order of the command's two calls
-};
-
 // What the Italian and the Portuguese page of one family share.
 struct FamilyData {
   Family family;
   folio::Layer painting;
-  std::vector<FamilySprite> sprites;  // in building order
-  InstrumentOrder sounds, bindings;   // building order of the sound layers and tap bindings
-  std::vector<InstrumentTap> taps;
-  std::vector<std::pair<std::string, std::string>> tapActions{};  // the family's own bindings
+  TapActions tapActions{};                    // the family's own bindings
   std::vector<std::string> streamedSounds{};  // instruments whose sound is a stream here
   std::string closeAction;                    // "plkb_close_button_<closeAction>"
   double barWidth = 0;
