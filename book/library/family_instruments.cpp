@@ -145,6 +145,15 @@ folio::Action familyTapAudio(const Instrument& i) {
                           .timerName = ""};
 }
 
+folio::EventCommand familyTapCommand(const TapActions& own, const Instrument& i) {
+  const folio::Action sequence =
+      folio::PlaySprite{i.object, familySpriteOf(familySprites(i.family), i.number).tap.name};
+  const folio::Action sound = familyTapAudio(i);
+  const std::string event = i.object + "_button_" + familyTapAction(own, i);
+  if (familyTapSound(i.number).soundFirst) return {.name = event, .actions = {sound, sequence}};
+  return {.name = event, .actions = {sequence, sound}};
+}
+
 const InstrumentOrder& familySoundOrder(Family family) {
   static const InstrumentOrder w = {"03", "02", "01", "05", "08", "04", "07", "06"},
                                s = {"14", "09", "12", "15", "11", "10", "16", "13"},

@@ -34,6 +34,9 @@ const FamilySprite& familySpriteOf(const std::vector<FamilySprite>& sprites,
 folio::SpriteLayer familySpriteData(const FamilySprite& sprite);
 folio::Layer familySpriteLayer(const FamilySprite& sprite);
 
+// Instrument number -> the binding's action where a page names it apart.
+using TapActions = std::vector<std::pair<std::string, std::string>>;
+
 // How a tap plays an instrument's own sound on a family page.
 struct FamilyTapSound {
   std::string number;
@@ -44,12 +47,14 @@ struct FamilyTapSound {
 const FamilyTapSound& familyTapSound(const std::string& number);
 folio::Action familyTapAudio(const Instrument& instrument);  // the sound, at once
 
+// A tap on a page without spoken names: the family sprite's tap sequence and the sound at
+// once, in the instrument's order.
+folio::EventCommand familyTapCommand(const TapActions& own, const Instrument& instrument);
+
 // The orders the pages without spoken names build a family's sound layers and bindings in.
 const InstrumentOrder& familySoundOrder(Family family);
 const InstrumentOrder& familyBindingOrder(Family family);
 
-// Instrument number -> the binding's action where a page names it apart.
-using TapActions = std::vector<std::pair<std::string, std::string>>;
 std::string familyTapAction(const TapActions& own, const Instrument& instrument);
 
 // The instrument's sound layer, streamed where its number is listed.

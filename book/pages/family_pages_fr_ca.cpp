@@ -215,16 +215,6 @@ folio::EventCommand goTo(const Control& control) {
   return goToPage(control.layer.name, control.target);
 }
 
-folio::EventCommand tapCommand(const FamilyData& family, const std::string& number) {
-  const Instrument& i = instrument(number);
-  const folio::Action sequence =
-      folio::PlaySprite{i.object, familySpriteOf(familySprites(family.family), number).tap.name};
-  const folio::Action sound = familyTapAudio(i);
-  const std::string event = i.object + "_button_" + familyTapAction(family.tapActions, i);
-  if (familyTapSound(number).soundFirst) return {.name = event, .actions = {sound, sequence}};
-  return {.name = event, .actions = {sequence, sound}};
-}
-
 }  // namespace
 
 const LanguageData& languageData(Language language) {
@@ -284,7 +274,7 @@ folio::PageData familyPage(const PageRow& row) {
   auto& events = page.events;
   events.push_back(goTo(close));
   for (auto n : family.taps.empty() ? bindings : family.taps)
-    events.push_back(tapCommand(family, std::string(n)));
+    events.push_back(familyTapCommand(family.tapActions, instrument(n)));
   events.push_back(goTo(back));
   for (Family f : kFamilies)
     if (f != row.family) events.push_back(goTo(tabButton(row, lang, f)));

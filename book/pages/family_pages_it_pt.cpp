@@ -236,15 +236,6 @@ folio::EventCommand goTo(const folio::Layer& control, int target) {
   return goToPage(control.name, target);
 }
 
-folio::EventCommand tapCommand(const FamilyData& f, const Instrument& i) {
-  const folio::Action sequence =
-      folio::PlaySprite{i.object, familySpriteOf(familySprites(f.family), i.number).tap.name};
-  const folio::Action sound = familyTapAudio(i);
-  const std::string event = i.object + "_button_" + familyTapAction(f.tapActions, i);
-  if (familyTapSound(i.number).soundFirst) return {.name = event, .actions = {sound, sequence}};
-  return {.name = event, .actions = {sequence, sound}};
-}
-
 void addEvents(const PageParts& c, const Slot& slot, std::vector<folio::EventCommand>& events) {
   switch (slot.kind) {
     case Kind::Close:
@@ -261,7 +252,7 @@ void addEvents(const PageParts& c, const Slot& slot, std::vector<folio::EventCom
       return;
     case Kind::Instruments:
       for (auto n : familyBindingOrder(c.family.family))
-        events.push_back(tapCommand(c.family, instrument(n)));
+        events.push_back(familyTapCommand(c.family.tapActions, instrument(n)));
       return;
     default:
       throw std::logic_error("family page " + std::to_string(c.row.number) +
