@@ -23,6 +23,7 @@ std::vector<folio::PageData> pages() {
   for (auto& page : oldOverviewPages()) put(std::move(page));
   for (auto& page : oldPercussionPages()) put(std::move(page));
   for (auto& page : oldStringsPages()) put(std::move(page));
+  for (auto& page : oldWindPages()) put(std::move(page));
   put(creditsPage());
   return all;
 }

@@ -144,6 +144,26 @@ TEST(OldEdition, BarPiecesStandWhereEachPagePutsThem) {
         {20, "check_image_"},
         {21, "plkb_back_button_but_gotodos"}},
        900},
+      {6,
+       {{12, "plkbarra_image_"},
+        {13, "plkB_ENG_large_button_but_EN_viento"},
+        {14, "plkb_VIENTO_image_"},
+        {15, "plkb_VOCES_button_but_voces"},
+        {16, "plkb_CUERDA_button_but_cuerda"},
+        {17, "plkb_PERCU_button_but_perc"},
+        {18, "check_image_"},
+        {19, "plkb_back_button_but_gotodos"}},
+       505},
+      {10,
+       {{12, "plkbarra_image_"},
+        {13, "plkB_ESP_large__button_but_ESp_viento"},
+        {14, "plkVOICES_button_but_voices"},
+        {15, "plkSTRING_button_but_string"},
+        {16, "plkWIND_image_"},
+        {17, "plkPERCUSSION_button_but_percuss"},
+        {18, "check_image_"},
+        {19, "plkb_back_button_but_gotodos"}},
+       505},
   };
   for (const auto& c : cases) {
     const auto& p = page(c.page);
@@ -198,6 +218,12 @@ TEST(OldEdition, NavigationTargetsAndEffects) {
       {9, "plkPERCUSSION_button_but_percuss", 8, "crossFade"},
       {9, "plkB_ESP_large__button_but_ESP_string", 4, "crossFade"},
       {9, "plkb_back_button_but_gotodos", 7, ""},
+      {6, "plkB_ENG_large_button_but_EN_viento", 10, "crossFade"},
+      {6, "plkb_VOCES_button_but_voces", 5, "crossFade"},
+      {6, "plkb_back_button_but_gotodos", 2, ""},
+      {10, "plkB_ESP_large__button_but_ESp_viento", 6, "crossFade"},
+      {10, "plkPERCUSSION_button_but_percuss", 8, "crossFade"},
+      {10, "plkb_back_button_but_gotodos", 7, ""},
   };
   for (const auto& c : cases) {
     const auto& e = event(page(c.page), c.event);
@@ -265,7 +291,7 @@ TEST(OldEdition, FigureTapsPlayOnTheChannelsTheirLayersStop) {
       EXPECT_EQ(s.sequences[0].count, 2);
       EXPECT_EQ(s.sequences[1].name, sequence.sequence);
     }
-    EXPECT_EQ(taps, c.page == 3 || c.page == 8 ? 14 : 11);
+    EXPECT_EQ(taps, c.page == 3 || c.page == 8 ? 14 : c.page == 4 || c.page == 9 ? 11 : 9);
   }
 }
 
@@ -303,6 +329,11 @@ TEST(OldEdition, TwinPagesDifferWhereTheirDataSays) {
   const auto& tuba = std::get<folio::ButtonLayer>(layer(page(7), "btuba_button_but_tuba").data);
   EXPECT_EQ(tuba.image.scale, 0.85);
   EXPECT_EQ(kindOf(layer(page(2), "btuba_button_but_tuba")), "binding");
+  // Wind: the trombone's channel and the recorder's first frame differ between the twins.
+  EXPECT_EQ(played(6, "trombone_button_but_trombone", 0).channel, 3);
+  EXPECT_EQ(played(10, "trombone_button_but_trombone", 0).channel, 1);
+  EXPECT_EQ(sprite(6, "b_flute_spritesheet_").sequences[1].start, 2);
+  EXPECT_EQ(sprite(10, "b_flute_spritesheet_").sequences[1].start, 1);
 }
 
 }  // namespace

@@ -134,6 +134,12 @@ TEST(OldFamily, FigureTapPlaysAtOnceSpeaksAfterASecondAndSilencesTheIntro) {
       {"id_en", "bviolin", "516 audio play 3 ENG_cards_0508.mp3", "bcello",
        "700 audio play 31 cello.mp3 loops=0 volume=1", "700 audio stop 3",
        "1700 audio play 14 B02_ENG_03.mp3 loops=0 volume=1", "CELLO"},
+      {"id_es", "bapito", "516 audio play 1 ESP_cards_0408.mp3", "trombone",
+       "700 audio play 3 trombone10.mp3 loops=0 volume=1", "700 audio stop 1",
+       "1700 audio play 16 A02_ES_37.mp3 loops=0 volume=1", "TROMB"},
+      {"id_en", "bapito", "516 audio play 3 ENG_cards_0408.mp3", "bhorn",
+       "700 audio play 2 horn10.mp3 loops=0 volume=1", "700 audio stop 3",
+       "1700 audio play 14 B02_ENG_34.mp3 loops=0 volume=1", "HORN"},
   };
   for (const auto& c : cases) {
     auto r = runBook(toFamily(c.flag, c.picture) + "tapon " + c.figure +
@@ -159,9 +165,9 @@ TEST(OldFamily, LeavingWithinASecondDropsTheSpokenName) {
   EXPECT_EQ(r.dump(0), "{\"page\":2,\"scene\":\"views.page02Scene\"}");
 }
 
-// A tap that no figure or button takes reaches the Spanish family picture, which plays the
-// boom and leaves the narration on; the English picture takes no taps.
-TEST(OldFamily, FamilyPictureBoomsOnTheSpanishPagesOnly) {
+// A tap that no figure or button takes reaches the family picture: on pages 3 and 4 a button
+// that plays the boom and leaves the narration on; elsewhere a plain image.
+TEST(OldFamily, FamilyPictureBoomsOnlyWhereItIsAButton) {
   const struct {
     const char* flag;
     const char* picture;
@@ -172,6 +178,7 @@ TEST(OldFamily, FamilyPictureBoomsOnTheSpanishPagesOnly) {
       {"id_es", "bviolin", "tapon plkb_CUERDA", "700 audio play 5 boom.mp3 loops=0 volume=1"},
       {"id_en", "bagogo", "tapon plkPERCUSSION", ""},
       {"id_en", "bviolin", "tap 1012 1000", ""},
+      {"id_es", "bapito", "tapon plkb_VIENTO", ""},
   };
   for (const auto& c : cases) {
     auto r = runBook(toFamily(c.flag, c.picture) + c.tap + "\nwait 100\n");
@@ -200,6 +207,8 @@ TEST(OldFamily, BarLeadsToTheOtherFamiliesTheTwinAndBack) {
       {"id_en", "bagogo", "tapon plkVOICES", "enter views.page011Scene crossFade 0"},
       {"id_en", "bviolin", "tapon plkWIND", "enter views.page010Scene crossFade 0"},
       {"id_en", "bviolin", "tapon plkb_back", "enter views.page07Scene - 0"},
+      {"id_es", "bapito", "tapon plkB_ENG_large", "enter views.page010Scene crossFade 0"},
+      {"id_en", "bapito", "tapon plkPERCUSSION", "enter views.page08Scene crossFade 0"},
   };
   for (const auto& c : cases) {
     auto r = runBook(toFamily(c.flag, c.picture) + c.tap + "\nwait 100\n");
