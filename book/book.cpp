@@ -24,6 +24,7 @@ std::vector<folio::PageData> pages() {
   for (auto& page : oldPercussionPages()) put(std::move(page));
   for (auto& page : oldStringsPages()) put(std::move(page));
   for (auto& page : oldWindPages()) put(std::move(page));
+  for (auto& page : oldVoicesPages()) put(std::move(page));
   put(creditsPage());
   return all;
 }

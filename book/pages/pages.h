@@ -15,5 +15,6 @@ std::vector<folio::PageData> oldOverviewPages();    // pages 2, 7
 std::vector<folio::PageData> oldPercussionPages();  // pages 3, 8
 std::vector<folio::PageData> oldStringsPages();     // pages 4, 9
 std::vector<folio::PageData> oldWindPages();        // pages 6, 10
+std::vector<folio::PageData> oldVoicesPages();      // pages 5, 11
 
 }  // namespace book

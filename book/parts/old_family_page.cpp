@@ -13,26 +13,25 @@ namespace {
 constexpr double kNameDelayMs = 1000;
 
 folio::EventCommand figureTap(const OldFigure& f, const OldFamilyPageData& page) {
-  return {.name = f.tapEvent(),
-          .actions = {
-              folio::PlayAudio{.sound = f.soundKey,
-                               .channel = f.channel,
-                               .keepChannel = false,
-                               .delayMs = 0,
-                               .loops = 0,
-                               .volume = 1,
-                               .timerName = ""},
-              folio::PlaySprite{f.object, f.sprite.sequences.at(1).name},
-              folio::PlayAudio{.sound = f.nameKey,
-                               .channel = f.nameChannel,
-                               .keepChannel = false,
-                               .delayMs = kNameDelayMs,
-                               .loops = 0,
-                               .volume = 1,
-                               .timerName = f.timer},
-              folio::StopAudio{
-                  .sound = page.introKey, .channel = page.introChannel, .keepChannel = false},
-          }};
+  const folio::Action sound = folio::PlayAudio{.sound = f.soundKey,
+                                               .channel = f.channel,
+                                               .keepChannel = false,
+                                               .delayMs = 0,
+                                               .loops = 0,
+                                               .volume = 1,
+                                               .timerName = ""};
+  const folio::Action sequence = folio::PlaySprite{f.object, f.sprite.sequences.at(1).name};
+  const folio::Action name = folio::PlayAudio{.sound = f.nameKey,
+                                              .channel = f.nameChannel,
+                                              .keepChannel = false,
+                                              .delayMs = kNameDelayMs,
+                                              .loops = 0,
+                                              .volume = 1,
+                                              .timerName = f.timer};
+  const folio::Action stop =
+      folio::StopAudio{.sound = page.introKey, .channel = page.introChannel, .keepChannel = false};
+  if (f.nameBeforeSequence) return {.name = f.tapEvent(), .actions = {sound, name, sequence, stop}};
+  return {.name = f.tapEvent(), .actions = {sound, sequence, name, stop}};
 }
 
 const OldFigure& figureOf(const OldFamilyPageData& data, const std::string& object) {

@@ -22,6 +22,9 @@ struct OldFigure {
   std::string nameKey;  // the spoken name
   int nameChannel = 0;
   std::string timer;  // registry name of the spoken name's delay
+  // The command asks for the spoken name before the tap sequence; on one tap the order of the
+  // two shows nowhere, but the pages write it so.
+  bool nameBeforeSequence = false;
 
   std::string tapEvent() const { return object + "_button_" + bindingAction; }
 };

@@ -164,6 +164,26 @@ TEST(OldEdition, BarPiecesStandWhereEachPagePutsThem) {
         {18, "check_image_"},
         {19, "plkb_back_button_but_gotodos"}},
        505},
+      {5,
+       {{3, "plkb_back_button_but_gotodos"},
+        {18, "plkbarra_image_"},
+        {19, "plkB_ENG_large_button_but_EN_voces"},
+        {20, "plkb_VIENTO_button_but_viento"},
+        {21, "plkb_VOCES_image_"},
+        {22, "plkb_CUERDA_button_but_cuerda"},
+        {23, "plkb_PERCU_button_but_perc"},
+        {24, "check_image_"}},
+       1681},
+      {11,
+       {{17, "plkbarra_image_"},
+        {18, "plkB_ESP_large__button_but_ESP_voces"},
+        {19, "plkVOICES_image_"},
+        {20, "plkSTRING_button_but_string"},
+        {21, "plkWIND_button_but_wind"},
+        {22, "plkPERCUSSION_button_but_percuss"},
+        {23, "check_image_"},
+        {24, "plkb_back_button_but_gotodos"}},
+       1681},
   };
   for (const auto& c : cases) {
     const auto& p = page(c.page);
@@ -224,6 +244,12 @@ TEST(OldEdition, NavigationTargetsAndEffects) {
       {10, "plkB_ESP_large__button_but_ESp_viento", 6, "crossFade"},
       {10, "plkPERCUSSION_button_but_percuss", 8, "crossFade"},
       {10, "plkb_back_button_but_gotodos", 7, ""},
+      {5, "plkB_ENG_large_button_but_EN_voces", 11, "crossFade"},
+      {5, "plkb_PERCU_button_but_perc", 3, "crossFade"},
+      {5, "plkb_back_button_but_gotodos", 2, ""},
+      {11, "plkB_ESP_large__button_but_ESP_voces", 5, "crossFade"},
+      {11, "plkWIND_button_but_wind", 10, "crossFade"},
+      {11, "plkb_back_button_but_gotodos", 7, ""},
   };
   for (const auto& c : cases) {
     const auto& e = event(page(c.page), c.event);
@@ -267,9 +293,11 @@ TEST(OldEdition, FigureTapsPlayOnTheChannelsTheirLayersStop) {
       ++taps;
       const auto& e = event(p, l.name);
       ASSERT_EQ(e.actions.size(), 4u) << l.name;
+      // The sound first and the stop last; the sequence and the spoken name in either order.
       const auto& sound = std::get<folio::PlayAudio>(e.actions[0]);
-      const auto& sequence = std::get<folio::PlaySprite>(e.actions[1]);
-      const auto& name = std::get<folio::PlayAudio>(e.actions[2]);
+      const bool nameFirst = std::holds_alternative<folio::PlayAudio>(e.actions[1]);
+      const auto& name = std::get<folio::PlayAudio>(e.actions[nameFirst ? 1 : 2]);
+      const auto& sequence = std::get<folio::PlaySprite>(e.actions[nameFirst ? 2 : 1]);
       const auto& stop = std::get<folio::StopAudio>(e.actions[3]);
       EXPECT_EQ(sound.delayMs, 0) << l.name;
       EXPECT_EQ(sound.loops, 0) << l.name;
@@ -291,7 +319,9 @@ TEST(OldEdition, FigureTapsPlayOnTheChannelsTheirLayersStop) {
       EXPECT_EQ(s.sequences[0].count, 2);
       EXPECT_EQ(s.sequences[1].name, sequence.sequence);
     }
-    EXPECT_EQ(taps, c.page == 3 || c.page == 8 ? 14 : c.page == 4 || c.page == 9 ? 11 : 9);
+    const std::map<int, int> figures = {{3, 14}, {8, 14}, {4, 11}, {9, 11},
+                                        {6, 9},  {10, 9}, {5, 14}, {11, 14}};
+    EXPECT_EQ(taps, figures.at(c.page));
   }
 }
 
@@ -334,6 +364,21 @@ TEST(OldEdition, TwinPagesDifferWhereTheirDataSays) {
   EXPECT_EQ(played(10, "trombone_button_but_trombone", 0).channel, 1);
   EXPECT_EQ(sprite(6, "b_flute_spritesheet_").sequences[1].start, 2);
   EXPECT_EQ(sprite(10, "b_flute_spritesheet_").sequences[1].start, 1);
+  // Voices: two beatboxers' channels; the Spanish page asks for every spoken name before the
+  // tap sequence, the English one for the beatboxers' only.
+  EXPECT_EQ(played(5, "beat02_button_but_beat02", 0).channel, 1);
+  EXPECT_EQ(played(11, "beat02_button_but_beat02", 0).channel, 28);
+  const auto second = [](int n, const std::string& tap) {
+    return event(page(n), tap).actions.at(1).index();
+  };
+  const auto audio = folio::Action{folio::PlayAudio{}}.index();
+  EXPECT_EQ(second(5, "chor01_button_but_soprano"), audio);
+  EXPECT_EQ(second(5, "beat01_button_but_beat01"), audio);
+  EXPECT_EQ(second(11, "beat01_button_but_beat01"), audio);
+  EXPECT_NE(second(11, "chor01_button_but_soprano"), audio);
+  EXPECT_EQ(sprite(5, "beat05_spritesheet_").sequences[0].time, 15000);
+  EXPECT_EQ(sprite(11, "beat05_spritesheet_").sequences[0].time, 14000);
+  EXPECT_EQ(played(5, "plktodosvoces_button_but_todos", 0).channel, 32);
 }
 
 }  // namespace

@@ -140,6 +140,15 @@ TEST(OldFamily, FigureTapPlaysAtOnceSpeaksAfterASecondAndSilencesTheIntro) {
       {"id_en", "bapito", "516 audio play 3 ENG_cards_0408.mp3", "bhorn",
        "700 audio play 2 horn10.mp3 loops=0 volume=1", "700 audio stop 3",
        "1700 audio play 14 B02_ENG_34.mp3 loops=0 volume=1", "HORN"},
+      {"id_es", "chor01", "516 audio play 28 ESP_cards_0708.mp3", "beat02",
+       "700 audio play 1 beatbox02.mp3 loops=0 volume=1", "700 audio stop 28",
+       "1700 audio play 20 A02_ES_13.mp3 loops=0 volume=1", "beat02"},
+      {"id_en", "chor01", "516 audio play 1 ENG_cards_0708.mp3", "beat02",
+       "700 audio play 28 beatbox02.mp3 loops=0 volume=1", "700 audio stop 1",
+       "1700 audio play 20 B02_ENG_13.mp3 loops=0 volume=1", "beat02"},
+      {"id_en", "chor01", "516 audio play 1 ENG_cards_0708.mp3", "chor01",
+       "700 audio play 15 fem04.mp3 loops=0 volume=1", "700 audio stop 1",
+       "1700 audio play 24 B02_ENG_24.mp3 loops=0 volume=1", "CHOR01"},
   };
   for (const auto& c : cases) {
     auto r = runBook(toFamily(c.flag, c.picture) + "tapon " + c.figure +
@@ -165,7 +174,7 @@ TEST(OldFamily, LeavingWithinASecondDropsTheSpokenName) {
   EXPECT_EQ(r.dump(0), "{\"page\":2,\"scene\":\"views.page02Scene\"}");
 }
 
-// A tap that no figure or button takes reaches the family picture: on pages 3 and 4 a button
+// A tap that no figure or button takes reaches the family picture: on pages 3, 4, 5 a button
 // that plays the boom and leaves the narration on; elsewhere a plain image.
 TEST(OldFamily, FamilyPictureBoomsOnlyWhereItIsAButton) {
   const struct {
@@ -179,6 +188,8 @@ TEST(OldFamily, FamilyPictureBoomsOnlyWhereItIsAButton) {
       {"id_en", "bagogo", "tapon plkPERCUSSION", ""},
       {"id_en", "bviolin", "tap 1012 1000", ""},
       {"id_es", "bapito", "tapon plkb_VIENTO", ""},
+      {"id_es", "chor01", "tapon check", "700 audio play 32 boom.mp3 loops=0 volume=1"},
+      {"id_en", "chor01", "tapon plkVOICES", ""},
   };
   for (const auto& c : cases) {
     auto r = runBook(toFamily(c.flag, c.picture) + c.tap + "\nwait 100\n");
@@ -209,6 +220,10 @@ TEST(OldFamily, BarLeadsToTheOtherFamiliesTheTwinAndBack) {
       {"id_en", "bviolin", "tapon plkb_back", "enter views.page07Scene - 0"},
       {"id_es", "bapito", "tapon plkB_ENG_large", "enter views.page010Scene crossFade 0"},
       {"id_en", "bapito", "tapon plkPERCUSSION", "enter views.page08Scene crossFade 0"},
+      {"id_es", "chor01", "tapon plkB_ENG_large", "enter views.page011Scene crossFade 0"},
+      {"id_es", "chor01", "tapon plkb_back", "enter views.page02Scene - 0"},
+      {"id_en", "chor01", "tapon plkB_ESP_large_", "enter views.page05Scene crossFade 0"},
+      {"id_en", "chor01", "tapon plkSTRING", "enter views.page09Scene crossFade 0"},
   };
   for (const auto& c : cases) {
     auto r = runBook(toFamily(c.flag, c.picture) + c.tap + "\nwait 100\n");
