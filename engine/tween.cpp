@@ -211,6 +211,11 @@ TransitionHandle Transitions::to(const DisplayHandle& target, TransitionSpec spe
   t->p_ = -t->spec_.delay;
   t->clock_ = clock_;
   t->lastStep_ = clock_ ? *clock_ : 0;
+  // Without a delay it begins now: several fades started together all start from here.
+  if (t->spec_.delay <= 0 && target) {
+    t->began_ = true;
+    for (const auto& [prop, _] : t->spec_.to) t->start_[prop] = getProp(*target, prop);
+  }
   items_.push_back(t);
   return t;
 }

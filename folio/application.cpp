@@ -1,5 +1,7 @@
 #include "folio/application.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include "engine/format.h"
@@ -64,11 +66,14 @@ void Application::dropEnded() {
 
 double Application::kBookmarkNumber() const {
   if (!kBookmark) return 0;
-  try {
-    return std::stod(*kBookmark);
-  } catch (...) {
-    return 0;
-  }
+  // The whole text must be a number, blanks around it aside: "1abc" is none and counts as 0.
+  const char* text = kBookmark->c_str();
+  const char* last = text + kBookmark->size();
+  char* end = nullptr;
+  const double value = std::strtod(text, &end);
+  if (end == text) return 0;
+  while (end != last && std::isspace(static_cast<unsigned char>(*end))) ++end;
+  return end == last ? value : 0;
 }
 
 }  // namespace folio

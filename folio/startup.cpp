@@ -1,5 +1,7 @@
 #include "folio/startup.h"
 
+#include <fstream>
+
 #include "engine/system.h"
 #include "folio/actions/page_commands.h"
 #include "folio/errors.h"
@@ -30,9 +32,24 @@ std::shared_ptr<CommandModule> startupCommand(std::function<void(BusEvent&)> act
   return m;
 }
 
-// Creates the file with `content` when it cannot be read; says so when that fails too.
+// Whether the file opens for reading, whatever its size: a file that is there is kept.
+bool opensForReading(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return in.is_open();
+}
+
+// At most `limit` bytes from the start of a file.
+std::string readHead(const std::string& path, std::size_t limit) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(limit, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(limit));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return head;
+}
+
+// Creates the file with `content` when it does not open for reading; says so when that fails.
 void ensureFile(Runtime& rt, const std::string& path, const std::string& content) {
-  if (engine::readTextFile(path)) return;
+  if (opensForReading(path)) return;
   if (!engine::writeTextFile(path, content)) rt.engine.print("could not create " + path);
 }
 
@@ -186,12 +203,13 @@ void ApplicationView::showView(const std::string& sceneName) {
 
 void ApplicationView::trigger(const std::string& address) {
   auto it = context->Router.find(address);
-  if (it == context->Router.end()) {
+  // Recorded before the check: an address without a route leaves no current name.
+  currentViewName = it == context->Router.end() ? std::nullopt : std::optional(it->second);
+  if (!currentViewName) {
     rt_.engine.print("### error " + address + " not routed ###");
     return;
   }
-  currentViewName = it->second;
-  rt_.engine.scenes().gotoScene(it->second);
+  rt_.engine.scenes().gotoScene(*currentViewName);
 }
 
 void ApplicationView::destroy() {
@@ -307,18 +325,21 @@ void defineFrameworkModules(Runtime& rt) {
         return;
       }
       rt.app.kBookmark = "1";
-      if (auto text = engine::readTextFile(path, 4096)) {
-        const auto nl = text->find('\n');
-        const std::string page = text->substr(0, nl);
-        const std::string flag = nl == std::string::npos ? "" : text->substr(nl + 1);
-        // Untrusted: only a page of the book is taken.
+      if (opensForReading(path)) {
+        // Untrusted: only its start is read, and only a page of the book is taken.
+        const std::string text = readHead(path, 4096);
+        const auto nl = text.find('\n');
+        const std::string page = text.substr(0, nl);
         try {
           std::size_t used = 0;
           int n = std::stoi(page, &used);
           if (used == page.size() && n >= 1 && n <= 58) rt.app.goPage = n;
         } catch (...) {
         }
-        rt.app.kBookmark = flag;
+        if (nl == std::string::npos)
+          rt.app.kBookmark.reset();
+        else
+          rt.app.kBookmark = text.substr(nl + 1, text.find('\n', nl + 1) - (nl + 1));
       } else if (!engine::writeTextFile(path, std::to_string(rt.app.goPage) + "\n1")) {
         rt.engine.print("could not create " + path);
       }
@@ -329,7 +350,8 @@ void defineFrameworkModules(Runtime& rt) {
   m.define("commands/app/suspend", [&rt] {
     return startupCommand([&rt](BusEvent&) {
       rt.engine.bus().addEventListener("system", &rt.modules, [&rt](engine::Event& e) {
-        if (static_cast<BusEvent&>(e).url != "applicationSuspend") return false;
+        auto* system = dynamic_cast<BusEvent*>(&e);
+        if (!system || system->url != "applicationSuspend") return false;
         if (rt.engine.system().info().platform == "Android") {
           rt.engine.system().requestExit();
           return false;

@@ -20,6 +20,7 @@ Context::Context(Runtime& rt) : rt_(rt) {
 
 Context::~Context() {
   rt_.engine.bus().removeAllListeners(this);
+  rt_.engine.bus().removeAllListeners(&commands_);  // the shared command handler
 }
 
 void Context::onWireworkViewCreated(BusEvent& e) {

@@ -257,11 +257,12 @@ void ActionLibrary::stopRecording() {
   Recording r = *recording_;
   recording_.reset();
   const double ms = static_cast<double>(rt_.engine.now() - r.startedAt) / 1000.0;
+  // The indicator shows the end of the recording also when its file could not be written.
+  if (auto ind = r.indicator.lock()) ind->alpha = 1;
   if (!writeSilentWav(r.path, ms)) {
     rt_.engine.print("could not write the recording " + r.path);
     return;
   }
-  if (auto ind = r.indicator.lock()) ind->alpha = 1;
   if (!r.holder) return;
   r.holder->playback = rt_.engine.audio().load(r.path, r.path.substr(r.path.find_last_of('/') + 1));
   if (r.holder->playback) rt_.engine.audio().play(31, r.holder->playback, 0);

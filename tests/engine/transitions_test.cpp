@@ -159,3 +159,16 @@ INSTANTIATE_TEST_SUITE_P(Transitions, TransitionEasingTest,
                                            EasingCase{"noSuchEasing", 0.25}, EasingCase{"", 0.25}));
 
 }  // namespace
+
+TEST(TransitionsStart, FadesStartedTogetherWithoutDelayAllStartFromTheValueThen) {
+  auto h = engine::headless::makeHeadlessEngine({}, {});
+  auto box = h.engine->newRect(10, 10);
+  for (int i = 0; i < 6; ++i) {
+    engine::TransitionSpec spec;
+    spec.to[engine::Prop::Alpha] = 0;
+    spec.time = 1000;
+    h.engine->transitions().to(box, spec);
+  }
+  h.engine->advanceTo(500'000);
+  EXPECT_NEAR(box->alpha, 0.5, 0.02);
+}

@@ -135,3 +135,40 @@ TEST(Vars, CheckGivesTheFirstOfTwoAndNothingForEmptyOrBroken) {
     EXPECT_EQ(rig.rt.plkVarCheck("k"), expected) << content;
   }
 }
+
+TEST(BookmarkCommand, WithBookmarkingOnReadsThePageAndTheFlag) {
+  struct Case {
+    std::optional<std::string> file;  // nothing: no file
+    int goPage;
+    std::optional<std::string> kBookmark;
+    std::string fileAfter;
+  };
+  const std::string big = "24\n1\n" + std::string(8000, ' ');
+  const std::vector<Case> cases = {
+      {std::nullopt, 1, "1", "1\n1"},
+      {"24\n1", 24, "1", "24\n1"},
+      {"24\n1\nnotes", 24, "1", "24\n1\nnotes"},  // the second line only
+      {"24\n0", 24, "0", "24\n0"},
+      {"24", 24, std::nullopt, "24"},
+      {"99\n1", 1, "1", "99\n1"},  // not a page of the book
+      {big, 24, "1", big},         // longer than what is read, and kept
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    const std::string path = rig.docs.file("book.txt");
+    if (c.file) {
+      ASSERT_TRUE(engine::writeTextFile(path, *c.file));
+    }
+    auto module = rig.rt.modules.require<folio::CommandModule>("commands/app/bookmark");
+    ASSERT_TRUE(module);
+    folio::BusEvent e;
+    e.name = "app.bookmark";
+    e.init = "init";
+    e.bookmark = true;
+    module->make()->execute(e);
+    const std::string label = c.file.value_or("<none>").substr(0, 12);
+    EXPECT_EQ(rig.rt.app.goPage, c.goPage) << label;
+    EXPECT_EQ(rig.rt.app.kBookmark, c.kBookmark) << label;
+    EXPECT_TRUE(engine::readTextFile(path) == c.fileAfter) << label;
+  }
+}

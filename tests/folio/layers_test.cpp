@@ -130,19 +130,36 @@ TEST(Buttons, AnswerOnlyWhileThePageIsShown) {
   EXPECT_EQ(r.grep("bus page01.single_button_but_one").size(), 1u);
 }
 
-TEST(Buttons, WidgetKeyAnswersReleasesOnIt) {
+TEST(Buttons, WidgetKeyAnswersReleasesOnItFromItsPagesCreateUnlessDisabled) {
   folio::ButtonLayer key;
   key.variant = folio::ButtonLayer::Variant::Key;
   key.image = {"key.png", 200, 400, 500, 500, 1, std::nullopt};
   key.pressedFile = "p1/key_down.png";
-  folio::PageData one{1,
-                      {image("bg", fullScreen("bg.png")), button("do", "but_do", key)},
-                      {command("do_button_but_do", {})}};
+  folio::ButtonLayer off = key;
+  off.image.x = 1000;
+  folio::PageData one{
+      1,
+      {image("bg", fullScreen("bg.png")), button("do", "but_do", key), button("re", "but_re", off),
+       image("probe", {"p.png", 1, 1, 0, 0, 1, std::nullopt})},
+      {command("do_button_but_do", {}), command("re_button_but_re", {})}};
   Book book({one});
+  book.options.setup = [](folio::Runtime& rt) {
+    rt.modules.define("components/page01/probe_image_", [&rt] {
+      return std::make_shared<Probe>(rt, [](folio::PageUI& ui) {
+        ui.object("re")->setField("enabled", 0);
+        return std::string("re disabled");
+      });
+    });
+  };
+  // At 110 ms the page is built but not yet shown: the key answers already.
   auto r = book.run(
-      "wait 200\ntouch 500 500 down\ntouch 510 520 up\ntouch 500 500 down\ntouch 1500 500 up\n");
+      "wait 110\ntouch 500 500 down\ntouch 500 500 up\n"
+      "wait 90\ntouch 500 500 down\ntouch 510 520 up\ntouch 500 500 down\ntouch 1500 500 up\n"
+      "touch 1000 500 down\ntouch 1000 500 up\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.grep("bus page01.do_button_but_do").size(), 1u);
+  ASSERT_TRUE(r.has("probe re disabled"));
+  EXPECT_EQ(r.grep("bus page01.do_button_but_do").size(), 2u);
+  EXPECT_EQ(r.grep("bus page01.re_button_but_re").size(), 0u);
 }
 
 TEST(Sprites, SequencesClampAndRestartOnANewVisit) {

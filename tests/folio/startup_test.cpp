@@ -4,8 +4,11 @@
 #include <fstream>
 
 #include "driver_support.h"
+#include "engine/headless/headless.h"
 #include "engine/system.h"
 #include "fixture.h"
+#include "folio/runtime.h"
+#include "folio/startup.h"
 
 namespace fs = std::filesystem;
 
@@ -40,28 +43,62 @@ TEST(Startup, FirstLaunchWritesBothFilesAndOpensPageOne) {
 }
 
 TEST(Startup, LaterLaunchLeavesFilesAlone) {
-  TempFolder docs;
-  ASSERT_TRUE(engine::writeTextFile(docs.file("book.txt"), "24\n1"));
-  ASSERT_TRUE(engine::writeTextFile(docs.file("plkVars.json"), R"([{"name":"a","value":1}])"));
-  app::DriverOptions o;
-  o.documents = docs.path.string();
-  auto r = runScript(emptyBook(), "wait 200\ndump page\n", o);
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(bytes(docs.file("book.txt")), "24\n1");
-  EXPECT_EQ(bytes(docs.file("plkVars.json")), R"([{"name":"a","value":1}])");
-  EXPECT_EQ(r.dump(0), R"({"page":1,"scene":"views.page01Scene"})");
+  // Files found are kept whatever they hold, also when they are too big to be read.
+  const std::string bigBook = "24\n1" + std::string(2 << 20, ' ');
+  const std::string bigVars = R"([{"name":"a","value":1}])" + std::string(2 << 20, ' ');
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"24\n1", R"([{"name":"a","value":1}])"},
+      {bigBook, bigVars},
+  };
+  for (const auto& [book, vars] : cases) {
+    TempFolder docs;
+    ASSERT_TRUE(engine::writeTextFile(docs.file("book.txt"), book));
+    ASSERT_TRUE(engine::writeTextFile(docs.file("plkVars.json"), vars));
+    app::DriverOptions o;
+    o.documents = docs.path.string();
+    auto r = runScript(emptyBook(), "wait 200\ndump page\n", o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(engine::readTextFile(docs.file("book.txt"), 4 << 20) == book) << book.size();
+    EXPECT_TRUE(engine::readTextFile(docs.file("plkVars.json"), 4 << 20) == vars) << vars.size();
+    EXPECT_EQ(r.dump(0), R"({"page":1,"scene":"views.page01Scene"})");
+  }
 }
 
-TEST(Startup, TvosKeepsFilesInCaches) {
-  TempFolder docs, caches;
-  app::DriverOptions o;
-  o.documents = docs.path.string();
-  o.caches = caches.path.string();
-  o.platform = "tvOS";
-  auto r = runScript(emptyBook(), "wait 200\n", o);
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(fs::exists(caches.file("book.txt")));
-  EXPECT_FALSE(fs::exists(docs.file("book.txt")));
+TEST(Startup, TvosKeepsFilesInCachesAndTheScreenAwake) {
+  struct Case {
+    std::string platform;
+    bool inCaches;
+    std::string settings;  // as the view announces itself, before the first page
+  };
+  const std::vector<Case> cases = {
+      {"tvOS", true, "console statusBarHidden=1 multitouch=1 idleTimer=0"},
+      {"Android", false, "console statusBarHidden=1 multitouch=1 idleTimer=1"},
+  };
+  for (const auto& c : cases) {
+    TempFolder docs, caches;
+    app::DriverOptions o;
+    o.documents = docs.path.string();
+    o.caches = caches.path.string();
+    o.platform = c.platform;
+    o.setup = [](folio::Runtime& rt) {
+      rt.engine.bus().addEventListener("onWireworkViewCreated", &rt.W, [&rt](engine::Event&) {
+        auto& sys = dynamic_cast<engine::headless::HeadlessSystem&>(rt.engine.system());
+        rt.engine.print("statusBarHidden=" + std::to_string(sys.statusBarHidden) +
+                        " multitouch=" + std::to_string(sys.multitouch) +
+                        " idleTimer=" + std::to_string(sys.idleTimer));
+        return false;
+      });
+    };
+    auto r = runScript(emptyBook(), "wait 200\n", o);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const TempFolder& kept = c.inCaches ? caches : docs;
+    const TempFolder& other = c.inCaches ? docs : caches;
+    EXPECT_EQ(bytes(kept.file("book.txt")), std::string("1\n0")) << c.platform;
+    EXPECT_EQ(bytes(kept.file("plkVars.json")), std::string("{{}}")) << c.platform;
+    EXPECT_TRUE(fs::is_empty(other.path)) << c.platform;
+    EXPECT_GE(r.find(c.settings), 0) << c.platform;
+    EXPECT_LT(r.find(c.settings), r.find("enter views.page01Scene")) << c.platform;
+  }
 }
 
 TEST(Startup, StartupEventsInOrder) {
@@ -95,6 +132,40 @@ TEST(Startup, ContextHoldsEveryPageMediator) {
   // 58 page scenes and the application view; seven start-up commands; page 1's and the app's
   // mediators.
   EXPECT_EQ(r.dump(0), R"({"commands":7,"mediators":59,"mediatorInstances":2})");
+}
+
+TEST(ApplicationView, SameSceneAndRoutes) {
+  app::DriverOptions o;
+  o.setup = [](folio::Runtime& rt) {
+    rt.engine.startTimer(300, [&rt] {
+      folio::BusEvent trigger;
+      trigger.name = "onTrigger";
+      trigger.url = "nowhere";
+      rt.engine.send(trigger);
+      rt.view->showView("views.page01Scene");  // the unrouted address left no current name
+      rt.view->context->Router["home"] = "views.page02Scene";
+      trigger.url = "home";
+      rt.engine.send(trigger);
+      rt.view->showView("views.page02Scene");
+    });
+  };
+  auto r = runScript(emptyBook(), "wait 400\ndump page\n", o);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> expected = {
+      "300 console ### error nowhere not routed ###",
+      "300 console Application::name:\tviews.page01Scene\t, currentViewName:\tnil",
+      "300 enter views.page01Scene - 0",
+      "300 enter views.page02Scene - 0",
+      "300 console Application::name:\tviews.page02Scene\t, currentViewName:\tviews.page02Scene",
+      "300 console same scene",
+      "300 enter views.page02Scene - 0",
+  };
+  std::vector<std::string> got;
+  for (const auto& l : r.lines)
+    if (l.rfind("300 console", 0) == 0 || l.rfind("300 enter", 0) == 0) got.push_back(l);
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(r.grep("same scene").size(), 1u);
+  EXPECT_EQ(r.dump(0), R"({"page":2,"scene":"views.page02Scene"})");
 }
 
 TEST(Driver, BadLinesExitTwo) {

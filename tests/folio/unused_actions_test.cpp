@@ -126,3 +126,24 @@ TEST(UnusedActions, RecordingStopsWhenItsPageHides) {
   ASSERT_TRUE(holder->playback);
   EXPECT_TRUE(rig.h.engine->audio().inUse(31));
 }
+
+TEST(UnusedActions, RecordingEndsWhenItsTimeIsUp) {
+  struct Case {
+    std::string file;
+    bool written;
+  };
+  for (const Case& c : {Case{"take.wav", true}, Case{"no/such/folder/take.wav", false}}) {
+    Rig rig;
+    auto holder = std::make_shared<folio::ActionLibrary::RecordHolder>();
+    auto indicator = rig.ui().object("a");
+    rig.lib->recordAudio(2000, c.file, 0.4, indicator, holder);
+    rig.wait(1900);
+    EXPECT_EQ(indicator->alpha, 0.4) << c.file;
+    EXPECT_FALSE(rig.h.engine->audio().inUse(31)) << c.file;
+    rig.wait(200);
+    EXPECT_EQ(indicator->alpha, 1) << c.file;  // back also when nothing could be written
+    EXPECT_EQ(holder->playback != nullptr, c.written) << c.file;
+    EXPECT_EQ(rig.h.engine->audio().inUse(31), c.written) << c.file;
+    EXPECT_FALSE(rig.rt->app.timerStash.has("recTimer")) << c.file;
+  }
+}
