@@ -1,6 +1,7 @@
 #include "book/parts/sheets.h"
 
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace book {
