@@ -20,6 +20,7 @@ std::vector<folio::PageData> pages() {
   put(coverPage());
   for (auto& page : startPages()) put(std::move(page));
   for (auto& page : overviewPages()) put(std::move(page));
+  for (auto& page : familyPages()) put(std::move(page));
   for (auto& page : oldOverviewPages()) put(std::move(page));
   for (auto& page : oldPercussionPages()) put(std::move(page));
   for (auto& page : oldStringsPages()) put(std::move(page));

@@ -39,6 +39,44 @@ folio::Layer bingoButton(const std::string& object, const std::string& action,
       {.image = {.file = file, .width = 454, .height = 234, .x = 1768, .y = 1404}, .taps = 1});
 }
 
+struct TabPicture {
+  std::string object, file;
+};
+
+TabPicture spanishTabPictureOf(Family family) {
+  switch (family) {
+    case Family::Wind:
+      return {"viento_b", "viento_b.png"};
+    case Family::Strings:
+      return {"cuerda_b", "cuerda_b.png"};
+    case Family::Percussion:
+      return {"percus_b", "percus_b.png"};
+  }
+  throw std::logic_error("unknown instrument family");
+}
+
+TabPicture englishTabPictureOf(Family family) {
+  switch (family) {
+    case Family::Wind:
+      return {"wind_b_EN", "wind_b_en.png"};
+    case Family::Strings:
+      return {"string_b_EN", "string_b_en.png"};
+    case Family::Percussion:
+      return {"percuss_b_EN", "percuss_b_en.png"};
+  }
+  throw std::logic_error("unknown instrument family");
+}
+
+folio::Layer tabPicture(const TabPicture& picture, Family family) {
+  return image(picture.object, {.file = picture.file,
+                                .width = kTabWidth,
+                                .height = kTabHeight,
+                                .x = tabX(family),
+                                .y = kTabY});
+}
+
+}  // namespace
+
 folio::Layer backButton(const std::string& action) {
   return button(
       "plkb_back", action,
@@ -53,7 +91,13 @@ folio::Layer closeButton(const std::string& action) {
        .taps = 1});
 }
 
-}  // namespace
+folio::Layer spanishTabPicture(Family family) {
+  return tabPicture(spanishTabPictureOf(family), family);
+}
+
+folio::Layer englishTabPicture(Family family) {
+  return tabPicture(englishTabPictureOf(family), family);
+}
 
 folio::Layer whiteBackground() {
   return rect(
@@ -67,8 +111,12 @@ folio::Layer blueBar(double width) {
 }
 
 folio::Layer bingoMarker() {
+  return bingoMarker({1765, 1395});
+}
+
+folio::Layer bingoMarker(folio::Point centre) {
   return image("bingo_on",
-               {.file = "bingo_on.png", .width = 48, .height = 48, .x = 1765, .y = 1395});
+               {.file = "bingo_on.png", .width = 48, .height = 48, .x = centre.x, .y = centre.y});
 }
 
 folio::Layer spanishTitle() {
@@ -107,7 +155,11 @@ folio::Layer englishTab(Family family) {
 }
 
 folio::Layer spanishBingoButton() {
-  return bingoButton("bingo", "but_Go_bingo", "bingo.png");
+  return spanishBingoButton("but_Go_bingo");
+}
+
+folio::Layer spanishBingoButton(const std::string& action) {
+  return bingoButton("bingo", action, "bingo.png");
 }
 
 folio::Layer englishBingoButton() {

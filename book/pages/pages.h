@@ -10,7 +10,8 @@ namespace book {
 folio::PageData coverPage();                        // page 1
 std::vector<folio::PageData> startPages();          // pages 24, 28, 34, 40, 46, 52
 folio::PageData creditsPage();                      // page 58
-std::vector<folio::PageData> overviewPages();       // pages 25, 29
+std::vector<folio::PageData> overviewPages();       // pages 25, 29, 39, 45, 51, 57
+std::vector<folio::PageData> familyPages();         // pages 23, 26, 27, 30, 31, 32
 std::vector<folio::PageData> oldOverviewPages();    // pages 2, 7
 std::vector<folio::PageData> oldPercussionPages();  // pages 3, 8
 std::vector<folio::PageData> oldStringsPages();     // pages 4, 9
