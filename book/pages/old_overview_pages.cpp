@@ -407,6 +407,9 @@ folio::PageData overviewPage(const OverviewData& d) {
 
   // Every picture's tap layers (its own button, or the bindings on its sprite), by object.
   std::map<std::string, std::vector<std::string>> taps;
+  std::map<std::string, OldFamily> families;
+  for (const auto& p : d.pictures) families.emplace(p.object, p.family);
+  for (const auto& s : d.stills) families.emplace(s.object, s.family);
   for (const auto& object : d.order) {
     bool found = false;
     for (const auto& p : d.pictures)
@@ -443,11 +446,14 @@ folio::PageData overviewPage(const OverviewData& d) {
   auto& events = page.events;
   auto toFamily = [&](OldFamily family, const std::vector<std::string>& objects) {
     const int target = oldFamilyPage(d.language, family);
-    for (const auto& object : objects)
+    for (const auto& object : objects) {
+      if (families.at(object) != family)
+        throw std::logic_error(object + " is listed with another family's pictures");
       for (const auto& name : taps.at(object))
         events.push_back({.name = name,
                           .actions = {folio::GotoPage{
                               .page = target, .effect = "", .delayMs = 0, .timeMs = 0}}});
+    }
   };
   toFamily(F::Percussion, kPercussionEvents);
   toFamily(F::Strings, kStringsEvents);
