@@ -18,15 +18,11 @@ std::vector<folio::PageData> pages() {
     slot = std::move(page);
   };
   put(coverPage());
-  for (auto& page : startPages()) put(std::move(page));
-  for (auto& page : overviewPages()) put(std::move(page));
-  for (auto& page : familyPages()) put(std::move(page));
-  for (auto& page : oldOverviewPages()) put(std::move(page));
-  for (auto& page : oldPercussionPages()) put(std::move(page));
-  for (auto& page : oldStringsPages()) put(std::move(page));
-  for (auto& page : oldWindPages()) put(std::move(page));
-  for (auto& page : oldVoicesPages()) put(std::move(page));
   put(creditsPage());
+  for (auto* group : {pondMapPages, pondScenePages, listeningPages, keyboardPages, promotionPages,
+                      familyPages, startPages, overviewPages, oldOverviewPages, oldPercussionPages,
+                      oldStringsPages, oldWindPages, oldVoicesPages})
+    for (auto& page : group()) put(std::move(page));
   return all;
 }
 

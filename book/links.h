@@ -1,5 +1,6 @@
-// Web addresses that the credits page opens. The hosts and names are placeholders for the
-// maker's own; the paths and queries that the pages rely on are kept.
+// Web addresses that the credits page opens, and the store listing of the promotion pages. The
+// hosts and names are placeholders for the maker's own; the paths and queries that the pages rely
+// on are kept.
 #pragma once
 
 namespace book::links {
@@ -14,5 +15,7 @@ inline constexpr const char kFacebook[] = "https://facebook.example.com/maker";
 inline constexpr const char kInstagram[] = "https://instagram.example.com/maker";
 // The maker's video channel: "/c/" and the channel name.
 inline constexpr const char kYouTube[] = "https://youtube.example.com/c/maker";
+// The store listing of the maker's other app, which both promotion pages offer.
+inline constexpr const char kStoreListing[] = "https://store.example.com/apps/maker-other-app";
 
 }  // namespace book::links
