@@ -20,8 +20,8 @@ std::vector<folio::PageData> pages() {
   put(coverPage());
   put(creditsPage());
   for (auto* group : {pondMapPages, pondScenePages, listeningPages, keyboardPages, promotionPages,
-                      familyPages, startPages, overviewPages, oldOverviewPages, oldPercussionPages,
-                      oldStringsPages, oldWindPages, oldVoicesPages})
+                      familyPages, startPages, overviewPages, bingoPages, oldOverviewPages,
+                      oldPercussionPages, oldStringsPages, oldWindPages, oldVoicesPages})
     for (auto& page : group()) put(std::move(page));
   return all;
 }

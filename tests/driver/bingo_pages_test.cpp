@@ -1,0 +1,313 @@
+// The bingo pages 22 (ES) and 33 (EN), end to end: entered from their overview pages under the
+// rules popup, the card flights and fades of the instrument taps, the card closes, the popup's
+// fades and flags, and the bar's buttons.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "book_run.h"
+
+using Json = nlohmann::json;
+
+namespace {
+
+struct Language {
+  const char* code;
+  int page;
+  const char* bus;  // "page022."
+  const char* overviewFlag;
+  const char* bingoButton;  // on the overview page
+  double parkedScale;
+};
+
+const Language kLanguages[] = {
+    {"ES", 22, "page022.", "id_es", "bingo", 0.05},
+    {"EN", 33, "page033.", "id_en", "play_bingo", 0.01},
+};
+
+// Cover, start page, overview page, bingo page: shown at 516 ms; the script goes on at 1000 ms.
+std::string toBingo(const Language& l) {
+  return std::string("wait 200\ntapon ") + l.overviewFlag +
+         "\nwait 100\ntapon start_new_ed\nwait 200\ntapon " + l.bingoButton + "\nwait 500\n";
+}
+
+// Closes the popup; the script goes on at 2200 ms, the popup faded out.
+const std::string kClosePopup = "tapon close_reglas\nwait 1200\n";
+
+// "views.page01Scene", "views.page022Scene".
+std::string scene(int page) {
+  return "views.page0" + std::to_string(page) + "Scene";
+}
+
+Json object(const DriverRun& r, int index) {
+  return Json::parse(r.dump(index));
+}
+
+void expectAt(const Json& o, double x, double y, const std::string& what) {
+  EXPECT_DOUBLE_EQ(o["x"].get<double>(), x) << what << " " << o;
+  EXPECT_DOUBLE_EQ(o["y"].get<double>(), y) << what << " " << o;
+}
+
+TEST(Bingo, OpensUnderItsPopupWithTheCardsParkedAndTheOpeningSound) {
+  for (const auto& l : kLanguages) {
+    auto r = runBook(toBingo(l) +
+                     "dump page\ndump object gp_reglas\ndump object CARD24_MARACAS\n"
+                     "dump object n_kettledrums\ndump registries\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.dump(0),
+              "{\"page\":" + std::to_string(l.page) + ",\"scene\":\"" + scene(l.page) + "\"}");
+    const Json popup = object(r, 1);
+    EXPECT_EQ(popup["alpha"], 1) << l.code;
+    expectAt(popup, 1023.5, 768, l.code);
+    const Json card = object(r, 2);
+    expectAt(card, -232, -253, l.code);
+    EXPECT_DOUBLE_EQ(card["xScale"].get<double>(), l.parkedScale) << l.code;
+    EXPECT_EQ(object(r, 3)["frame"], 1) << l.code;
+    const auto plays = r.grep("BingoSounds.mp3 loops");
+    ASSERT_EQ(plays.size(), 1u) << l.code << r.out;
+    EXPECT_EQ(plays[0], "516 audio play 25 BingoSounds.mp3 loops=0 volume=0.8 fade=500");
+    EXPECT_TRUE(r.has("516 audio volume 25 0.8")) << l.code;
+    // The 24 flights and the popup's two fades wait, paused; no fade or timer runs.
+    const Json registries = object(r, 4);
+    EXPECT_EQ(registries["gt"].size(), 26u) << l.code;
+    EXPECT_TRUE(registries["trans"].empty()) << l.code;
+    EXPECT_TRUE(registries["timerStash"].empty()) << l.code;
+  }
+}
+
+TEST(Bingo, InstrumentTapPlaysItFadesTheOtherCardsAndFliesItsCardIn) {
+  const struct {
+    const char* object;
+    const char* event;
+    int channel;
+    const char* play;
+    const char* sequence;
+    const char* card;
+    const char* other;        // another card, faded out
+    const char* actionEvent;  // the four first instruments fade through one
+  } cases[] = {
+      {"n_violin", "n_violin_button_but_10violin", 10, "violin.mp3 loops=1", "violin",
+       "CARD10_VIOLIN", "CARD12_CELLO", ""},
+      {"n_tuba", "n_tuba_button_but_07tuba", 8, "tuba10.mp3 loops=2", "tuba", "card07_tuba",
+       "CARD10_VIOLIN", ""},
+      {"n_recorder", "n_recorder_button_but_01recorder", 1, "flute.mp3 loops=1", "recorder",
+       "card01_recorder", "CARD24_MARACAS", "action_act_01"},
+      {"n_trumpet", "n_trumpet_button_but_04trumpet", 4, "trumpet01-7.mp3 loops=1", "trumpet",
+       "card04_trumpet", "card01_recorder", "action_act_04"},
+  };
+  for (const auto& l : kLanguages)
+    for (const auto& c : cases) {
+      const std::string what = std::string(l.code) + " " + c.object;
+      // At the tap, 1 s later, in the middle of the flight and at rest, 4 s after the tap.
+      const std::string dumps =
+          std::string("dump object ") + c.card + "\ndump object " + c.other + "\n";
+      auto r = runBook(toBingo(l) + kClosePopup + "tapon " + c.object + "\n" + dumps +
+                       "dump object " + c.object + "\nwait 1000\n" + dumps + "wait 2000\n" + dumps +
+                       "wait 1000\n" + dumps + "dump registries\n");
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_TRUE(r.has("2200 bus " + std::string(l.bus) + c.event)) << what;
+      if (*c.actionEvent) {
+        EXPECT_TRUE(r.has("2200 bus " + std::string(l.bus) + c.actionEvent)) << what;
+      }
+      EXPECT_EQ(r.grep("bus " + std::string(l.bus) + "action_act").size(), *c.actionEvent ? 1u : 0u)
+          << what;
+      const std::string ch = std::to_string(c.channel);
+      EXPECT_TRUE(r.has("2200 audio volume " + ch + " 0.8")) << what;
+      EXPECT_TRUE(r.has("2200 audio play " + ch + " " + c.play + " volume=0.8 fade=0")) << what;
+      EXPECT_EQ(object(r, 2)["sequence"], c.sequence) << what;
+
+      const Json waiting = object(r, 0);
+      expectAt(waiting, 461, 360, what + " waiting");
+      EXPECT_EQ(waiting["alpha"], 1) << what;
+      EXPECT_DOUBLE_EQ(waiting["xScale"].get<double>(), l.parkedScale) << what;
+      EXPECT_EQ(object(r, 1)["alpha"], 1) << what << ": the fade starts from full";
+      expectAt(object(r, 3), 461, 360, what + " still waiting");
+      EXPECT_EQ(object(r, 4)["alpha"], 0) << what << ": the other card has faded in 1 s";
+      const Json flying = object(r, 5);
+      EXPECT_NE(flying["x"].get<double>(), 461) << what;
+      EXPECT_LT(flying["xScale"].get<double>(), 1) << what;
+      const Json resting = object(r, 7);
+      expectAt(resting, 777, 681, what + " at rest");
+      EXPECT_EQ(resting["alpha"], 1) << what;
+      EXPECT_EQ(resting["xScale"], 1) << what;
+      EXPECT_EQ(resting["rotation"], 0) << what;
+      EXPECT_EQ(object(r, 8)["alpha"], 0) << what;
+      EXPECT_EQ(object(r, 9)["gt"].size(), 26u) << what;
+    }
+}
+
+TEST(Bingo, ATapDuringTheWaitRestartsItAndKeepsTheCardsAlpha) {
+  // The violin, then the cello fading the violin card while it waits, then the violin again.
+  for (const auto& l : kLanguages) {
+    auto r =
+        runBook(toBingo(l) + kClosePopup +
+                "tapon n_violin\nwait 500\ntapon n_cello\nwait 500\n"
+                "dump object CARD10_VIOLIN\ntapon n_violin\ndump object CARD10_VIOLIN\n"
+                "wait 1900\ndump object CARD10_VIOLIN\nwait 2200\ndump object CARD10_VIOLIN\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json before = object(r, 0), after = object(r, 1);
+    expectAt(before, 461, 360, l.code);
+    EXPECT_GT(before["alpha"].get<double>(), 0) << l.code;
+    EXPECT_LT(before["alpha"].get<double>(), 1) << l.code;
+    EXPECT_EQ(after["alpha"], before["alpha"]) << l.code;
+    expectAt(after, 461, 360, l.code);
+    // 1.9 s after the second tap the card still waits, where the first tap's flight would have
+    // left; 4.1 s after it, the card rests, opaque.
+    expectAt(object(r, 2), 461, 360, l.code);
+    const Json resting = object(r, 3);
+    expectAt(resting, 777, 681, l.code);
+    EXPECT_EQ(resting["alpha"], 1) << l.code;
+  }
+}
+
+TEST(Bingo, ATapOnTheRestingCardFadesItOut) {
+  for (const auto& l : kLanguages) {
+    auto r = runBook(toBingo(l) + kClosePopup +
+                     "tapon n_violin\nwait 4100\ntapon CARD10_VIOLIN\nwait 500\n"
+                     "dump object CARD10_VIOLIN\ndump registries\nwait 600\n"
+                     "dump object CARD10_VIOLIN\ntap 460 613\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.has("6300 bus " + std::string(l.bus) + "CARD10_VIOLIN_button_close_violin"))
+        << l.code;
+    const double half = object(r, 0)["alpha"].get<double>();
+    EXPECT_GT(half, 0.3) << l.code;
+    EXPECT_LT(half, 0.7) << l.code;
+    EXPECT_EQ(object(r, 2)["alpha"], 0) << l.code;
+    // Faded out, the card lets the taps through to the violin under it.
+    EXPECT_TRUE(r.has("7400 bus " + std::string(l.bus) + "n_violin_button_but_10violin"))
+        << l.code << r.out;
+    EXPECT_EQ(r.grep("audio play 10").size(), 2u) << l.code;
+  }
+}
+
+TEST(Bingo, PopupFadesOutAndInAndTakesTheTapsWhileShown) {
+  const struct {
+    const char* picture;  // its event
+    const char* selected;
+    const char* play;
+  } cases[] = {
+      {"regla_ES_button_but_fondo_close", "id_es_SELECT", "bingo"},
+      {"reglas_EN_button_but_cerrar_fond", "id_en_SELECT", "play_bingo"},
+  };
+  for (std::size_t n = 0; n < 2; ++n) {
+    const auto& l = kLanguages[n];
+    const auto& c = cases[n];
+    // The back button's place lies under the picture; the play button fades the popup in; the
+    // selected flag lets the tap through to the picture; then the close button's place is the
+    // page's own.
+    auto r =
+        runBook(toBingo(l) + "tapon plkb_back\nwait 600\ndump object gp_reglas\nwait 600\n" +
+                "dump object gp_reglas\ntapon " + c.play + "\nwait 50\n" +
+                "dump object gp_reglas\nwait 1100\ndump object gp_reglas\ntapon " + c.selected +
+                "\nwait 1200\ndump object gp_reglas\ntap 1942 106\nwait 100\n" + "dump page\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string bus = l.bus;
+    EXPECT_TRUE(r.has("1000 bus " + bus + c.picture)) << l.code << r.out;
+    EXPECT_FALSE(r.has("plkb_back_button")) << l.code;
+    const double fading = object(r, 0)["alpha"].get<double>();
+    EXPECT_NEAR(fading, 0.5, 0.05) << l.code << ": 0.1 s, then 1 s to 0";
+    EXPECT_EQ(object(r, 1)["alpha"], 0) << l.code;
+    EXPECT_TRUE(r.has("2200 bus " + bus + c.play + "_button_but_appreglas")) << l.code;
+    EXPECT_EQ(object(r, 2)["alpha"], 0) << l.code << ": within the delay";
+    EXPECT_EQ(object(r, 3)["alpha"], 1) << l.code;
+    expectAt(object(r, 3), 1023.5, 768, l.code);
+    EXPECT_TRUE(r.has("3350 bus " + bus + c.picture)) << l.code;
+    EXPECT_EQ(object(r, 4)["alpha"], 0) << l.code;
+    EXPECT_TRUE(r.has("4550 bus " + bus + "plkb_close_button_but_CLOSEHOME")) << l.code;
+    EXPECT_EQ(r.dump(5), R"({"page":1,"scene":"views.page01Scene"})") << l.code;
+    EXPECT_EQ(r.grep("bus " + bus + "close_reglas").size(), 0u) << l.code;
+  }
+}
+
+TEST(Bingo, CloseButtonOfThePopupLiesOverThePagesOwn) {
+  for (const auto& l : kLanguages) {
+    auto r = runBook(toBingo(l) + "tap 1942 106\nwait 100\ndump page\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.has("1000 bus " + std::string(l.bus) + "close_reglas_button_but_close_regla"));
+    EXPECT_FALSE(r.has("CLOSEHOME")) << l.code;
+    EXPECT_EQ(r.dump(0),
+              "{\"page\":" + std::to_string(l.page) + ",\"scene\":\"" + scene(l.page) + "\"}");
+  }
+}
+
+TEST(Bingo, FlagsLeadToTheBingoPageOfTheirLanguage) {
+  const struct {
+    std::size_t language;
+    const char* flag;
+    const char* event;
+    int target;
+  } cases[] = {
+      {0, "id_en", "id_en_button_but_goreglasEN", 33},
+      {0, "id_ca", "id_ca_button_but_goreglasCA", 56},
+      {0, "id_pt", "id_pt_button_but_goreglasPT", 44},
+      {0, "id_fr", "id_fr_button_but_goreglasFR", 50},
+      {0, "id_it", "id_it_button_but_goreglasIT", 38},
+      {1, "id_es", "id_es_button_but_goReglasES", 22},
+      {1, "id_ca", "id_ca_button_but_goreglasCA", 56},
+      {1, "id_pt", "id_pt_button_but_goreglasPT", 44},
+      {1, "id_fr", "id_fr_button_but_goreglasFR", 50},
+      {1, "id_it", "id_it_button_but_goreglasIT", 38},
+  };
+  for (const auto& c : cases) {
+    const auto& l = kLanguages[c.language];
+    auto r = runBook(toBingo(l) + "tapon " + c.flag + "\nwait 100\ndump page\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.has("1000 bus " + std::string(l.bus) + c.event)) << c.event;
+    EXPECT_TRUE(r.has("1000 enter " + scene(c.target) + " - 0")) << c.event << r.out;
+    EXPECT_TRUE(r.has("audio stop 25")) << c.event << ": the opening sound stops";
+  }
+}
+
+TEST(Bingo, SwitchingLanguagesThroughTheFlagsBuildsEachPageAfresh) {
+  // ES: a card flown in, the popup shown again over it; to EN and back through the flags.
+  auto r = runBook(toBingo(kLanguages[0]) + kClosePopup +
+                   "tapon n_violin\nwait 4100\ntapon bingo\nwait 1200\ntapon id_en\nwait 500\n"
+                   "dump page\ndump object gp_reglas\ndump object CARD10_VIOLIN\ntapon id_es\n"
+                   "wait 500\ndump page\ndump object gp_reglas\ndump object CARD10_VIOLIN\n"
+                   "dump object CARD12_CELLO\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.dump(0), R"({"page":33,"scene":"views.page033Scene"})");
+  EXPECT_EQ(object(r, 1)["alpha"], 1);
+  expectAt(object(r, 2), -232, -253, "EN card");
+  EXPECT_EQ(object(r, 2)["xScale"], 0.01);
+  EXPECT_EQ(r.dump(3), R"({"page":22,"scene":"views.page022Scene"})");
+  EXPECT_EQ(object(r, 4)["alpha"], 1);
+  const Json violin = object(r, 5);
+  expectAt(violin, -232, -253, "ES card");
+  EXPECT_EQ(violin["alpha"], 1);
+  EXPECT_EQ(violin["xScale"], 0.05);
+  EXPECT_EQ(object(r, 6)["alpha"], 1) << "faded on the first visit, parked opaque again";
+  EXPECT_EQ(r.grep("audio play 25 BingoSounds.mp3").size(), 3u);
+  EXPECT_EQ(r.grep("audio release BingoSounds.mp3").size(), 2u);
+}
+
+TEST(Bingo, BarButtonsLeadOnOnceThePopupIsHidden) {
+  const struct {
+    std::size_t language;
+    const char* object;
+    int target;
+  } cases[] = {
+      {0, "plkb_back", 25},   {0, "plkb_close", 1},    {0, "viento_b", 23},  {0, "cuerda_b", 26},
+      {0, "percus_b", 27},    {1, "plkb_back", 29},    {1, "plkb_close", 1}, {1, "wind_b_EN", 30},
+      {1, "string_b_EN", 31}, {1, "percuss_b_EN", 32},
+  };
+  for (const auto& c : cases) {
+    const auto& l = kLanguages[c.language];
+    auto r = runBook(toBingo(l) + kClosePopup + "tapon n_violin\nwait 500\ntapon " + c.object +
+                     "\nwait 100\ndump page\ndump registries\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.has("2700 enter " + scene(c.target) + " - 0")) << c.object << r.out;
+    EXPECT_TRUE(r.has("audio stop 10")) << c.object;
+    // The flights, the popup's fades and the cards' fades are gone with the page.
+    const Json registries = object(r, 1);
+    for (const auto& name : registries["gt"]) {
+      const std::string tween = name.get<std::string>();
+      EXPECT_TRUE(tween.find("round_") == std::string::npos &&
+                  tween.find("reglas") == std::string::npos)
+          << c.object << " " << tween;
+    }
+    EXPECT_TRUE(registries["trans"].empty()) << c.object << registries;
+  }
+}
+
+}  // namespace
