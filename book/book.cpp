@@ -19,9 +19,10 @@ std::vector<folio::PageData> pages() {
   };
   put(coverPage());
   put(creditsPage());
-  for (auto* group : {pondMapPages, pondScenePages, listeningPages, keyboardPages, promotionPages,
-                      familyPages, startPages, overviewPages, bingoPages, oldOverviewPages,
-                      oldPercussionPages, oldStringsPages, oldWindPages, oldVoicesPages})
+  for (auto* group :
+       {pondMapPages, pondScenePages, listeningPages, keyboardPages, promotionPages, familyPages,
+        startPages, overviewPages, bingoPages, frenchCatalanFamilyPages, oldOverviewPages,
+        oldPercussionPages, oldStringsPages, oldWindPages, oldVoicesPages})
     for (auto& page : group()) put(std::move(page));
   return all;
 }

@@ -24,4 +24,7 @@ std::vector<folio::PageData> startPages();          // pages 24, 28, 34, 40, 46,
 std::vector<folio::PageData> overviewPages();       // pages 25, 29, 39, 45, 51, 57
 folio::PageData creditsPage();                      // page 58
 
+// Pages 47, 48, 49 (FR) and 53, 54, 55 (CA).
+std::vector<folio::PageData> frenchCatalanFamilyPages();
+
 }  // namespace book
