@@ -1,7 +1,7 @@
-// The bingo pages 22 (ES) and 33 (EN): white background, the 24 instrument sprites, the 24 cards,
-// the bar with its buttons, the rules popup's pieces, the 24 sounds, the opening sound, the
-// popup's group, the 24 tap bindings, the 24 card flights and the popup's two fades, in that
-// order.
+// The bingo pages 22 (ES), 33 (EN), 38 (IT), 44 (PT), 50 (FR) and 56 (CA): white background, the 24
+// instrument sprites, the 24 cards, the bar with its buttons, the rules popup's pieces, the 24
+// sounds, the opening sound, the popup's group, the 24 tap bindings, the 24 card flights and the
+// popup's two fades, in that order.
 #include "book/pages/bingo_pages.h"
 
 #include <map>
@@ -33,6 +33,11 @@ const InstrumentOrder kSoundOrder = {"03", "22", "24", "15", "14", "09", "20", "
 const InstrumentOrder kAllInOrder = {"01", "02", "03", "04", "05", "06", "07", "08",
                                      "09", "10", "11", "12", "13", "14", "15", "16",
                                      "17", "18", "19", "20", "21", "22", "23", "24"};
+
+// The English page's tap bindings, which the later pages follow.
+const InstrumentOrder kEnglishBindingOrder = {"01", "03", "04", "02", "07", "05", "06", "08",
+                                              "09", "10", "11", "12", "13", "14", "15", "16",
+                                              "17", "18", "19", "20", "21", "22", "23", "24"};
 
 // The recorder, flute, bassoon and trumpet fade the other cards through an action event.
 bool fadesThroughAction(const Instrument& i) {
@@ -67,7 +72,7 @@ std::vector<folio::Action> fadeOthers(const Instrument& tapped) {
   return fades;
 }
 
-folio::EventCommand instrumentTap(const Instrument& i) {
+folio::EventCommand instrumentTap(const BingoLanguage& lang, const Instrument& i) {
   const folio::Action sprite = folio::PlaySprite{i.object, i.tapSequence};
   const folio::Action flight = folio::PlayAnimation{i.flightTween()};
   const folio::Action sound = folio::PlayAudio{.sound = i.soundKey,
@@ -79,9 +84,8 @@ folio::EventCommand instrumentTap(const Instrument& i) {
                                                .timerName = "newTimer_1" + i.number};
   if (fadesThroughAction(i)) {
     const folio::Action fades = folio::PlayAction{"." + actionEvent(i)};
-    // The recorder and the flute start their flight last, the bassoon and the trumpet before
-    // the fades; all in the same frame.
-    if (i.number <= "02") return {.name = i.tapEvent(), .actions = {sprite, sound, fades, flight}};
+    if (lang.recorderFliesLast && i.number <= "02")
+      return {.name = i.tapEvent(), .actions = {sprite, sound, fades, flight}};
     return {.name = i.tapEvent(), .actions = {sprite, sound, flight, fades}};
   }
   std::vector<folio::Action> actions = {sprite, flight};
@@ -144,6 +148,45 @@ const std::string kPopupClose = "close_reglas_button_but_close_regla";
 const std::string kAppear = "gp_reglas_anim_app_reglas";
 const std::string kDisappear = "gp_reglas_anim_disapp_reglas";
 
+// The English page's five sprites, which the later pages show too.
+std::vector<BingoLanguage::SpriteChange> englishVariants() {
+  return {{.number = "01", .idleLoops = 0},
+          {.number = "03", .tapCount = 9},
+          {.number = "07", .idleLoops = 0},
+          {.number = "19", .idleMs = 3000},
+          {.number = "23", .idleMs = 11000}};
+}
+
+folio::Layer markerAt(folio::Point centre) {
+  folio::Layer marker = bingoMarker();
+  auto& image = std::get<folio::ImageLayer>(marker.data);
+  image.x = centre.x;
+  image.y = centre.y;
+  return marker;
+}
+
+folio::Layer barTab(const std::string& object, const std::string& action, const std::string& file,
+                    folio::Point centre) {
+  return button(object, action,
+                {.image = {.file = file, .width = 298, .height = 176, .x = centre.x, .y = centre.y},
+                 .taps = 1});
+}
+
+// The later pages order their events as their tables do: by instrument, then the action events,
+// the popup's fades and the page's controls.
+std::vector<std::string> byInstrumentThen(const std::vector<std::string>& controls) {
+  return joined({tapEvents(kAllInOrder),
+                 closeEvents(kAllInOrder),
+                 flightEvents(kAllInOrder),
+                 actionEvents(),
+                 {kAppear, kDisappear},
+                 controls});
+}
+
+std::string flagEvent(const RulesPopup& popup, const std::string& language) {
+  return rulesFlagCommand(popup, language).name;
+}
+
 BingoLanguage spanish() {
   const RulesPopup& popup = rulesPopup("ES");
   const folio::Layer wind = spanishTab(Family::Wind, SpanishTabForm::ButGo);
@@ -155,6 +198,7 @@ BingoLanguage spanish() {
       .page = 22,
       .cardScale = kSpanishCardScale,
       .spriteChanges = {},
+      .recorderFliesLast = true,
       .furniture = {bingoCloseButton(), blueBar(kBingoBarWidth), bingoBackButton(),
                     rulesPlayButton(popup), bingoMarker(), wind, strings, percussion,
                     spanishTitle()},
@@ -197,15 +241,11 @@ BingoLanguage english() {
       .code = "EN",
       .page = 33,
       .cardScale = kOtherCardScale,
-      .spriteChanges = {{.number = "01", .idleLoops = 0},
-                        {.number = "03", .tapCount = 9},
-                        {.number = "07", .idleLoops = 0},
-                        {.number = "19", .idleMs = 3000},
-                        {.number = "23", .idleMs = 11000}},
+      .spriteChanges = englishVariants(),
+      .recorderFliesLast = true,
       .furniture = {bingoCloseButton(), blueBar(2333), bingoBackButton(), rulesPlayButton(popup),
                     strings, percussion, wind, marker, englishTitle()},
-      .bindingOrder = {"01", "03", "04", "02", "07", "05", "06", "08", "09", "10", "11", "12",
-                       "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24"},
+      .bindingOrder = kEnglishBindingOrder,
       .routes = {{kClose, kCover},
                  {kBack, 29},
                  {wind.name, 30},
@@ -228,10 +268,152 @@ BingoLanguage english() {
   };
 }
 
+BingoLanguage italian() {
+  const RulesPopup& popup = rulesPopup("IT");
+  const folio::Layer wind =
+      barTab("FIATO_IT_copia", "but_gofiato", "fiato_it_copia.png", {586, 1435});
+  const folio::Layer strings = barTab("CORDA_IT", "but_gocorda", "corda_it.png", {920, 1435});
+  const folio::Layer percussion =
+      barTab("PERCUSS_IT", "but_gopercuss", "percuss_it.png", {1259, 1435});
+  const folio::Layer play = rulesPlayButton(popup);
+  return {
+      .code = "IT",
+      .page = 38,
+      .cardScale = kOtherCardScale,
+      .spriteChanges = englishVariants(),
+      .recorderFliesLast = true,
+      .furniture =
+          {bingoCloseButton(), blueBar(2333), bingoBackButton(), play, markerAt({1765, 1394}), wind,
+           strings, percussion,
+           image("STRUMENTI_IT",
+                 {.file = "strumenti_it.png", .width = 1006, .height = 152, .x = 933, .y = 1348})},
+      .bindingOrder = kEnglishBindingOrder,
+      .routes = {{kClose, kCover},
+                 {kBack, 39},
+                 {wind.name, 35},
+                 {strings.name, 36},
+                 {percussion.name, 37}},
+      .eventOrder =
+          byInstrumentThen({kClose, kBack, play.name, rulesPictureCommand(popup).name, kPopupClose,
+                            flagEvent(popup, "ES"), flagEvent(popup, "EN"), flagEvent(popup, "CA"),
+                            flagEvent(popup, "FR"), flagEvent(popup, "PT"), wind.name, strings.name,
+                            percussion.name}),
+  };
+}
+
+BingoLanguage portuguese() {
+  const RulesPopup& popup = rulesPopup("PT");
+  const folio::Layer wind = barTab("vent_PTCA", "but_govent", "vent_ptca.png", {591, 1436});
+  const folio::Layer strings =
+      barTab("CORDA_ITCAPT", "but_gocorda", "corda_itcapt.png", {925, 1436});
+  const folio::Layer percussion =
+      barTab("PERCUSS_PT", "but_gopercuss", "percuss_pt.png", {1264, 1436});
+  const folio::Layer play = rulesPlayButton(popup);
+  return {
+      .code = "PT",
+      .page = 44,
+      .cardScale = kOtherCardScale,
+      .spriteChanges = englishVariants(),
+      .recorderFliesLast = true,
+      // The tabs stand before the play button, so the marker lies over both.
+      .furniture =
+          {bingoCloseButton(), blueBar(2333), bingoBackButton(), percussion, strings, wind, play,
+           markerAt({1765, 1394}),
+           image("STRUMENTIpt",
+                 {.file = "strumentipt.png", .width = 1118, .height = 176, .x = 930, .y = 1339})},
+      .bindingOrder = kEnglishBindingOrder,
+      .routes = {{kClose, kCover},
+                 {kBack, 45},
+                 {wind.name, 41},
+                 {strings.name, 42},
+                 {percussion.name, 43}},
+      .eventOrder =
+          byInstrumentThen({kClose, kBack, play.name, rulesPictureCommand(popup).name, kPopupClose,
+                            flagEvent(popup, "ES"), flagEvent(popup, "EN"), flagEvent(popup, "CA"),
+                            flagEvent(popup, "FR"), flagEvent(popup, "IT"), wind.name, strings.name,
+                            percussion.name}),
+  };
+}
+
+// The French and Catalan pages share their title image, wind tab and marker.
+folio::Layer frenchCatalanTitle() {
+  return image("instruments_FRC",
+               {.file = "instruments_frc.png", .width = 1036, .height = 170, .x = 927, .y = 1343});
+}
+folio::Layer frenchCatalanWind() {
+  return barTab("vent_FrCA", "but_govent", "vent_frca.png", {588, 1436});
+}
+const folio::Point kFrenchCatalanMarker{1768, 1394};
+
+BingoLanguage french() {
+  const RulesPopup& popup = rulesPopup("FR");
+  const folio::Layer wind = frenchCatalanWind();
+  const folio::Layer strings = barTab("CORDA_FR", "but_gocorrdes", "corda_fr.png", {922, 1436});
+  const folio::Layer percussion =
+      barTab("percuss_ENFR", "but_gopercuss", "percuss_enfr.png", {1261, 1436});
+  const folio::Layer play = rulesPlayButton(popup);
+  return {
+      .code = "FR",
+      .page = 50,
+      .cardScale = kOtherCardScale,
+      .spriteChanges = englishVariants(),
+      .recorderFliesLast = false,
+      // The French title lies over the shared one, at the same place and size.
+      .furniture =
+          {bingoCloseButton(), blueBar(2333), bingoBackButton(), frenchCatalanTitle(), wind,
+           strings, percussion, play, markerAt(kFrenchCatalanMarker),
+           image(
+               "instruments_FR",
+               {.file = "instruments_fr.png", .width = 1036, .height = 170, .x = 927, .y = 1343})},
+      .bindingOrder = kEnglishBindingOrder,
+      .routes = {{kClose, kCover},
+                 {kBack, 51},
+                 {wind.name, 47},
+                 {strings.name, 48},
+                 {percussion.name, 49}},
+      .eventOrder =
+          byInstrumentThen({kClose, kBack, wind.name, strings.name, percussion.name, play.name,
+                            rulesPictureCommand(popup).name, kPopupClose, flagEvent(popup, "EN"),
+                            flagEvent(popup, "ES"), flagEvent(popup, "CA"), flagEvent(popup, "PT"),
+                            flagEvent(popup, "IT")}),
+  };
+}
+
+BingoLanguage catalan() {
+  const RulesPopup& popup = rulesPopup("CA");
+  const folio::Layer wind = frenchCatalanWind();
+  const folio::Layer strings =
+      barTab("CORDA_ITCAPT", "but_gocorda", "corda_itcapt.png", {925, 1436});
+  const folio::Layer percussion =
+      barTab("PERCUSS_CA", "but_gopercuss", "percuss_ca.png", {1261, 1433});
+  const folio::Layer play = rulesPlayButton(popup);
+  return {
+      .code = "CA",
+      .page = 56,
+      .cardScale = kOtherCardScale,
+      .spriteChanges = englishVariants(),
+      .recorderFliesLast = false,
+      .furniture = {bingoCloseButton(), blueBar(2333), bingoBackButton(), wind, strings, percussion,
+                    play, markerAt(kFrenchCatalanMarker), frenchCatalanTitle()},
+      .bindingOrder = kEnglishBindingOrder,
+      .routes = {{kClose, kCover},
+                 {kBack, 57},
+                 {wind.name, 53},
+                 {strings.name, 54},
+                 {percussion.name, 55}},
+      .eventOrder =
+          byInstrumentThen({kClose, kBack, wind.name, strings.name, percussion.name, play.name,
+                            rulesPictureCommand(popup).name, kPopupClose, flagEvent(popup, "EN"),
+                            flagEvent(popup, "ES"), flagEvent(popup, "PT"), flagEvent(popup, "FR"),
+                            flagEvent(popup, "IT")}),
+  };
+}
+
 }  // namespace
 
 const std::vector<BingoLanguage>& bingoLanguages() {
-  static const std::vector<BingoLanguage> languages = {spanish(), english()};
+  static const std::vector<BingoLanguage> languages = {spanish(),    english(), italian(),
+                                                       portuguese(), french(),  catalan()};
   return languages;
 }
 
@@ -276,7 +458,7 @@ folio::PageData bingoPage(const BingoLanguage& lang) {
       throw std::logic_error("bingo event " + name + " is written twice");
   };
   for (const auto& i : instruments()) {
-    add(instrumentTap(i));
+    add(instrumentTap(lang, i));
     add(cardClose(i));
     if (fadesThroughAction(i)) add({.name = actionEvent(i), .actions = fadeOthers(i)});
   }

@@ -13,7 +13,7 @@
 namespace book {
 
 struct BingoLanguage {
-  std::string code;  // "ES", "EN"; also names the page's rules popup
+  std::string code;  // "ES", "EN", ...; also names the page's rules popup
   int page = 0;
   double cardScale = 0;  // of the parked cards
   // The page's own copies of a few sprites, each differing from the library's in one value.
@@ -24,6 +24,9 @@ struct BingoLanguage {
     std::optional<int> tapCount{};
   };
   std::vector<SpriteChange> spriteChanges;
+  // The recorder and the flute start their card's flight after the action event that fades the
+  // other cards, or before it as the bassoon and the trumpet do; all in the same frame.
+  bool recorderFliesLast = true;
   // From the close button to the title, with the play button among them, in building order.
   std::vector<folio::Layer> furniture;
   InstrumentOrder bindingOrder;
@@ -37,7 +40,7 @@ struct BingoLanguage {
   std::vector<std::string> eventOrder;
 };
 
-// ES (22), EN (33).
+// ES (22), EN (33), IT (38), PT (44), FR (50), CA (56).
 const std::vector<BingoLanguage>& bingoLanguages();
 
 // "page_audio_BingoSounds": the opening sound of every bingo page.

@@ -18,7 +18,7 @@ std::vector<folio::PageData> pondScenePages();      // pages 14, 17
 std::vector<folio::PageData> listeningPages();      // pages 15, 18
 std::vector<folio::PageData> keyboardPages();       // pages 16, 19
 std::vector<folio::PageData> promotionPages();      // pages 20, 21
-std::vector<folio::PageData> bingoPages();          // pages 22, 33
+std::vector<folio::PageData> bingoPages();          // pages 22, 33, 38, 44, 50, 56
 std::vector<folio::PageData> familyPages();         // pages 23, 26, 27, 30, 31, 32
 std::vector<folio::PageData> startPages();          // pages 24, 28, 34, 40, 46, 52
 std::vector<folio::PageData> overviewPages();       // pages 25, 29, 39, 45, 51, 57

@@ -37,7 +37,7 @@ struct RulesPopup {
   bool appearTweenFirst = true;  // the order of the two tween layers in the page's list
 };
 
-// ES (page 22), EN (page 33).
+// ES (page 22), EN (33), IT (38), PT (44), FR (50), CA (56).
 const RulesPopup& rulesPopup(const std::string& language);
 
 // The bingo page of each language, where its flag leads.

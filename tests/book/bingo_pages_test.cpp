@@ -1,4 +1,4 @@
-// The bingo pages 22 (ES) and 33 (EN) as data.
+// The bingo pages 22 (ES), 33 (EN), 38 (IT), 44 (PT), 50 (FR) and 56 (CA) as data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,8 @@
 #include "book/library/instruments.h"
 
 namespace {
+
+const int kBingoPages[] = {22, 33, 38, 44, 50, 56};
 
 const folio::PageData& page(int number) {
   static const std::vector<folio::PageData> all = book::pages();
@@ -69,21 +71,24 @@ std::size_t eventIndex(const folio::PageData& p, const std::string& name) {
 }
 
 TEST(BingoPages, LayersByKindAndPlace) {
-  for (int n : {22, 33}) {
+  for (int n : kBingoPages) {
+    // The French page alone has a second title image.
+    const std::size_t size = n == 50 ? 143 : 142;  // and page_common
+    const int images = n == 50 ? 5 : 4;
     const auto& p = page(n);
-    ASSERT_EQ(p.layers.size(), 142u) << n;  // and page_common: 143
+    ASSERT_EQ(p.layers.size(), size) << n;
     std::map<std::string, int> kinds;
     std::set<std::string> names;
     for (const auto& l : p.layers) {
       ++kinds[kindOf(l)];
       names.insert(l.name);
     }
-    EXPECT_EQ(names.size(), 142u) << n;
+    EXPECT_EQ(names.size(), size) << n;
     EXPECT_EQ(kinds, (std::map<std::string, int>{{"vector", 1},
                                                  {"spritesheet", 24},
                                                  {"button", 37},
                                                  {"binding", 24},
-                                                 {"image", 4},
+                                                 {"image", images},
                                                  {"audio", 25},
                                                  {"group", 1},
                                                  {"anim", 26}}))
@@ -131,16 +136,151 @@ TEST(BingoPages, LayersByKindAndPlace) {
     EXPECT_EQ(at(page(22), c.place).name, c.es) << c.place;
     EXPECT_EQ(at(page(33), c.place).name, c.en) << c.place;
   }
+  // The later pages share the English lists of sprites, cards, sounds, bindings and flights; the
+  // bar and the popup are their own, and the French page's extra title moves the rest one on.
+  const struct {
+    int page;
+    std::size_t place;
+    const char* name;
+  } later[] = {
+      {38, 12, "n_tuba_spritesheet_"},
+      {38, 54, "GIOCA_BINGO_button_but_appreglas_I"},
+      {38, 55, "bingo_on_image_"},
+      {38, 56, "FIATO_IT_copia_button_but_gofiato"},
+      {38, 59, "STRUMENTI_IT_image_"},
+      {38, 60, "reglas_IT_button_but_fondo_chiud"},
+      {38, 61, "id_en_button_but_goreglas_EN"},
+      {38, 65, "id_fr_button_but_goreglasFR"},
+      {38, 66, "id_it_SELECTED_image_"},
+      {38, 67, "close_reglas_button_but_close_regla"},
+      {38, 93, "page_group_gp_reglas"},
+      {38, 98, "n_tuba_button_but_07tuba"},
+      {38, 142, "gp_reglas_anim_disapp_reglas"},
+      {38, 143, "gp_reglas_anim_app_reglas"},
+      {44, 54, "PERCUSS_PT_button_but_gopercuss"},
+      {44, 55, "CORDA_ITCAPT_button_but_gocorda"},
+      {44, 56, "vent_PTCA_button_but_govent"},
+      {44, 57, "joga_PT_button_but_goAPPreglas"},
+      {44, 58, "bingo_on_image_"},
+      {44, 59, "STRUMENTIpt_image_"},
+      {44, 60, "REGLAS_PT_button_but_cerrarfondo"},
+      {44, 64, "id_pt_SELECTED_image_"},
+      {44, 66, "id_it_button_but_GOREGLAS_IT"},
+      {44, 143, "gp_reglas_anim_app_reglas"},
+      {50, 53, "plkb_back_button_but_BACKTODOS"},
+      {50, 54, "instruments_FRC_image_"},
+      {50, 55, "vent_FrCA_button_but_govent"},
+      {50, 56, "CORDA_FR_button_but_gocorrdes"},
+      {50, 57, "percuss_ENFR_button_but_gopercuss"},
+      {50, 58, "joue_FR_button_but_APPreglas"},
+      {50, 59, "bingo_on_image_"},
+      {50, 60, "instruments_FR_image_"},
+      {50, 61, "regla_FR_button_but_fondocerrar"},
+      {50, 66, "id_fr_SELECTED_image_"},
+      {50, 67, "id_it_button_but_goreglasIT"},
+      {50, 68, "close_reglas_button_but_close_regla"},
+      {50, 69, "page_audio_fagot"},
+      {50, 93, "page_audio_BingoSounds"},
+      {50, 94, "page_group_gp_reglas"},
+      {50, 95, "n_recorder_button_but_01recorder"},
+      {50, 119, "card01_recorder_anim_round_01"},
+      {50, 142, "CARD19_UDU_anim_round_19"},
+      {50, 143, "gp_reglas_anim_disapp_reglas"},
+      {50, 144, "gp_reglas_anim_app_reglas"},
+      {56, 54, "vent_FrCA_button_but_govent"},
+      {56, 55, "CORDA_ITCAPT_button_but_gocorda"},
+      {56, 56, "PERCUSS_CA_button_but_gopercuss"},
+      {56, 57, "juga_CA_button_but_appreglas"},
+      {56, 58, "bingo_on_image_"},
+      {56, 59, "instruments_FRC_image_"},
+      {56, 60, "reglas_CA_button_but_closefondo"},
+      {56, 63, "id_ca_SELECTED_image_"},
+      {56, 65, "id_fr_button_but_goreglasFR"},
+      {56, 66, "id_it_button_but_goreglasIT"},
+      {56, 93, "page_group_gp_reglas"},
+      {56, 143, "gp_reglas_anim_app_reglas"},
+  };
+  for (const auto& c : later) EXPECT_EQ(at(page(c.page), c.place).name, c.name) << c.page;
+  // Outside the bar and the popup, every later page lists what the English page lists.
+  for (int n : {38, 44, 50, 56}) {
+    const std::size_t shift = n == 50 ? 1 : 0;
+    for (std::size_t place = 2; place <= 143; ++place) {
+      if (place >= 54 && place <= 67) continue;
+      EXPECT_EQ(at(page(n), place + (place > 67 ? shift : 0)).name, at(page(33), place).name)
+          << n << " " << place;
+    }
+  }
+}
+
+// The bar's buttons, marker and titles of the later pages, where they stand.
+TEST(BingoPages, LaterBarPieces) {
+  const struct {
+    int page;
+    const char* layer;
+    const char* file;
+    double width, height, x, y;
+  } cases[] = {
+      {38, "GIOCA_BINGO_button_but_appreglas_I", "gioca_bingo.png", 454, 234, 1768, 1406},
+      {38, "FIATO_IT_copia_button_but_gofiato", "fiato_it_copia.png", 298, 176, 586, 1435},
+      {38, "CORDA_IT_button_but_gocorda", "corda_it.png", 298, 176, 920, 1435},
+      {38, "PERCUSS_IT_button_but_gopercuss", "percuss_it.png", 298, 176, 1259, 1435},
+      {38, "STRUMENTI_IT_image_", "strumenti_it.png", 1006, 152, 933, 1348},
+      {38, "reglas_IT_button_but_fondo_chiud", "p38/reglas_it.png", 2016, 1506, 1022, 768},
+      {38, "id_it_SELECTED_image_", "p38/id_it_selected.png", 168, 168, 1442, 144},
+      {44, "joga_PT_button_but_goAPPreglas", "joga_pt.png", 454, 234, 1765, 1407},
+      {44, "vent_PTCA_button_but_govent", "vent_ptca.png", 298, 176, 591, 1436},
+      {44, "CORDA_ITCAPT_button_but_gocorda", "corda_itcapt.png", 298, 176, 925, 1436},
+      {44, "PERCUSS_PT_button_but_gopercuss", "percuss_pt.png", 298, 176, 1264, 1436},
+      {44, "STRUMENTIpt_image_", "strumentipt.png", 1118, 176, 930, 1339},
+      {44, "REGLAS_PT_button_but_cerrarfondo", "p44/reglas_pt.png", 2016, 1506, 1022, 768},
+      {44, "id_pt_SELECTED_image_", "p44/id_pt_selected.png", 168, 168, 1102, 144},
+      {44, "id_it_button_but_GOREGLAS_IT", "id_it.png", 140, 140, 1442, 144},
+      {50, "instruments_FRC_image_", "instruments_frc.png", 1036, 170, 927, 1343},
+      {50, "instruments_FR_image_", "instruments_fr.png", 1036, 170, 927, 1343},
+      {50, "vent_FrCA_button_but_govent", "vent_frca.png", 298, 176, 588, 1436},
+      {50, "CORDA_FR_button_but_gocorrdes", "corda_fr.png", 298, 176, 922, 1436},
+      {50, "percuss_ENFR_button_but_gopercuss", "percuss_enfr.png", 298, 176, 1261, 1436},
+      {50, "joue_FR_button_but_APPreglas", "joue_fr.png", 454, 234, 1768, 1407},
+      {50, "bingo_on_image_", "bingo_on.png", 48, 48, 1768, 1394},
+      {50, "regla_FR_button_but_fondocerrar", "p50/regla_fr.png", 2016, 1506, 1022, 768},
+      {50, "id_fr_SELECTED_image_", "p50/id_fr_selected.png", 168, 168, 1273, 144},
+      {56, "vent_FrCA_button_but_govent", "vent_frca.png", 298, 176, 588, 1436},
+      {56, "CORDA_ITCAPT_button_but_gocorda", "corda_itcapt.png", 298, 176, 925, 1436},
+      {56, "PERCUSS_CA_button_but_gopercuss", "percuss_ca.png", 298, 176, 1261, 1433},
+      {56, "juga_CA_button_but_appreglas", "juga_ca.png", 454, 234, 1768, 1404},
+      {56, "bingo_on_image_", "bingo_on.png", 48, 48, 1768, 1394},
+      {56, "instruments_FRC_image_", "instruments_frc.png", 1036, 170, 927, 1343},
+      {56, "reglas_CA_button_but_closefondo", "p56/reglas_ca.png", 2016, 1506, 1022, 768},
+      {56, "id_ca_SELECTED_image_", "p56/id_ca_selected.png", 168, 168, 933, 144},
+  };
+  for (const auto& c : cases) {
+    const auto& l = layer(page(c.page), c.layer);
+    const auto* b = std::get_if<folio::ButtonLayer>(&l.data);
+    const folio::ImageLayer& img = b ? b->image : std::get<folio::ImageLayer>(l.data);
+    EXPECT_EQ(img.file, c.file) << c.page << " " << c.layer;
+    EXPECT_EQ(img.width, c.width) << c.page << " " << c.layer;
+    EXPECT_EQ(img.height, c.height) << c.page << " " << c.layer;
+    EXPECT_EQ(img.x, c.x) << c.page << " " << c.layer;
+    EXPECT_EQ(img.y, c.y) << c.page << " " << c.layer;
+    EXPECT_EQ(img.alpha, 1) << c.page << " " << c.layer;
+    if (b) {
+      EXPECT_EQ(b->variant, folio::ButtonLayer::Variant::Image) << c.layer;
+      EXPECT_EQ(b->taps, 1) << c.layer;
+    }
+  }
 }
 
 TEST(BingoPages, BarDiffersByAPixelOrTwo) {
   const struct {
     int page;
-    double barWidth, markerY, cardScale;
-  } cases[] = {{22, 2343, 1395, 0.05}, {33, 2333, 1394, 0.01}};
+    double barWidth, markerX, markerY, cardScale;
+  } cases[] = {{22, 2343, 1765, 1395, 0.05}, {33, 2333, 1765, 1394, 0.01},
+               {38, 2333, 1765, 1394, 0.01}, {44, 2333, 1765, 1394, 0.01},
+               {50, 2333, 1768, 1394, 0.01}, {56, 2333, 1768, 1394, 0.01}};
   for (const auto& c : cases) {
     const auto& p = page(c.page);
     EXPECT_EQ(std::get<folio::ImageLayer>(layer(p, "barramenuazul_image_").data).width, c.barWidth);
+    EXPECT_EQ(std::get<folio::ImageLayer>(layer(p, "bingo_on_image_").data).x, c.markerX);
     EXPECT_EQ(std::get<folio::ImageLayer>(layer(p, "bingo_on_image_").data).y, c.markerY);
     for (std::size_t place = 27; place <= 50; ++place) {
       const auto& card = std::get<folio::ButtonLayer>(at(p, place).data).image;
@@ -162,6 +302,17 @@ TEST(BingoPages, PopupGroupAndItsFades) {
        {"regla_ES", "id_en", "id_es_SELECT", "id_ca", "id_pt", "id_fr", "id_it", "close_reglas"}},
       {33,
        {"reglas_EN", "id_es", "id_en_SELECT", "id_ca", "id_pt", "id_fr", "id_it", "close_reglas"}},
+      {38,
+       {"reglas_IT", "id_it_SELECTED", "id_en", "id_es", "id_ca", "id_pt", "id_fr",
+        "close_reglas"}},
+      {44,
+       {"REGLAS_PT", "id_it", "id_pt_SELECTED", "id_en", "id_es", "id_ca", "id_fr",
+        "close_reglas"}},
+      {50,
+       {"regla_FR", "id_it", "id_fr_SELECTED", "id_en", "id_es", "id_ca", "id_pt", "close_reglas"}},
+      {56,
+       {"reglas_CA", "id_it", "id_ca_SELECTED", "id_en", "id_es", "id_pt", "id_fr",
+        "close_reglas"}},
   };
   for (const auto& c : cases) {
     const auto& p = page(c.page);
@@ -266,13 +417,65 @@ TEST(BingoPages, BarAndPopupCommands) {
       {33, "id_pt_button_but_goreglasPT", "goto 44 '' 0 0"},
       {33, "id_fr_button_but_goreglasFR", "goto 50 '' 0 0"},
       {33, "id_it_button_but_goreglasIT", "goto 38 '' 0 0"},
+      {38, "plkb_close_button_but_CLOSEHOME", "goto 1 '' 0 0"},
+      {38, "plkb_back_button_but_BACKTODOS", "goto 39 '' 0 0"},
+      {38, "GIOCA_BINGO_button_but_appreglas_I", "anim app_reglas"},
+      {38, "reglas_IT_button_but_fondo_chiud", "anim disapp_reglas"},
+      {38, "close_reglas_button_but_close_regla", "anim disapp_reglas"},
+      {38, "id_es_button_but_goReglasES", "goto 22 '' 0 0"},
+      {38, "id_en_button_but_goreglas_EN", "goto 33 '' 0 0"},
+      {38, "id_ca_button_but_goreglasCA", "goto 56 '' 0 0"},
+      {38, "id_fr_button_but_goreglasFR", "goto 50 '' 0 0"},
+      {38, "id_pt_button_but_goreglasPT", "goto 44 '' 0 0"},
+      {38, "FIATO_IT_copia_button_but_gofiato", "goto 35 '' 0 0"},
+      {38, "CORDA_IT_button_but_gocorda", "goto 36 '' 0 0"},
+      {38, "PERCUSS_IT_button_but_gopercuss", "goto 37 '' 0 0"},
+      {44, "plkb_close_button_but_CLOSEHOME", "goto 1 '' 0 0"},
+      {44, "plkb_back_button_but_BACKTODOS", "goto 45 '' 0 0"},
+      {44, "joga_PT_button_but_goAPPreglas", "anim app_reglas"},
+      {44, "REGLAS_PT_button_but_cerrarfondo", "anim disapp_reglas"},
+      {44, "close_reglas_button_but_close_regla", "anim disapp_reglas"},
+      {44, "id_es_button_but_goReglasES", "goto 22 '' 0 0"},
+      {44, "id_en_button_but_goreglas_EN", "goto 33 '' 0 0"},
+      {44, "id_ca_button_but_goreglasCA", "goto 56 '' 0 0"},
+      {44, "id_fr_button_but_goreglasFR", "goto 50 '' 0 0"},
+      {44, "id_it_button_but_GOREGLAS_IT", "goto 38 '' 0 0"},
+      {44, "vent_PTCA_button_but_govent", "goto 41 '' 0 0"},
+      {44, "CORDA_ITCAPT_button_but_gocorda", "goto 42 '' 0 0"},
+      {44, "PERCUSS_PT_button_but_gopercuss", "goto 43 '' 0 0"},
+      {50, "plkb_close_button_but_CLOSEHOME", "goto 1 '' 0 0"},
+      {50, "plkb_back_button_but_BACKTODOS", "goto 51 '' 0 0"},
+      {50, "vent_FrCA_button_but_govent", "goto 47 '' 0 0"},
+      {50, "CORDA_FR_button_but_gocorrdes", "goto 48 '' 0 0"},
+      {50, "percuss_ENFR_button_but_gopercuss", "goto 49 '' 0 0"},
+      {50, "joue_FR_button_but_APPreglas", "anim app_reglas"},
+      {50, "regla_FR_button_but_fondocerrar", "anim disapp_reglas"},
+      {50, "close_reglas_button_but_close_regla", "anim disapp_reglas"},
+      {50, "id_en_button_but_goreglas_EN", "goto 33 '' 0 0"},
+      {50, "id_es_button_but_goReglasES", "goto 22 '' 0 0"},
+      {50, "id_ca_button_but_goreglasCA", "goto 56 '' 0 0"},
+      {50, "id_pt_button_but_goreglasPT", "goto 44 '' 0 0"},
+      {50, "id_it_button_but_goreglasIT", "goto 38 '' 0 0"},
+      {56, "plkb_close_button_but_CLOSEHOME", "goto 1 '' 0 0"},
+      {56, "plkb_back_button_but_BACKTODOS", "goto 57 '' 0 0"},
+      {56, "vent_FrCA_button_but_govent", "goto 53 '' 0 0"},
+      {56, "CORDA_ITCAPT_button_but_gocorda", "goto 54 '' 0 0"},
+      {56, "PERCUSS_CA_button_but_gopercuss", "goto 55 '' 0 0"},
+      {56, "juga_CA_button_but_appreglas", "anim app_reglas"},
+      {56, "reglas_CA_button_but_closefondo", "anim disapp_reglas"},
+      {56, "close_reglas_button_but_close_regla", "anim disapp_reglas"},
+      {56, "id_en_button_but_goreglas_EN", "goto 33 '' 0 0"},
+      {56, "id_es_button_but_goReglasES", "goto 22 '' 0 0"},
+      {56, "id_pt_button_but_goreglasPT", "goto 44 '' 0 0"},
+      {56, "id_fr_button_but_goreglasFR", "goto 50 '' 0 0"},
+      {56, "id_it_button_but_goreglasIT", "goto 38 '' 0 0"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(describe(event(page(c.page), c.event)), c.command) << c.event;
 }
 
 TEST(BingoPages, EveryEventOnceAndTheSpanishOrder) {
-  for (int n : {22, 33}) {
+  for (int n : kBingoPages) {
     const auto& p = page(n);
     ASSERT_EQ(p.events.size(), 91u) << n;
     std::set<std::string> names;
@@ -326,6 +529,25 @@ TEST(BingoPages, EveryEventOnceAndTheSpanishOrder) {
       {90, "gp_reglas_anim_disapp_reglas"},
   };
   for (const auto& c : spanish) EXPECT_EQ(page(22).events.at(c.index).name, c.name) << c.index;
+  // The later pages: by instrument, the action events, the popup's fades, then the controls in
+  // the order of their tables.
+  const struct {
+    int page;
+    std::size_t index;
+    const char* name;
+  } later[] = {
+      {38, 0, "n_recorder_button_but_01recorder"},    {38, 24, "card01_recorder_button_close_01"},
+      {38, 48, "card01_recorder_anim_round_01"},      {38, 72, "action_act_01"},
+      {38, 76, "gp_reglas_anim_app_reglas"},          {38, 78, "plkb_close_button_but_CLOSEHOME"},
+      {38, 80, "GIOCA_BINGO_button_but_appreglas_I"}, {38, 87, "id_pt_button_but_goreglasPT"},
+      {38, 90, "PERCUSS_IT_button_but_gopercuss"},    {44, 87, "id_it_button_but_GOREGLAS_IT"},
+      {44, 88, "vent_PTCA_button_but_govent"},        {50, 80, "vent_FrCA_button_but_govent"},
+      {50, 83, "joue_FR_button_but_APPreglas"},       {50, 86, "id_en_button_but_goreglas_EN"},
+      {50, 90, "id_it_button_but_goreglasIT"},        {56, 82, "PERCUSS_CA_button_but_gopercuss"},
+      {56, 89, "id_fr_button_but_goreglasFR"},
+  };
+  for (const auto& c : later)
+    EXPECT_EQ(page(c.page).events.at(c.index).name, c.name) << c.page << " " << c.index;
 }
 
 // The cards that a command fades, also through the action event it raises.
@@ -351,7 +573,10 @@ TEST(BingoPages, InstrumentTapsPlayFlyAndFadeEveryOtherCard) {
   // Channels where they differ from the instrument's number; loops where they are not 1.
   const std::map<std::string, int> channels = {{"07", 8}, {"08", 7}, {"20", 22}, {"22", 20}};
   const std::set<std::string> thrice = {"07", "16", "20"};
-  for (int n : {22, 33}) {
+  // The French and Catalan recorder and flute start their flight before the fades, as the
+  // bassoon and the trumpet do everywhere.
+  const std::set<int> flightFirst = {50, 56};
+  for (int n : kBingoPages) {
     const auto& p = page(n);
     for (const auto& i : book::instruments()) {
       const auto& tap = event(p, i.tapEvent());
@@ -361,7 +586,8 @@ TEST(BingoPages, InstrumentTapsPlayFlyAndFadeEveryOtherCard) {
         if (!std::holds_alternative<folio::ShowHide>(a))
           steps += (steps.empty() ? "" : ", ") + describe(a);
       const std::string flight = "anim round_" + i.number;
-      const std::string expected = i.number <= "02"   ? "sprite, sound, action, " + flight
+      const bool early = i.number <= "02" && !flightFirst.count(n);
+      const std::string expected = early              ? "sprite, sound, action, " + flight
                                    : i.number <= "04" ? "sprite, sound, " + flight + ", action"
                                                       : "sprite, " + flight + ", sound";
       EXPECT_EQ(steps, expected) << what;
@@ -403,8 +629,8 @@ std::string sequences(const folio::SpriteLayer& s) {
   return out.str();
 }
 
-// The Spanish page shows the library's sprites; the English one five copies of its own, each
-// with one value changed.
+// The Spanish page shows the library's sprites; the others five English copies, each with one
+// value changed.
 TEST(BingoPages, SpritesAreTheLibrarysButForFiveEnglishValues) {
   const std::map<std::string, std::string> english = {
       {"01", "default 1 1 2000 0; recorder 1 9 3000 1; "},
@@ -415,7 +641,7 @@ TEST(BingoPages, SpritesAreTheLibrarysButForFiveEnglishValues) {
   };
   for (const auto& i : book::instruments()) {
     const std::string name = i.object + "_spritesheet_";
-    for (int n : {22, 33}) {
+    for (int n : kBingoPages) {
       const auto& s = std::get<folio::SpriteLayer>(layer(page(n), name).data);
       EXPECT_EQ(s.sheet, i.sprite.sheet) << n << name;
       EXPECT_EQ(s.frames.size(), i.sprite.frames.size()) << n << name;
@@ -423,7 +649,7 @@ TEST(BingoPages, SpritesAreTheLibrarysButForFiveEnglishValues) {
       EXPECT_EQ(s.y, i.sprite.y) << n << name;
       EXPECT_EQ(s.scale, i.sprite.scale) << n << name;
       const auto changed = english.find(i.number);
-      if (n == 33 && changed != english.end()) {
+      if (n != 22 && changed != english.end()) {
         EXPECT_EQ(sequences(s), changed->second) << name;
         EXPECT_NE(sequences(s), sequences(i.sprite)) << name;
       } else {

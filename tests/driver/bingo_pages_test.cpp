@@ -1,7 +1,9 @@
-// The bingo pages 22 (ES) and 33 (EN), end to end: entered from their overview pages under the
-// rules popup, the card flights and fades of the instrument taps, the card closes, the popup's
-// fades and flags, and the bar's buttons.
+// The bingo pages 22 (ES), 33 (EN), 38 (IT), 44 (PT), 50 (FR) and 56 (CA), end to end: entered from
+// their overview pages under the rules popup, the card flights and fades of the instrument taps,
+// the card closes, the popup's fades and flags, and the bar's buttons.
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +25,10 @@ struct Language {
 const Language kLanguages[] = {
     {"ES", 22, "page022.", "id_es", "bingo", 0.05},
     {"EN", 33, "page033.", "id_en", "play_bingo", 0.01},
+    {"IT", 38, "page038.", "id_it", "GIOCA_BINGO", 0.01},
+    {"PT", 44, "page044.", "id_pt", "joga_PT", 0.01},
+    {"FR", 50, "page050.", "id_fr", "joue_FR", 0.01},
+    {"CA", 56, "page056.", "id_ca", "juga_CA", 0.01},
 };
 
 // Cover, start page, overview page, bingo page: shown at 516 ms; the script goes on at 1000 ms.
@@ -185,11 +191,22 @@ TEST(Bingo, PopupFadesOutAndInAndTakesTheTapsWhileShown) {
     const char* picture;  // its event
     const char* selected;
     const char* play;
+    const char* playEvent;
   } cases[] = {
-      {"regla_ES_button_but_fondo_close", "id_es_SELECT", "bingo"},
-      {"reglas_EN_button_but_cerrar_fond", "id_en_SELECT", "play_bingo"},
+      {"regla_ES_button_but_fondo_close", "id_es_SELECT", "bingo", "bingo_button_but_appreglas"},
+      {"reglas_EN_button_but_cerrar_fond", "id_en_SELECT", "play_bingo",
+       "play_bingo_button_but_appreglas"},
+      {"reglas_IT_button_but_fondo_chiud", "id_it_SELECTED", "GIOCA_BINGO",
+       "GIOCA_BINGO_button_but_appreglas_I"},
+      {"REGLAS_PT_button_but_cerrarfondo", "id_pt_SELECTED", "joga_PT",
+       "joga_PT_button_but_goAPPreglas"},
+      {"regla_FR_button_but_fondocerrar", "id_fr_SELECTED", "joue_FR",
+       "joue_FR_button_but_APPreglas"},
+      {"reglas_CA_button_but_closefondo", "id_ca_SELECTED", "juga_CA",
+       "juga_CA_button_but_appreglas"},
   };
-  for (std::size_t n = 0; n < 2; ++n) {
+  static_assert(std::size(cases) == std::size(kLanguages));
+  for (std::size_t n = 0; n < std::size(cases); ++n) {
     const auto& l = kLanguages[n];
     const auto& c = cases[n];
     // The back button's place lies under the picture; the play button fades the popup in; the
@@ -207,7 +224,7 @@ TEST(Bingo, PopupFadesOutAndInAndTakesTheTapsWhileShown) {
     const double fading = object(r, 0)["alpha"].get<double>();
     EXPECT_NEAR(fading, 0.5, 0.05) << l.code << ": 0.1 s, then 1 s to 0";
     EXPECT_EQ(object(r, 1)["alpha"], 0) << l.code;
-    EXPECT_TRUE(r.has("2200 bus " + bus + c.play + "_button_but_appreglas")) << l.code;
+    EXPECT_TRUE(r.has("2200 bus " + bus + c.playEvent)) << l.code;
     EXPECT_EQ(object(r, 2)["alpha"], 0) << l.code << ": within the delay";
     EXPECT_EQ(object(r, 3)["alpha"], 1) << l.code;
     expectAt(object(r, 3), 1023.5, 768, l.code);
@@ -247,6 +264,14 @@ TEST(Bingo, FlagsLeadToTheBingoPageOfTheirLanguage) {
       {1, "id_pt", "id_pt_button_but_goreglasPT", 44},
       {1, "id_fr", "id_fr_button_but_goreglasFR", 50},
       {1, "id_it", "id_it_button_but_goreglasIT", 38},
+      {2, "id_en", "id_en_button_but_goreglas_EN", 33},
+      {2, "id_pt", "id_pt_button_but_goreglasPT", 44},
+      {3, "id_it", "id_it_button_but_GOREGLAS_IT", 38},
+      {3, "id_es", "id_es_button_but_goReglasES", 22},
+      {4, "id_ca", "id_ca_button_but_goreglasCA", 56},
+      {4, "id_it", "id_it_button_but_goreglasIT", 38},
+      {5, "id_fr", "id_fr_button_but_goreglasFR", 50},
+      {5, "id_en", "id_en_button_but_goreglas_EN", 33},
   };
   for (const auto& c : cases) {
     const auto& l = kLanguages[c.language];
@@ -287,9 +312,15 @@ TEST(Bingo, BarButtonsLeadOnOnceThePopupIsHidden) {
     const char* object;
     int target;
   } cases[] = {
-      {0, "plkb_back", 25},   {0, "plkb_close", 1},    {0, "viento_b", 23},  {0, "cuerda_b", 26},
-      {0, "percus_b", 27},    {1, "plkb_back", 29},    {1, "plkb_close", 1}, {1, "wind_b_EN", 30},
-      {1, "string_b_EN", 31}, {1, "percuss_b_EN", 32},
+      {0, "plkb_back", 25},    {0, "plkb_close", 1},    {0, "viento_b", 23},
+      {0, "cuerda_b", 26},     {0, "percus_b", 27},     {1, "plkb_back", 29},
+      {1, "plkb_close", 1},    {1, "wind_b_EN", 30},    {1, "string_b_EN", 31},
+      {1, "percuss_b_EN", 32}, {2, "plkb_back", 39},    {2, "FIATO_IT_copia", 35},
+      {2, "CORDA_IT", 36},     {2, "PERCUSS_IT", 37},   {3, "plkb_back", 45},
+      {3, "vent_PTCA", 41},    {3, "CORDA_ITCAPT", 42}, {3, "PERCUSS_PT", 43},
+      {4, "plkb_back", 51},    {4, "vent_FrCA", 47},    {4, "CORDA_FR", 48},
+      {4, "percuss_ENFR", 49}, {5, "plkb_back", 57},    {5, "vent_FrCA", 53},
+      {5, "CORDA_ITCAPT", 54}, {5, "PERCUSS_CA", 55},   {5, "plkb_close", 1},
   };
   for (const auto& c : cases) {
     const auto& l = kLanguages[c.language];
