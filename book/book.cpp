@@ -19,10 +19,12 @@ std::vector<folio::PageData> pages() {
   };
   put(coverPage());
   put(creditsPage());
+  for (auto* group : {pondMapPages, pondScenePages, listeningPages, keyboardPages, promotionPages,
+                      familyPages, italianPortugueseFamilyPages, startPages, overviewPages,
+                      bingoPages, frenchCatalanFamilyPages})
+    for (auto& page : group()) put(std::move(page));
   for (auto* group :
-       {pondMapPages, pondScenePages, listeningPages, keyboardPages, promotionPages, familyPages,
-        startPages, overviewPages, bingoPages, frenchCatalanFamilyPages, oldOverviewPages,
-        oldPercussionPages, oldStringsPages, oldWindPages, oldVoicesPages})
+       {oldOverviewPages, oldPercussionPages, oldStringsPages, oldWindPages, oldVoicesPages})
     for (auto& page : group()) put(std::move(page));
   return all;
 }
