@@ -23,6 +23,9 @@ std::vector<folio::PageData> pages() {
                       familyPages, italianPortugueseFamilyPages, startPages, overviewPages,
                       bingoPages, frenchCatalanFamilyPages})
     for (auto& page : group()) put(std::move(page));
+  for (auto* group :
+       {oldOverviewPages, oldPercussionPages, oldStringsPages, oldWindPages, oldVoicesPages})
+    for (auto& page : group()) put(std::move(page));
   return all;
 }
 

@@ -20,6 +20,13 @@ std::vector<folio::PageData> overviewPages();                 // pages 25, 29, 3
 folio::PageData creditsPage();                                // page 58
 std::vector<folio::PageData> bingoPages();                    // pages 22, 33, 38, 44, 50, 56
 
+// The old edition.
+std::vector<folio::PageData> oldOverviewPages();    // pages 2, 7
+std::vector<folio::PageData> oldPercussionPages();  // pages 3, 8
+std::vector<folio::PageData> oldStringsPages();     // pages 4, 9
+std::vector<folio::PageData> oldVoicesPages();      // pages 5, 11
+std::vector<folio::PageData> oldWindPages();        // pages 6, 10
+
 // Pages 47, 48, 49 (FR) and 53, 54, 55 (CA).
 std::vector<folio::PageData> frenchCatalanFamilyPages();
 

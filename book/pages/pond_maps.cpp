@@ -5,6 +5,7 @@
 
 #include "book/build.h"
 #include "book/pages/pages.h"
+#include "book/parts/old_edition_bar.h"
 #include "book/parts/pond_scenery.h"
 
 namespace book {
@@ -35,12 +36,6 @@ folio::Layer stream(const std::string& key, const std::string& file, int channel
 
 constexpr auto kAtShow = SoundLayer::Start::AtShow;
 
-folio::Layer tab(const std::string& object, const std::string& action, const std::string& file,
-                 double x, double y) {
-  return button(object, action,
-                {.image = {.file = file, .width = 304, .height = 168, .x = x, .y = y}, .taps = 1});
-}
-
 // Both maps' box: the text reaches past every edge of the content area.
 PondBoxData box(std::string text, std::string textAction, std::string file,
                 std::string orangeAction, const std::string& tweenStem) {
@@ -59,7 +54,7 @@ PondBoxData box(std::string text, std::string textAction, std::string file,
 std::vector<MapLanguage> table() {
   return {
       {.page = 12,
-       .tab = tab("plkB_ENG_large", "but_goENG", "plkb_eng_large.png", 242, 1446),
+       .tab = oldLanguageTab(OldLanguage::Spanish, "but_goENG"),
        .tabTarget = 13,
        .box = box("text_adultos", "exit_padres", "text_adultos.png", "go_creditos", "padres"),
        .boxShowAction = "box_padres",
@@ -77,7 +72,7 @@ std::vector<MapLanguage> table() {
        .eventOrder = {E::Sign, E::Hand, E::BoxHide, E::BoxShow, E::Close, E::Orange, E::Flute,
                       E::Tab}},
       {.page = 13,
-       .tab = tab("plkB_ESP_large_", "but_goSP", "plkb_esp_large_.png", 243, 1452),
+       .tab = oldLanguageTab(OldLanguage::English, "but_goSP"),
        .tabTarget = 12,
        .box = box("text_Father", "exit_father", "text_father.png", "go_credits", "father"),
        .boxShowAction = "box_father",
