@@ -4,8 +4,10 @@
 
 namespace folio {
 
-void createTabButFunction(PageUI& ui, const TabButton& b, const void* key) {
+void createTabButFunction(PageUI& ui, const TabButton& b) {
   if (!b.obj) return;
+  const void* key = b.obj.get();
+  b.obj->removeEventListener("tap", key);
   PageUI* page = &ui;
   engine::WeakDisplay weak = b.obj;
   const int btaps = b.btaps;
@@ -25,8 +27,8 @@ void createTabButFunction(PageUI& ui, const TabButton& b, const void* key) {
   });
 }
 
-void removeTabButFunction(PageUI&, const engine::DisplayHandle& obj, const void* key) {
-  if (obj) obj->removeEventListener("tap", key);
+void removeTabButFunction(PageUI&, const engine::DisplayHandle& obj) {
+  if (obj) obj->removeEventListener("tap", obj.get());
 }
 
 }  // namespace folio

@@ -14,8 +14,9 @@ struct TabButton {
   std::string eventName;
 };
 
-// `key` tells listeners apart when two layers bind one object.
-void createTabButFunction(PageUI& ui, const TabButton& b, const void* key);
-void removeTabButFunction(PageUI& ui, const engine::DisplayHandle& obj, const void* key);
+// An object has one tap listener of this module: a second binding of the same object replaces the
+// first, so one tap raises one event.
+void createTabButFunction(PageUI& ui, const TabButton& b);
+void removeTabButFunction(PageUI& ui, const engine::DisplayHandle& obj);
 
 }  // namespace folio

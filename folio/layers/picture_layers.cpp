@@ -87,12 +87,12 @@ void ButtonLayerModule::localPos(PageUI& ui) {
 
 void ButtonLayerModule::didShow(PageUI& ui) {
   if (data_.variant == ButtonLayer::Variant::Key) return;
-  if (auto obj = target(ui)) createTabButFunction(ui, TabButton{obj, data_.taps, eventName_}, this);
+  if (auto obj = target(ui)) createTabButFunction(ui, TabButton{obj, data_.taps, eventName_});
 }
 
 void ButtonLayerModule::toDispose(PageUI& ui) {
   if (data_.variant == ButtonLayer::Variant::Key) return;
-  if (auto obj = target(ui)) removeTabButFunction(ui, obj, this);
+  if (auto obj = target(ui)) removeTabButFunction(ui, obj);
 }
 
 }  // namespace folio

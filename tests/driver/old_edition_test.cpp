@@ -75,10 +75,9 @@ TEST(OldOverview, PicturesLeadToTheFamilyPageOfTheirLanguage) {
   }
 }
 
-// Page 7's flute carries two bindings; the later one should replace the earlier's handler. The
-// framework's tap-button module keeps one listener per binding layer instead, so the first
-// binding takes the tap (both lead to page 10). Enabled once the framework replaces the handler.
-TEST(OldOverview, DISABLED_SecondBindingOnTheFluteReplacesTheFirst) {
+// Page 7's flute carries two bindings: the later one replaces the earlier's handler, so one tap
+// raises one event and the page changes once.
+TEST(OldOverview, SecondBindingOnTheFluteReplacesTheFirst) {
   auto r = runBook(toOverview("id_en") + "tapon b_flauto_tr\nwait 100\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.grep("bus page07.b_flauto_tr_button_but_flutetr").size(), 1u);

@@ -28,3 +28,9 @@ TEST(Tour, EveryPageOpensAndClosesCleanly) {
   }
   EXPECT_EQ(r.dump(0), R"({"page":58,"scene":"views.page058Scene"})");
 }
+
+TEST(Tour, TheContextMapsEveryPageEvent) {
+  auto r = runBook("wait 200\ndump context\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.dump(0), R"({"commands":1476,"mediators":59,"mediatorInstances":2})");
+}

@@ -499,7 +499,9 @@ TEST(Validate, BookHasNoFaults) {
     if (!isMeant) faults.push_back(f);
   }
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << lines(faults);
+  // Every page is written: the context maps 1,476 names (one of them three times) and 59 views.
   const folio::Totals t = folio::totals(pages);
-  std::cout << "book totals: " << t.commandNames << " command names, " << t.mappings
-            << " mappings, " << t.mediators << " mediators\n";
+  EXPECT_EQ(t.commandNames, 1476u);
+  EXPECT_EQ(t.mappings, 1478u);
+  EXPECT_EQ(t.mediators, 59u);
 }
