@@ -17,24 +17,7 @@ using engine::FrameRect;
 using engine::Sequence;
 using F = OldFamily;
 
-struct Sheet {
-  std::string file;
-  int width, height;
-  std::vector<FrameRect> frames;
-};
-
-folio::SpriteLayer figure(const Sheet& sheet, double x, double y, double scale, Sequence idle,
-                          Sequence tap) {
-  return {.sheet = sheet.file,
-          .frames = sheet.frames,
-          .sheetWidth = sheet.width,
-          .sheetHeight = sheet.height,
-          .sequences = {std::move(idle), std::move(tap)},
-          .x = x,
-          .y = y,
-          .alpha = 1,
-          .scale = scale};
-}
+using Sheet = SheetFile;
 
 struct Sprite {
   std::string object;

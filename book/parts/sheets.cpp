@@ -32,4 +32,17 @@ engine::Sequence bounce(std::string name, int start, int count, double ms, int l
   return {std::move(name), start, count, ms, loops, true};
 }
 
+folio::SpriteLayer figure(const SheetFile& sheet, double x, double y, double scale,
+                          engine::Sequence idle, engine::Sequence tap) {
+  return {.sheet = sheet.file,
+          .frames = sheet.frames,
+          .sheetWidth = sheet.width,
+          .sheetHeight = sheet.height,
+          .sequences = {std::move(idle), std::move(tap)},
+          .x = x,
+          .y = y,
+          .alpha = 1,
+          .scale = scale};
+}
+
 }  // namespace book

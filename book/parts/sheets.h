@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "folio/page_data.h"
 
 namespace book {
 
@@ -16,6 +17,17 @@ struct Corner {
   int x = 0, y = 0;
 };
 std::vector<engine::FrameRect> sameSize(int width, int height, const std::vector<Corner>& corners);
+
+// A sheet file with its size and frames.
+struct SheetFile {
+  std::string file;
+  int width = 0, height = 0;
+  std::vector<engine::FrameRect> frames{};
+};
+
+// A figure's sprite at its place and scale, with its idle and tap sequences.
+folio::SpriteLayer figure(const SheetFile& sheet, double x, double y, double scale,
+                          engine::Sequence idle, engine::Sequence tap);
 
 engine::Sequence forward(std::string name, int start, int count, double ms, int loops);
 engine::Sequence bounce(std::string name, int start, int count, double ms, int loops);
