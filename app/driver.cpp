@@ -46,31 +46,6 @@ class TempDir {
   std::string path_;
 };
 
-// Bounds of an object on the content area.
-engine::Box contentBox(const engine::DisplayObject& o) {
-  if (o.kind() == engine::DisplayObject::Kind::Group) {
-    const auto& g = static_cast<const engine::Group&>(o);
-    bool any = false;
-    engine::Box box;
-    for (const auto& c : g.children()) {
-      engine::Box b = contentBox(*c);
-      if (!any) box = b;
-      box.left = std::min(box.left, b.left), box.top = std::min(box.top, b.top);
-      box.right = std::max(box.right, b.right), box.bottom = std::max(box.bottom, b.bottom);
-      any = true;
-    }
-    return box;
-  }
-  engine::Affine t = o.contentTransform();
-  double xs[4], ys[4];
-  t.apply(0, 0, xs[0], ys[0]);
-  t.apply(o.width(), 0, xs[1], ys[1]);
-  t.apply(0, o.height(), xs[2], ys[2]);
-  t.apply(o.width(), o.height(), xs[3], ys[3]);
-  return {*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
-          *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4)};
-}
-
 class Session {
  public:
   Session(const std::vector<folio::PageData>& pages, const DriverOptions& options,
@@ -124,7 +99,7 @@ class Session {
       folio::PageUI* ui = rt_->shownPage();
       auto obj = ui ? ui->object(name) : nullptr;
       if (!obj) return "no object " + name + " on the shown page";
-      engine::Box b = contentBox(*obj);
+      const engine::Box b = obj->contentBounds();
       h_.engine->tap((b.left + b.right) / 2, (b.top + b.bottom) / 2);
     } else if (cmd == "touch") {
       double x, y;

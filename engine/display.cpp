@@ -82,6 +82,10 @@ Box DisplayObject::boundsInParent() const {
   return transformedBox(localTransform(), width(), height());
 }
 
+Box DisplayObject::contentBounds() const {
+  return transformedBox(contentTransform(), width(), height());
+}
+
 bool DisplayObject::hit(double cx, double cy) const {
   auto inv = contentTransform().inverse();
   if (!inv) return false;
@@ -164,6 +168,19 @@ Box Group::boundsInParent() const {
   Box inner = childrenBox();
   Affine t = localTransform() * Affine::translate(inner.left, inner.top);
   return transformedBox(t, inner.width(), inner.height());
+}
+
+Box Group::contentBounds() const {
+  if (children_.empty()) return {};
+  Box box = children_.front()->contentBounds();
+  for (const auto& c : children_) {
+    Box b = c->contentBounds();
+    box.left = std::min(box.left, b.left);
+    box.top = std::min(box.top, b.top);
+    box.right = std::max(box.right, b.right);
+    box.bottom = std::max(box.bottom, b.bottom);
+  }
+  return box;
 }
 
 bool Group::hit(double cx, double cy) const {

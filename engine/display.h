@@ -64,8 +64,9 @@ class DisplayObject : public EventTarget, public std::enable_shared_from_this<Di
   double shownAlpha() const;
   // True when this object (and every group above it) is visible and not fully transparent.
   bool takesInput() const;
-  // Box in parent coordinates.
+  // Box in parent coordinates, and on the content area.
   virtual Box boundsInParent() const;
+  virtual Box contentBounds() const;
   // Hit test at a point of the content area.
   virtual bool hit(double cx, double cy) const;
 
@@ -111,6 +112,7 @@ class Group : public DisplayObject {
   double height() const override { return childrenBox().height(); }
   Affine localTransform() const override;
   Box boundsInParent() const override;
+  Box contentBounds() const override;
   bool hit(double cx, double cy) const override;
 
   ~Group() override;
