@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "engine/content.h"
+#include "engine/emitter.h"
+#include "engine/video.h"
 
 namespace engine {
 
 namespace {
 
-void addPicture(std::vector<DrawItem>& out, const Affine& t, double alpha, double w, double h,
-                const PictureHandle& pic, double sx, double sy, double sw, double sh) {
+void addPicture(std::vector<DrawItem>& out, const Affine& t, double alpha, const Color& tint,
+                double w, double h, const PictureHandle& pic, double sx, double sy, double sw,
+                double sh) {
   if (!pic || pic->width <= 0 || pic->height <= 0) return;
   DrawItem item;
   item.toContent = t;
@@ -21,36 +24,77 @@ void addPicture(std::vector<DrawItem>& out, const Affine& t, double alpha, doubl
   item.srcW = sw;
   item.srcH = sh;
   item.alpha = alpha;
+  item.tint = tint;
   out.push_back(std::move(item));
 }
 
-void addWhole(std::vector<DrawItem>& out, const Affine& t, double alpha, double w, double h,
-              const PictureHandle& pic) {
-  if (pic) addPicture(out, t, alpha, w, h, pic, 0, 0, pic->width, pic->height);
+void addWhole(std::vector<DrawItem>& out, const Affine& t, double alpha, const Color& tint,
+              double w, double h, const PictureHandle& pic) {
+  if (pic) addPicture(out, t, alpha, tint, w, h, pic, 0, 0, pic->width, pic->height);
+}
+
+Color times(const Color& a, const Color& b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// A filled rectangle; the colour's alpha fades it further.
+void walkRectangle(std::vector<DrawItem>& out, const Affine& t, double shown, const Color& fill,
+                   double w, double h) {
+  const double a = shown * std::clamp(fill.a, 0.0, 1.0);
+  if (a <= 0) return;
+  DrawItem item;
+  item.toContent = t;
+  item.width = w;
+  item.height = h;
+  item.color = fill;
+  item.alpha = a;
+  out.push_back(std::move(item));
 }
 
 // `alpha` is the product of the raw alphas above, as DisplayObject::shownAlpha takes it.
-void walk(const DisplayObject& o, const Affine& parent, double parentAlpha,
+void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, const Color& parentTint,
           std::vector<DrawItem>& out) {
   if (!o.isVisible) return;
   const double product = parentAlpha * o.alpha;
   if (product == 0) return;
   const Affine t = parent * o.localTransform();
   const double shown = std::clamp(product, 0.0, 1.0);
+  const Color tint = o.effect ? times(parentTint, *o.effect) : parentTint;
   switch (o.kind()) {
     case DisplayObject::Kind::Group:
-      for (const auto& c : static_cast<const Group&>(o).children()) walk(*c, t, product, out);
+      for (const auto& c : static_cast<const Group&>(o).children()) walk(*c, t, product, tint, out);
       break;
     case DisplayObject::Kind::Image: {
       const auto& img = static_cast<const Image&>(o);
-      addWhole(out, t, shown, img.width(), img.height(), img.picture());
+      addWhole(out, t, shown, tint, img.width(), img.height(), img.picture());
       break;
     }
     case DisplayObject::Kind::Widget: {
       const auto& w = static_cast<const Widget&>(o);
-      addWhole(out, t, shown, w.width(), w.height(), w.shownPicture());
+      addWhole(out, t, shown, tint, w.width(), w.height(), w.shownPicture());
       break;
     }
+    case DisplayObject::Kind::Video: {
+      const auto& v = static_cast<const Video&>(o);
+      if (v.picture())
+        addWhole(out, t, shown, tint, v.width(), v.height(), v.picture());
+      else
+        walkRectangle(out, t, shown, times(tint, v.blank), v.width(), v.height());
+      break;
+    }
+    case DisplayObject::Kind::Emitter:
+      for (const Particle& p : static_cast<const Emitter&>(o).particles()) {
+        const Affine pt = t * Affine::translate(p.x, p.y) * Affine::rotateDegrees(p.rotation) *
+                          Affine::translate(-p.size / 2, -p.size / 2);
+        const Color c = times(tint, p.color);
+        const double a = shown * std::clamp(p.color.a, 0.0, 1.0);
+        const auto& tex = static_cast<const Emitter&>(o).texture();
+        if (tex)
+          addWhole(out, pt, a, {c.r, c.g, c.b, 1}, p.size, p.size, tex);
+        else
+          walkRectangle(out, pt, shown, c, p.size, p.size);
+      }
+      break;
     case DisplayObject::Kind::Sprite: {
       const auto& s = static_cast<const Sprite&>(o);
       if (!s.sheet() || !s.sheet()->picture) break;
@@ -60,21 +104,13 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha,
       const double kx = sheet.sheetWidth > 0 ? double(pic.width) / sheet.sheetWidth : 1.0;
       const double ky = sheet.sheetHeight > 0 ? double(pic.height) / sheet.sheetHeight : 1.0;
       const FrameRect& f = s.currentRect();
-      addPicture(out, t, shown, s.width(), s.height(), sheet.picture, f.x * kx, f.y * ky,
+      addPicture(out, t, shown, tint, s.width(), s.height(), sheet.picture, f.x * kx, f.y * ky,
                  f.width * kx, f.height * ky);
       break;
     }
     case DisplayObject::Kind::Rect: {
       const auto& r = static_cast<const Rect&>(o);
-      const double a = shown * std::clamp(r.fill.a, 0.0, 1.0);
-      if (a <= 0) break;
-      DrawItem item;
-      item.toContent = t;
-      item.width = r.width();
-      item.height = r.height();
-      item.color = r.fill;
-      item.alpha = a;
-      out.push_back(std::move(item));
+      walkRectangle(out, t, shown, times(tint, r.fill), r.width(), r.height());
       break;
     }
   }
@@ -84,7 +120,22 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha,
 
 std::vector<DrawItem> drawList(const Group& stage) {
   std::vector<DrawItem> out;
-  walk(stage, Affine{}, 1.0, out);
+  walk(stage, Affine{}, 1.0, Color{}, out);
+  std::erase_if(out, [](const DrawItem& i) { return i.alpha <= 0; });
+  return out;
+}
+
+std::vector<DrawItem> drawListOf(const DisplayObject& object) {
+  Affine above;
+  double alpha = 1;
+  Color tint;
+  for (const Group* g = object.parent(); g; g = g->parent()) {
+    above = g->localTransform() * above;
+    alpha *= g->alpha;
+    if (g->effect) tint = times(*g->effect, tint);
+  }
+  std::vector<DrawItem> out;
+  walk(object, above, alpha, tint, out);
   std::erase_if(out, [](const DrawItem& i) { return i.alpha <= 0; });
   return out;
 }

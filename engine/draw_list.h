@@ -20,10 +20,14 @@ struct DrawItem {
   Color color;
   // Alpha as shown: the object's, every enclosing group's and the fill colour's, in 0..1.
   double alpha = 1;
+  // Scales the picture's colour (fill effects, particle colours); rectangles have it in `color`.
+  Color tint{1, 1, 1, 1};
 };
 
 // Hidden objects (and whatever a hidden group holds) and fully transparent ones are left out.
 std::vector<DrawItem> drawList(const Group& stage);
+// The items of one object, placed and faded as it is shown where it stands.
+std::vector<DrawItem> drawListOf(const DisplayObject& object);
 
 // From content coordinates to the pixels of a width x height output: the content area is
 // stretched to fill it on each axis.

@@ -6,14 +6,19 @@
 #include <string>
 
 #include "engine/audio.h"
+#include "engine/canvas.h"
 #include "engine/clock.h"
 #include "engine/display.h"
+#include "engine/emitter.h"
 #include "engine/event.h"
+#include "engine/physics.h"
 #include "engine/picture.h"
+#include "engine/random.h"
 #include "engine/scenes.h"
 #include "engine/system.h"
 #include "engine/timers.h"
 #include "engine/tween.h"
+#include "engine/video.h"
 
 namespace engine {
 
@@ -72,6 +77,9 @@ class Engine {
   Audio& audio() { return audio_; }
   System& system() { return *backend_.system; }
   PictureCache& pictures() { return pictures_; }
+  RandomSource& random() { return random_; }
+  // Stepped each frame after the transitions.
+  PhysicsWorld& physics() { return physics_; }
   Group& stage() { return *stage_; }
 
   // Display objects; nullptr when a picture cannot be made.
@@ -83,6 +91,10 @@ class Engine {
   std::shared_ptr<Sprite> newSprite(const SheetHandle& sheet, std::vector<Sequence> sequences);
   std::shared_ptr<Widget> newWidget(const std::string& normal, const std::string& pressed, double w,
                                     double h);
+  std::shared_ptr<Canvas> newCanvas();
+  // The texture is optional: without one, particles are squares of their colour.
+  std::shared_ptr<Emitter> newEmitter(EmitterParams params, const std::string& texturePath);
+  std::shared_ptr<Video> newVideo(const std::string& path, double w, double h);
 
   // Console output for developers (traced as "console TEXT").
   void print(const std::string& text);
@@ -113,6 +125,8 @@ class Engine {
   SceneManager scenes_;
   Audio audio_;
   PictureCache pictures_;
+  RandomSource random_;
+  PhysicsWorld physics_;
 
   // Tap series.
   bool hadTap_ = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "folio/actions/family_call.h"
 
 namespace folio {
 
@@ -149,7 +150,7 @@ struct GotoURL {
 };
 
 using Action = std::variant<ShowHide, PlayAudio, StopAudio, PlaySprite, PlayAnimation, CreateTimer,
-                            GotoPage, PlayAction, GotoURL>;
+                            GotoPage, PlayAction, GotoURL, FamilyCall>;
 
 // One page event with its command. A tween layer's event is a relay: mapped like the others,
 // never raised.

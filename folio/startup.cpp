@@ -5,6 +5,7 @@
 #include "engine/system.h"
 #include "folio/actions/page_commands.h"
 #include "folio/errors.h"
+#include "folio/extlib/particle_designer.h"
 #include "folio/page_scene.h"
 #include "folio/runtime.h"
 
@@ -272,6 +273,7 @@ void Vars::zeroesFolioVars() {
 void defineFrameworkModules(Runtime& rt) {
   Modules& m = rt.modules;
   defineActionModules(rt);
+  defineSmallModules(rt);
   m.define("Application", [&rt] {
     rt.W = 2048;
     rt.H = 1536;

@@ -55,7 +55,8 @@ void drawItem(Picture& out, const DrawItem& item, const Affine& view) {
       const int tx = std::clamp(static_cast<int>(std::floor(u)), 0, pic->width - 1);
       const int ty = std::clamp(static_cast<int>(std::floor(v)), 0, pic->height - 1);
       const std::uint8_t* src = &pic->rgba[(static_cast<std::size_t>(ty) * pic->width + tx) * 4];
-      blend(dst, src[0] / 255.0, src[1] / 255.0, src[2] / 255.0, src[3] / 255.0 * item.alpha);
+      blend(dst, src[0] / 255.0 * item.tint.r, src[1] / 255.0 * item.tint.g,
+            src[2] / 255.0 * item.tint.b, src[3] / 255.0 * item.alpha);
     }
   }
 }

@@ -103,7 +103,8 @@ void SdlRenderer::draw(const Group& stage) {
     auto byte = [](double v) {
       return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
     };
-    const SDL_Color color = item.picture ? SDL_Color{255, 255, 255, byte(item.alpha)}
+    const SDL_Color color = item.picture ? SDL_Color{byte(item.tint.r), byte(item.tint.g),
+                                                     byte(item.tint.b), byte(item.alpha)}
                                          : SDL_Color{byte(item.color.r), byte(item.color.g),
                                                      byte(item.color.b), byte(item.alpha)};
     const Affine m = view * item.toContent;

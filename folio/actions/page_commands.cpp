@@ -1,6 +1,7 @@
 #include "folio/actions/page_commands.h"
 
 #include "folio/actions/action_library.h"
+#include "folio/actions/family.h"
 #include "folio/layers/layers.h"
 #include "folio/runtime.h"
 #include "folio/startup.h"
@@ -58,6 +59,7 @@ class ActionListCommand : public Command {
     lib_.playAction(resolveEvent(s.event, ui.page), e);
   }
   void run(const GotoURL& s, PageUI&, BusEvent&) { lib_.gotoURL(s.address); }
+  void run(const FamilyCall& s, PageUI& ui, BusEvent& e) { callFamily(rt_, s, &ui, &e); }
 
   Runtime& rt_;
   ActionLibrary& lib_;
@@ -69,15 +71,18 @@ class TweenRelayCommand : public Command {
  public:
   explicit TweenRelayCommand(std::shared_ptr<TweenLayerModule> layer) : layer_(std::move(layer)) {}
   void execute(BusEvent& e) override {
-    if (!layer_ || !e.UI || !e.event) return;
+    if (!layer_ || !e.event) return;
+    // An event that carries no page UI of its own may carry it in its layer event.
+    PageUI* ui = e.UI ? e.UI : e.event->UI;
+    if (!ui) return;
     const std::string& phase = e.event->phase;
     if (phase == "didShow") {
-      layer_->repoHeader(*e.UI);
-      layer_->buildAnim(*e.UI);
+      layer_->repoHeader(*ui);
+      layer_->buildAnim(*ui);
     } else if (phase == "dispose") {
-      layer_->toDispose(*e.UI);
+      layer_->toDispose(*ui);
     } else if (phase == "play") {
-      layer_->play(*e.UI);
+      layer_->play(*ui);
     }
   }
 
@@ -115,10 +120,8 @@ void defineActionModules(Runtime& rt) {
                     [&rt] { return std::make_shared<ActionLibrary>(rt); });
   for (const auto& key : ActionLibrary::familyKeys()) {
     const std::string module = ActionLibrary::familyModule(key);
-    rt.modules.define("commands/folio/" + module, [&rt, key] {
-      if (key == "Var") rt.requireFolio("components/folio/vars");
-      if (key == "Screenshot")
-        rt.app.asmModel = AsmModel{rt.engine.system().folders().documents, rt.app.folioDir, {}, {}};
+    rt.modules.define("commands/folio/" + module, [&rt, key]() -> std::shared_ptr<Module> {
+      if (auto family = makeFamily(rt, key)) return family;
       return std::make_shared<PlainFamily>();
     });
   }
