@@ -16,8 +16,11 @@ class CountdownFamily : public Family {
       Callback fn = c.callback(2);
       if (c.ui) c.ui->layerValues[name + "Seconds"] = seconds;
       if (fn) fn();
-      for (auto& t : rt.app.timerStash.all(name))
-        if (t) t->cancel();
+      for (auto& t : rt.app.timerStash.all(name)) {
+        if (!t || !t->active()) continue;
+        t->cancel();
+        rt.engine.traceLine("timer cancel " + name);
+      }
       rt.app.timerStash.removeName(name);
       rt.app.startTimer(
           name, 1000,
