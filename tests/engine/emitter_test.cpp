@@ -61,7 +61,7 @@ TEST(Emitter, ParticlesMoveByTheRecordsYUpAnglesAndGravity) {
   std::int64_t frame = 0;
   e.update(0);
   e.start();
-  run(e, 2.0, frame);
+  run(e, 2.1, frame);
   ASSERT_EQ(e.particles().size(), 2u);   // one a second
   const Particle& q = e.particles()[0];  // a second old
   EXPECT_LT(q.y, -50);                   // 90 degrees is up the screen
