@@ -42,15 +42,17 @@ class CanvasFamily : public Family {
     define("redo", [this](const Call& c) {
       auto* canvas = canvasOf(c);
       if (!canvas || undone.empty()) return;
-      auto line = undone.back();
+      auto line = undone.back().lock();
       undone.pop_back();
+      if (!line) return;  // its page is gone, and the line with it
       canvas->lineTable.push_back(line);
-      if (line) line->isVisible = true;
+      line->isVisible = true;
     });
   }
 
-  // Made with the family, before any undo or redo.
-  std::vector<engine::DisplayHandle> undone;
+  // Made with the family, before any undo or redo. A line belongs to its canvas's page, so the
+  // list does not keep it.
+  std::vector<engine::WeakDisplay> undone;
 
  private:
   static engine::Canvas* canvasOf(const Call& c) {
