@@ -142,6 +142,39 @@ TEST(Bingo, InstrumentTapPlaysItFadesTheOtherCardsAndFliesItsCardIn) {
     }
 }
 
+TEST(Bingo, ACardStandsUprightOnItsLastSegmentWhereverInAFrameTheTapFell) {
+  // The violin tapped 0 to 49 ms after a frame (three frames' worth of offsets), its card
+  // watched every frame from 3.7 s to 4.05 s after the tap; the card's own tap then fades it
+  // out so that the next tap reaches the violin again.
+  for (const auto& l : {kLanguages[0], kLanguages[1]}) {
+    std::string script = toBingo(l) + kClosePopup;
+    engine::Micros now = engine::millis(2200);
+    std::vector<int> counts;
+    for (int offset = 0; offset < 50; ++offset) {
+      const engine::Micros cycle = now;  // on a frame
+      const engine::Micros tap = cycle + engine::millis(offset);
+      script += waitLine(tap - now) + "tapon n_violin\n";
+      now = tap;
+      counts.push_back(dumpEveryFrame(script, now, tap + engine::millis(3700),
+                                      tap + engine::millis(4050), "object CARD10_VIOLIN"));
+      script += "tapon CARD10_VIOLIN\n";
+      script += waitLine(cycle + engine::millis(6000) - now);
+      now = cycle + engine::millis(6000);
+    }
+    auto r = runBook(script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.grep("bus " + std::string(l.bus) + "n_violin_button_but_10violin").size(), 50u);
+    int dump = 0;
+    for (int offset = 0; offset < 50; ++offset) {
+      std::vector<Json> samples;
+      for (int i = 0; i < counts[static_cast<std::size_t>(offset)]; ++i)
+        samples.push_back(object(r, dump++));
+      expectStillUpright(samples, 777, 681,
+                         std::string(l.code) + " tap " + std::to_string(offset) + " ms in");
+    }
+  }
+}
+
 TEST(Bingo, ATapDuringTheWaitRestartsItAndKeepsTheCardsAlpha) {
   // The violin, then the cello fading the violin card while it waits, then the violin again.
   for (const auto& l : kLanguages) {
