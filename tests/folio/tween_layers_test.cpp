@@ -200,6 +200,28 @@ TEST(TweenLayers, PathOfThirtyTwoPoints) {
   EXPECT_EQ(dumpJson(r, 1)["y"].get<double>(), path[31].y);
 }
 
+TEST(TweenLayers, PathStepsFarBelowAPixelKeepTheObjectUpright) {
+  // The second segment wanders a ten-millionth of a unit: no movement, so no turn.
+  const std::vector<folio::Point> path = {{100, 100},         {200, 100}, {400, 300},
+                                          {500, 500},         {500, 500}, {500.0000001, 500},
+                                          {500, 500.0000001}, {500, 500}};
+  folio::PageData one{
+      1,
+      {pic("card", 100, 100, 1000, 1000),
+       tween("card", "round",
+             {.alpha = 1, .xScale = 1, .yScale = 1, .duration = 2, .delay = 0, .path = path})},
+      {{"card_anim_round", {}, true}}};
+  Book book({one});
+  // Built at 116.67 ms: on the second segment from 1116.67 ms, at rest from 2116.67 ms.
+  auto r = book.run(
+      "wait 1400\ndump object card\nwait 217\ndump object card\nwait 283\n"
+      "dump object card\nwait 300\ndump object card\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (int n : {0, 1, 2, 3}) EXPECT_EQ(dumpJson(r, n)["rotation"].get<double>(), 0) << r.dump(n);
+  EXPECT_EQ(dumpJson(r, 3)["x"], 500);
+  EXPECT_EQ(dumpJson(r, 3)["y"], 500);
+}
+
 TEST(TweenLayers, LeavingStopsEveryTweenAndFade) {
   folio::PageData one{
       1,
