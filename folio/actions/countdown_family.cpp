@@ -22,12 +22,15 @@ class CountdownFamily : public Family {
         rt.engine.traceLine("timer cancel " + name);
       }
       rt.app.timerStash.removeName(name);
+      // The engine's timers take 0 times for without end: a countdown below 0 seconds has none.
+      const int times = static_cast<int>(seconds) + 1;
+      if (times < 1) return;
       rt.app.startTimer(
           name, 1000,
           [fn] {
             if (fn) fn();
           },
-          static_cast<int>(seconds) + 1);
+          times);
     });
   }
 };

@@ -57,6 +57,7 @@ class ScreenshotFamily : public Family {
   void saveToFile(double intervalMs, const engine::DisplayHandle& object,
                   const std::string& baseName, int frames) {
     if (rt_.engine.system().info().environment != "simulator") return;
+    if (frames < 1) return;  // the engine's timers take 0 times for without end
     auto counter = std::make_shared<int>(1);
     engine::WeakDisplay weak = object;
     rt_.app.startTimer(

@@ -128,6 +128,19 @@ TEST(Families, CountdownCallsAtOnceThenEverySecondAndRestartsUnderItsName) {
   EXPECT_EQ(rig.rt->app.timerStash.all("cd").size(), 0u);
 }
 
+TEST(Families, CountdownBelowZeroSecondsCallsOnlyOnce) {
+  Page p;
+  int calls = 0;
+  auto* count = &calls;
+  const double x = p.add("count", {call("Countdown", "playCountDown",
+                                        {std::string("cd"), -1.0, [count] { ++*count; }, {}})});
+  Rig rig(p);
+  rig.tap(x);
+  rig.wait(3000);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(rig.rt->app.timerStash.has("cd"));
+}
+
 TEST(Families, EditImageAppliesWhatIsGiven) {
   struct Case {
     const char* what;
