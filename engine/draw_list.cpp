@@ -120,19 +120,23 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, cons
         walkRectangle(out, t, shown, times(tint, v.blank), v.width(), v.height());
       break;
     }
-    case DisplayObject::Kind::Emitter:
-      for (const Particle& p : static_cast<const Emitter&>(o).particles()) {
+    case DisplayObject::Kind::Emitter: {
+      const auto& emitter = static_cast<const Emitter&>(o);
+      for (const Particle& p : emitter.particles()) {
         const Affine pt = t * Affine::translate(p.x, p.y) * Affine::rotateDegrees(p.rotation) *
                           Affine::translate(-p.size / 2, -p.size / 2);
         const Color c = times(tint, p.color);
         const double a = shown * std::clamp(p.color.a, 0.0, 1.0);
-        const auto& tex = static_cast<const Emitter&>(o).texture();
+        const auto& tex = emitter.texture();
+        const std::size_t before = out.size();
         if (tex)
           addWhole(out, pt, a, {c.r, c.g, c.b, 1}, p.size, p.size, tex);
         else
           walkRectangle(out, pt, shown, c, p.size, p.size);
+        if (out.size() > before) out.back().additive = emitter.params().additive;
       }
       break;
+    }
     case DisplayObject::Kind::Sprite: {
       const auto& s = static_cast<const Sprite&>(o);
       if (!s.sheet() || !s.sheet()->picture) break;

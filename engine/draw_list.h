@@ -22,6 +22,8 @@ struct DrawItem {
   double alpha = 1;
   // Scales the picture's colour (fill effects, particle colours); rectangles have it in `color`.
   Color tint{1, 1, 1, 1};
+  // Adds its colour, times its alpha, to what lies below (glowing particles); alpha stays.
+  bool additive = false;
 };
 
 // Hidden objects (and whatever a hidden group holds) and fully transparent ones are left out.

@@ -69,6 +69,9 @@ EmitterParams EmitterParams::fromJson(const nlohmann::json& j) {
   read(j, "minRadius", p.minRadius);
   read(j, "rotatePerSecond", p.rotatePerSecond);
   read(j, "rotatePerSecondVariance", p.rotatePerSecondVariance);
+  double destination = 771;  // one minus the source's alpha: plain blending
+  read(j, "blendFuncDestination", destination);
+  p.additive = destination == 1;
   if (j.contains("textureFileName")) p.textureFileName = j.at("textureFileName").get<std::string>();
   return p;
 }

@@ -35,6 +35,8 @@ struct EmitterParams {
   double maxRadius = 0, maxRadiusVariance = 0, minRadius = 0;
   double rotatePerSecond = 0, rotatePerSecondVariance = 0;
   std::string textureFileName;
+  // The record's blend functions: a destination factor of one adds the particles' light.
+  bool additive = false;
 
   // Fields that the record lacks keep their defaults; fields of the wrong type throw.
   static EmitterParams fromJson(const nlohmann::json& record);

@@ -122,10 +122,19 @@ void SdlRenderer::draw(const Group& stage) {
       v[i].color = color;
       v[i].tex_coord = {uv[i][0], uv[i][1]};
     }
+    const SDL_BlendMode mode = item.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode before = SDL_BLENDMODE_BLEND;
+    if (texture) {
+      SDL_SetTextureBlendMode(texture, mode);
+    } else if (item.additive) {
+      SDL_GetRenderDrawBlendMode(renderer_, &before);
+      SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
     if (SDL_RenderGeometry(renderer_, texture, v, 5, kIndices, 12) != 0 && !reportedDrawError_) {
       reportedDrawError_ = true;
       say(std::string("drawing failed: ") + SDL_GetError());
     }
+    if (!texture && item.additive) SDL_SetRenderDrawBlendMode(renderer_, before);
   }
 }
 

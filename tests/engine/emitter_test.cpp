@@ -69,6 +69,9 @@ TEST(Emitter, ParticlesMoveByTheRecordsYUpAnglesAndGravity) {
   EXPECT_LT(q.color.a, 1);
   EXPECT_GT(q.color.a, 0.5);
   EXPECT_THROW(EmitterParams::fromJson({{"speed", "fast"}}), std::exception);
+  EXPECT_FALSE(p.additive);
+  EXPECT_TRUE(
+      EmitterParams::fromJson({{"blendFuncSource", 770}, {"blendFuncDestination", 1}}).additive);
 }
 
 TEST(Emitter, RadialParticlesCircleInwards) {

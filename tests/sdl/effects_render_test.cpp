@@ -37,6 +37,24 @@ TEST(EffectsRender, EmitterAndFillEffectInTheWindowAsInSoftware) {
   engine.stage().insert(emitter);
   emitter->start();
 
+  // Glowing particles add their dim red to a grey square at (500, 1200).
+  auto grey = std::make_shared<Rect>(600, 600);
+  grey->x = 500;
+  grey->y = 1200;
+  grey->fill = {0.5, 0.5, 0.5, 1};
+  engine.stage().insert(grey);
+  EmitterParams glow = params;
+  glow.startColor = glow.finishColor = {0.4, 0, 0, 1};
+  glow.additive = true;
+  glow.maxParticles = 1;  // light adds up: one at a time
+  glow.lifespan = 0.2;
+  auto glowing =
+      std::make_shared<Emitter>(glow, makePicture(1, 1, {{255, 255, 255}}), engine.random());
+  glowing->x = 500;
+  glowing->y = 1200;
+  engine.stage().insert(glowing);
+  glowing->start();
+
   // A white picture under a green-only fill effect at (1500, 1000).
   auto image = std::make_shared<Image>(makePicture(1, 1, {{255, 255, 255}}), 400, 400);
   image->x = 1500;
@@ -52,8 +70,9 @@ TEST(EffectsRender, EmitterAndFillEffectInTheWindowAsInSoftware) {
     double x, y;
     Rgba want;
   };
-  for (const Probe& p : {Probe{500, 500, {255, 0, 0}}, Probe{1500, 1000, {0, 255, 0}},
-                         Probe{1000, 200, {0, 0, 0}}}) {
+  for (const Probe& p :
+       {Probe{500, 500, {255, 0, 0}}, Probe{1500, 1000, {0, 255, 0}}, Probe{1000, 200, {0, 0, 0}},
+        Probe{500, 1200, {230, 128, 128}}, Probe{500, 1450, {128, 128, 128}}}) {
     EXPECT_TRUE(near(pixelAt(shot, p.x, p.y), p.want, 3)) << describe(pixelAt(shot, p.x, p.y));
     EXPECT_TRUE(near(pixelAt(drawn, p.x, p.y), p.want, 3)) << describe(pixelAt(drawn, p.x, p.y));
   }
