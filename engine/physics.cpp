@@ -81,7 +81,7 @@ void PhysicsWorld::removeBody(const DisplayObject& object) {
 bool PhysicsWorld::applyForce(const DisplayObject& object, double fx, double fy) {
   b2Body* b = find(object);
   if (!b) return false;
-  b->ApplyForce(b2Vec2(f(fx / kUnits), f(fy / kUnits)), b->GetWorldCenter(), true);
+  b->ApplyForce(b2Vec2(f(fx / kUnits), f(fy / kUnits)), b->GetPosition(), true);
   return true;
 }
 

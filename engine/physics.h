@@ -33,7 +33,8 @@ class PhysicsWorld {
   bool hasBody(const DisplayObject& object) const;
   void removeBody(const DisplayObject& object);
 
-  // In content units: newtons of a body of the object, at its own position.
+  // A force on the object's body at its position, in kilogram content units a second squared
+  // (30 make a newton).
   bool applyForce(const DisplayObject& object, double fx, double fy);
   bool setBodyType(const DisplayObject& object, const std::string& type);
   std::string bodyType(const DisplayObject& object) const;
