@@ -17,9 +17,12 @@ Engine::Engine(Backend backend)
       tweens_(&now_),
       transitions_(&now_),
       stage_(std::make_shared<Group>()),
+      overlay_(std::make_shared<Group>()),
       scenes_(*stage_, &now_),
       audio_(std::move(backend_.mixer), &now_) {
   timers_.setClock(&now_);
+  stage_->insert(overlay_);
+  scenes_.setOverlay(overlay_.get());
   auto onError = [this](const std::exception& e) { reportError(e.what()); };
   tweens_.onError = onError;
   transitions_.onError = onError;

@@ -73,6 +73,8 @@ class Engine {
   System& system() { return *backend_.system; }
   PictureCache& pictures() { return pictures_; }
   Group& stage() { return *stage_; }
+  // Above every scene, across scene changes.
+  Group& overlay() { return *overlay_; }
 
   // Display objects; nullptr when a picture cannot be made.
   std::shared_ptr<Image> newImage(const std::string& path, double w, double h);
@@ -110,6 +112,7 @@ class Engine {
   Tweens tweens_;
   Transitions transitions_;
   GroupHandle stage_;
+  GroupHandle overlay_;
   SceneManager scenes_;
   Audio audio_;
   PictureCache pictures_;
