@@ -225,7 +225,6 @@ bool SyncSound::touchSentence(engine::DisplayObject& button) {
 
 void SyncSound::saySentence(const engine::SoundHandle& sentence, const Line& line,
                             const engine::DisplayHandle& button) {
-  reading_.clear();
   if (rt_.app.plk_readMe && *rt_.app.plk_readMe == 0) return;
   if (!sentence) return;
   auto& audio = rt_.engine.audio();
@@ -233,6 +232,8 @@ void SyncSound::saySentence(const engine::SoundHandle& sentence, const Line& lin
     rt_.engine.print("Warning syncSound channel is already using\t" + std::to_string(channel));
     return;
   }
+  // Emptied only now: a call turned away must leave the running reading pausable.
+  reading_.clear();
   engine::WeakDisplay weakButton = button;
   // The fades and triggers start with the sound, so that they keep time with it after a delay.
   reading_.push_back(rt_.app.startTimer("syncTimer", delayMs, [this, sentence, line, weakButton] {
