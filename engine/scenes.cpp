@@ -47,11 +47,11 @@ void SceneManager::gotoScene(const std::string& name, const std::string& effect,
   Scene* from = current_ == &to ? nullptr : current_;
   if (!to.view_) {
     to.view_ = std::make_shared<Group>();
-    insertView(to.view_);
+    putOnStage(to.view_);
     deliver(to, "create", "");
     if (!to.view_) return;  // removed by its own create
   } else {
-    insertView(to.view_);  // back on top
+    putOnStage(to.view_);  // back on top
   }
   to.view_->isVisible = true;
   if (from) previous_ = from->name();
@@ -63,10 +63,12 @@ void SceneManager::gotoScene(const std::string& name, const std::string& effect,
   if (pending_ && pending_->duration > 0) drawEffect(0);
 }
 
-void SceneManager::insertView(const GroupHandle& view) {
-  view->removeSelf();
-  const auto below = overlay_ ? stage_.indexOf(overlay_) : std::nullopt;
-  stage_.insertAt(below ? *below : stage_.numChildren(), view);
+void SceneManager::putOnStage(const GroupHandle& view) {
+  if (view->parent() == &stage_) stage_.remove(view.get());
+  if (auto top = topLayer_ ? stage_.indexOf(topLayer_) : std::nullopt)
+    stage_.insertAt(*top, view);
+  else
+    stage_.insert(view);
 }
 
 void SceneManager::removeScene(const std::string& name) {

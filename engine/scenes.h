@@ -60,8 +60,8 @@ class SceneManager {
   // The frame's scene step.
   void update(Micros now);
 
-  // Scene views go below this group of the stage, which stays on top across scene changes.
-  void setOverlay(Group* overlay) { overlay_ = overlay; }
+  // Scene views go below this child of the stage (the overlays), never above it.
+  void keepBelow(const DisplayObject* topLayer) { topLayer_ = topLayer; }
 
   // Called for every scene event delivered (for traces); and for errors of listeners.
   std::function<void(const Scene&, const std::string& phase)> onEvent;
@@ -81,10 +81,10 @@ class SceneManager {
   void finish();
   void drawEffect(double k);
   void resetView(Scene* s);
-  void insertView(const GroupHandle& view);
+  void putOnStage(const GroupHandle& view);
 
   Group& stage_;
-  Group* overlay_ = nullptr;
+  const DisplayObject* topLayer_ = nullptr;
   const Micros* clock_;
   std::map<std::string, std::unique_ptr<Scene>> scenes_;
   Scene* current_ = nullptr;

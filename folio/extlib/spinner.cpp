@@ -34,7 +34,7 @@ void Spinner::show(const std::optional<std::string>& hostText) {
   group_->insert(square);
   turn(square, 999999);
 
-  e.overlay().insert(group_);
+  e.overlays().insert(group_);
 }
 
 // One turn of 4 s, eased in and out, then the next from 0 again.

@@ -94,7 +94,7 @@ TEST_F(ScenesTest, NewSceneRemovesThePreviousOneWhenShown) {
                                            "B show-did", "A destroy"}));
   EXPECT_EQ(scenes.find("A"), a);  // the scene object stays
   EXPECT_FALSE(a->created());
-  EXPECT_EQ(e.stage().numChildren(), 2u);  // B's view under the overlay
+  EXPECT_EQ(e.stage().numChildren(), 1u);
 }
 
 TEST_F(ScenesTest, RemovedSceneIsCreatedAgainWhenEntered) {
@@ -123,11 +123,7 @@ TEST_F(ScenesTest, SceneEnteredAgainWithoutRemovalIsNotCreatedAgain) {
   scenes.gotoScene("A");
   EXPECT_EQ(log, (std::vector<std::string>{"B hide-will", "A show-will"}));
   EXPECT_TRUE(scenes.find("A")->view()->isVisible);
-  // Back on top of the scenes, under the overlay that stays above them all.
-  const auto& stage = e.stage().children();
-  ASSERT_EQ(stage.size(), 3u);
-  EXPECT_EQ(stage[1], scenes.find("A")->view());
-  EXPECT_EQ(stage[2].get(), &e.overlay());
+  EXPECT_EQ(e.stage().children().back(), scenes.find("A")->view());  // back on top
 }
 
 TEST_F(ScenesTest, RemoveSceneOfAnUnknownOrRemovedSceneDoesNothing) {

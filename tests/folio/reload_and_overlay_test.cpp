@@ -108,7 +108,7 @@ TEST(CutScene, ShowsLoadingAndNothingElse) {
 
 TEST(Spinner, OneOverlayAboveThePagesThatTakesEveryTapUntilRemoved) {
   Rig rig;
-  auto& overlay = rig.h.engine->overlay();
+  auto& overlay = rig.h.engine->overlays();
   rig.press("spin");
   rig.press("spin");  // already shown: no second overlay
   ASSERT_EQ(overlay.numChildren(), 1u);
