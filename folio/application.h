@@ -49,7 +49,6 @@ class Application {
   bool appInstance = false;
   std::map<std::string, int> randomAction;                     // round-robin counters
   std::map<std::string, std::vector<std::string>> randomAnim;  // pools still to be played
-  double reloadCanvas = 1;
   double disposeMultiplier = 0;
   const void* kClean = nullptr;  // key of a multiplier's frame listener on "enterFrame"
   // Start functions of multipliers, under "multi_" and the name.
@@ -62,6 +61,8 @@ class Application {
   std::shared_ptr<ScreenshotService> screenshot;
   std::string folioDir;
   std::optional<AsmModel> asmModel;
+  std::optional<double> plk_readMe;    // 0 switches the read-along off
+  std::optional<double> reloadCanvas;  // 0 once a reload asked for a fresh canvas
 
   // Pauses every tween held in `gt` (no rewind), then empties it.
   void cancelAllTweens();
