@@ -147,9 +147,11 @@ struct PlayAction {
 struct GotoURL {
   std::string address{};
 };
+// Shows the page strip when it is hidden, hides it otherwise.
+struct ShowHideNavigation {};
 
 using Action = std::variant<ShowHide, PlayAudio, StopAudio, PlaySprite, PlayAnimation, CreateTimer,
-                            GotoPage, PlayAction, GotoURL>;
+                            GotoPage, PlayAction, GotoURL, ShowHideNavigation>;
 
 // One page event with its command. A tween layer's event is a relay: mapped like the others,
 // never raised.

@@ -28,7 +28,7 @@ const std::set<std::string> kEffects = {"",         "crossFade",  "fromRight",
 
 static_assert(std::variant_size_v<LayerData> == 8,
               "a new layer variant needs a name and a kind here");
-static_assert(std::variant_size_v<Action> == 9, "a new action needs a name and its checks here");
+static_assert(std::variant_size_v<Action> == 10, "a new action needs a name and its checks here");
 
 const char* dataName(const LayerData& d) {
   static const char* const names[] = {"image", "rectangle", "button", "sprite",
@@ -44,9 +44,9 @@ LayerKind kindOfData(const LayerData& d) {
 }
 
 const char* actionName(const Action& a) {
-  static const char* const names[] = {"showHide",   "playAudio",     "stopAudio",
-                                      "playSprite", "playAnimation", "createTimer",
-                                      "gotoPage",   "playAction",    "gotoURL"};
+  static const char* const names[] = {
+      "showHide",    "playAudio", "stopAudio",  "playSprite", "playAnimation",
+      "createTimer", "gotoPage",  "playAction", "gotoURL",    "showHideNavigation"};
   return names[a.index()];
 }
 
@@ -99,6 +99,9 @@ auto fields(const PlayAction& a) {
 }
 auto fields(const GotoURL& a) {
   return std::tie(a.address);
+}
+auto fields(const ShowHideNavigation&) {
+  return std::tie();
 }
 
 bool sameAction(const Action& a, const Action& b) {
