@@ -35,7 +35,7 @@ struct Box {
 
 class DisplayObject : public EventTarget, public std::enable_shared_from_this<DisplayObject> {
  public:
-  enum class Kind { Image, Rect, Group, Sprite, Widget };
+  enum class Kind { Image, Rect, Group, Sprite, Widget, Text };
 
   explicit DisplayObject(Kind kind) : kind_(kind) {}
   Kind kind() const { return kind_; }
@@ -145,6 +145,9 @@ class Rect : public DisplayObject {
  public:
   Rect(double w, double h) : DisplayObject(Kind::Rect) { width_ = w, height_ = h; }
   Color fill;
+  double cornerRadius = 0;
+  // The rounded shape as drawn, made again when size, radius or fill change.
+  mutable PictureHandle roundedPicture;
 };
 
 // Frames of an image sheet, numbered from 1 in this list.

@@ -5,6 +5,7 @@
 
 #include "engine/headless/raster.h"
 #include "engine/sdl/sdl_app.h"
+#include "engine/text.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -218,4 +219,28 @@ TEST_F(WindowRenderer, ClipsAScrollAreaAsTheSoftwareRendererDoes) {
   // Inside: cell 2 (blue) at content x 517 - 389 + 8 + 512 = 648 .. 896.
   EXPECT_TRUE(near(pixelAt(shot, 780, 1350), kBlue, 3));
   EXPECT_LT(differing(shot, drawn, 8), 0.002);
+}
+
+TEST_F(WindowRenderer, DrawsTextAndRoundedRectanglesAsTheSoftwareRendererDoes) {
+  Engine engine(app.backend());
+  auto panel = std::make_shared<Rect>(1600, 900);
+  panel->fill = {1, 1, 1, 1};
+  panel->cornerRadius = 200;
+  panel->x = 1024;
+  panel->y = 768;
+  engine.stage().insert(panel);
+  auto text = newText("HH", kSystemFont, 600);
+  text->color = {1, 0, 0, 1};
+  text->x = 1024;
+  text->y = 768;
+  engine.stage().insert(text);
+  engine.runFrame(0);
+  Picture shot = app.screenshot(engine.stage());
+  Picture drawn = headless::rasterize(engine.stage(), 256, 192);
+  // The left stroke of the first H, the panel beside the text, a corner left out.
+  const double stroke = text->x - text->width() / 2 + text->width() * 0.1;
+  EXPECT_TRUE(near(pixelAt(shot, stroke, 768), kRed, 3)) << describe(pixelAt(shot, stroke, 768));
+  EXPECT_TRUE(near(pixelAt(shot, 400, 768), kWhite, 3));
+  EXPECT_TRUE(near(pixelAt(shot, 240, 335), Rgba{0, 0, 0}, 3));
+  EXPECT_LT(differing(shot, drawn, 8), 0.01);
 }
