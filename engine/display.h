@@ -172,7 +172,8 @@ struct Sequence {
   bool bounce = false;
 };
 
-// A sprite shows frames of one sheet. Its size is the first frame's size.
+// A sprite shows frames of one sheet. Its size is its current frame's size: a frame of another
+// size is placed with its own anchor point on the sprite's position (centred, by default).
 // A "bounce" pass runs forward and back (1 2 3 2 1 for three frames) and counts as one pass;
 // passes that follow one another share the first frame (1 2 3 2 1 2 3 2 1).
 class Sprite : public DisplayObject {
@@ -190,6 +191,8 @@ class Sprite : public DisplayObject {
   int frameCount() const;                             // frames of the sequence, clamped
   const FrameRect& currentRect() const;
   const SheetHandle& sheet() const { return sheet_; }
+  double width() const override;
+  double height() const override;
 
   // The frame's sprite step.
   void update(Micros now);
