@@ -46,6 +46,8 @@ class Application {
   engine::GroupHandle kNavig;
   std::shared_ptr<engine::ScrollArea> kNavigation;
   std::optional<int> disposeMultiplier;
+  std::optional<double> plk_readMe;    // 0 switches the read-along off
+  std::optional<double> reloadCanvas;  // 0 once a reload asked for a fresh canvas
 
   // Pauses every tween held in `gt` (no rewind), then empties it.
   void cancelAllTweens();
