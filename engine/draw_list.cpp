@@ -13,11 +13,32 @@ namespace engine {
 
 namespace {
 
+using Clip = std::optional<Box>;
+
+Box boxOf(const Affine& t, const Box& b) {
+  double xs[4], ys[4];
+  t.apply(b.left, b.top, xs[0], ys[0]);
+  t.apply(b.right, b.top, xs[1], ys[1]);
+  t.apply(b.left, b.bottom, xs[2], ys[2]);
+  t.apply(b.right, b.bottom, xs[3], ys[3]);
+  return {*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
+          *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4)};
+}
+
+Box intersect(const Box& a, const Box& b) {
+  Box r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+        std::min(a.bottom, b.bottom)};
+  r.right = std::max(r.right, r.left);
+  r.bottom = std::max(r.bottom, r.top);
+  return r;
+}
+
 void addPicture(std::vector<DrawItem>& out, const Affine& t, double alpha, const Color& tint,
                 double w, double h, const PictureHandle& pic, double sx, double sy, double sw,
-                double sh) {
+                double sh, const Clip& clip) {
   if (!pic || pic->width <= 0 || pic->height <= 0) return;
   DrawItem item;
+  item.clip = clip;
   item.toContent = t;
   item.width = w;
   item.height = h;
@@ -32,8 +53,8 @@ void addPicture(std::vector<DrawItem>& out, const Affine& t, double alpha, const
 }
 
 void addWhole(std::vector<DrawItem>& out, const Affine& t, double alpha, const Color& tint,
-              double w, double h, const PictureHandle& pic) {
-  if (pic) addPicture(out, t, alpha, tint, w, h, pic, 0, 0, pic->width, pic->height);
+              double w, double h, const PictureHandle& pic, const Clip& clip) {
+  if (pic) addPicture(out, t, alpha, tint, w, h, pic, 0, 0, pic->width, pic->height, clip);
 }
 
 Color times(const Color& a, const Color& b) {
@@ -42,7 +63,7 @@ Color times(const Color& a, const Color& b) {
 
 // A filled rectangle; the colour's alpha fades it further.
 void walkRectangle(std::vector<DrawItem>& out, const Affine& t, double shown, const Color& fill,
-                   double w, double h) {
+                   double w, double h, const Clip& clip) {
   const double a = shown * std::clamp(fill.a, 0.0, 1.0);
   if (a <= 0) return;
   DrawItem item;
@@ -51,6 +72,7 @@ void walkRectangle(std::vector<DrawItem>& out, const Affine& t, double shown, co
   item.height = h;
   item.color = fill;
   item.alpha = a;
+  item.clip = clip;
   out.push_back(std::move(item));
 }
 
@@ -91,7 +113,7 @@ PictureHandle roundedPicture(const Rect& r) {
 
 // `alpha` is the product of the raw alphas above, as DisplayObject::shownAlpha takes it.
 void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, const Color& parentTint,
-          std::vector<DrawItem>& out) {
+          const Clip& clip, std::vector<DrawItem>& out) {
   if (!o.isVisible) return;
   const double product = parentAlpha * o.alpha;
   if (product == 0) return;
@@ -99,25 +121,33 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, cons
   const double shown = std::clamp(product, 0.0, 1.0);
   const Color tint = o.effect ? times(parentTint, *o.effect) : parentTint;
   switch (o.kind()) {
-    case DisplayObject::Kind::Group:
-      for (const auto& c : static_cast<const Group&>(o).children()) walk(*c, t, product, tint, out);
+    case DisplayObject::Kind::Group: {
+      const auto& g = static_cast<const Group&>(o);
+      Clip inner = clip;
+      if (g.clip) {
+        const Box own = boxOf(t, *g.clip);
+        inner = clip ? intersect(*clip, own) : own;
+        if (inner->width() <= 0 || inner->height() <= 0) break;
+      }
+      for (const auto& c : g.children()) walk(*c, t, product, tint, inner, out);
       break;
+    }
     case DisplayObject::Kind::Image: {
       const auto& img = static_cast<const Image&>(o);
-      addWhole(out, t, shown, tint, img.width(), img.height(), img.picture());
+      addWhole(out, t, shown, tint, img.width(), img.height(), img.picture(), clip);
       break;
     }
     case DisplayObject::Kind::Widget: {
       const auto& w = static_cast<const Widget&>(o);
-      addWhole(out, t, shown, tint, w.width(), w.height(), w.shownPicture());
+      addWhole(out, t, shown, tint, w.width(), w.height(), w.shownPicture(), clip);
       break;
     }
     case DisplayObject::Kind::Video: {
       const auto& v = static_cast<const Video&>(o);
       if (v.picture())
-        addWhole(out, t, shown, tint, v.width(), v.height(), v.picture());
+        addWhole(out, t, shown, tint, v.width(), v.height(), v.picture(), clip);
       else
-        walkRectangle(out, t, shown, times(tint, v.blank), v.width(), v.height());
+        walkRectangle(out, t, shown, times(tint, v.blank), v.width(), v.height(), clip);
       break;
     }
     case DisplayObject::Kind::Emitter: {
@@ -130,9 +160,9 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, cons
         const auto& tex = emitter.texture();
         const std::size_t before = out.size();
         if (tex)
-          addWhole(out, pt, a, {c.r, c.g, c.b, 1}, p.size, p.size, tex);
+          addWhole(out, pt, a, {c.r, c.g, c.b, 1}, p.size, p.size, tex, clip);
         else
-          walkRectangle(out, pt, shown, c, p.size, p.size);
+          walkRectangle(out, pt, shown, c, p.size, p.size, clip);
         if (out.size() > before) out.back().additive = emitter.params().additive;
       }
       break;
@@ -147,7 +177,7 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, cons
       const double ky = sheet.sheetHeight > 0 ? double(pic.height) / sheet.sheetHeight : 1.0;
       const FrameRect& f = s.currentRect();
       addPicture(out, t, shown, tint, s.width(), s.height(), sheet.picture, f.x * kx, f.y * ky,
-                 f.width * kx, f.height * ky);
+                 f.width * kx, f.height * ky, clip);
       break;
     }
     case DisplayObject::Kind::Rect: {
@@ -155,15 +185,15 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, cons
       const double a = shown * std::clamp(r.fill.a, 0.0, 1.0);
       if (a <= 0) break;
       if (r.cornerRadius > 0) {
-        addWhole(out, t, a, tint, r.width(), r.height(), roundedPicture(r));
+        addWhole(out, t, a, tint, r.width(), r.height(), roundedPicture(r), clip);
         break;
       }
-      walkRectangle(out, t, shown, times(tint, r.fill), r.width(), r.height());
+      walkRectangle(out, t, shown, times(tint, r.fill), r.width(), r.height(), clip);
       break;
     }
     case DisplayObject::Kind::Text: {
       const auto& txt = static_cast<const Text&>(o);
-      addWhole(out, t, shown, tint, txt.width(), txt.height(), txt.picture());
+      addWhole(out, t, shown, tint, txt.width(), txt.height(), txt.picture(), clip);
       break;
     }
   }
@@ -173,7 +203,7 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, cons
 
 std::vector<DrawItem> drawList(const Group& stage) {
   std::vector<DrawItem> out;
-  walk(stage, Affine{}, 1.0, Color{}, out);
+  walk(stage, Affine{}, 1.0, Color{}, std::nullopt, out);
   std::erase_if(out, [](const DrawItem& i) { return i.alpha <= 0; });
   return out;
 }
@@ -188,9 +218,16 @@ std::vector<DrawItem> drawListOf(const DisplayObject& object) {
     if (g->effect) tint = times(*g->effect, tint);
   }
   std::vector<DrawItem> out;
-  walk(object, above, alpha, tint, out);
+  walk(object, above, alpha, tint, std::nullopt, out);
   std::erase_if(out, [](const DrawItem& i) { return i.alpha <= 0; });
   return out;
+}
+
+PixelRect clipPixels(const Box& clip, const Affine& contentToPixels) {
+  const Box b = boxOf(contentToPixels, clip);
+  // Pixel px shows when its centre px + 0.5 lies in [left, right).
+  auto first = [](double edge) { return static_cast<int>(std::ceil(edge - 0.5)); };
+  return {first(b.left), first(b.top), first(b.right), first(b.bottom)};
 }
 
 Affine contentToOutput(int width, int height) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/scroll_area.h"
 #include "engine/timers.h"
 #include "engine/tween.h"
 #include "folio/actions/family_call.h"
@@ -49,7 +50,6 @@ class Application {
   bool appInstance = false;
   std::map<std::string, int> randomAction;                     // round-robin counters
   std::map<std::string, std::vector<std::string>> randomAnim;  // pools still to be played
-  double disposeMultiplier = 0;
   const void* kClean = nullptr;  // key of a multiplier's frame listener on "enterFrame"
   // Start functions of multipliers, under "multi_" and the name.
   std::map<std::string, std::function<void()>> multipliers;
@@ -61,6 +61,10 @@ class Application {
   std::shared_ptr<ScreenshotService> screenshot;
   std::string folioDir;
   std::optional<AsmModel> asmModel;
+  // The page-thumbnail strip once built: its group (alpha 1 shown, 0 hidden) and its scroll area.
+  engine::GroupHandle kNavig;
+  std::shared_ptr<engine::ScrollArea> kNavigation;
+  std::optional<int> disposeMultiplier;
   std::optional<double> plk_readMe;    // 0 switches the read-along off
   std::optional<double> reloadCanvas;  // 0 once a reload asked for a fresh canvas
 

@@ -29,7 +29,7 @@ const std::set<std::string> kEffects = {"",         "crossFade",  "fromRight",
 
 static_assert(std::variant_size_v<LayerData> == 8,
               "a new layer variant needs a name and a kind here");
-static_assert(std::variant_size_v<Action> == 20, "a new action needs a name and its checks here");
+static_assert(std::variant_size_v<Action> == 21, "a new action needs a name and its checks here");
 
 const char* dataName(const LayerData& d) {
   static const char* const names[] = {"image", "rectangle", "button", "sprite",
@@ -49,7 +49,8 @@ const char* actionName(const Action& a) {
       "showHide",    "playAudio",  "stopAudio",   "playSprite",    "playAnimation",
       "createTimer", "gotoPage",   "playAction",  "gotoURL",       "addSentence",
       "playReadMe",  "readMe",     "playSync",    "pauseRead2Me",  "resumeRead2Me",
-      "setLanguage", "reloadPage", "showSpinner", "removeSpinner", "familyCall"};
+      "setLanguage", "reloadPage", "showSpinner", "removeSpinner", "showHideNavigation",
+      "familyCall"};
   return names[a.index()];
 }
 
@@ -131,6 +132,9 @@ auto fields(const ShowSpinner& a) {
   return std::tie(a.host);
 }
 auto fields(const RemoveSpinner&) {
+  return std::tuple<>();
+}
+auto fields(const ShowHideNavigation&) {
   return std::tuple<>();
 }
 

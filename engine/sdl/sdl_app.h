@@ -75,6 +75,7 @@ class SdlApp {
   void attach(Engine& engine);
   void press(Engine& engine, Pointer who, double x, double y);
   void release(Engine& engine, Pointer who, double x, double y);
+  void move(Engine& engine, Pointer who, double x, double y);
   bool windowToContent(int wx, int wy, double& cx, double& cy) const;
   void say(const std::string& text);
 

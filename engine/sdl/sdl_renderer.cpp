@@ -107,6 +107,14 @@ void SdlRenderer::draw(const Group& stage) {
                                                      byte(item.tint.b), byte(item.alpha)}
                                          : SDL_Color{byte(item.color.r), byte(item.color.g),
                                                      byte(item.color.b), byte(item.alpha)};
+    if (item.clip) {
+      const PixelRect c = clipPixels(*item.clip, view);
+      if (c.x1 <= c.x0 || c.y1 <= c.y0) continue;
+      const SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+      SDL_RenderSetClipRect(renderer_, &r);
+    } else {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    }
     const Affine m = view * item.toContent;
     const double corners[5][2] = {{0, 0},
                                   {item.width, 0},
@@ -136,6 +144,7 @@ void SdlRenderer::draw(const Group& stage) {
     }
     if (!texture && item.additive) SDL_SetRenderDrawBlendMode(renderer_, before);
   }
+  SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlRenderer::present() {

@@ -3,6 +3,7 @@
 #include "folio/actions/action_library.h"
 #include "folio/actions/family.h"
 #include "folio/actions/read_along_steps.h"
+#include "folio/extlib/k_navi.h"
 #include "folio/layers/layers.h"
 #include "folio/runtime.h"
 #include "folio/startup.h"
@@ -60,6 +61,7 @@ class ActionListCommand : public Command {
     lib_.playAction(resolveEvent(s.event, ui.page), e);
   }
   void run(const GotoURL& s, PageUI&, BusEvent&) { lib_.gotoURL(s.address); }
+  void run(const ShowHideNavigation&, PageUI&, BusEvent&) { lib_.showHideNavigation(); }
   void run(const FamilyCall& s, PageUI& ui, BusEvent& e) { callFamily(rt_, s, &ui, &e); }
   // Steps of the families that keep their runners in files of their own.
   template <class Step>
@@ -122,11 +124,13 @@ std::shared_ptr<CommandModule> makeCommandModule(Runtime& rt, const PageData& pa
 }
 
 void defineActionModules(Runtime& rt) {
+  defineNavigationModule(rt);
   rt.modules.define("commands/folio/actionCommand",
                     [&rt] { return std::make_shared<ActionLibrary>(rt); });
   for (const auto& key : ActionLibrary::familyKeys()) {
     const std::string module = ActionLibrary::familyModule(key);
     rt.modules.define("commands/folio/" + module, [&rt, key]() -> std::shared_ptr<Module> {
+      if (key == "Page") rt.requireFolio("extlib/kNavi");
       if (auto family = makeFamily(rt, key)) return family;
       return std::make_shared<PlainFamily>();
     });
