@@ -68,10 +68,12 @@ class TempDir {
   std::string path_, error_;
 };
 
-class Session {
+}  // namespace
+
+class DriverSession::Impl {
  public:
-  Session(const std::vector<folio::PageData>& pages, const DriverOptions& options,
-          const engine::Folders& folders, std::ostream& out)
+  Impl(const std::vector<folio::PageData>& pages, const DriverOptions& options,
+       const engine::Folders& folders, std::ostream& out)
       : out_(out) {
     engine::SystemInfo info;
     info.platform = options.platform;
@@ -89,7 +91,7 @@ class Session {
     folio::loadMain(*rt_);
   }
 
-  ~Session() {
+  ~Impl() {
     h_.engine->trace = nullptr;
     rt_.reset();
   }
@@ -162,7 +164,6 @@ class Session {
     return {};
   }
 
- private:
   static bool extra(std::istream& in) {
     std::string more;
     return !(in >> more);
@@ -244,7 +245,24 @@ class Session {
   std::string documents_;
 };
 
-}  // namespace
+DriverSession::DriverSession(const std::vector<folio::PageData>& pages,
+                             const DriverOptions& options, const engine::Folders& folders,
+                             std::ostream& out)
+    : impl_(std::make_unique<Impl>(pages, options, folders, out)) {}
+
+DriverSession::~DriverSession() = default;
+
+std::string DriverSession::run(const std::string& line, bool& quit) {
+  return impl_->run(line, quit);
+}
+
+folio::Runtime& DriverSession::runtime() {
+  return *impl_->rt_;
+}
+
+engine::headless::HeadlessEngine& DriverSession::headless() {
+  return impl_->h_;
+}
 
 bool parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options,
                      std::string& scriptFile, std::string& error) {
@@ -292,7 +310,7 @@ int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& op
   const engine::Folders folders{options.resources,
                                 options.documents.empty() ? docs.path() : options.documents,
                                 options.caches.empty() ? caches.path() : options.caches};
-  Session session(pages, options, folders, out);
+  DriverSession session(pages, options, folders, out);
   std::string line;
   int number = 0;
   bool quit = false;
