@@ -136,12 +136,14 @@ TEST_F(OnXvfb, TermEndsTheProgramPromptlyInEveryState) {
   struct Case {
     std::string state;
     bool openAlert;
+    bool pipeAsBook;   // "book.txt" a named pipe
     bool pipeAsMusic;  // the cover's first sound a named pipe: the main thread waits on it
   };
   const std::vector<Case> cases = {
-      {"showing a page", false, false},
-      {"with the exit alert open", true, false},
-      {"with its main thread waiting on a pipe", false, true},
+      {"showing a page", false, false, false},
+      {"with the exit alert open", true, false, false},
+      {"with book.txt a named pipe", false, true, false},
+      {"with its main thread waiting on a pipe", false, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.state);
@@ -154,9 +156,15 @@ TEST_F(OnXvfb, TermEndsTheProgramPromptlyInEveryState) {
       fs::remove(music);
       ASSERT_EQ(mkfifo(music.c_str(), 0600), 0);
     }
+    fs::remove_all(scratch.file("docs"));
+    if (c.pipeAsBook) {
+      fs::create_directories(scratch.file("docs"));
+      ASSERT_EQ(mkfifo(scratch.file("docs/book.txt").c_str(), 0600), 0);
+    }
     ChildProcess* b = book({}, resources);
-    const std::string ready =
-        c.pipeAsMusic ? "scene views.page01Scene create" : "scene views.page01Scene show-did";
+    const std::string ready = c.pipeAsMusic  ? "scene views.page01Scene create"
+                              : c.pipeAsBook ? "console Application::name:"
+                                             : "scene views.page01Scene show-did";
     ASSERT_TRUE(b->waitOutput(ready, 60)) << b->output();
     if (c.openAlert) {
       key("Escape");
@@ -198,9 +206,9 @@ TEST(WindowDocuments, WithoutADocumentsFolderNothingIsKeptAndNothingLandsInTheWo
   // A home under which no folder can be made, for root as well: its parent is a file.
   ASSERT_TRUE(engine::writeTextFile(scratch.file("plain"), "x"));
   ChildSpec spec;
-  spec.argv = {TUNEVALE_PROGRAM, "--silent", "--offscreen", "--quit-at", "500"};
-  spec.env = {{"HOME", scratch.file("plain") + "/home"}};
-  spec.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_DATA_HOME"};
+  spec.argv = {TUNEVALE_PROGRAM, "--silent", "--quit-at", "500"};
+  spec.env = {{"HOME", scratch.file("plain") + "/home"}, {"SDL_VIDEODRIVER", "offscreen"}};
+  spec.unset = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME"};
   spec.cwd = work.string();
   spec.output = scratch.file("book.log");
   ChildProcess b(spec);
