@@ -5,6 +5,7 @@
 // finding can be replayed with book-driver.
 //
 //   book-monkey [--seed N] [--steps N] [--resources DIR] [--documents DIR] [--script FILE]
+//               [--picture-budget MB]
 //
 // It stops once it has seen every page, or after its length: --steps, else
 // TUNEVALE_MONKEY_STEPS, else 3000. Exit status 0 when nothing
@@ -246,6 +247,7 @@ int main(int argc, char** argv) {
   options.resources = TUNEVALE_DEFAULT_RESOURCES;
 #endif
   std::string scriptFile;
+  long budgetMb = -1;  // the driver's own budget unless given
   std::vector<std::string> a(argv + 1, argv + argc);
   for (std::size_t i = 0; i < a.size(); ++i) {
     const bool more = i + 1 < a.size();
@@ -257,11 +259,13 @@ int main(int argc, char** argv) {
       options.resources = a[++i];
     else if (a[i] == "--documents" && more)
       options.documents = a[++i];
+    else if (a[i] == "--picture-budget" && more)
+      budgetMb = std::atol(a[++i].c_str());
     else if (a[i] == "--script" && more)
       scriptFile = a[++i];
     else {
       std::cerr << "usage: book-monkey [--seed N] [--steps N] [--resources DIR] "
-                   "[--documents DIR] [--script FILE]\n";
+                   "[--documents DIR] [--script FILE] [--picture-budget MB]\n";
       return 2;
     }
   }
@@ -285,6 +289,8 @@ int main(int argc, char** argv) {
     app::DriverSession session(pages, options, engine::Folders{options.resources, docs, docs},
                                sink);
     Monkey m(session, seed, scriptFile.empty() ? nullptr : &script);
+    if (budgetMb >= 0)
+      session.headless().engine->pictures().setBudget(static_cast<std::size_t>(budgetMb) << 20);
     // The trace goes to the monkey, which reads what the book said after every line.
     engine::Engine& e = *session.headless().engine;
     e.trace = [&e, &m](const std::string& l) { m.trace << e.now() / 1000 << ' ' << l << '\n'; };
