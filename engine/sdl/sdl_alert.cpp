@@ -2,18 +2,14 @@
 
 #include <SDL_ttf.h>
 
+#include "engine/text.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace engine::sdl {
 
 namespace {
-
-const char* const kRegular[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                "/usr/share/fonts/TTF/DejaVuSans.ttf"};
-const char* const kBold[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                             "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf"};
 
 bool inside(const SDL_Rect& r, int x, int y) {
   return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
@@ -130,16 +126,9 @@ void AlertBox::text(SDL_Renderer* renderer, const std::string& s, int size, bool
                     const SDL_Rect& area) {
   if (fonts_->missing || s.empty()) return;
   if (!fonts_->ready) {
-    auto firstThere = [](const char* const* list, std::size_t n) -> std::string {
-      for (std::size_t i = 0; i < n; ++i)
-        if (FILE* f = std::fopen(list[i], "rb")) {
-          std::fclose(f);
-          return list[i];
-        }
-      return {};
-    };
-    fonts_->regularFile = firstThere(kRegular, std::size(kRegular));
-    fonts_->boldFile = firstThere(kBold, std::size(kBold));
+    // The engine's system font, as its text objects use it.
+    fonts_->regularFile = fontFile(kSystemFont);
+    fonts_->boldFile = fontFile(kSystemFontBold);
     if (fonts_->boldFile.empty()) fonts_->boldFile = fonts_->regularFile;
     if (fonts_->regularFile.empty() || TTF_Init() != 0) {
       fonts_->missing = true;
