@@ -1,7 +1,7 @@
 // The seeded monkey over the whole book: it must see every page, and find nothing (no uncaught
 // error, no line the driver refused, no page it cannot leave); under the sanitized build any
-// memory or undefined-behaviour fault ends it with a report. Its length is
-// TUNEVALE_MONKEY_STEPS (steps at most; it stops once it has seen every page).
+// memory or undefined-behaviour fault ends it with a report. Its length is the environment's
+// TUNEVALE_MONKEY_STEPS, else the build's (steps at most; it stops once it has seen every page).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
