@@ -41,6 +41,8 @@ class Application {
   std::map<std::string, double> randomAction, randomAnim;
   std::string folioDir;
   std::optional<AsmModel> asmModel;
+  std::optional<double> plk_readMe;    // 0 switches the read-along off
+  std::optional<double> reloadCanvas;  // 0 once a reload asked for a fresh canvas
 
   // Pauses every tween held in `gt` (no rewind), then empties it.
   void cancelAllTweens();

@@ -1,6 +1,7 @@
 #include "folio/actions/page_commands.h"
 
 #include "folio/actions/action_library.h"
+#include "folio/actions/read_along_steps.h"
 #include "folio/layers/layers.h"
 #include "folio/runtime.h"
 #include "folio/startup.h"
@@ -58,6 +59,11 @@ class ActionListCommand : public Command {
     lib_.playAction(resolveEvent(s.event, ui.page), e);
   }
   void run(const GotoURL& s, PageUI&, BusEvent&) { lib_.gotoURL(s.address); }
+  // Steps of the families that keep their runners in files of their own.
+  template <class Step>
+  void run(const Step& s, PageUI& ui, BusEvent& e) {
+    runStep(rt_, lib_, s, ui, e);
+  }
 
   Runtime& rt_;
   ActionLibrary& lib_;
