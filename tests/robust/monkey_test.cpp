@@ -13,8 +13,10 @@ using namespace robust;
 TEST(Monkey, SeesEveryPageAndFindsNothing) {
   Scratch scratch;
   ChildSpec spec;
-  spec.argv = {TUNEVALE_MONKEY,           "--seed", "1", "--resources", TUNEVALE_ASSETS, "--script",
-               scratch.file("monkey.txt")};
+  const char* steps = std::getenv("TUNEVALE_MONKEY_STEPS");
+  spec.argv = {TUNEVALE_MONKEY, "--seed", "1", "--steps", steps ? steps : TUNEVALE_MONKEY_STEPS};
+  spec.argv.insert(spec.argv.end(),
+                   {"--resources", TUNEVALE_ASSETS, "--script", scratch.file("monkey.txt")});
   const ChildRun r = runChild(spec, scratch);
   ASSERT_TRUE(r.ended) << "hangs";
   std::printf("%s", r.output.c_str());
