@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-struct ChildSpec {
+struct ChildCommand {
   std::vector<std::string> argv;
   std::map<std::string, std::string> env;  // set in the child
   std::vector<std::string> unset;          // removed in the child
@@ -29,22 +29,23 @@ struct ChildSpec {
 
 class ChildProcess {
  public:
-  explicit ChildProcess(const ChildSpec& spec) : output_(spec.output) {
+  explicit ChildProcess(const ChildCommand& command) : output_(command.output) {
     pid_ = fork();
     if (pid_ != 0) return;
-    for (const auto& [k, v] : spec.env) setenv(k.c_str(), v.c_str(), 1);
-    for (const auto& k : spec.unset) unsetenv(k.c_str());
-    if (!spec.cwd.empty() && chdir(spec.cwd.c_str()) != 0) _exit(126);
-    FILE* in = std::fopen(spec.input.empty() ? "/dev/null" : spec.input.c_str(), "r");
-    FILE* out = std::fopen(spec.output.empty() ? "/dev/null" : spec.output.c_str(), "w");
+    for (const auto& [k, v] : command.env) setenv(k.c_str(), v.c_str(), 1);
+    for (const auto& k : command.unset) unsetenv(k.c_str());
+    if (!command.cwd.empty() && chdir(command.cwd.c_str()) != 0) _exit(126);
+    FILE* in = std::fopen(command.input.empty() ? "/dev/null" : command.input.c_str(), "r");
+    FILE* out = std::fopen(command.output.empty() ? "/dev/null" : command.output.c_str(), "w");
     if (!in || !out) _exit(126);
     dup2(fileno(in), 0);
     dup2(fileno(out), 1);
     dup2(fileno(out), 2);
-    if (spec.asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+    if (command.asNobody &&
+        (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
       _exit(125);
     std::vector<char*> args;
-    for (const auto& a : spec.argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : command.argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     execvp(args[0], args.data());
     _exit(127);

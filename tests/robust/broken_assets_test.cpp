@@ -76,9 +76,10 @@ TEST_P(BrokenAssets, TheMonkeyGoesThroughTheBookAndNothingIsChanged) {
   ASSERT_GT(damaged, 50);
   const auto before = snapshot(resources);
 
-  ChildSpec spec;
-  spec.argv = {TUNEVALE_MONKEY, "--seed", "2", "--steps", "400", "--resources", resources.string()};
-  const ChildRun r = runChild(spec, scratch);
+  ChildCommand command;
+  command.argv = {TUNEVALE_MONKEY, "--seed",          "2", "--steps", "400",
+                  "--resources",   resources.string()};
+  const ChildRun r = runChild(command, scratch);
   ASSERT_TRUE(r.ended) << "hangs";
   EXPECT_EQ(r.signal, 0) << r.output;
   // Only a page whose ways out are all broken may keep the monkey at the end.

@@ -44,12 +44,13 @@ TEST(DriverInput, HandledOrAnErrorLineNeverAnAbort) {
     if (!c.bookTxt.empty()) {
       ASSERT_TRUE(engine::writeTextFile((docs / "book.txt").string(), c.bookTxt));
     }
-    ChildSpec spec;
-    spec.argv = {TUNEVALE_DRIVER, "--resources", TUNEVALE_ASSETS};
+    ChildCommand command;
+    command.argv = {TUNEVALE_DRIVER, "--resources", TUNEVALE_ASSETS};
     if (c.foldersGiven)
-      spec.argv.insert(spec.argv.end(), {"--documents", docs.string(), "--caches", docs.string()});
-    if (c.missingTmpdir) spec.env["TMPDIR"] = (scratch.path / "no-such-folder").string();
-    const ChildRun r = runChild(spec, scratch, c.script);
+      command.argv.insert(command.argv.end(),
+                          {"--documents", docs.string(), "--caches", docs.string()});
+    if (c.missingTmpdir) command.env["TMPDIR"] = (scratch.path / "no-such-folder").string();
+    const ChildRun r = runChild(command, scratch, c.script);
     ASSERT_TRUE(r.ended);
     EXPECT_EQ(r.signal, 0) << r.output;
     EXPECT_EQ(r.exitCode, c.exitCode) << r.output;

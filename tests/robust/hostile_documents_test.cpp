@@ -81,12 +81,12 @@ TEST_P(HostileDocuments, TheBookRunsOnAndEveryFileItFoundIsKept) {
   }
   const auto docsBefore = snapshot(docs), outsideBefore = snapshot(outside);
 
-  ChildSpec spec;
-  spec.argv = {TUNEVALE_DRIVER, "--resources", TUNEVALE_ASSETS, "--documents",
-               docs.string(),   "--caches",    docs.string()};
-  spec.asNobody = asNobody;
+  ChildCommand command;
+  command.argv = {TUNEVALE_DRIVER, "--resources", TUNEVALE_ASSETS, "--documents",
+                  docs.string(),   "--caches",    docs.string()};
+  command.asNobody = asNobody;
   const ChildRun r = runChild(
-      spec, scratch, "wait 200\ndump page\ndump files\ntapon id_es\nwait 500\ndump page\n");
+      command, scratch, "wait 200\ndump page\ndump files\ntapon id_es\nwait 500\ndump page\n");
   ASSERT_TRUE(r.ended) << "hangs";
   EXPECT_EQ(r.exitCode, 0) << r.output.substr(0, 2000);
   EXPECT_NE(r.output.find("200 dump {\"page\":1,"), std::string::npos) << r.output.substr(0, 2000);

@@ -12,12 +12,12 @@ using namespace robust;
 
 TEST(Monkey, SeesEveryPageAndFindsNothing) {
   Scratch scratch;
-  ChildSpec spec;
+  ChildCommand command;
   const char* steps = std::getenv("TUNEVALE_MONKEY_STEPS");
-  spec.argv = {TUNEVALE_MONKEY, "--seed", "1", "--steps", steps ? steps : TUNEVALE_MONKEY_STEPS};
-  spec.argv.insert(spec.argv.end(),
-                   {"--resources", TUNEVALE_ASSETS, "--script", scratch.file("monkey.txt")});
-  const ChildRun r = runChild(spec, scratch);
+  command.argv = {TUNEVALE_MONKEY, "--seed", "1", "--steps", steps ? steps : TUNEVALE_MONKEY_STEPS};
+  command.argv.insert(command.argv.end(),
+                      {"--resources", TUNEVALE_ASSETS, "--script", scratch.file("monkey.txt")});
+  const ChildRun r = runChild(command, scratch);
   ASSERT_TRUE(r.ended) << "hangs";
   std::printf("%s", r.output.c_str());
   EXPECT_EQ(r.exitCode, 0) << r.output.substr(0, 4000);

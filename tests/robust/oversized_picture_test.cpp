@@ -25,10 +25,10 @@ TEST(OversizedPicture, IsRefusedWithOneConsoleLineAndThePageGoesOn) {
   const std::string background = (resources / "assets/images/p1/fondo_agua.png").string();
   ASSERT_TRUE(engine::writeTextFile(background, pngHeaderClaiming(12000, 12000)));
 
-  ChildSpec spec;
-  spec.argv = {TUNEVALE_DRIVER, "--resources", resources.string()};
+  ChildCommand command;
+  command.argv = {TUNEVALE_DRIVER, "--resources", resources.string()};
   // Page 1 twice: the second visit tells nothing new.
-  const ChildRun r = runChild(spec, scratch,
+  const ChildRun r = runChild(command, scratch,
                               "wait 500\ndump object fondo_agua\ntapon id_es\nwait 500\n"
                               "dump page\ntapon plkb_close\nwait 500\ndump object fondo_agua\n");
   ASSERT_TRUE(r.ended) << "hangs";

@@ -60,13 +60,14 @@ struct ChildRun {
   std::string output;
 };
 
-inline ChildRun runChild(ChildSpec spec, const Scratch& scratch, const std::string& script = "") {
-  spec.output = scratch.file("run.log");
+inline ChildRun runChild(ChildCommand command, const Scratch& scratch,
+                         const std::string& script = "") {
+  command.output = scratch.file("run.log");
   if (!script.empty()) {
-    spec.input = scratch.file("script.txt");
-    engine::writeTextFile(spec.input, script);
+    command.input = scratch.file("script.txt");
+    engine::writeTextFile(command.input, script);
   }
-  ChildProcess child(spec);
+  ChildProcess child(command);
   ChildRun r;
   r.ended = child.waitEnd(kHang);
   r.exitCode = child.exitCode();

@@ -40,7 +40,7 @@ class OnXvfb : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     display_ = ":" + std::to_string(300 + getpid() % 300);
-    ChildSpec x;
+    ChildCommand x;
     x.argv = {"Xvfb", display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
     xvfb_ = new ChildProcess(x);
     for (int i = 0; i < 100; ++i) {
@@ -62,14 +62,14 @@ class OnXvfb : public ::testing::Test {
                                      "--silent",       "--documents",  scratch.file("docs")};
     if (!resources.empty()) argv.insert(argv.end(), {"--resources", resources});
     argv.insert(argv.end(), extra.begin(), extra.end());
-    ChildSpec spec;
-    spec.argv = argv;
+    ChildCommand command;
+    command.argv = argv;
     // The desktop's own libraries (D-Bus, the X drivers) leave allocations at exit that are not
     // the book's: the sanitized build would otherwise end with status 1 after a clean exit.
-    spec.env = {
+    command.env = {
         {"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}, {"LSAN_OPTIONS", "detect_leaks=0"}};
-    spec.output = scratch.file("book.log");
-    child_ = std::make_unique<ChildProcess>(spec);
+    command.output = scratch.file("book.log");
+    child_ = std::make_unique<ChildProcess>(command);
     return child_.get();
   }
   int xdo(const std::string& args) {
@@ -197,8 +197,8 @@ TEST_F(OnXvfb, TermEndsTheProgramPromptlyInEveryState) {
 
 TEST(WindowDisplay, WithoutADisplayItSaysSoAndExitsUnlessOffscreenIsAsked) {
   Scratch scratch;
-  auto spec = [&](std::vector<std::string> extra, const std::string& log) {
-    ChildSpec s;
+  auto command = [&](std::vector<std::string> extra, const std::string& log) {
+    ChildCommand s;
     s.argv = {TUNEVALE_PROGRAM, "--silent", "--documents", scratch.file("docs")};
     s.argv.insert(s.argv.end(), extra.begin(), extra.end());
     s.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
@@ -206,12 +206,12 @@ TEST(WindowDisplay, WithoutADisplayItSaysSoAndExitsUnlessOffscreenIsAsked) {
     s.output = scratch.file(log);
     return s;
   };
-  ChildProcess none(spec({}, "none.log"));
+  ChildProcess none(command({}, "none.log"));
   ASSERT_TRUE(none.waitEnd(60)) << "ran on without a display";
   EXPECT_NE(none.exitCode(), 0);
   EXPECT_NE(none.output().find("error: no display"), std::string::npos) << none.output();
 
-  ChildProcess asked(spec({"--offscreen", "--quit-at", "500"}, "asked.log"));
+  ChildProcess asked(command({"--offscreen", "--quit-at", "500"}, "asked.log"));
   ASSERT_TRUE(asked.waitEnd(60)) << asked.output();
   EXPECT_EQ(asked.exitCode(), 0) << asked.output();
   EXPECT_NE(asked.output().find("views.page01Scene"), std::string::npos) << asked.output();
@@ -223,15 +223,15 @@ TEST(WindowDocuments, WithoutADocumentsFolderNothingIsKeptAndNothingLandsInTheWo
   fs::create_directories(work);
   // A home under which no folder can be made, for root as well: its parent is a file.
   ASSERT_TRUE(engine::writeTextFile(scratch.file("plain"), "x"));
-  ChildSpec spec;
-  spec.argv = {TUNEVALE_PROGRAM, "--silent", "--quit-at", "500"};
-  spec.env = kNoDesktopLeaks;
-  spec.env["HOME"] = scratch.file("plain") + "/home";
-  spec.env["SDL_VIDEODRIVER"] = "offscreen";
-  spec.unset = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME"};
-  spec.cwd = work.string();
-  spec.output = scratch.file("book.log");
-  ChildProcess b(spec);
+  ChildCommand command;
+  command.argv = {TUNEVALE_PROGRAM, "--silent", "--quit-at", "500"};
+  command.env = kNoDesktopLeaks;
+  command.env["HOME"] = scratch.file("plain") + "/home";
+  command.env["SDL_VIDEODRIVER"] = "offscreen";
+  command.unset = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME"};
+  command.cwd = work.string();
+  command.output = scratch.file("book.log");
+  ChildProcess b(command);
   ASSERT_TRUE(b.waitEnd(60)) << b.output();
   EXPECT_EQ(b.exitCode(), 0) << b.output();
   EXPECT_NE(b.output().find("no documents folder: nothing will be kept between runs"),
