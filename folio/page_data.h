@@ -147,6 +147,8 @@ struct PlayAction {
 struct GotoURL {
   std::string address{};
 };
+// Shows the page strip when it is hidden, hides it otherwise.
+struct ShowHideNavigation {};
 
 // Read-along: one word of a sentence, times in ms from the start of the sentence's sound.
 struct SentenceWord {
@@ -217,10 +219,10 @@ struct ShowSpinner {
 };
 struct RemoveSpinner {};
 
-using Action =
-    std::variant<ShowHide, PlayAudio, StopAudio, PlaySprite, PlayAnimation, CreateTimer, GotoPage,
-                 PlayAction, GotoURL, AddSentence, PlayReadMe, ReadMe, PlaySync, PauseRead2Me,
-                 ResumeRead2Me, SetLanguage, ReloadPage, ShowSpinner, RemoveSpinner>;
+using Action = std::variant<ShowHide, PlayAudio, StopAudio, PlaySprite, PlayAnimation, CreateTimer,
+                            GotoPage, PlayAction, GotoURL, AddSentence, PlayReadMe, ReadMe,
+                            PlaySync, PauseRead2Me, ResumeRead2Me, SetLanguage, ReloadPage,
+                            ShowSpinner, RemoveSpinner, ShowHideNavigation>;
 
 // One page event with its command. A tween layer's event is a relay: mapped like the others,
 // never raised.

@@ -28,7 +28,7 @@ const std::set<std::string> kEffects = {"",         "crossFade",  "fromRight",
 
 static_assert(std::variant_size_v<LayerData> == 8,
               "a new layer variant needs a name and a kind here");
-static_assert(std::variant_size_v<Action> == 19, "a new action needs a name and its checks here");
+static_assert(std::variant_size_v<Action> == 20, "a new action needs a name and its checks here");
 
 const char* dataName(const LayerData& d) {
   static const char* const names[] = {"image", "rectangle", "button", "sprite",
@@ -45,10 +45,10 @@ LayerKind kindOfData(const LayerData& d) {
 
 const char* actionName(const Action& a) {
   static const char* const names[] = {
-      "showHide",    "playAudio",  "stopAudio",   "playSprite",   "playAnimation",
-      "createTimer", "gotoPage",   "playAction",  "gotoURL",      "addSentence",
-      "playReadMe",  "readMe",     "playSync",    "pauseRead2Me", "resumeRead2Me",
-      "setLanguage", "reloadPage", "showSpinner", "removeSpinner"};
+      "showHide",    "playAudio",  "stopAudio",   "playSprite",    "playAnimation",
+      "createTimer", "gotoPage",   "playAction",  "gotoURL",       "addSentence",
+      "playReadMe",  "readMe",     "playSync",    "pauseRead2Me",  "resumeRead2Me",
+      "setLanguage", "reloadPage", "showSpinner", "removeSpinner", "showHideNavigation"};
   return names[a.index()];
 }
 
@@ -130,6 +130,9 @@ auto fields(const ShowSpinner& a) {
   return std::tie(a.host);
 }
 auto fields(const RemoveSpinner&) {
+  return std::tuple<>();
+}
+auto fields(const ShowHideNavigation&) {
   return std::tuple<>();
 }
 

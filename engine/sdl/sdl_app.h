@@ -79,6 +79,7 @@ class SdlApp {
   void attach(Engine& engine);
   void press(Engine& engine, Pointer who, double x, double y);
   void release(Engine& engine, Pointer who, double x, double y);
+  void move(Engine& engine, Pointer who, double x, double y);
   bool windowToContent(int wx, int wy, double& cx, double& cy) const;
   // A pointer at window point (wx, wy) or output fraction (fx, fy) for an open alert.
   bool alertPointer(double fx, double fy, bool down);
