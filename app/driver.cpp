@@ -30,30 +30,51 @@ Json number(double v) {
   return v;
 }
 
+// Dumps never stop at text that is not UTF-8 (a file's bytes, a name from the script): such
+// bytes print as U+FFFD.
+std::string dumpText(const Json& j) {
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The longest wait: a day of the book's time.
+constexpr double kMaxWaitMs = 86'400'000;
+
+// A fresh folder under the system's temporary one; made only when `wanted`. error() says why
+// a wanted one could not be made.
 class TempDir {
  public:
-  explicit TempDir(const std::string& tag) {
-    std::string tmpl = (fs::temp_directory_path() / ("tunevale-" + tag + "-XXXXXX")).string();
-    if (char* made = mkdtemp(tmpl.data())) path_ = made;
+  TempDir(const std::string& tag, bool wanted) {
+    if (!wanted) return;
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec) {
+      error_ = "no temporary folder for the " + tag + ": " + ec.message();
+      return;
+    }
+    std::string tmpl = (base / ("tunevale-" + tag + "-XXXXXX")).string();
+    if (char* made = mkdtemp(tmpl.data()))
+      path_ = made;
+    else
+      error_ = "cannot make a temporary folder for the " + tag + " in " + base.string();
   }
   ~TempDir() {
     std::error_code ec;
     if (!path_.empty()) fs::remove_all(path_, ec);
   }
   const std::string& path() const { return path_; }
+  const std::string& error() const { return error_; }
 
  private:
-  std::string path_;
+  std::string path_, error_;
 };
 
-class Session {
+}  // namespace
+
+class DriverSession::Impl {
  public:
-  Session(const std::vector<folio::PageData>& pages, const DriverOptions& options,
-          std::ostream& out)
-      : out_(out), docsTemp_("documents"), cachesTemp_("caches") {
-    engine::Folders folders{options.resources,
-                            options.documents.empty() ? docsTemp_.path() : options.documents,
-                            options.caches.empty() ? cachesTemp_.path() : options.caches};
+  Impl(const std::vector<folio::PageData>& pages, const DriverOptions& options,
+       const engine::Folders& folders, std::ostream& out)
+      : out_(out) {
     engine::SystemInfo info;
     info.platform = options.platform;
     h_ = engine::headless::makeHeadlessEngine(info, folders);
@@ -70,7 +91,7 @@ class Session {
     folio::loadMain(*rt_);
   }
 
-  ~Session() {
+  ~Impl() {
     h_.engine->trace = nullptr;
     rt_.reset();
   }
@@ -87,7 +108,8 @@ class Session {
     };
     if (cmd == "wait") {
       double ms;
-      if (!(in >> ms) || ms < 0 || !extra(in)) return "wait needs a number of milliseconds";
+      if (!(in >> ms) || !(ms >= 0 && ms <= kMaxWaitMs) || !extra(in))
+        return "wait needs a number of milliseconds from 0 to 86400000";
       h_.engine->advanceTo(h_.engine->now() + static_cast<engine::Micros>(std::llround(ms * 1000)));
     } else if (cmd == "tap") {
       double x, y;
@@ -127,7 +149,7 @@ class Session {
       Json j;
       std::string why = dump(what, rest(), j);
       if (!why.empty()) return why;
-      out_ << h_.engine->now() / 1000 << " dump " << j.dump() << '\n';
+      out_ << h_.engine->now() / 1000 << " dump " << dumpText(j) << '\n';
     } else if (cmd == "screenshot") {
       std::string file;
       int w = 1024, h = 768;
@@ -146,7 +168,6 @@ class Session {
     return {};
   }
 
- private:
   static bool extra(std::istream& in) {
     std::string more;
     return !(in >> more);
@@ -253,13 +274,29 @@ class Session {
   }
 
   std::ostream& out_;
-  TempDir docsTemp_, cachesTemp_;
   engine::headless::HeadlessEngine h_;
   std::unique_ptr<folio::Runtime> rt_;
   std::string documents_;
 };
 
-}  // namespace
+DriverSession::DriverSession(const std::vector<folio::PageData>& pages,
+                             const DriverOptions& options, const engine::Folders& folders,
+                             std::ostream& out)
+    : impl_(std::make_unique<Impl>(pages, options, folders, out)) {}
+
+DriverSession::~DriverSession() = default;
+
+std::string DriverSession::run(const std::string& line, bool& quit) {
+  return impl_->run(line, quit);
+}
+
+folio::Runtime& DriverSession::runtime() {
+  return *impl_->rt_;
+}
+
+engine::headless::HeadlessEngine& DriverSession::headless() {
+  return impl_->h_;
+}
 
 bool parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options,
                      std::string& scriptFile, std::string& error) {
@@ -296,7 +333,18 @@ bool parseDriverArgs(const std::vector<std::string>& args, DriverOptions& option
 
 int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& options,
               std::istream& script, std::ostream& out, std::ostream& err) {
-  Session session(pages, options, out);
+  // Temporary folders only for what is not given.
+  TempDir docs("documents", options.documents.empty()), caches("caches", options.caches.empty());
+  for (const TempDir* t : {&docs, &caches}) {
+    if (!t->error().empty()) {
+      err << "error: " << t->error() << '\n';
+      return 2;
+    }
+  }
+  const engine::Folders folders{options.resources,
+                                options.documents.empty() ? docs.path() : options.documents,
+                                options.caches.empty() ? caches.path() : options.caches};
+  DriverSession session(pages, options, folders, out);
   std::string line;
   int number = 0;
   bool quit = false;

@@ -3,13 +3,18 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/system.h"
 #include "folio/page_data.h"
 
 namespace folio {
 class Runtime;
+}
+namespace engine::headless {
+struct HeadlessEngine;
 }
 
 namespace app {
@@ -21,6 +26,23 @@ struct DriverOptions {
   std::string platform = "Linux";
   // Runs after the book's modules are defined and before the entry module loads (tests use it).
   std::function<void(folio::Runtime&)> setup;
+};
+
+// One run of the book on the headless backend, fed one script line at a time (runDriver's
+// engine; checks that choose their next line from what is on screen use it directly).
+class DriverSession {
+ public:
+  DriverSession(const std::vector<folio::PageData>& pages, const DriverOptions& options,
+                const engine::Folders& folders, std::ostream& out);
+  ~DriverSession();
+  // Runs one line (not blank, not a comment); empty on success, else why it failed.
+  std::string run(const std::string& line, bool& quit);
+  folio::Runtime& runtime();
+  engine::headless::HeadlessEngine& headless();
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 // Runs `script` against `pages`; the trace goes to `out`, errors to `err`.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/quit_signals.h"
 #include "book/book.h"
 #include "engine/headless/raster.h"
 #include "engine/sdl/sdl_app.h"
@@ -24,7 +25,8 @@ struct Options {
 
 const char* kUsage =
     "usage: tunevale [--resources DIR] [--documents DIR] [--size WxH] [--silent]\n"
-    "                [--fixed-step] [--trace] [--screenshot MS FILE] [--quit-at MS]\n";
+    "                [--fixed-step] [--trace] [--screenshot MS FILE] [--quit-at MS]\n"
+    "                [--offscreen]\n";
 
 bool parse(int argc, char** argv, Options& o, std::string& error) {
   std::vector<std::string> a(argv + 1, argv + argc);
@@ -54,6 +56,8 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
         if (o.sdl.width < 1 || o.sdl.height < 1) throw std::invalid_argument(v);
       } else if (a[i] == "--silent") {
         o.sdl.silent = true;
+      } else if (a[i] == "--offscreen") {
+        o.sdl.offscreen = true;
       } else if (a[i] == "--fixed-step") {
         o.sdl.fixedStep = true;
       } else if (a[i] == "--trace") {
@@ -80,6 +84,7 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::watchQuitSignals();
   Options o;
   std::string error;
   if (!parse(argc, argv, o, error)) {
@@ -120,9 +125,10 @@ int main(int argc, char** argv) {
           status = 1;
         }
       }
-      return o.quitAt < 0 || ms < o.quitAt;
+      return app::quitSignal() == 0 && (o.quitAt < 0 || ms < o.quitAt);
     });
     engine.trace = nullptr;
   }
+  if (app::quitSignal() != 0) app::endByQuitSignal();
   return status;
 }

@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include "engine/picture_file.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -284,8 +286,19 @@ void Engine::key(const std::string& name, bool down) {
   guard([&] { bus_.dispatchEvent(e); });
 }
 
-std::shared_ptr<Image> Engine::newImage(const std::string& path, double w, double h) {
+PictureHandle Engine::picture(const std::string& path) {
   PictureHandle pic = pictures_.get(path);
+  if (pic || told_.count(path)) return pic;
+  // A refused file is absent like a missing one; developers hear of it once.
+  if (const std::string why = pictureFileRefusal(path); !why.empty()) {
+    told_.insert(path);
+    print("picture " + path + " refused: " + why);
+  }
+  return pic;
+}
+
+std::shared_ptr<Image> Engine::newImage(const std::string& path, double w, double h) {
+  PictureHandle pic = picture(path);
   if (!pic) return nullptr;
   return std::make_shared<Image>(pic, w, h);
 }
@@ -313,7 +326,7 @@ GroupHandle Engine::newGroup() {
 
 SheetHandle Engine::newImageSheet(const std::string& path, std::vector<FrameRect> frames,
                                   int sheetW, int sheetH) {
-  PictureHandle pic = pictures_.get(path);
+  PictureHandle pic = picture(path);
   if (!pic || frames.empty()) return nullptr;
   auto sheet = std::make_shared<ImageSheet>();
   sheet->picture = pic;
@@ -331,7 +344,7 @@ std::shared_ptr<Sprite> Engine::newSprite(const SheetHandle& sheet,
 
 std::shared_ptr<Widget> Engine::newWidget(const std::string& normal, const std::string& pressed,
                                           double w, double h) {
-  return std::make_shared<Widget>(pictures_.get(normal), pictures_.get(pressed), w, h);
+  return std::make_shared<Widget>(picture(normal), picture(pressed), w, h);
 }
 
 std::shared_ptr<Canvas> Engine::newCanvas() {

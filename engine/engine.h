@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/audio.h"
@@ -125,6 +126,8 @@ class Engine {
 
  private:
   void deliverTap(double x, double y, int numTaps);
+  // The cache's picture; a file refused before decoding is told on the console once.
+  PictureHandle picture(const std::string& path);
 
   Backend backend_;
   Micros now_ = 0;
@@ -140,6 +143,7 @@ class Engine {
   PictureCache pictures_;
   RandomSource random_;
   PhysicsWorld physics_;
+  std::set<std::string> told_;  // refused pictures already told
 
   // Tap series.
   bool hadTap_ = false;

@@ -1,29 +1,153 @@
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/system.h"
 
 namespace engine {
 
-std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > maxBytes) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+bool writeAll(int fd, const std::string& content) {
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes `content` to a new file beside `path` and returns its name; empty on failure.
+std::string writeTemporary(const std::string& path, const std::string& content) {
+  const std::filesystem::path target(path);
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name =
+        (target.parent_path() / ("." + target.filename().string() + ".tmp-" +
+                                 std::to_string(::getpid()) + "-" + std::to_string(++counter)))
+            .string();
+    Fd out{::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666)};
+    if (out.fd < 0) {
+      if (errno == EEXIST) continue;
+      return {};
+    }
+    if (writeAll(out.fd, content) && ::fsync(out.fd) == 0) return name;
+    ::unlink(name.c_str());
+    return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+namespace {
+
+// A regular file opened for reading, without waiting on the open; -1 for anything else.
+int openRegular(const std::string& path, bool followLinks, struct stat& st) {
+  // Non-blocking, so that a pipe or a device under the name cannot stall the open.
+  const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
+  const int fd = ::open(path.c_str(), flags);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Up to `limit` bytes from the start; `whole` is set when the file ended within them.
+std::optional<std::string> readUpTo(int fd, std::size_t limit, bool& whole) {
+  std::string out;
+  whole = false;
+  char buf[1 << 16];
+  for (;;) {
+    const std::size_t left = limit - out.size();
+    const std::size_t room = left >= sizeof buf ? sizeof buf : left + 1;
+    const ssize_t n = ::read(fd, buf, room);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) {
+      whole = true;
+      return out;
+    }
+    out.append(buf, static_cast<std::size_t>(n));
+    if (out.size() > limit) {
+      out.resize(limit);
+      return out;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes,
+                                    bool followLinks) {
+  struct stat st {};
+  Fd in{openRegular(path, followLinks, st)};
+  if (in.fd < 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes) return std::nullopt;
+  bool whole = false;
+  auto text = readUpTo(in.fd, maxBytes, whole);
+  if (!text || !whole) return std::nullopt;  // it grew past the bound while being read
+  return text;
+}
+
+std::optional<std::string> readFileStart(const std::string& path, std::size_t limit,
+                                         bool followLinks) {
+  struct stat st {};
+  Fd in{openRegular(path, followLinks, st)};
+  if (in.fd < 0) return std::nullopt;
+  bool whole = false;
+  return readUpTo(in.fd, limit, whole);
+}
+
+std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes,
+                                        bool followLinks) {
+  return readFile(path, maxBytes, followLinks);
 }
 
 bool writeTextFile(const std::string& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << content;
-  out.close();
-  return static_cast<bool>(out);
+  if (path.empty()) return false;
+  const std::string temporary = writeTemporary(path, content);
+  if (temporary.empty()) return false;
+  // Replaces the name itself: a link under it is replaced, its target is not written.
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool nameTaken(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+bool createTextFile(const std::string& path, const std::string& content) {
+  if (path.empty() || nameTaken(path)) return false;
+  const std::string temporary = writeTemporary(path, content);
+  if (temporary.empty()) return false;
+  // Whatever appeared under the name meanwhile is kept.
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  // Folders that cannot rename without replacing can still link without replacing.
+  const bool linked =
+      (errno == EINVAL || errno == ENOSYS) && ::link(temporary.c_str(), path.c_str()) == 0;
+  ::unlink(temporary.c_str());
+  return linked;
 }
 
 bool fileExists(const std::string& path) {

@@ -5,10 +5,12 @@
 
 #include <cstring>
 
+#include "engine/picture_file.h"
+
 namespace engine {
 
 PictureHandle decodePicture(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+  SDL_Surface* loaded = loadPictureFile(path);
   if (!loaded) return nullptr;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(loaded);

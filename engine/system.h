@@ -43,9 +43,24 @@ class System {
   virtual Folders folders() const = 0;
 };
 
-// Text files. Reads are bounded: a file larger than maxBytes reads as absent.
-std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes = 1 << 20);
+// Files. Only regular files are read, and never by waiting on the open (a pipe or a device
+// under the name reads as absent at once); reads are bounded: a file larger than maxBytes reads
+// as absent. Without followLinks a link under the name reads as absent too.
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes,
+                                    bool followLinks = true);
+// At most `limit` bytes from the start of a regular file, whatever its size.
+std::optional<std::string> readFileStart(const std::string& path, std::size_t limit,
+                                         bool followLinks = true);
+std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes = 1 << 20,
+                                        bool followLinks = true);
+// Replaces the name's content whole or not at all (a new file renamed over the name); a link
+// under the name is replaced, its target left alone.
 bool writeTextFile(const std::string& path, const std::string& content);
+// Makes the file, whole or not at all, only when nothing at all is under the name (no file,
+// folder, pipe or link, dangling or not); false when something is, or on failure.
+bool createTextFile(const std::string& path, const std::string& content);
+// Whether anything is under the name, a dangling link included (or it cannot be told).
+bool nameTaken(const std::string& path);
 bool fileExists(const std::string& path);
 
 // Non-throwing, bounded JSON decoding: nullopt for invalid, oversized or too deeply nested text.

@@ -14,7 +14,7 @@ void CommonLayer::didShow(PageUI& ui) {
   Application& app = rt_.app;
   if (app.kBookmarkNumber() == 1) {
     const std::string path = rt_.documentsPath(app.appName + "book.txt");
-    if (!engine::writeTextFile(path, std::to_string(ui.curPage) + "\n1"))
+    if (!path.empty() && !engine::writeTextFile(path, std::to_string(ui.curPage) + "\n1"))
       rt_.engine.print("book.txt could not be written: " + path);
   }
 

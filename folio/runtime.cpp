@@ -34,7 +34,7 @@ Runtime::Runtime(engine::Engine& e) : engine(e), app(*this) {
 Runtime::~Runtime() = default;
 
 std::optional<nlohmann::json> Runtime::plkVarCheck(const std::string& name) {
-  auto text = engine::readTextFile(documentsPath(app.appName + "plkVars.json"));
+  auto text = engine::readTextFile(documentsPath(app.appName + "plkVars.json"), 1 << 20, false);
   plkVar = text ? engine::parseJson(*text) : std::nullopt;
   return findVar(plkVar, name);
 }
@@ -58,7 +58,7 @@ PageUI* Runtime::shownPage() {
 }
 
 std::string Runtime::documentsPath(const std::string& file) const {
-  if (app.DocumentsDir.empty()) return file;
+  if (app.DocumentsDir.empty()) return {};  // nowhere to keep it: not the working folder
   return app.DocumentsDir + "/" + file;
 }
 

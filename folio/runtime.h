@@ -48,6 +48,7 @@ class Runtime {
   PageUI* shownPage();
   std::optional<int> shownPageNumber() const;
 
+  // Empty when there is no documents folder: then nothing is kept.
   std::string documentsPath(const std::string& file) const;
   std::string resourcePath(const std::string& path) const;
 

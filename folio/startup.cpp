@@ -1,7 +1,5 @@
 #include "folio/startup.h"
 
-#include <fstream>
-
 #include "engine/system.h"
 #include "folio/actions/page_commands.h"
 #include "folio/actions/read_along_steps.h"
@@ -34,25 +32,17 @@ std::shared_ptr<CommandModule> startupCommand(std::function<void(BusEvent&)> act
   return m;
 }
 
-// Whether the file opens for reading, whatever its size: a file that is there is kept.
-bool opensForReading(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return in.is_open();
+// The documents folder's files: only what is there as a regular file is read, never through a
+// link, and never by waiting on the open.
+std::optional<std::string> readDocument(const std::string& path) {
+  return engine::readTextFile(path, 1 << 20, /*followLinks=*/false);
 }
 
-// At most `limit` bytes from the start of a file.
-std::string readHead(const std::string& path, std::size_t limit) {
-  std::ifstream in(path, std::ios::binary);
-  std::string head(limit, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(limit));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  return head;
-}
-
-// Creates the file with `content` when it does not open for reading; says so when that fails.
+// Creates the file with `content` when nothing at all is under its name: a file that is there is
+// kept, even one that cannot be read, and a link is never followed out of the folder.
 void ensureFile(Runtime& rt, const std::string& path, const std::string& content) {
-  if (opensForReading(path)) return;
-  if (!engine::writeTextFile(path, content)) rt.engine.print("could not create " + path);
+  if (path.empty() || engine::nameTaken(path)) return;
+  if (!engine::createTextFile(path, content)) rt.engine.print("could not create " + path);
 }
 
 class ApplicationMediator : public Mediator {
@@ -226,7 +216,7 @@ Vars::Vars(Runtime& rt) : rt_(rt) {
 }
 
 void Vars::reload() {
-  auto text = engine::readTextFile(rt_.documentsPath(rt_.app.appName + "plkVars.json"));
+  auto text = readDocument(rt_.documentsPath(rt_.app.appName + "plkVars.json"));
   cache_ = text ? engine::parseJson(*text) : std::nullopt;
 }
 
@@ -237,9 +227,10 @@ std::optional<nlohmann::json> Vars::plkVarCheck(const std::string& name) {
 
 void Vars::saveFolioVars(const std::string& name, const nlohmann::json& value) {
   const std::string path = rt_.documentsPath(rt_.app.appName + "plkVars.json");
-  auto text = engine::readTextFile(path);
+  auto text = readDocument(path);
   if (!text) {
-    zeroesFolioVars();
+    // Only a missing file is reset: one that is there but cannot be read is kept.
+    ensureFile(rt_, path, kEmptyVars);
     reload();
     return;
   }
@@ -260,12 +251,15 @@ void Vars::saveFolioVars(const std::string& name, const nlohmann::json& value) {
     }
     if (!found) list.push_back({{"name", name}, {"value", value}});
   }
-  if (!engine::writeTextFile(path, list.dump())) rt_.engine.print("could not write " + path);
+  if (!engine::writeTextFile(path,
+                             list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)))
+    rt_.engine.print("could not write " + path);
   reload();
 }
 
 void Vars::zeroesFolioVars() {
   const std::string path = rt_.documentsPath(rt_.app.appName + "plkVars.json");
+  if (path.empty()) return;
   if (!engine::writeTextFile(path, kEmptyVars)) rt_.engine.print("could not write " + path);
 }
 
@@ -315,7 +309,7 @@ void defineFrameworkModules(Runtime& rt) {
     return startupCommand([&rt](BusEvent&) {
       const std::string path = rt.documentsPath(rt.app.appName + "plkVars.json");
       ensureFile(rt, path, kEmptyVars);
-      auto text = engine::readTextFile(path);
+      auto text = readDocument(path);
       rt.plkVar = text ? engine::parseJson(*text) : std::nullopt;
       rt.plkVarCheckDefined = true;
     });
@@ -329,9 +323,9 @@ void defineFrameworkModules(Runtime& rt) {
         return;
       }
       rt.app.kBookmark = "1";
-      if (opensForReading(path)) {
-        // Untrusted: only its start is read, and only a page of the book is taken.
-        const std::string text = readHead(path, 4096);
+      // Untrusted: only its start is read, and only a page of the book is taken.
+      if (auto head = path.empty() ? std::nullopt : engine::readFileStart(path, 4096, false)) {
+        const std::string& text = *head;
         const auto nl = text.find('\n');
         const std::string page = text.substr(0, nl);
         try {
@@ -344,8 +338,8 @@ void defineFrameworkModules(Runtime& rt) {
           rt.app.kBookmark.reset();
         else
           rt.app.kBookmark = text.substr(nl + 1, text.find('\n', nl + 1) - (nl + 1));
-      } else if (!engine::writeTextFile(path, std::to_string(rt.app.goPage) + "\n1")) {
-        rt.engine.print("could not create " + path);
+      } else {
+        ensureFile(rt, path, std::to_string(rt.app.goPage) + "\n1");
       }
     });
   });

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/content.h"
+#include "engine/sdl/sdl_alert.h"
 #include "engine/sdl/sdl_mixer.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/sdl/sdl_system.h"
@@ -18,7 +19,7 @@ constexpr double kTapSlop = 30;
 constexpr Uint32 kVideo = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
 }  // namespace
 
-SdlApp::SdlApp() = default;
+SdlApp::SdlApp() : alerts_(std::make_shared<AlertBox>()) {}
 
 SdlApp::~SdlApp() {
   renderer_.reset();
@@ -44,11 +45,24 @@ bool SdlApp::open(const SdlOptions& options) {
   // mouse makes no finger events. The back key comes to the book instead of ending it.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // The program ends itself on SIGINT and SIGTERM: SDL's handlers would only post a quit event,
+  // which nothing reads while the main thread waits.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const bool chosen = options.offscreen || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(kVideo) != 0) {
-    error_ = std::string("no video: ") + SDL_GetError();
+    error_ = std::string("no display: ") + SDL_GetError();
     return false;
   }
   videoInit_ = true;
+  // SDL falls back on drivers that show nothing; only a choice may run on them.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!chosen && (driver == "offscreen" || driver == "dummy" || driver.empty())) {
+    error_ = "no display: SDL found none to show the book on (" +
+             (driver.empty() ? std::string("no video driver") : "only \"" + driver + "\"") +
+             "); set DISPLAY or WAYLAND_DISPLAY, or run with --offscreen";
+    return false;
+  }
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options.width, options.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -105,13 +119,14 @@ bool SdlApp::open(const SdlOptions& options) {
 Backend SdlApp::backend() {
   Backend b;
   b.mixer = std::make_unique<SdlMixer>();
-  auto system = std::make_unique<SdlSystem>(window_, folders_);
+  auto system = std::make_unique<SdlSystem>(window_, folders_, alerts_);
   system_ = system.get();
   b.system = std::move(system);
   std::weak_ptr<SdlRenderer> weak = renderer_;
-  b.render = [weak](const Group& stage) {
+  b.render = [weak, alerts = alerts_, sdl = sdlRenderer_](const Group& stage) {
     if (auto r = weak.lock()) {
       r->draw(stage);
+      alerts->draw(sdl);
       r->present();
     }
   };
@@ -145,6 +160,12 @@ void SdlApp::move(Engine& engine, Pointer who, double x, double y) {
   if (presses_.count(who)) engine.touchMove(x, y);
 }
 
+bool SdlApp::alertPointer(double fx, double fy, bool down) {
+  int w = 0, h = 0;
+  if (!alerts_->open() || SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0) return false;
+  return alerts_->pointer(static_cast<int>(fx * w), static_cast<int>(fy * h), down, w, h);
+}
+
 bool SdlApp::handleEvents(Engine& engine) {
   SDL_Event e;
   bool going = true;
@@ -158,6 +179,10 @@ bool SdlApp::handleEvents(Engine& engine) {
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         if (!windowToContent(e.button.x, e.button.y, x, y)) break;
+        if (alertPointer(x / kContentWidth, y / kContentHeight, e.type == SDL_MOUSEBUTTONDOWN)) {
+          presses_.clear();  // a press begun on the page before the alert ends nowhere
+          break;
+        }
         if (e.type == SDL_MOUSEBUTTONDOWN)
           press(engine, {SDL_MOUSE_TOUCHID, 0}, x, y);
         else
@@ -174,6 +199,10 @@ bool SdlApp::handleEvents(Engine& engine) {
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
+        if (alertPointer(e.tfinger.x, e.tfinger.y, e.type == SDL_FINGERDOWN)) {
+          presses_.clear();
+          break;
+        }
         x = e.tfinger.x * kContentWidth;
         y = e.tfinger.y * kContentHeight;
         if (e.type == SDL_FINGERDOWN)
@@ -184,8 +213,9 @@ bool SdlApp::handleEvents(Engine& engine) {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-          engine.key("back", e.type == SDL_KEYDOWN);
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+          if (!alerts_->backKey(e.type == SDL_KEYDOWN)) engine.key("back", e.type == SDL_KEYDOWN);
+        }
         break;
       case SDL_RENDER_DEVICE_RESET:
         // Every texture is gone: a new renderer object uploads the pictures again.
@@ -202,7 +232,11 @@ bool SdlApp::handleEvents(Engine& engine) {
 void SdlApp::attach(Engine& engine) {
   console_ = [&engine](const std::string& line) { engine.print(line); };
   if (renderer_) renderer_->console = console_;
-  if (system_) system_->console = console_;
+  if (system_) {
+    system_->console = console_;
+    system_->trace = [&engine](const std::string& line) { engine.traceLine(line); };
+  }
+  alerts_->console = console_;
   for (const auto& n : notes_) engine.print(n);
   notes_.clear();
   engine.pictures().setBudget(options_.pictureBudget);
@@ -247,12 +281,17 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
   }
   console_ = nullptr;
   if (renderer_) renderer_->console = nullptr;
-  if (system_) system_->console = nullptr;
+  if (system_) {
+    system_->console = nullptr;
+    system_->trace = nullptr;
+  }
+  alerts_->console = nullptr;
 }
 
 Picture SdlApp::screenshot(const Group& stage) {
   if (!renderer_) return {};
   renderer_->draw(stage);
+  alerts_->draw(sdlRenderer_);
   Picture shot = renderer_->readPixels();
   renderer_->present();
   return shot;

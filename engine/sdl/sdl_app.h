@@ -16,6 +16,7 @@
 
 namespace engine::sdl {
 
+class AlertBox;
 class SdlRenderer;
 class SdlSystem;
 
@@ -28,6 +29,9 @@ struct SdlOptions {
   bool vsync = true;
   bool smooth = true;   // linear filtering of pictures (nearest-neighbour when false)
   bool silent = false;  // open no sound device
+  // Runs without a display on SDL's offscreen driver; otherwise a machine without a usable
+  // display is an error (SDL_VIDEODRIVER, when set, is a choice too).
+  bool offscreen = false;
   int decodeThreads = 2;
   // Frames on the 60 fps grid of the virtual clock (frame k at k/60 s), paced by the real one:
   // the same frames as the headless driver, for comparing the two.
@@ -77,6 +81,8 @@ class SdlApp {
   void release(Engine& engine, Pointer who, double x, double y);
   void move(Engine& engine, Pointer who, double x, double y);
   bool windowToContent(int wx, int wy, double& cx, double& cy) const;
+  // A pointer at window point (wx, wy) or output fraction (fx, fy) for an open alert.
+  bool alertPointer(double fx, double fy, bool down);
   void say(const std::string& text);
 
   SdlOptions options_;
@@ -86,6 +92,7 @@ class SdlApp {
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::shared_ptr<SdlRenderer> renderer_;
   SdlSystem* system_ = nullptr;  // owned by the Engine made from backend()
+  std::shared_ptr<AlertBox> alerts_;
   Folders folders_;
   bool silent_ = false;
   std::vector<std::string> notes_;  // told on the console once run() starts

@@ -5,8 +5,10 @@
 
 namespace engine::sdl {
 
-SdlSystem::SdlSystem(SDL_Window* window, Folders folders)
-    : window_(window), folders_(std::move(folders)) {}
+SdlSystem::SdlSystem(SDL_Window* window, Folders folders, std::shared_ptr<AlertBox> alerts)
+    : window_(window),
+      folders_(std::move(folders)),
+      alerts_(alerts ? std::move(alerts) : std::make_shared<AlertBox>()) {}
 
 void SdlSystem::say(const std::string& text) const {
   if (console)
@@ -18,42 +20,24 @@ void SdlSystem::say(const std::string& text) const {
 int SdlSystem::showAlert(const std::string& title, const std::string& message,
                          const std::vector<std::string>& buttons,
                          std::function<void(int)> onClick) {
-  const int id = nextId_++;
-  std::vector<SDL_MessageBoxButtonData> data(buttons.size());
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    data[i].buttonid = static_cast<int>(i) + 1;
-    data[i].text = buttons[i].c_str();
-    data[i].flags = i == 0 ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
+  if (trace) {
+    std::string names;
+    for (const auto& b : buttons) names += (names.empty() ? "" : ",") + b;
+    trace("alert " + title + "|" + message + "|" + names);
   }
-  SDL_MessageBoxData box{};
-  box.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-  box.window = window_;
-  box.title = title.c_str();
-  box.message = message.c_str();
-  box.numbuttons = static_cast<int>(data.size());
-  box.buttons = data.data();
-  int pressed = -1;
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-    say("alert \"" + title + "\" cannot be shown: " + SDL_GetError());
-    return id;
-  }
-  if (pressed >= 1 && pressed <= static_cast<int>(buttons.size()))
-    answers_.push_back({id, pressed, std::move(onClick)});
-  return id;
+  return alerts_->show(title, message, buttons, std::move(onClick));
 }
 
 void SdlSystem::cancelAlert(int id) {
-  std::erase_if(answers_, [&](const Answer& a) { return a.id == id; });
+  alerts_->cancel(id);
 }
 
 void SdlSystem::deliverAlerts(const std::function<void(const std::function<void()>&)>& run) {
-  std::vector<Answer> now;
-  now.swap(answers_);
-  for (auto& a : now)
-    if (a.onClick) run([&] { a.onClick(a.button); });
+  alerts_->deliver(run);
 }
 
 void SdlSystem::requestExit() {
+  if (trace) trace("exit");
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);

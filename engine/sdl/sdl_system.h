@@ -4,21 +4,24 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/sdl/sdl_alert.h"
 #include "engine/system.h"
 
 namespace engine::sdl {
 
 class SdlSystem : public System {
  public:
-  // `window` (may be null) parents the message boxes and gives the pixel height.
-  SdlSystem(SDL_Window* window, Folders folders);
+  // `window` (may be null) gives the pixel height; `alerts` draws and answers the alerts (the
+  // window's frame loop gives it input and draws it), a box of its own when null.
+  SdlSystem(SDL_Window* window, Folders folders, std::shared_ptr<AlertBox> alerts = nullptr);
 
-  // Shows a native message box at once (it waits for the user); the pressed button is reported
-  // from deliverAlerts(), on the next frame, never inside this call. A box closed without a
-  // button, or one that cannot be shown, reports nothing.
+  // Opens an alert over the page and returns at once; the frame loop goes on. The pressed
+  // button is reported from deliverAlerts(), on a later frame, never inside this call. An
+  // alert closed without a button reports nothing.
   int showAlert(const std::string& title, const std::string& message,
                 const std::vector<std::string>& buttons,
                 std::function<void(int button)> onClick) override;
@@ -36,19 +39,15 @@ class SdlSystem : public System {
   void deliverAlerts(const std::function<void(const std::function<void()>&)>& run);
 
   std::function<void(const std::string&)> console;
+  // Trace lines ("alert TITLE|MESSAGE|B1,B2"), as the headless device gives them.
+  std::function<void(const std::string&)> trace;
 
  private:
-  struct Answer {
-    int id = 0;
-    int button = 0;
-    std::function<void(int)> onClick;
-  };
   void say(const std::string& text) const;
 
   SDL_Window* window_;
   Folders folders_;
-  std::vector<Answer> answers_;
-  int nextId_ = 1;
+  std::shared_ptr<AlertBox> alerts_;
 };
 
 // The folder where the book may write, made when missing; empty when there is none.

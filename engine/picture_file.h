@@ -1,0 +1,42 @@
+// What a picture file says of itself, checked before anything is decoded: a file whose header
+// claims more pixels than the book could ever show is refused, as are files of other kinds.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/content.h"
+
+namespace engine {
+
+struct PictureHeader {
+  enum class Format { Png, Jpeg };
+  Format format = Format::Png;
+  int width = 0;
+  int height = 0;
+};
+
+// The largest picture taken: a few times the content area, and no side longer than a few
+// content widths (a sprite sheet is a long strip).
+constexpr std::int64_t kMaxPicturePixels =
+    4 * static_cast<std::int64_t>(kContentWidth) * static_cast<std::int64_t>(kContentHeight);
+constexpr int kMaxPictureSide = 4 * static_cast<int>(kContentWidth);
+constexpr std::size_t kMaxPictureFileBytes = std::size_t{64} << 20;
+
+// The format and size that a PNG or JPEG file's bytes declare; nullopt for anything else.
+std::optional<PictureHeader> readPictureHeader(const std::string& bytes);
+
+// Why the bytes are not decoded (not a PNG or JPEG, no size, over the limits); empty when
+// they may be.
+std::string pictureHeaderRefusal(const std::string& bytes);
+
+// Why a file under `path` is refused before decoding; empty when it is missing or may be decoded.
+std::string pictureFileRefusal(const std::string& path);
+
+// The decoded surface of a picture file that passes the checks; nullptr otherwise.
+SDL_Surface* loadPictureFile(const std::string& path);
+
+}  // namespace engine

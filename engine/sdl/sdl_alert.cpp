@@ -1,0 +1,180 @@
+#include "engine/sdl/sdl_alert.h"
+
+#include <SDL_ttf.h>
+
+#include "engine/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+
+namespace {
+
+bool inside(const SDL_Rect& r, int x, int y) {
+  return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
+
+void fill(SDL_Renderer* r, const SDL_Rect& area, SDL_Color c) {
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRect(r, &area);
+}
+
+void frame(SDL_Renderer* r, const SDL_Rect& area, SDL_Color c, int width) {
+  for (int i = 0; i < width; ++i) {
+    const SDL_Rect edge{area.x + i, area.y + i, area.w - 2 * i, area.h - 2 * i};
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderDrawRect(r, &edge);
+  }
+}
+
+}  // namespace
+
+// One font file at one size for each weight, opened when first drawn.
+struct AlertBox::Fonts {
+  bool ready = false;
+  bool missing = false;
+  std::string regularFile, boldFile;
+  TTF_Font* regular = nullptr;
+  TTF_Font* bold = nullptr;
+  int regularSize = 0, boldSize = 0;
+
+  ~Fonts() {
+    if (regular) TTF_CloseFont(regular);
+    if (bold) TTF_CloseFont(bold);
+    if (ready) TTF_Quit();
+  }
+  TTF_Font* at(int size, bool wantBold) {
+    TTF_Font*& font = wantBold ? bold : regular;
+    int& has = wantBold ? boldSize : regularSize;
+    if (font && has == size) return font;
+    if (font) TTF_CloseFont(font);
+    font = TTF_OpenFont((wantBold ? boldFile : regularFile).c_str(), size);
+    has = size;
+    return font;
+  }
+};
+
+AlertBox::AlertBox() : fonts_(std::make_unique<Fonts>()) {}
+AlertBox::~AlertBox() = default;
+
+AlertBox::Layout AlertBox::layout(int w, int h, int buttons) {
+  // Sized for a 1024 x 768 output and scaled with the output, never wider than it.
+  const double s = std::max(0.25, std::min(w / 1024.0, h / 768.0));
+  auto px = [s](double v) { return static_cast<int>(std::lround(v * s)); };
+  Layout l;
+  const int n = std::max(1, buttons);
+  const int buttonW = px(150), buttonH = px(56), gap = px(24);
+  const int boxW = std::max(px(460), n * buttonW + (n + 1) * gap), boxH = px(230);
+  l.box = {(w - boxW) / 2, (h - boxH) / 2, boxW, boxH};
+  l.title = {l.box.x + gap, l.box.y + px(20), boxW - 2 * gap, px(44)};
+  l.message = {l.box.x + gap, l.box.y + px(72), boxW - 2 * gap, px(44)};
+  const int rowW = n * buttonW + (n - 1) * gap;
+  for (int i = 0; i < buttons; ++i)
+    l.buttons.push_back({l.box.x + (boxW - rowW) / 2 + i * (buttonW + gap),
+                         l.box.y + boxH - px(24) - buttonH, buttonW, buttonH});
+  l.titleSize = px(30);
+  l.textSize = px(22);
+  return l;
+}
+
+int AlertBox::show(const std::string& title, const std::string& message,
+                   const std::vector<std::string>& buttons, std::function<void(int)> onClick) {
+  const int id = nextId_++;
+  alerts_.push_back({id, title, message, buttons, std::move(onClick), 0});
+  return id;
+}
+
+void AlertBox::cancel(int id) {
+  std::erase_if(alerts_, [&](const Alert& a) { return a.id == id; });
+}
+
+bool AlertBox::pointer(int x, int y, bool down, int outputW, int outputH) {
+  if (alerts_.empty()) return false;
+  Alert& top = alerts_.back();
+  const Layout l = layout(outputW, outputH, static_cast<int>(top.buttons.size()));
+  int over = 0;
+  for (std::size_t i = 0; i < l.buttons.size(); ++i)
+    if (inside(l.buttons[i], x, y)) over = static_cast<int>(i) + 1;
+  if (down) {
+    top.pressed = over;
+  } else {
+    if (over != 0 && over == top.pressed) {
+      answers_.push_back({over, std::move(top.onClick)});
+      alerts_.pop_back();
+    } else {
+      top.pressed = 0;
+    }
+  }
+  return true;
+}
+
+bool AlertBox::backKey(bool down) {
+  if (alerts_.empty()) return false;
+  if (!down) alerts_.pop_back();
+  return true;
+}
+
+void AlertBox::deliver(const std::function<void(const std::function<void()>&)>& run) {
+  std::vector<Answer> now;
+  now.swap(answers_);
+  for (auto& a : now)
+    if (a.onClick) run([&] { a.onClick(a.button); });
+}
+
+void AlertBox::text(SDL_Renderer* renderer, const std::string& s, int size, bool bold,
+                    const SDL_Rect& area) {
+  if (fonts_->missing || s.empty()) return;
+  if (!fonts_->ready) {
+    // The engine's system font, as its text objects use it.
+    fonts_->regularFile = fontFile(kSystemFont);
+    fonts_->boldFile = fontFile(kSystemFontBold);
+    if (fonts_->boldFile.empty()) fonts_->boldFile = fonts_->regularFile;
+    if (fonts_->regularFile.empty() || TTF_Init() != 0) {
+      fonts_->missing = true;
+      if (console) console("alerts show no text: no font (fonts-dejavu-core) or no SDL_ttf");
+      return;
+    }
+    fonts_->ready = true;
+  }
+  TTF_Font* font = fonts_->at(std::max(6, size), bold);
+  if (!font) return;
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{30, 30, 30, 255});
+  if (!surface) return;
+  if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface)) {
+    // Centred in the area; a text too wide is scaled down to fit.
+    const double k = std::min(1.0, static_cast<double>(area.w) / surface->w);
+    const int w = static_cast<int>(surface->w * k), h = static_cast<int>(surface->h * k);
+    const SDL_Rect to{area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
+    SDL_RenderCopy(renderer, t, nullptr, &to);
+    SDL_DestroyTexture(t);
+  }
+  SDL_FreeSurface(surface);
+}
+
+void AlertBox::draw(SDL_Renderer* renderer) {
+  if (alerts_.empty()) return;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  const Alert& top = alerts_.back();
+  const Layout l = layout(w, h, static_cast<int>(top.buttons.size()));
+  const int border = std::max(1, l.textSize / 10);
+  SDL_BlendMode before = SDL_BLENDMODE_NONE;
+  SDL_GetRenderDrawBlendMode(renderer, &before);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  fill(renderer, {0, 0, w, h}, {0, 0, 0, 120});  // the page dimmed behind
+  fill(renderer, l.box, {250, 250, 250, 255});
+  frame(renderer, l.box, {60, 60, 60, 255}, border);
+  text(renderer, top.title, l.titleSize, true, l.title);
+  text(renderer, top.message, l.textSize, false, l.message);
+  for (std::size_t i = 0; i < l.buttons.size(); ++i) {
+    const bool held = top.pressed == static_cast<int>(i) + 1;
+    fill(renderer, l.buttons[i],
+         held ? SDL_Color{150, 190, 235, 255} : SDL_Color{205, 225, 245, 255});
+    frame(renderer, l.buttons[i], {60, 60, 60, 255}, border);
+    text(renderer, top.buttons[i], l.textSize, true, l.buttons[i]);
+  }
+  SDL_SetRenderDrawBlendMode(renderer, before);
+}
+
+}  // namespace engine::sdl

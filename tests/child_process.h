@@ -1,0 +1,103 @@
+// A program run as a child process, its output in a file: for what must be seen from outside
+// (exit status, signals, a hang caught by a generous timeout, another user).
+#pragma once
+
+#include <grp.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct ChildCommand {
+  std::vector<std::string> argv;
+  std::map<std::string, std::string> env;  // set in the child
+  std::vector<std::string> unset;          // removed in the child
+  std::string cwd;
+  std::string output;     // stdout and stderr; /dev/null when empty
+  std::string input;      // stdin from this file; /dev/null when empty
+  bool asNobody = false;  // drop to the unprivileged user 65534 first (needs root)
+};
+
+class ChildProcess {
+ public:
+  explicit ChildProcess(const ChildCommand& command) : output_(command.output) {
+    pid_ = fork();
+    if (pid_ != 0) return;
+    for (const auto& [k, v] : command.env) setenv(k.c_str(), v.c_str(), 1);
+    for (const auto& k : command.unset) unsetenv(k.c_str());
+    if (!command.cwd.empty() && chdir(command.cwd.c_str()) != 0) _exit(126);
+    FILE* in = std::fopen(command.input.empty() ? "/dev/null" : command.input.c_str(), "r");
+    FILE* out = std::fopen(command.output.empty() ? "/dev/null" : command.output.c_str(), "w");
+    if (!in || !out) _exit(126);
+    dup2(fileno(in), 0);
+    dup2(fileno(out), 1);
+    dup2(fileno(out), 2);
+    if (command.asNobody &&
+        (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(125);
+    std::vector<char*> args;
+    for (const auto& a : command.argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  ~ChildProcess() {
+    if (running()) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status_, 0);
+    }
+  }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool running() {
+    if (pid_ <= 0 || done_) return false;
+    if (waitpid(pid_, &status_, WNOHANG) == pid_) done_ = true;
+    return !done_;
+  }
+  // True when it ended within `seconds`; a child still running is left running.
+  bool waitEnd(double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (running()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
+  void signal(int sig) {
+    if (running()) kill(pid_, sig);
+  }
+  bool exited() const { return done_ && WIFEXITED(status_); }
+  int exitCode() const { return exited() ? WEXITSTATUS(status_) : -1; }
+  int termSignal() const { return done_ && WIFSIGNALED(status_) ? WTERMSIG(status_) : 0; }
+  std::string output() const {
+    std::ifstream in(output_, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Waits until the output holds `text`, at most `seconds`.
+  bool waitOutput(const std::string& text, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (output().find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = 0;
+  bool done_ = false;
+  std::string output_;
+};

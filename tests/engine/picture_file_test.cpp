@@ -1,0 +1,101 @@
+// Picture files are checked against the size limit from their header, before anything is
+// decoded: a file that claims more pixels than the book shows is refused at once, as are files
+// that are not pictures; pictures within the limit decode as before.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include "engine/picture.h"
+#include "engine/picture_file.h"
+#include "test_files.h"
+
+namespace {
+
+std::string be32(std::uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+          static_cast<char>(v)};
+}
+
+std::string chunk(const std::string& type, const std::string& data) {
+  const std::string body = type + data;
+  const auto crc =
+      crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+  return be32(static_cast<std::uint32_t>(data.size())) + body +
+         be32(static_cast<std::uint32_t>(crc));
+}
+
+// A PNG whose header says w x h (RGBA) and whose data is a few rows of nothing.
+std::string pngClaiming(std::uint32_t w, std::uint32_t h) {
+  std::string ihdr = be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5);
+  std::string raw(1000, '\0');
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string packed(size, '\0');
+  compress(reinterpret_cast<Bytef*>(packed.data()), &size,
+           reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
+  packed.resize(size);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", packed) +
+         chunk("IEND", "");
+}
+
+// A JPEG's start with an application segment and a frame header of w x h.
+std::string jpegClaiming(unsigned w, unsigned h) {
+  auto be16 = [](unsigned v) {
+    return std::string{static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  return std::string("\xFF\xD8", 2) + "\xFF\xE0" + be16(16) + std::string(14, 'J') + "\xFF\xC0" +
+         be16(17) + "\x08" + be16(h) + be16(w) + "\x03" + std::string(9, '\x01');
+}
+
+struct HeaderCase {
+  const char* what;
+  std::string bytes;
+  bool refused;
+};
+
+}  // namespace
+
+TEST(PictureFile, HeadersOverTheLimitOrOfNoPictureAreRefused) {
+  const std::vector<HeaderCase> cases = {
+      {"PNG of the content area", pngClaiming(2048, 1536), false},
+      {"PNG sprite strip at the longest side", pngClaiming(8192, 1000), false},
+      {"PNG at the pixel limit", pngClaiming(4096, 3072), false},
+      {"PNG claiming 65535 x 65535", pngClaiming(65535, 65535), true},
+      {"PNG of 12000 x 12000", pngClaiming(12000, 12000), true},
+      {"PNG one pixel over the side", pngClaiming(8193, 10), true},
+      {"PNG one row over the pixels", pngClaiming(4096, 3073), true},
+      {"PNG of no size", pngClaiming(0, 100), true},
+      {"PNG claiming 2^31 wide", pngClaiming(0x80000000u, 1), true},
+      {"JPEG of the content area", jpegClaiming(2048, 1536), false},
+      {"JPEG claiming 65535 x 65535", jpegClaiming(65535, 65535), true},
+      {"PNG cut inside its header", pngClaiming(100, 100).substr(0, 20), true},
+      {"empty", "", true},
+      {"a sound's bytes", "ID3\x03\x00\x00\x00\x00\x00\x00" + std::string(200, 'x'), true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(!engine::pictureHeaderRefusal(c.bytes).empty(), c.refused) << c.what;
+  EXPECT_EQ(engine::pictureHeaderRefusal(pngClaiming(65535, 65535)),
+            "65535 x 65535 pixels is more than the book shows");
+}
+
+TEST(PictureFile, RefusedFilesDecodeToNothingAndSayWhyGoodOnesDecode) {
+  engine::testing::TempDir dir;
+  const std::string bomb = dir.file("bomb.png"), good = dir.file("good.png"),
+                    pipe = dir.file("pipe.png");
+  engine::testing::writeBytes(bomb, pngClaiming(65535, 65535));
+  ASSERT_TRUE(engine::testing::writePng(good, 7, 5));
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+
+  EXPECT_EQ(engine::decodePicture(bomb), nullptr);
+  EXPECT_EQ(engine::pictureFileRefusal(bomb), "65535 x 65535 pixels is more than the book shows");
+  // A pipe is neither waited on nor read.
+  EXPECT_EQ(engine::decodePicture(pipe), nullptr);
+  EXPECT_EQ(engine::pictureFileRefusal(pipe), "not a regular file");
+  // A missing file is not refused: it is just not there.
+  EXPECT_EQ(engine::pictureFileRefusal(dir.file("none.png")), "");
+
+  auto pic = engine::decodePicture(good);
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->width, 7);
+  EXPECT_EQ(pic->height, 5);
+  EXPECT_EQ(engine::pictureFileRefusal(good), "");
+}

@@ -1,0 +1,241 @@
+// The real program where it must hold up: an exit alert that leaves the frames running,
+// SIGTERM in every state, no display, no documents folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "child_process.h"
+#include "engine/picture.h"
+#include "engine/sdl/sdl_alert.h"
+#include "engine/system.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Scratch {
+  fs::path path;
+  Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "tunevale-robust-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+const char* kExitAlert = "alert EXIT|ARE YOU SURE?|NO,YES";
+
+// The desktop's own libraries (D-Bus, the video drivers) leave allocations at exit that are not
+// the book's: the sanitized build would otherwise end with status 1 after a clean exit.
+const std::map<std::string, std::string> kNoDesktopLeaks = {{"SDL_AUDIODRIVER", "dummy"},
+                                                            {"LSAN_OPTIONS", "detect_leaks=0"}};
+
+// One X server for the suite.
+class OnXvfb : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    display_ = ":" + std::to_string(300 + getpid() % 300);
+    ChildCommand x;
+    x.argv = {"Xvfb", display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    xvfb_ = new ChildProcess(x);
+    for (int i = 0; i < 100; ++i) {
+      if (std::system(("DISPLAY=" + display_ + " xdpyinfo >/dev/null 2>&1").c_str()) == 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  static void TearDownTestSuite() {
+    delete xvfb_;
+    xvfb_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(xvfb_ && xvfb_->running()) << "Xvfb did not start (scripts/packages.txt)";
+  }
+
+  // The book in a 1024 x 768 window on the X server, tracing.
+  ChildProcess* book(const std::vector<std::string>& extra, const std::string& resources = "") {
+    std::vector<std::string> argv = {TUNEVALE_PROGRAM, "--fixed-step", "--trace",
+                                     "--silent",       "--documents",  scratch.file("docs")};
+    if (!resources.empty()) argv.insert(argv.end(), {"--resources", resources});
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    ChildCommand command;
+    command.argv = argv;
+    // The desktop's own libraries (D-Bus, the X drivers) leave allocations at exit that are not
+    // the book's: the sanitized build would otherwise end with status 1 after a clean exit.
+    command.env = {
+        {"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}, {"LSAN_OPTIONS", "detect_leaks=0"}};
+    command.output = scratch.file("book.log");
+    child_ = std::make_unique<ChildProcess>(command);
+    return child_.get();
+  }
+  int xdo(const std::string& args) {
+    return std::system(("DISPLAY=" + display_ + " xdotool " + args + " >/dev/null 2>&1").c_str());
+  }
+  // A click at window point (x, y) of the book's window.
+  void click(int x, int y) {
+    ASSERT_EQ(xdo("search --sync --onlyvisible --name 'Tunevale App' windowfocus --sync "
+                  "mousemove --window %1 " +
+                  std::to_string(x) + " " + std::to_string(y) + " click 1"),
+              0);
+  }
+  void key(const std::string& name) {
+    ASSERT_EQ(xdo("search --sync --onlyvisible --name 'Tunevale App' windowfocus --sync key "
+                  "--clearmodifiers " +
+                  name),
+              0);
+  }
+
+  // Escape until the exit alert shows: a key sent while the window is still being mapped and
+  // focused can be lost (a slow, sanitized start).
+  bool backUntilAlert(ChildProcess& b) {
+    if (!b.waitOutput("1116 timer fire", 60)) return false;
+    for (int i = 0; i < 3; ++i) {
+      key("Escape");
+      if (b.waitOutput(kExitAlert, 10)) return true;
+    }
+    return false;
+  }
+
+  static std::string display_;
+  static ChildProcess* xvfb_;
+  Scratch scratch;
+  std::unique_ptr<ChildProcess> child_;
+};
+
+std::string OnXvfb::display_;
+ChildProcess* OnXvfb::xvfb_ = nullptr;
+
+SDL_Point centre(const SDL_Rect& r) {
+  return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+}  // namespace
+
+TEST_F(OnXvfb, EscapeShowsTheExitAlertOverTheRunningPageNoKeepsThePageYesExits) {
+  const std::string shot = scratch.file("alert.png");
+  ChildProcess* b = book({"--screenshot", "6000", shot});
+  ASSERT_TRUE(b->waitOutput("scene views.page01Scene show-did", 60)) << b->output();
+  ASSERT_TRUE(backUntilAlert(*b)) << b->output();
+  // Frames go on while it is open: the screenshot comes, with the alert drawn over the page.
+  ASSERT_TRUE(b->waitOutput("console screenshot", 30)) << b->output();
+  const auto layout = engine::sdl::AlertBox::layout(1024, 768, 2);
+  auto pic = engine::decodePicture(shot);
+  ASSERT_TRUE(pic && pic->width == 1024 && pic->height == 768);
+  auto at = [&](int x, int y) { return &pic->rgba[(std::size_t(y) * 1024 + std::size_t(x)) * 4]; };
+  const std::uint8_t* inBox = at(layout.box.x + 8, layout.box.y + layout.box.h / 2);
+  EXPECT_GT(inBox[0], 240);
+  EXPECT_GT(inBox[1], 240);
+  const std::uint8_t* inButton = at(layout.buttons[1].x + 6, layout.buttons[1].y + 6);
+  EXPECT_LT(inButton[0], inButton[2]);  // the buttons' blue
+
+  const SDL_Point no = centre(layout.buttons[0]), yes = centre(layout.buttons[1]);
+  click(no.x, no.y);
+  // The page stays and takes clicks again: the Spanish flag leads to page 24.
+  click(635, 714);
+  ASSERT_TRUE(b->waitOutput("enter views.page024Scene - 0", 20)) << b->output();
+  EXPECT_EQ(b->output().find(" exit"), std::string::npos);
+
+  key("Escape");
+  const auto second = b->output().rfind(kExitAlert);
+  for (int i = 0; i < 200 && b->output().rfind(kExitAlert) == second; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_NE(b->output().rfind(kExitAlert), second) << "no second alert\n" << b->output();
+  click(yes.x, yes.y);
+  ASSERT_TRUE(b->waitEnd(30)) << b->output();
+  EXPECT_EQ(b->exitCode(), 0) << b->output();
+  EXPECT_NE(b->output().find(" exit"), std::string::npos);
+}
+
+TEST_F(OnXvfb, TermEndsTheProgramPromptlyInEveryState) {
+  struct Case {
+    std::string state;
+    bool openAlert;
+    bool pipeAsBook;   // "book.txt" a named pipe
+    bool pipeAsMusic;  // the cover's first sound a named pipe: the main thread waits on it
+  };
+  const std::vector<Case> cases = {
+      {"showing a page", false, false, false},
+      {"with the exit alert open", true, false, false},
+      {"with book.txt a named pipe", false, true, false},
+      {"with its main thread waiting on a pipe", false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    std::string resources;
+    if (c.pipeAsMusic) {
+      resources = scratch.file("resources");
+      fs::copy(fs::path(TUNEVALE_PROGRAM).parent_path() / "assets", resources,
+               fs::copy_options::recursive);
+      const std::string music = resources + "/assets/audios/musicalogo.mp3";
+      fs::remove(music);
+      ASSERT_EQ(mkfifo(music.c_str(), 0600), 0);
+    }
+    fs::remove_all(scratch.file("docs"));
+    if (c.pipeAsBook) {
+      fs::create_directories(scratch.file("docs"));
+      ASSERT_EQ(mkfifo(scratch.file("docs/book.txt").c_str(), 0600), 0);
+    }
+    ChildProcess* b = book({}, resources);
+    const std::string ready = c.pipeAsMusic  ? "scene views.page01Scene create"
+                              : c.pipeAsBook ? "console Application::name:"
+                                             : "scene views.page01Scene show-did";
+    ASSERT_TRUE(b->waitOutput(ready, 60)) << b->output();
+    if (c.openAlert) {
+      ASSERT_TRUE(backUntilAlert(*b)) << b->output();
+    }
+    b->signal(SIGTERM);
+    // Generous: only a program that does not end at all fails.
+    ASSERT_TRUE(b->waitEnd(30)) << b->output();
+    EXPECT_EQ(b->termSignal(), SIGTERM);
+    if (!resources.empty()) fs::remove_all(resources);
+  }
+}
+
+TEST(WindowDisplay, WithoutADisplayItSaysSoAndExitsUnlessOffscreenIsAsked) {
+  Scratch scratch;
+  auto command = [&](std::vector<std::string> extra, const std::string& log) {
+    ChildCommand s;
+    s.argv = {TUNEVALE_PROGRAM, "--silent", "--documents", scratch.file("docs")};
+    s.argv.insert(s.argv.end(), extra.begin(), extra.end());
+    s.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    s.env = kNoDesktopLeaks;
+    s.output = scratch.file(log);
+    return s;
+  };
+  ChildProcess none(command({}, "none.log"));
+  ASSERT_TRUE(none.waitEnd(60)) << "ran on without a display";
+  EXPECT_NE(none.exitCode(), 0);
+  EXPECT_NE(none.output().find("error: no display"), std::string::npos) << none.output();
+
+  ChildProcess asked(command({"--offscreen", "--quit-at", "500"}, "asked.log"));
+  ASSERT_TRUE(asked.waitEnd(60)) << asked.output();
+  EXPECT_EQ(asked.exitCode(), 0) << asked.output();
+  EXPECT_NE(asked.output().find("views.page01Scene"), std::string::npos) << asked.output();
+}
+
+TEST(WindowDocuments, WithoutADocumentsFolderNothingIsKeptAndNothingLandsInTheWorkingFolder) {
+  Scratch scratch;
+  const fs::path work = scratch.path / "work";
+  fs::create_directories(work);
+  // A home under which no folder can be made, for root as well: its parent is a file.
+  ASSERT_TRUE(engine::writeTextFile(scratch.file("plain"), "x"));
+  ChildCommand command;
+  command.argv = {TUNEVALE_PROGRAM, "--silent", "--quit-at", "500"};
+  command.env = kNoDesktopLeaks;
+  command.env["HOME"] = scratch.file("plain") + "/home";
+  command.env["SDL_VIDEODRIVER"] = "offscreen";
+  command.unset = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME"};
+  command.cwd = work.string();
+  command.output = scratch.file("book.log");
+  ChildProcess b(command);
+  ASSERT_TRUE(b.waitEnd(60)) << b.output();
+  EXPECT_EQ(b.exitCode(), 0) << b.output();
+  EXPECT_NE(b.output().find("no documents folder: nothing will be kept between runs"),
+            std::string::npos)
+      << b.output();
+  EXPECT_TRUE(fs::is_empty(work)) << fs::begin(fs::directory_iterator(work))->path();
+}
