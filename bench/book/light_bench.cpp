@@ -216,7 +216,8 @@ void headlessTour(const Settings& s) {
   engine::Engine& e = *h.engine;
   // As the window program sets it up.
   const engine::sdl::SdlOptions window;
-  e.pictures().setBudget(window.pictureBudget);
+  e.pictures().setBudget(window.memoryBudget);
+  e.pictures().setOutputScale(window.width / 2048.0);
   e.pictures().startWorkers(window.decodeThreads);
   std::optional<Clock::time_point> shownAt;
   e.trace = [&](const std::string& line) {

@@ -40,6 +40,7 @@ void drawItem(Picture& out, const DrawItem& item, const Affine& view) {
   const int x1 = std::min(out.width, static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))));
   const int y1 = std::min(out.height, static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))));
   const Picture* pic = item.picture.get();
+  if (pic && pic->rgba.size() < pic->bytes()) return;  // its pixels went to a renderer
   for (int py = y0; py < y1; ++py) {
     for (int px = x0; px < x1; ++px) {
       double lx, ly;

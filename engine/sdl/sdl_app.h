@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,7 +33,7 @@ struct SdlOptions {
   // Frames on the 60 fps grid of the virtual clock (frame k at k/60 s), paced by the real one:
   // the same frames as the headless driver, for comparing the two.
   bool fixedStep = false;
-  std::size_t pictureBudget = std::size_t{384} << 20;  // bytes of decoded pictures kept
+  std::size_t memoryBudget = kDecodedBudget;  // bytes of decoded pictures and sounds kept
 };
 
 // Usage: open(), make the Engine from backend(), run(engine). The Engine must be destroyed
@@ -76,6 +77,10 @@ class SdlApp {
   void press(Engine& engine, Pointer who, double x, double y);
   void release(Engine& engine, Pointer who, double x, double y);
   bool windowToContent(int wx, int wy, double& cx, double& cy) const;
+  // Pictures are kept at the size the window shows them.
+  void fitPictures(Engine& engine);
+  // Textures of pictures decoded ahead, made while the frame has time to spare.
+  void uploadSome(Engine& engine, std::uint64_t frameStart);
   void say(const std::string& text);
 
   SdlOptions options_;
@@ -90,6 +95,7 @@ class SdlApp {
   std::vector<std::string> notes_;  // told on the console once run() starts
   std::function<void(const std::string&)> console_;
   std::map<Pointer, Press> presses_;
+  std::deque<PictureHandle> uploads_;
 };
 
 }  // namespace engine::sdl
