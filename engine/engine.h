@@ -72,6 +72,10 @@ class Engine {
   Audio& audio() { return audio_; }
   System& system() { return *backend_.system; }
   PictureCache& pictures() { return pictures_; }
+  // One budget for decoded pictures and sounds together.
+  void setMemoryBudget(std::size_t bytes);
+  // Pictures on `pictureThreads` workers and sounds on one decode ahead from now on.
+  void startDecoding(int pictureThreads);
   Group& stage() { return *stage_; }
 
   // Display objects; nullptr when a picture cannot be made.

@@ -119,12 +119,14 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
     std::vector<std::string> files;
   };
   std::vector<Next> next;
+  std::vector<std::string> sounds;
   const auto own = picturesOf(rt, shown);
   const std::set<std::string> ownSet(own.begin(), own.end());
   for (int n : linkedPages(shown)) {
     if (n < 0 || static_cast<std::size_t>(n) >= rt.pages.size() || !rt.pages[n]) continue;
     const PageData& page = *rt.pages[n];
     rt.engine.pictures().use(pictureUsesOf(rt, page));
+    for (auto& f : soundsOf(rt, page)) sounds.push_back(std::move(f));
     Next item;
     for (auto& f : picturesOf(rt, page)) {
       if (ownSet.count(f)) continue;
@@ -143,6 +145,7 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
   for (auto& item : next)
     for (auto& f : item.files) addOnce(files, seen, std::move(f));
   rt.engine.pictures().prefetch(files);
+  rt.engine.audio().cache().prefetch(sounds);
 }
 
 }  // namespace folio

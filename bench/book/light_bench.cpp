@@ -216,9 +216,9 @@ void headlessTour(const Settings& s) {
   engine::Engine& e = *h.engine;
   // As the window program sets it up.
   const engine::sdl::SdlOptions window;
-  e.pictures().setBudget(window.memoryBudget);
+  e.setMemoryBudget(window.memoryBudget);
   e.pictures().setOutputScale(window.width / 2048.0);
-  e.pictures().startWorkers(window.decodeThreads);
+  e.startDecoding(window.decodeThreads);
   std::optional<Clock::time_point> shownAt;
   e.trace = [&](const std::string& line) {
     if (line.find(" show-did") != std::string::npos) shownAt = Clock::now();

@@ -199,8 +199,8 @@ void SdlApp::attach(Engine& engine) {
   notes_.clear();
   if (renderer_) renderer_->dropPixelsAfterUpload = true;
   fitPictures(engine);
-  engine.pictures().setBudget(options_.memoryBudget);
-  engine.pictures().startWorkers(options_.decodeThreads);
+  engine.setMemoryBudget(options_.memoryBudget);
+  engine.startDecoding(options_.decodeThreads);
 }
 
 void SdlApp::fitPictures(Engine& engine) {
