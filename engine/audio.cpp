@@ -32,9 +32,11 @@ SoundCache::~SoundCache() {
   if (worker_.joinable()) worker_.join();
 }
 
-// Decodes `path` into its entry, which the caller has marked as decoding; false when it cannot
-// be read. Unlocks while decoding.
-bool SoundCache::decodeInto(std::unique_lock<std::mutex>& lock, const std::string& path) {
+// Decodes `path` into its entry, which the caller has marked as decoding, and into `out` when
+// given (before trimming, so that it is not the one to go); false when it cannot be read.
+// Unlocks while decoding.
+bool SoundCache::decodeInto(std::unique_lock<std::mutex>& lock, const std::string& path,
+                            Sound* out) {
   std::int64_t stamp = 0;
   std::uintmax_t size = 0;
   const bool stamped = fileStamp(path, stamp, size);
@@ -56,6 +58,10 @@ bool SoundCache::decodeInto(std::unique_lock<std::mutex>& lock, const std::strin
     e.decoding = false;
     e.lastUse = ++useCounter_;
     bytes_ += bytes;
+    if (out) {
+      out->data = e.data;
+      out->lengthMs = e.lengthMs;
+    }
     trimLocked();
   }
   changed_.notify_all();
@@ -83,11 +89,7 @@ bool SoundCache::fill(Sound& sound) {
     entries_.erase(it);
   }
   entries_[sound.path].decoding = true;
-  if (!decodeInto(lock, sound.path)) return false;
-  const Entry& e = entries_[sound.path];
-  sound.data = e.data;
-  sound.lengthMs = e.lengthMs;
-  return true;
+  return decodeInto(lock, sound.path, &sound);
 }
 
 void SoundCache::prefetch(const std::vector<std::string>& paths) {
@@ -121,7 +123,7 @@ void SoundCache::workerLoop() {
     }
     ++busy_;
     entries_[path].decoding = true;
-    decodeInto(lock, path);
+    decodeInto(lock, path, nullptr);
     --busy_;
   }
 }

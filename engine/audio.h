@@ -83,7 +83,7 @@ class SoundCache {
   };
   // With the mutex held.
   void trimLocked();
-  bool decodeInto(std::unique_lock<std::mutex>& lock, const std::string& path);
+  bool decodeInto(std::unique_lock<std::mutex>& lock, const std::string& path, Sound* out);
   void workerLoop();
 
   Mixer& mixer_;

@@ -56,6 +56,10 @@ struct PngReader {
 };
 
 void quietWarning(png_structp, png_const_charp) {}
+// A broken file is told by the result, not on stderr.
+[[noreturn]] void quietError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
 
 // Row by row into the final buffer; false when the file is not a PNG that we can read so.
 // `pic` and `scratch` are filled in place, so that a decoding error (a long jump back here)
@@ -69,7 +73,7 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, std::vector<st
   unsigned char sig[8];
   if (std::fread(sig, 1, 8, r.file) != 8 || png_sig_cmp(sig, 0, 8) != 0) return false;
   notPng = false;
-  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, quietWarning);
+  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
   if (!r.png) return false;
   r.info = png_create_info_struct(r.png);
   if (!r.info) return false;

@@ -42,11 +42,23 @@ std::map<std::string, double> tweenScales(const PageData& page) {
 
 }  // namespace
 
+AssetFolders assetFolders(const Runtime& rt) {
+  return {rt.resourcePath(rt.app.imgDir), rt.resourcePath(rt.app.spriteDir)};
+}
+
 std::vector<std::string> picturesOf(const Runtime& rt, const PageData& page) {
+  return picturesOf(assetFolders(rt), page);
+}
+
+std::vector<engine::PictureUse> pictureUsesOf(const Runtime& rt, const PageData& page) {
+  return pictureUsesOf(assetFolders(rt), page);
+}
+
+std::vector<std::string> picturesOf(const AssetFolders& folders, const PageData& page) {
   std::vector<std::string> files;
   std::set<std::string> seen;
-  const std::string images = rt.resourcePath(rt.app.imgDir),
-                    sprites = rt.resourcePath(rt.app.spriteDir);
+  const std::string& images = folders.images;
+  const std::string& sprites = folders.sprites;
   for (const auto& l : page.layers) {
     if (auto* i = std::get_if<ImageLayer>(&l.data)) addOnce(files, seen, images + i->file);
     if (auto* b = std::get_if<ButtonLayer>(&l.data)) {
@@ -58,14 +70,14 @@ std::vector<std::string> picturesOf(const Runtime& rt, const PageData& page) {
   return files;
 }
 
-std::vector<engine::PictureUse> pictureUsesOf(const Runtime& rt, const PageData& page) {
+std::vector<engine::PictureUse> pictureUsesOf(const AssetFolders& folders, const PageData& page) {
   const auto tweens = tweenScales(page);
   auto scaleOf = [&](const std::string& layerName, std::optional<double> own) {
     auto it = tweens.find(splitLayerName(layerName).object);
     return std::abs(own.value_or(1.0)) * (it == tweens.end() ? 1.0 : it->second);
   };
-  const std::string images = rt.resourcePath(rt.app.imgDir),
-                    sprites = rt.resourcePath(rt.app.spriteDir);
+  const std::string& images = folders.images;
+  const std::string& sprites = folders.sprites;
   std::vector<engine::PictureUse> out;
   for (const auto& l : page.layers) {
     if (auto* i = std::get_if<ImageLayer>(&l.data)) {

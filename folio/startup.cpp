@@ -5,6 +5,7 @@
 #include "engine/system.h"
 #include "folio/actions/page_commands.h"
 #include "folio/errors.h"
+#include "folio/page_files.h"
 #include "folio/page_scene.h"
 #include "folio/runtime.h"
 
@@ -82,10 +83,10 @@ void startRoutine(Runtime& rt) {
   Application& app = rt.app;
   app.appName = "";
   app.appDir = "";
-  app.imgDir = "assets/images/";
-  app.spriteDir = "assets/sprites/";
+  app.imgDir = kImgDir;
+  app.spriteDir = kSpriteDir;
   app.thumbDir = "assets/thumbnails/";
-  app.audioDir = "assets/audios/";
+  app.audioDir = kAudioDir;
   app.videoDir = "assets/videos/";
   app.particleDir = "assets/particles/";
   app.systemDir = sys.folders().resources;
@@ -381,6 +382,14 @@ void loadMain(Runtime& rt) {
   });
   Runtime* r = &rt;
   rt.engine.startTimer(100, [r] { startRoutine(*r); });
+  // The first page's pictures decode on the workers while the start routine waits.
+  if (rt.pages[1]) {
+    const std::string resources = rt.engine.system().folders().resources;
+    const AssetFolders folders{resources.empty() ? kImgDir : resources + "/" + kImgDir,
+                               resources.empty() ? kSpriteDir : resources + "/" + kSpriteDir};
+    rt.engine.pictures().use(pictureUsesOf(folders, *rt.pages[1]));
+    rt.engine.pictures().preload(picturesOf(folders, *rt.pages[1]));
+  }
 }
 
 }  // namespace folio

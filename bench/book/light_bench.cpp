@@ -357,6 +357,7 @@ double windowRun(const Settings& s, bool tour) {
     e.trace = [&](const std::string& line) {
       if (line.find(" show-did") != std::string::npos) shownAt = Clock::now();
     };
+    window.prepare(e);
     folio::Runtime rt(e);
     folio::defineBook(rt, pages());
     folio::loadMain(rt);

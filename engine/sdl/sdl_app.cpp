@@ -197,6 +197,12 @@ void SdlApp::attach(Engine& engine) {
   if (system_) system_->console = console_;
   for (const auto& n : notes_) engine.print(n);
   notes_.clear();
+  prepare(engine);
+}
+
+void SdlApp::prepare(Engine& engine) {
+  if (prepared_ == &engine) return;
+  prepared_ = &engine;
   if (renderer_) renderer_->dropPixelsAfterUpload = true;
   fitPictures(engine);
   engine.setMemoryBudget(options_.memoryBudget);

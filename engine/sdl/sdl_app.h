@@ -57,6 +57,11 @@ class SdlApp {
   // or keepGoing() says no. Console lines go to engine.print while it runs.
   void run(Engine& engine, std::function<bool()> keepGoing = {});
 
+  // Sets the engine's pictures and sounds up as this window wants them (budget, size, decoding
+  // workers); run() does it when it has not been done. Before the book loads, so that its first
+  // page decodes while the book starts.
+  void prepare(Engine& engine);
+
   // One frame's input: events to the engine, in content coordinates. False once quitting.
   bool handleEvents(Engine& engine);
   // Draws the stage and reads back what the window then shows.
@@ -96,6 +101,7 @@ class SdlApp {
   std::function<void(const std::string&)> console_;
   std::map<Pointer, Press> presses_;
   std::deque<PictureHandle> uploads_;
+  Engine* prepared_ = nullptr;
 };
 
 }  // namespace engine::sdl
