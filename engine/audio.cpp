@@ -116,15 +116,17 @@ void SoundCache::workerLoop() {
     std::string path = std::move(queue_.front());
     queue_.pop_front();
     if (entries_.count(path)) continue;
-    // Decoding ahead stops where it would push out what is held.
-    if (budget_ > 0 && bytes_ + (others_ ? others_() : 0) >= budget_) {
-      queue_.clear();
-      continue;
-    }
     ++busy_;
     entries_[path].decoding = true;
     decodeInto(lock, path, nullptr);
     --busy_;
+    // Old pictures nobody holds make room for what the next pages will play.
+    if (trimOthers_) {
+      auto trimOthers = trimOthers_;
+      lock.unlock();
+      trimOthers();
+      lock.lock();
+    }
   }
 }
 
@@ -133,10 +135,12 @@ bool SoundCache::loading() const {
   return !queue_.empty() || busy_ > 0;
 }
 
-void SoundCache::setBudget(std::size_t bytes, std::function<std::size_t()> others) {
+void SoundCache::setBudget(std::size_t bytes, std::function<std::size_t()> others,
+                           std::function<void()> trimOthers) {
   std::lock_guard lock(mutex_);
   budget_ = bytes;
   others_ = std::move(others);
+  trimOthers_ = std::move(trimOthers);
   trimLocked();
 }
 

@@ -65,8 +65,10 @@ class SoundCache {
   void startWorker();
   bool loading() const;
 
-  // `others`: bytes of everything else under the same budget (the pictures).
-  void setBudget(std::size_t bytes, std::function<std::size_t()> others);
+  // `others`: bytes of everything else under the same budget (the pictures); `trimOthers`
+  // makes room there when sounds grew.
+  void setBudget(std::size_t bytes, std::function<std::size_t()> others,
+                 std::function<void()> trimOthers = {});
   std::size_t bytes() const { return bytes_.load(); }
   std::size_t size() const;
   void trim();
@@ -94,6 +96,7 @@ class SoundCache {
   std::uint64_t useCounter_ = 0;
   std::size_t budget_ = 0;
   std::function<std::size_t()> others_;
+  std::function<void()> trimOthers_;
   std::deque<std::string> queue_;
   std::thread worker_;
   int busy_ = 0;

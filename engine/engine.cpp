@@ -36,7 +36,8 @@ Engine::Engine(Backend backend)
 
 void Engine::setMemoryBudget(std::size_t bytes) {
   pictures_.setBudget(bytes);
-  audio_.cache().setBudget(bytes, [this] { return pictures_.bytes(); });
+  audio_.cache().setBudget(
+      bytes, [this] { return pictures_.bytes(); }, [this] { pictures_.trim(); });
 }
 
 void Engine::startDecoding(int pictureThreads) {

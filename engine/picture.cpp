@@ -441,6 +441,11 @@ std::size_t PictureCache::budget() const {
   return budget_;
 }
 
+void PictureCache::trim() {
+  std::lock_guard lock(mutex_);
+  trimLocked();
+}
+
 void PictureCache::shareBudget(std::function<std::size_t()> shared) {
   std::lock_guard lock(mutex_);
   shared_ = std::move(shared);

@@ -99,6 +99,8 @@ class PictureCache {
   void setBudget(std::size_t bytes);
   std::size_t budget() const;
   void shareBudget(std::function<std::size_t()> shared);
+  // Lets go of what the budget no longer has room for (after what it is shared with grew).
+  void trim();
 
   std::size_t size() const;
   std::size_t bytes() const;

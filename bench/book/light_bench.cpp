@@ -2,7 +2,7 @@
 // would make it, with 2 s of wall time on each page before the next tap; start-up against the
 // pure decoding of page 1; peak memory around the tour; one frame on page 50 in the window.
 //
-//   book-bench [--assets DIR] [--gap-ms MS] [--tours N] [--only headless|window|startup]
+//   book-bench [--assets DIR] [--gap-ms MS] [--tours N] [--only headless|window|startup|frame]
 //
 // Each part runs in a process of its own, so that one part's memory is not another's.
 #include <SDL.h>
@@ -155,6 +155,12 @@ void printTurns(const char* backend, const Figures& f, int tours) {
       "%d over one frame; peak RSS %.0f MiB, at the end %.0f MiB\n",
       backend, tours, sorted.size(), f.jumps, sorted[sorted.size() / 2].ms, worst.ms, worst.from,
       worst.to, over, f.peakMiB, f.endMiB);
+  std::printf("  slowest:");
+  for (std::size_t i = 0; i < 6 && i < sorted.size(); ++i) {
+    const Turn& t = sorted[sorted.size() - 1 - i];
+    std::printf(" %d->%d %.1f ms;", t.from, t.to, t.ms);
+  }
+  std::printf("\n");
 }
 
 // Where to tap for a door, or nothing when its object is not there.
@@ -344,14 +350,18 @@ double windowRun(const Settings& s, bool tour) {
   double startupMs = 0;
   Figures f;
   std::vector<double> frames50;
+  Figures withDrawing, longestFrames;
   {
     engine::Backend b = window.backend();
     Clock::time_point frameStart = Clock::now();
     std::vector<double>* frameLog = nullptr;
     auto inner = b.render;
+    std::vector<double>* drawLog = nullptr;
     b.render = [&, inner](const engine::Group& stage) {
+      const auto drawStart = Clock::now();
       inner(stage);
       if (frameLog) frameLog->push_back(msSince(frameStart));
+      if (drawLog) drawLog->push_back(msSince(drawStart));
     };
     engine::Engine e(std::move(b));
     e.trace = [&](const std::string& line) {
@@ -369,7 +379,7 @@ double windowRun(const Settings& s, bool tour) {
     std::optional<Door> door;
     bool jump = false;
     Clock::time_point tappedAt;
-    std::vector<double> turnFrames;
+    std::vector<double> turnFrames, turnDraws;
     window.run(e, [&] {
       frameStart = Clock::now();
       switch (phase) {
@@ -377,6 +387,12 @@ double windowRun(const Settings& s, bool tour) {
           if (shownAt && rt.shownPageNumber() == 1 && !e.scenes().changing()) {
             startupMs = std::chrono::duration<double, std::milli>(*shownAt - t0).count();
             if (!tour) return false;
+            if (s.only == "frame") {
+              lib->gotoPage(50, "", 0, 0);
+              phase = Phase::Page50;
+              phaseAt = Clock::now();
+              return true;
+            }
             phase = Phase::Settle;
             phaseAt = Clock::now();
             resetPeak();
@@ -396,7 +412,9 @@ double windowRun(const Settings& s, bool tour) {
           }
           shownAt.reset();
           turnFrames.clear();
+          turnDraws.clear();
           frameLog = &turnFrames;
+          drawLog = &turnDraws;
           tappedAt = Clock::now();
           if (jump) {
             ++f.jumps;
@@ -412,11 +430,17 @@ double windowRun(const Settings& s, bool tour) {
           const bool arrived = shownAt && !e.scenes().changing() && rt.shownPageNumber() != from;
           if (!arrived && msSince(tappedAt) < 5000) return true;
           frameLog = nullptr;
+          drawLog = nullptr;
           if (arrived && !jump) {
-            // The main thread's work from the tap to the frame that showed the page.
-            double busy = 0;
+            // The main thread's work from the tap to the frame that showed the page, without
+            // and with drawing the frames (the software renderer's own, page by page).
+            double busy = 0, drawing = 0, longest = 0;
             for (double ms : turnFrames) busy += ms;
-            f.turns.push_back({from, rt.shownPageNumber().value_or(0), busy});
+            for (double ms : turnDraws) drawing += ms;
+            for (double ms : turnFrames) longest = std::max(longest, ms);
+            f.turns.push_back({from, rt.shownPageNumber().value_or(0), busy - drawing});
+            withDrawing.turns.push_back({from, rt.shownPageNumber().value_or(0), busy});
+            longestFrames.turns.push_back({from, rt.shownPageNumber().value_or(0), longest});
           }
           if (!arrived) tourist.failed(from, *door);
           phase = Phase::Settle;
@@ -438,7 +462,11 @@ double windowRun(const Settings& s, bool tour) {
   }
   fs::remove_all(docs);
   if (!tour) return startupMs;
-  printTurns("window", f, s.tours);
+  printTurns("window (turn without drawing)", f, s.tours);
+  withDrawing.peakMiB = longestFrames.peakMiB = f.peakMiB;
+  withDrawing.endMiB = longestFrames.endMiB = f.endMiB;
+  printTurns("window (turn with drawing)", withDrawing, s.tours);
+  printTurns("window (longest frame of a turn)", longestFrames, s.tours);
   std::sort(frames50.begin(), frames50.end());
   if (!frames50.empty())
     std::printf("window frame on page 50: main thread median %.2f ms, worst %.2f ms (%zu frames)\n",
@@ -520,6 +548,7 @@ int main(int argc, char** argv) {
   std::printf("book-bench on %s, %.0f ms between taps\n", s.assets.c_str(), s.gapMs);
   if (s.only.empty() || s.only == "startup") startup(s);
   if (s.only.empty() || s.only == "headless") inChild([&] { headlessTour(s); });
-  if (s.only.empty() || s.only == "window") inChild([&] { windowRun(s, true); });
+  if (s.only.empty() || s.only == "window" || s.only == "frame")
+    inChild([&] { windowRun(s, true); });
   return 0;
 }
