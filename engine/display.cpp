@@ -197,11 +197,15 @@ Image::Image(PictureHandle picture, double w, double h)
 Sprite::Sprite(SheetHandle sheet, std::vector<Sequence> sequences)
     : DisplayObject(Kind::Sprite), sheet_(std::move(sheet)), sequences_(std::move(sequences)) {
   if (sequences_.empty()) sequences_.push_back(Sequence{"default", 1, 1, 0, 0, false});
-  if (sheet_ && !sheet_->frames.empty()) {
-    width_ = sheet_->frames.front().width;
-    height_ = sheet_->frames.front().height;
-  }
   updateFrame();
+}
+
+double Sprite::width() const {
+  return currentRect().width;
+}
+
+double Sprite::height() const {
+  return currentRect().height;
 }
 
 bool Sprite::setSequence(const std::string& seqName) {

@@ -35,7 +35,7 @@ struct Box {
 
 class DisplayObject : public EventTarget, public std::enable_shared_from_this<DisplayObject> {
  public:
-  enum class Kind { Image, Rect, Group, Sprite, Widget };
+  enum class Kind { Image, Rect, Group, Sprite, Widget, Text };
 
   explicit DisplayObject(Kind kind) : kind_(kind) {}
   Kind kind() const { return kind_; }
@@ -140,6 +140,9 @@ class Rect : public DisplayObject {
  public:
   Rect(double w, double h) : DisplayObject(Kind::Rect) { width_ = w, height_ = h; }
   Color fill;
+  double cornerRadius = 0;
+  // The rounded shape as drawn, made again when size, radius or fill change.
+  mutable PictureHandle roundedPicture;
 };
 
 // Frames of an image sheet, numbered from 1 in this list.
@@ -164,7 +167,8 @@ struct Sequence {
   bool bounce = false;
 };
 
-// A sprite shows frames of one sheet. Its size is the first frame's size.
+// A sprite shows frames of one sheet. Its size is its current frame's size: a frame of another
+// size is placed with its own anchor point on the sprite's position (centred, by default).
 // A "bounce" pass runs forward and back (1 2 3 2 1 for three frames) and counts as one pass;
 // passes that follow one another share the first frame (1 2 3 2 1 2 3 2 1).
 class Sprite : public DisplayObject {
@@ -182,6 +186,8 @@ class Sprite : public DisplayObject {
   int frameCount() const;                             // frames of the sequence, clamped
   const FrameRect& currentRect() const;
   const SheetHandle& sheet() const { return sheet_; }
+  double width() const override;
+  double height() const override;
 
   // The frame's sprite step.
   void update(Micros now);

@@ -1,8 +1,11 @@
 #include "engine/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/content.h"
+#include "engine/text.h"
 
 namespace engine {
 
@@ -27,6 +30,41 @@ void addPicture(std::vector<DrawItem>& out, const Affine& t, double alpha, doubl
 void addWhole(std::vector<DrawItem>& out, const Affine& t, double alpha, double w, double h,
               const PictureHandle& pic) {
   if (pic) addPicture(out, t, alpha, w, h, pic, 0, 0, pic->width, pic->height);
+}
+
+// A rectangle with rounded corners as a picture of its own size in the fill colour; the edge of
+// a corner is smoothed over one unit.
+PictureHandle roundedPicture(const Rect& r) {
+  const int w = std::max(1, static_cast<int>(std::lround(r.width())));
+  const int h = std::max(1, static_cast<int>(std::lround(r.height())));
+  const PictureHandle& old = r.roundedPicture;
+  const std::string key = "rounded:" + std::to_string(r.cornerRadius) + ":" +
+                          std::to_string(r.fill.r) + "," + std::to_string(r.fill.g) + "," +
+                          std::to_string(r.fill.b);
+  if (old && old->width == w && old->height == h && old->path == key) return old;
+  auto pic = std::make_shared<Picture>();
+  pic->path = key;
+  pic->width = w;
+  pic->height = h;
+  pic->rgba.resize(static_cast<std::size_t>(w) * h * 4);
+  const double rad = std::min({r.cornerRadius, w / 2.0, h / 2.0});
+  auto byte = [](double v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+  };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const double px = x + 0.5, py = y + 0.5;
+      const double cx = std::clamp(px, rad, w - rad), cy = std::clamp(py, rad, h - rad);
+      const double dist = std::hypot(px - cx, py - cy);
+      std::uint8_t* out = &pic->rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+      out[0] = byte(r.fill.r);
+      out[1] = byte(r.fill.g);
+      out[2] = byte(r.fill.b);
+      out[3] = byte(rad - dist + 0.5);
+    }
+  }
+  r.roundedPicture = pic;
+  return pic;
 }
 
 // `alpha` is the product of the raw alphas above, as DisplayObject::shownAlpha takes it.
@@ -71,6 +109,10 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha,
       const auto& r = static_cast<const Rect&>(o);
       const double a = shown * std::clamp(r.fill.a, 0.0, 1.0);
       if (a <= 0) break;
+      if (r.cornerRadius > 0) {
+        addWhole(out, t, a, r.width(), r.height(), roundedPicture(r));
+        break;
+      }
       DrawItem item;
       item.toContent = t;
       item.width = r.width();
@@ -78,6 +120,11 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha,
       item.color = r.fill;
       item.alpha = a;
       out.push_back(std::move(item));
+      break;
+    }
+    case DisplayObject::Kind::Text: {
+      const auto& txt = static_cast<const Text&>(o);
+      addWhole(out, t, shown, txt.width(), txt.height(), txt.picture());
       break;
     }
   }

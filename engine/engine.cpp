@@ -46,7 +46,8 @@ void Engine::startDecoding(int pictureThreads) {
 }
 
 Engine::~Engine() {
-  // Scenes first: their objects may hold sounds and pictures.
+  // Scenes and overlays first: their objects may hold sounds and pictures.
+  overlays_.reset();
   stage_.reset();
 }
 
@@ -156,8 +157,19 @@ void Engine::deliverTap(double x, double y, int numTaps) {
         }
       };
   // Listeners may change the tree, so who hears the tap is settled before anyone does.
-  const auto views = stage_->children();
-  for (auto v = views.rbegin(); v != views.rend(); ++v) {
+  // Each overlay is a view of its own, above every scene.
+  std::vector<DisplayHandle> views;
+  const auto top = stage_->children();
+  for (auto v = top.rbegin(); v != top.rend(); ++v) {
+    if (v->get() != overlays_.get()) {
+      views.push_back(*v);
+      continue;
+    }
+    if (!shown(*overlays_)) continue;
+    const auto layers = overlays_->children();
+    views.insert(views.end(), layers.rbegin(), layers.rend());
+  }
+  for (auto v = views.begin(); v != views.end(); ++v) {
     DisplayObject& view = **v;
     if (!shown(view)) continue;
     if (view.kind() != DisplayObject::Kind::Group) {
@@ -229,6 +241,15 @@ std::shared_ptr<Image> Engine::newImage(const std::string& path, double w, doubl
 
 std::shared_ptr<Rect> Engine::newRect(double w, double h) {
   return std::make_shared<Rect>(w, h);
+}
+
+Group& Engine::overlays() {
+  if (!overlays_) {
+    overlays_ = std::make_shared<Group>();
+    stage_->insert(overlays_);
+    scenes_.keepBelow(overlays_.get());
+  }
+  return *overlays_;
 }
 
 GroupHandle Engine::newGroup() {

@@ -77,6 +77,11 @@ class Engine {
   // Pictures on `pictureThreads` workers and sounds on one decode ahead from now on.
   void startDecoding(int pictureThreads);
   Group& stage() { return *stage_; }
+  // Above every scene: what is put here stays across scene changes, is drawn over the scenes
+  // and takes taps and touches before them. Each child is one overlay, heard as a scene's view
+  // is: a tap that none of its objects and groups handles goes on to the overlay itself (which
+  // hears every tap that reaches it), then to the overlays below it and to the scenes.
+  Group& overlays();
 
   // Display objects; nullptr when a picture cannot be made.
   std::shared_ptr<Image> newImage(const std::string& path, double w, double h);
@@ -114,6 +119,7 @@ class Engine {
   Tweens tweens_;
   Transitions transitions_;
   GroupHandle stage_;
+  GroupHandle overlays_;  // made on first use, kept above the scenes
   SceneManager scenes_;
   Audio audio_;
   PictureCache pictures_;

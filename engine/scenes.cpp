@@ -47,11 +47,11 @@ void SceneManager::gotoScene(const std::string& name, const std::string& effect,
   Scene* from = current_ == &to ? nullptr : current_;
   if (!to.view_) {
     to.view_ = std::make_shared<Group>();
-    stage_.insert(to.view_);
+    putOnStage(to.view_);
     deliver(to, "create", "");
     if (!to.view_) return;  // removed by its own create
   } else {
-    stage_.insert(to.view_);  // back on top
+    putOnStage(to.view_);  // back on top
   }
   to.view_->isVisible = true;
   if (from) previous_ = from->name();
@@ -61,6 +61,14 @@ void SceneManager::gotoScene(const std::string& name, const std::string& effect,
   if (from && from->view_) deliver(*from, "hide", "will");
   deliver(to, "show", "will");
   if (pending_ && pending_->duration > 0) drawEffect(0);
+}
+
+void SceneManager::putOnStage(const GroupHandle& view) {
+  if (view->parent() == &stage_) stage_.remove(view.get());
+  if (auto top = topLayer_ ? stage_.indexOf(topLayer_) : std::nullopt)
+    stage_.insertAt(*top, view);
+  else
+    stage_.insert(view);
 }
 
 void SceneManager::removeScene(const std::string& name) {

@@ -60,6 +60,9 @@ class SceneManager {
   // The frame's scene step.
   void update(Micros now);
 
+  // Scene views go below this child of the stage (the overlays), never above it.
+  void keepBelow(const DisplayObject* topLayer) { topLayer_ = topLayer; }
+
   // Called for every scene event delivered (for traces); and for errors of listeners.
   std::function<void(const Scene&, const std::string& phase)> onEvent;
   std::function<void(const std::string& name, const std::string& effect, double timeMs)> onEnter;
@@ -78,8 +81,10 @@ class SceneManager {
   void finish();
   void drawEffect(double k);
   void resetView(Scene* s);
+  void putOnStage(const GroupHandle& view);
 
   Group& stage_;
+  const DisplayObject* topLayer_ = nullptr;
   const Micros* clock_;
   std::map<std::string, std::unique_ptr<Scene>> scenes_;
   Scene* current_ = nullptr;

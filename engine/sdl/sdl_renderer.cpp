@@ -84,7 +84,9 @@ SDL_Texture* SdlRenderer::textureFor(const Picture& picture) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     up->texture = t;
-    if (dropPixelsAfterUpload) std::vector<std::uint8_t>().swap(picture.rgba);
+    // A picture that no file holds (drawn text) could not be made again.
+    if (dropPixelsAfterUpload && !picture.path.empty())
+      std::vector<std::uint8_t>().swap(picture.rgba);
   } else {
     if (t) SDL_DestroyTexture(t);
     say("picture " + picture.path + " cannot be shown: " + SDL_GetError());

@@ -1,11 +1,31 @@
 // The path tween: a library tween whose handlers place the object on cubic Bezier segments
 // (four points each) at a constant pace in progress, turning it along its way.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "folio/layers/layers.h"
 
 namespace folio {
+
+namespace {
+
+constexpr double kStill = 1e-6;  // content units
+
+// The cubic Bezier point at t by repeated interpolation: equal points give that point exactly,
+// and t = 0 and t = 1 give the first and the last point exactly.
+Point cubicPoint(const Point* p, double t) {
+  if (t <= 0) return p[0];
+  if (t >= 1) return p[3];
+  auto mid = [t](const Point& a, const Point& b) {
+    return Point{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+  };
+  const Point a = mid(p[0], p[1]), b = mid(p[1], p[2]), c = mid(p[2], p[3]);
+  const Point d = mid(a, b), e = mid(b, c);
+  return mid(d, e);
+}
+
+}  // namespace
 
 engine::TweenHandle makePathTween(engine::Tweens& tweens, const engine::DisplayHandle& target,
                                   std::optional<double> duration, const std::vector<Point>& path,
@@ -33,28 +53,22 @@ engine::TweenHandle makePathTween(engine::Tweens& tweens, const engine::DisplayH
     if (!obj) return;
     const std::size_t n = points->size() / 4;
     if (n == 0) return;
-    const double p = t.progress();
-    const std::size_t k =
-        std::min(n - 1, static_cast<std::size_t>(std::floor(static_cast<double>(n) * p)));
-    const double seg = 1.0 / static_cast<double>(n);
-    const double local = std::fmod(p, seg) / seg;
-    const Point& p0 = (*points)[4 * k];
-    const Point& p1 = (*points)[4 * k + 1];
-    const Point& p2 = (*points)[4 * k + 2];
-    const Point& p3 = (*points)[4 * k + 3];
-    const double u = 1 - local;
-    const double x = u * u * u * p0.x + 3 * local * u * u * p1.x + 3 * local * local * u * p2.x +
-                     local * local * local * p3.x;
-    const double y = u * u * u * p0.y + 3 * local * u * u * p1.y + 3 * local * local * u * p2.y +
-                     local * local * local * p3.y;
-    obj->x = x;
-    obj->y = y;
+    // Segment and local parameter from one product, so that they always agree; at progress 1
+    // this is the end of the last segment, which the path's last point gives exactly.
+    const double s = static_cast<double>(n) * t.progress();
+    const std::size_t k = std::min(n - 1, static_cast<std::size_t>(std::max(0.0, std::floor(s))));
+    const double local = std::clamp(s - static_cast<double>(k), 0.0, 1.0);
+    const Point at = cubicPoint(&(*points)[4 * k], local);
+    obj->x = at.x;
+    obj->y = at.y;
     if (turn) {
-      const double dx = x - t.vars["prevX"], dy = y - t.vars["prevY"];
-      obj->rotation = std::atan2(dy, dx) * factor / std::numbers::pi - angle;
+      const double dx = at.x - t.vars["prevX"], dy = at.y - t.vars["prevY"];
+      // Far above rounding, far below a pixel: a step this short is no movement.
+      const bool still = std::abs(dx) < kStill && std::abs(dy) < kStill;
+      obj->rotation = (still ? 0 : std::atan2(dy, dx) * factor / std::numbers::pi) - angle;
     }
-    t.vars["prevX"] = x;
-    t.vars["prevY"] = y;
+    t.vars["prevX"] = at.x;
+    t.vars["prevY"] = at.y;
     if (callerStep) callerStep(t);
   };
   return tweens.make(target, std::move(options));

@@ -142,6 +142,86 @@ TEST(Bingo, InstrumentTapPlaysItFadesTheOtherCardsAndFliesItsCardIn) {
     }
 }
 
+TEST(Bingo, ACardStandsUprightOnItsLastSegmentWhereverInAFrameTheTapFell) {
+  // The violin tapped 0 to 49 ms after a frame (three frames' worth of offsets), its card
+  // watched every frame from 3.7 s to 4.05 s after the tap; the card's own tap then fades it
+  // out so that the next tap reaches the violin again.
+  for (const auto& l : {kLanguages[0], kLanguages[1]}) {
+    std::string script = toBingo(l) + kClosePopup;
+    engine::Micros now = engine::millis(2200);
+    std::vector<int> counts;
+    for (int offset = 0; offset < 50; ++offset) {
+      const engine::Micros cycle = now;  // on a frame
+      const engine::Micros tap = cycle + engine::millis(offset);
+      script += waitLine(tap - now) + "tapon n_violin\n";
+      now = tap;
+      counts.push_back(dumpEveryFrame(script, now, tap + engine::millis(3700),
+                                      tap + engine::millis(4050), "object CARD10_VIOLIN"));
+      script += "tapon CARD10_VIOLIN\n";
+      script += waitLine(cycle + engine::millis(6000) - now);
+      now = cycle + engine::millis(6000);
+    }
+    auto r = runBook(script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.grep("bus " + std::string(l.bus) + "n_violin_button_but_10violin").size(), 50u);
+    int dump = 0;
+    for (int offset = 0; offset < 50; ++offset) {
+      std::vector<Json> samples;
+      for (int i = 0; i < counts[static_cast<std::size_t>(offset)]; ++i)
+        samples.push_back(object(r, dump++));
+      expectStillUpright(samples, 777, 681,
+                         std::string(l.code) + " tap " + std::to_string(offset) + " ms in");
+    }
+  }
+}
+
+TEST(Bingo, TheCymbalsAreDrawnAndTappedAtTheSizeOfTheirCurrentFrame) {
+  // At scale 0.6 about 168, 444 the 404 x 428 frames reach x 289.2 and y 572.4, the 385 x 413
+  // ones only x 283.5 and y 567.9: taps at 286.5, 444 and 168, 570 hit only the larger frames.
+  // The tap sequence shows its seven frames for 428.57 ms each and rests on the last.
+  const struct {
+    int waitMs;
+    int frame;
+    double width, height;
+    const char* tap;
+    bool raises;
+  } steps[] = {
+      {643, 2, 385, 413, "tap 286.5 444", false}, {428, 3, 385, 413, "tap 168 570", false},
+      {429, 4, 404, 428, "tap 286.5 444", true},  // restarts the sequence
+      {643, 2, 385, 413, "tap 168 570", false},   {3000, 7, 404, 428, "tap 168 570", true},
+  };
+  for (const auto& l : {kLanguages[0], kLanguages[1]}) {
+    std::string script = toBingo(l) + kClosePopup + "tapon n_clash\n";
+    for (const auto& s : steps)
+      script += "wait " + std::to_string(s.waitMs) + "\ndump object n_clash\n" + s.tap + "\n";
+    auto r = runBook(script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string event = std::string(l.bus) + "n_clash_button_but_20cymbals";
+    // The events raised between one dump and the next (the first: the opening tap).
+    std::vector<int> dumps;
+    for (int i = r.find(" dump "); i >= 0; i = r.find(" dump ", i + 1)) dumps.push_back(i);
+    ASSERT_EQ(dumps.size(), std::size(steps)) << l.code;
+    dumps.push_back(static_cast<int>(r.lines.size()));
+    auto raisedBefore = [&](int from, int to) {
+      int n = 0;
+      for (int i = from; i < to; ++i)
+        if (r.lines[static_cast<std::size_t>(i)].find("bus " + event) != std::string::npos) ++n;
+      return n;
+    };
+    EXPECT_EQ(raisedBefore(0, dumps[0]), 1) << l.code;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+      const auto& s = steps[i];
+      const std::string what = std::string(l.code) + " step " + std::to_string(i + 1);
+      const Json o = object(r, static_cast<int>(i));
+      EXPECT_EQ(o["sequence"], "cymbals") << what;
+      EXPECT_EQ(o["frame"], s.frame) << what << " " << o;
+      EXPECT_EQ(o["width"], s.width) << what << " " << o;
+      EXPECT_EQ(o["height"], s.height) << what << " " << o;
+      EXPECT_EQ(raisedBefore(dumps[i], dumps[i + 1]), s.raises ? 1 : 0) << what << " " << s.tap;
+    }
+  }
+}
+
 TEST(Bingo, ATapDuringTheWaitRestartsItAndKeepsTheCardsAlpha) {
   // The violin, then the cello fading the violin card while it waits, then the violin again.
   for (const auto& l : kLanguages) {

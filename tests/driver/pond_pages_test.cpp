@@ -1,6 +1,8 @@
 // The pond maps, the promotion pages and the pond path, end to end.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "book/links.h"
@@ -159,6 +161,39 @@ TEST(PondScene, TapsLeadOnceASecondLaterAndCancelTheDelayedSounds) {
     EXPECT_EQ(r.dump(0), "{\"page\":" + std::to_string(road.listening) + ",\"scene\":\"" +
                              scene(road.listening) + "\"}");
   }
+}
+
+// The clock, in microseconds, at the end of a script of whole-millisecond waits.
+engine::Micros waited(const std::string& script) {
+  engine::Micros total = 0;
+  std::istringstream lines(script);
+  for (std::string word; lines >> word;)
+    if (word == "wait") {
+      double ms = 0;
+      lines >> ms;
+      total += engine::millis(ms);
+    }
+  return total;
+}
+
+TEST(PondScene, TheFlyStandsUprightOnItsLastSegmentAndAtRest) {
+  // The sign tapped at several times inside a frame; the fly watched every frame from 2.4 s to
+  // 3.4 s after the tap: its flight ends 3.1 s after the page is shown, the last ninth still.
+  for (const auto& road : kRoads)
+    for (int offset : {0, 7, 13}) {
+      const std::string what = std::string(road.language) + " tap " + std::to_string(offset);
+      std::string script = road.toMap + waitLine(engine::millis(offset)) + "tapon plkbut_03\n";
+      engine::Micros now = waited(script);
+      const engine::Micros tap = now;
+      const int count = dumpEveryFrame(script, now, tap + engine::millis(2400),
+                                       tap + engine::millis(3400), "object plkb_fly");
+      auto r = runBook(script);
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      ASSERT_TRUE(r.has("enter " + scene(road.scene) + " ")) << what;
+      std::vector<Json> samples;
+      for (int i = 0; i < count; ++i) samples.push_back(object(r, i));
+      expectStillUpright(samples, 1052, 911, what);
+    }
 }
 
 TEST(Listening, InstrumentsAndSoundButtonsPlayAndTheNextSignLeads) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw_list.h"
 #include "engine/headless/headless.h"
 
 namespace {
@@ -142,11 +143,76 @@ TEST_F(SpritesTest, SpritesInGroupsAreStepped) {
   EXPECT_EQ(s->sheetFrame(), 2);
 }
 
-TEST_F(SpritesTest, SizeIsTheFirstFramesSize) {
+TEST_F(SpritesTest, SizeIsItsFramesSize) {
   auto s = sprite(3, {});
   EXPECT_EQ(s->width(), 10);
   EXPECT_EQ(s->height(), 20);
   EXPECT_EQ(e.newSprite(nullptr, {}), nullptr);
+}
+
+// A 60 x 40 sheet: a 40 x 40 frame, then a 20 x 30 one; each shows for 100 ms.
+engine::SheetHandle twoSizes() {
+  auto picture = std::make_shared<engine::Picture>();
+  picture->width = 60;
+  picture->height = 40;
+  picture->rgba.assign(60 * 40 * 4, 255);
+  auto sheet = std::make_shared<engine::ImageSheet>();
+  sheet->picture = picture;
+  sheet->frames = {{0, 0, 40, 40}, {40, 0, 20, 30}};
+  sheet->sheetWidth = 60;
+  sheet->sheetHeight = 40;
+  return sheet;
+}
+
+TEST_F(SpritesTest, SizeDrawingAndTapAreaFollowTheCurrentFrame) {
+  const struct {
+    double atMs;
+    int frame;
+    engine::Box bounds;  // on the content area, at scale 2 about the centre 500, 500
+    double srcX;
+  } cases[] = {
+      {50, 1, {460, 460, 540, 540}, 0},
+      {150, 2, {480, 470, 520, 530}, 40},
+      {250, 1, {460, 460, 540, 540}, 0},
+  };
+  auto s = e.newSprite(twoSizes(), {{"both", 1, 2, 200, 0, false}});
+  s->x = s->y = 500;
+  s->xScale = s->yScale = 2;
+  e.stage().insert(s);
+  s->play(e.now());
+  for (const auto& c : cases) {
+    e.advanceTo(millis(c.atMs));
+    const std::string what = std::to_string(c.atMs) + " ms";
+    ASSERT_EQ(s->sheetFrame(), c.frame) << what;
+    const engine::FrameRect& f = s->currentRect();
+    EXPECT_EQ(s->width(), f.width) << what;
+    EXPECT_EQ(s->height(), f.height) << what;
+    const engine::Box b = s->contentBounds();
+    EXPECT_DOUBLE_EQ(b.left, c.bounds.left) << what;
+    EXPECT_DOUBLE_EQ(b.top, c.bounds.top) << what;
+    EXPECT_DOUBLE_EQ(b.right, c.bounds.right) << what;
+    EXPECT_DOUBLE_EQ(b.bottom, c.bounds.bottom) << what;
+    // Just inside the frame's corners takes the tap; just outside does not.
+    EXPECT_TRUE(s->hit(c.bounds.right - 1, c.bounds.bottom - 1)) << what;
+    EXPECT_FALSE(s->hit(c.bounds.right + 1, 500)) << what;
+    EXPECT_FALSE(s->hit(500, c.bounds.bottom + 1)) << what;
+    // Drawn at the frame's own size from its own pixels, where the box lies.
+    const auto items = engine::drawList(e.stage());
+    ASSERT_EQ(items.size(), 1u) << what;
+    const engine::DrawItem& item = items.front();
+    EXPECT_EQ(item.width, f.width) << what;
+    EXPECT_EQ(item.height, f.height) << what;
+    EXPECT_EQ(item.srcX, c.srcX) << what;
+    EXPECT_EQ(item.srcW, f.width) << what;
+    EXPECT_EQ(item.srcH, f.height) << what;
+    double x0, y0, x1, y1;
+    item.toContent.apply(0, 0, x0, y0);
+    item.toContent.apply(item.width, item.height, x1, y1);
+    EXPECT_DOUBLE_EQ(x0, c.bounds.left) << what;
+    EXPECT_DOUBLE_EQ(y0, c.bounds.top) << what;
+    EXPECT_DOUBLE_EQ(x1, c.bounds.right) << what;
+    EXPECT_DOUBLE_EQ(y1, c.bounds.bottom) << what;
+  }
 }
 
 }  // namespace

@@ -190,13 +190,36 @@ TEST(TweenLayers, PathOfThirtyTwoPoints) {
              {.alpha = 1, .xScale = 1, .yScale = 1, .duration = 2, .delay = 0, .path = path})},
       {{"card_anim_round", {}, true}}};
   Book book({one});
-  // Built at 116.67 ms: progress 0.5 at 1116.67 ms and 1 from 2116.67 ms.
+  // Built at 116.67 ms: progress 0.5 at 1116.67 ms, on the first point of the fifth group; from
+  // 2116.67 ms progress 1, where the path ends: on its last point.
   auto r = book.run("wait 1117\ndump object card\nwait 1100\ndump object card\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NEAR(dumpJson(r, 0)["x"].get<double>(), path[16].x, 1e-6);
   EXPECT_NEAR(dumpJson(r, 0)["y"].get<double>(), path[16].y, 1e-6);
-  EXPECT_NEAR(dumpJson(r, 1)["x"].get<double>(), path[28].x, 1e-6);
-  EXPECT_NEAR(dumpJson(r, 1)["y"].get<double>(), path[28].y, 1e-6);
+  EXPECT_EQ(dumpJson(r, 1)["x"].get<double>(), path[31].x);
+  EXPECT_EQ(dumpJson(r, 1)["y"].get<double>(), path[31].y);
+}
+
+TEST(TweenLayers, PathStepsFarBelowAPixelKeepTheObjectUpright) {
+  // The second segment wanders a ten-millionth of a unit: no movement, so no turn.
+  const std::vector<folio::Point> path = {{100, 100},         {200, 100}, {400, 300},
+                                          {500, 500},         {500, 500}, {500.0000001, 500},
+                                          {500, 500.0000001}, {500, 500}};
+  folio::PageData one{
+      1,
+      {pic("card", 100, 100, 1000, 1000),
+       tween("card", "round",
+             {.alpha = 1, .xScale = 1, .yScale = 1, .duration = 2, .delay = 0, .path = path})},
+      {{"card_anim_round", {}, true}}};
+  Book book({one});
+  // Built at 116.67 ms: on the second segment from 1116.67 ms, at rest from 2116.67 ms.
+  auto r = book.run(
+      "wait 1400\ndump object card\nwait 217\ndump object card\nwait 283\n"
+      "dump object card\nwait 300\ndump object card\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (int n : {0, 1, 2, 3}) EXPECT_EQ(dumpJson(r, n)["rotation"].get<double>(), 0) << r.dump(n);
+  EXPECT_EQ(dumpJson(r, 3)["x"], 500);
+  EXPECT_EQ(dumpJson(r, 3)["y"], 500);
 }
 
 TEST(TweenLayers, LeavingStopsEveryTweenAndFade) {

@@ -5,6 +5,7 @@
 
 #include "engine/headless/raster.h"
 #include "engine/sdl/sdl_app.h"
+#include "engine/text.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -183,4 +184,65 @@ TEST_F(WindowRenderer, StretchesTheContentOverAResizedWindow) {
   EXPECT_TRUE(near(pixelAt(shot, 1000, 700), kWhite, 0));
   EXPECT_TRUE(near(pixelAt(shot, 1100, 700), Rgba{0, 0, 0}, 0));
   EXPECT_TRUE(near(pixelAt(shot, 1000, 800), Rgba{0, 0, 0}, 0));
+}
+
+TEST_F(WindowRenderer, DrawsASmallerFrameAtItsOwnSizeAboutTheAnchor) {
+  // A red 40 x 40 frame and a green 20 x 30 one; the sprite shows the green one at scale 10,
+  // centred on 1024, 768: x 924..1124, y 618..918, where the red one would cover 824..1224 and
+  // 568..968.
+  std::vector<Rgba> px;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) px.push_back(x < 40 ? kRed : kGreen);
+  auto sheet = std::make_shared<ImageSheet>();
+  sheet->picture = makePicture(60, 40, px);
+  sheet->frames = {{0, 0, 40, 40}, {40, 0, 20, 30}};
+  sheet->sheetWidth = 60;
+  sheet->sheetHeight = 40;
+  Engine engine(app.backend());
+  auto sprite =
+      std::make_shared<Sprite>(sheet, std::vector<Sequence>{{"small", 2, 1, 0, 0, false}});
+  sprite->x = 1024;
+  sprite->y = 768;
+  sprite->xScale = sprite->yScale = 10;
+  engine.stage().insert(sprite);
+  engine.runFrame(0);
+  const Picture shots[] = {app.screenshot(engine.stage()),
+                           headless::rasterize(engine.stage(), 256, 192)};
+  const Probe probes[] = {
+      {1024, 768, kGreen, "the centre"},
+      {940, 640, kGreen, "inside the top-left corner of the frame"},
+      {1110, 900, kGreen, "inside the bottom-right corner of the frame"},
+      {1180, 768, {0, 0, 0}, "right of the frame, inside the first frame's place"},
+      {1024, 950, {0, 0, 0}, "below the frame, inside the first frame's place"},
+      {860, 600, {0, 0, 0}, "top left, inside the first frame's place"},
+  };
+  for (const Picture& shot : shots)
+    for (const Probe& p : probes) {
+      Rgba got = pixelAt(shot, p.x, p.y);
+      EXPECT_TRUE(near(got, p.want, 3)) << p.what << ": got " << describe(got);
+    }
+}
+
+TEST_F(WindowRenderer, DrawsTextAndRoundedRectanglesAsTheSoftwareRendererDoes) {
+  Engine engine(app.backend());
+  auto panel = std::make_shared<Rect>(1600, 900);
+  panel->fill = {1, 1, 1, 1};
+  panel->cornerRadius = 200;
+  panel->x = 1024;
+  panel->y = 768;
+  engine.stage().insert(panel);
+  auto text = newText("HH", kSystemFont, 600);
+  text->color = {1, 0, 0, 1};
+  text->x = 1024;
+  text->y = 768;
+  engine.stage().insert(text);
+  engine.runFrame(0);
+  Picture shot = app.screenshot(engine.stage());
+  Picture drawn = headless::rasterize(engine.stage(), 256, 192);
+  // The left stroke of the first H, the panel beside the text, a corner left out.
+  const double stroke = text->x - text->width() / 2 + text->width() * 0.1;
+  EXPECT_TRUE(near(pixelAt(shot, stroke, 768), kRed, 3)) << describe(pixelAt(shot, stroke, 768));
+  EXPECT_TRUE(near(pixelAt(shot, 400, 768), kWhite, 3));
+  EXPECT_TRUE(near(pixelAt(shot, 240, 335), Rgba{0, 0, 0}, 3));
+  EXPECT_LT(differing(shot, drawn, 8), 0.01);
 }
