@@ -105,10 +105,7 @@ void SdlRenderer::draw(const Group& stage) {
   // Four triangles around the centre rather than two: SDL's software renderer takes a pair of
   // triangles that makes an upright rectangle for a plain copy, and then shows a picture turned
   // by a quarter as if it were flipped.
-  // A picture shown upright, unturned and unflipped is that plain copy, which is many times
-  // quicker there: it goes as a pair.
   static constexpr int kIndices[12] = {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4};
-  static constexpr int kUpright[6] = {0, 1, 2, 1, 3, 2};
   for (const DrawItem& item : drawList(stage)) {
     SDL_Texture* texture = nullptr;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -142,10 +139,7 @@ void SdlRenderer::draw(const Group& stage) {
       v[i].color = color;
       v[i].tex_coord = {uv[i][0], uv[i][1]};
     }
-    const bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
-    const int drawn = upright ? SDL_RenderGeometry(renderer_, texture, v, 4, kUpright, 6)
-                              : SDL_RenderGeometry(renderer_, texture, v, 5, kIndices, 12);
-    if (drawn != 0 && !reportedDrawError_) {
+    if (SDL_RenderGeometry(renderer_, texture, v, 5, kIndices, 12) != 0 && !reportedDrawError_) {
       reportedDrawError_ = true;
       say(std::string("drawing failed: ") + SDL_GetError());
     }
