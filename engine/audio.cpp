@@ -48,6 +48,7 @@ bool SoundCache::decodeInto(std::unique_lock<std::mutex>& lock, const std::strin
   lock.lock();
   if (!ok) {
     entries_.erase(path);
+    if (out) out->refused = probe.refused;
   } else {
     Entry& e = entries_[path];
     e.data = std::move(probe.data);
@@ -184,7 +185,10 @@ SoundHandle Audio::load(const std::string& path, const std::string& label) {
   auto sound = std::make_shared<Sound>();
   sound->path = path;
   sound->label = label;
-  if (!cache_.fill(*sound)) return nullptr;
+  if (!cache_.fill(*sound)) {
+    if (!sound->refused.empty() && console) console(sound->refused);
+    return nullptr;
+  }
   line("audio load " + label);
   return sound;
 }

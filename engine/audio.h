@@ -23,6 +23,7 @@ struct Sound {
   std::string label;
   double lengthMs = 0;
   std::shared_ptr<void> data;  // backend samples
+  std::string refused;         // why a readable file was not taken, when so
 };
 
 using SoundHandle = std::shared_ptr<Sound>;
@@ -139,6 +140,8 @@ class Audio {
   Mixer& mixer() { return *mixer_; }
 
   std::function<void(const std::string&)> trace;
+  // Where a refused file is told (the developer's console).
+  std::function<void(const std::string&)> console;
 
  private:
   struct Channel {

@@ -31,6 +31,7 @@ Engine::Engine(Backend backend)
     traceLine("enter " + name + " " + (effect.empty() ? "-" : effect) + " " + num(timeMs));
   };
   audio_.trace = [this](const std::string& line) { traceLine(line); };
+  audio_.console = [this](const std::string& line) { print(line); };
   pictures_.shareBudget([this] { return audio_.cache().bytes(); });
 }
 

@@ -36,9 +36,9 @@ struct BlockRow {
   void emit(std::uint8_t* out) {
     for (std::size_t o = 0; o < counts.size(); ++o) {
       const std::uint32_t a = sums[o * 4 + 3], n = counts[o];
-      for (int c = 0; c < 3; ++c)
-        out[o * 4 + c] = a ? static_cast<std::uint8_t>((sums[o * 4 + c] + a / 2) / a) : 0;
-      out[o * 4 + 3] = n ? static_cast<std::uint8_t>((a + n / 2) / n) : 0;
+      for (std::size_t c = 0; c < 3; ++c)
+        out[o * 4 + c] = static_cast<std::uint8_t>(a ? (sums[o * 4 + c] + a / 2) / a : 0u);
+      out[o * 4 + 3] = static_cast<std::uint8_t>(n ? (a + n / 2) / n : 0u);
     }
     std::fill(sums.begin(), sums.end(), 0u);
     std::fill(counts.begin(), counts.end(), 0u);

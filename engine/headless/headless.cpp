@@ -8,7 +8,7 @@ namespace engine::headless {
 
 bool HeadlessMixer::decode(Sound& sound) {
   double length = 0;
-  if (!decodeSoundFile(sound.path, length)) return false;
+  if (!decodeSoundFile(sound.path, length, &sound.refused)) return false;
   sound.data = std::make_shared<char>(0);
   sound.lengthMs = length;
   return true;

@@ -50,7 +50,7 @@ SdlMixer::~SdlMixer() {
 
 bool SdlMixer::decode(Sound& sound) {
   double length = 0;
-  auto data = decodeSoundFile(sound.path, length);
+  auto data = decodeSoundFile(sound.path, length, &sound.refused);
   if (!data) return false;
   sound.data = std::move(data);
   sound.lengthMs = length;

@@ -270,3 +270,17 @@ TEST_F(AudioTest, SoundsNobodyHoldsGoOverTheBudget) {
   audio.cache().trim();
   EXPECT_EQ(audio.cache().size(), 0u);
 }
+
+TEST_F(AudioTest, ASoundTooLongToKeepIsLeftOutWithOneConsoleLine) {
+  std::vector<std::string> lines;
+  e.trace = [&](const std::string& line) { lines.push_back(line); };
+  const std::string path = dir.file("long.wav");
+  engine::testing::writeWav(path, static_cast<int>(engine::kLongestSoundMs) + 1000);
+  EXPECT_EQ(audio.load(path, "long.wav"), nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "console sound " + path + " is too long to keep (301 s): left out");
+  EXPECT_EQ(audio.cache().size(), 0u);
+  // At the limit it is kept.
+  engine::testing::writeWav(path, static_cast<int>(engine::kLongestSoundMs));
+  EXPECT_NE(audio.load(path, "long.wav"), nullptr);
+}
