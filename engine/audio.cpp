@@ -1,5 +1,7 @@
 #include "engine/audio.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -113,7 +115,10 @@ void SoundCache::workerLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-    if (stopping_) return;
+    if (stopping_) {
+      SDL_TLSCleanup();  // a failed decode left an error message in this thread's storage
+      return;
+    }
     std::string path = std::move(queue_.front());
     queue_.pop_front();
     if (entries_.count(path)) continue;
