@@ -382,13 +382,18 @@ void loadMain(Runtime& rt) {
   });
   Runtime* r = &rt;
   rt.engine.startTimer(100, [r] { startRoutine(*r); });
-  // The first page's pictures decode on the workers while the start routine waits.
+  // The first page's pictures and sounds decode on the workers while the start routine waits.
   if (rt.pages[1]) {
     const std::string resources = rt.engine.system().folders().resources;
     const AssetFolders folders{resources.empty() ? kImgDir : resources + "/" + kImgDir,
                                resources.empty() ? kSpriteDir : resources + "/" + kSpriteDir};
     rt.engine.pictures().use(pictureUsesOf(folders, *rt.pages[1]));
     rt.engine.pictures().preload(picturesOf(folders, *rt.pages[1]));
+    std::vector<std::string> sounds;
+    for (const auto& l : rt.pages[1]->layers)
+      if (const auto* so = std::get_if<SoundLayer>(&l.data))
+        sounds.push_back((resources.empty() ? "" : resources + "/") + kAudioDir + so->file);
+    rt.engine.audio().cache().prefetch(sounds);
   }
 }
 
