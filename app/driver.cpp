@@ -108,9 +108,13 @@ class Session {
     } else if (cmd == "touch") {
       double x, y;
       std::string phase;
-      if (!(in >> x >> y >> phase) || (phase != "down" && phase != "up") || !extra(in))
-        return "touch needs X Y down|up";
-      h_.engine->touch(x, y, phase == "down");
+      if (!(in >> x >> y >> phase) || (phase != "down" && phase != "up" && phase != "move") ||
+          !extra(in))
+        return "touch needs X Y down|move|up";
+      if (phase == "move")
+        h_.engine->touchMove(x, y);
+      else
+        h_.engine->touch(x, y, phase == "down");
     } else if (cmd == "key") {
       std::string name, phase;
       if (!(in >> name >> phase) || (phase != "down" && phase != "up") || !extra(in))
@@ -211,6 +215,36 @@ class Session {
         if (entry.is_regular_file()) files.push_back(entry.path().filename().string());
       std::sort(files.begin(), files.end());
       for (const auto& f : files) j[f] = engine::readTextFile(documents_ + "/" + f).value_or("");
+    } else if (what == "navigation") {
+      // The page strip: shown or hidden, its scroll area's place and size, where that is
+      // scrolled, and the thumbnails in its content.
+      const auto& group = rt_->app.kNavig;
+      const auto& area = rt_->app.kNavigation;
+      if (!group || !area) {
+        j["absent"] = true;
+        return {};
+      }
+      j["alpha"] = number(group->alpha);
+      j["left"] = number(area->x);
+      j["top"] = number(area->y);
+      j["width"] = number(area->width());
+      j["height"] = number(area->height());
+      j["x"] = number(area->scrollX());
+      j["y"] = number(area->scrollY());
+      Json thumbs = Json::array();
+      for (const auto& items : area->content().children()) {
+        if (items->kind() != engine::DisplayObject::Kind::Group) continue;
+        for (const auto& t : static_cast<const engine::Group&>(*items).children()) {
+          Json one;
+          one["page"] = number(t->field("page"));
+          one["x"] = number(t->x);
+          one["y"] = number(t->y);
+          one["width"] = number(t->width());
+          one["height"] = number(t->height());
+          thumbs.push_back(one);
+        }
+      }
+      j["thumbnails"] = thumbs;
     } else if (what == "context") {
       folio::Context* ctx = rt_->view ? rt_->view->context.get() : nullptr;
       j["commands"] = ctx ? ctx->commands().size() : 0;

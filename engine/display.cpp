@@ -86,7 +86,19 @@ Box DisplayObject::contentBounds() const {
   return transformedBox(contentTransform(), width(), height());
 }
 
+bool DisplayObject::insideClips(double cx, double cy) const {
+  for (const Group* g = parent_; g; g = g->parent()) {
+    if (!g->clip) continue;
+    const Box b =
+        transformedBox(g->contentTransform() * Affine::translate(g->clip->left, g->clip->top),
+                       g->clip->width(), g->clip->height());
+    if (cx < b.left || cx > b.right || cy < b.top || cy > b.bottom) return false;
+  }
+  return true;
+}
+
 bool DisplayObject::hit(double cx, double cy) const {
+  if (!insideClips(cx, cy)) return false;
   auto inv = contentTransform().inverse();
   if (!inv) return false;
   double lx, ly;

@@ -67,8 +67,10 @@ class DisplayObject : public EventTarget, public std::enable_shared_from_this<Di
   // Box in parent coordinates, and on the content area.
   virtual Box boundsInParent() const;
   virtual Box contentBounds() const;
-  // Hit test at a point of the content area.
+  // Hit test at a point of the content area; a clipping group above hides what lies outside.
   virtual bool hit(double cx, double cy) const;
+  // False when a clipping group above leaves the point outside its box.
+  bool insideClips(double cx, double cy) const;
 
   // Free-form numeric fields that the layers above keep on an object.
   bool hasField(const std::string& key) const { return fields_.count(key) != 0; }
@@ -95,6 +97,9 @@ class Group : public DisplayObject {
   // When set, the anchor applies to the box of the children: the position is then where that
   // box's anchor point lies (the centre by default).
   bool anchorChildren = false;
+  // When set, the children are drawn and hit only inside this box of the group's own
+  // coordinates (on screen: the box's bounds, should the group be turned).
+  std::optional<Box> clip;
 
   // Inserts on top (removing the object from its old group first).
   void insert(const DisplayHandle& child);
@@ -226,6 +231,14 @@ struct TapEvent : Event {
   TapEvent() : Event("tap") {}
   double x = 0, y = 0;
   int numTaps = 1;
+  DisplayObject* target = nullptr;
+};
+
+// Touch event of an object: "began", "moved" or "ended" at a point of the content area.
+struct TouchEvent : Event {
+  TouchEvent() : Event("touch") {}
+  std::string phase;
+  double x = 0, y = 0;
   DisplayObject* target = nullptr;
 };
 

@@ -11,10 +11,32 @@ namespace engine {
 
 namespace {
 
+using Clip = std::optional<Box>;
+
+Box boxOf(const Affine& t, const Box& b) {
+  double xs[4], ys[4];
+  t.apply(b.left, b.top, xs[0], ys[0]);
+  t.apply(b.right, b.top, xs[1], ys[1]);
+  t.apply(b.left, b.bottom, xs[2], ys[2]);
+  t.apply(b.right, b.bottom, xs[3], ys[3]);
+  return {*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
+          *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4)};
+}
+
+Box intersect(const Box& a, const Box& b) {
+  Box r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+        std::min(a.bottom, b.bottom)};
+  r.right = std::max(r.right, r.left);
+  r.bottom = std::max(r.bottom, r.top);
+  return r;
+}
+
 void addPicture(std::vector<DrawItem>& out, const Affine& t, double alpha, double w, double h,
-                const PictureHandle& pic, double sx, double sy, double sw, double sh) {
+                const PictureHandle& pic, double sx, double sy, double sw, double sh,
+                const Clip& clip) {
   if (!pic || pic->width <= 0 || pic->height <= 0) return;
   DrawItem item;
+  item.clip = clip;
   item.toContent = t;
   item.width = w;
   item.height = h;
@@ -28,8 +50,8 @@ void addPicture(std::vector<DrawItem>& out, const Affine& t, double alpha, doubl
 }
 
 void addWhole(std::vector<DrawItem>& out, const Affine& t, double alpha, double w, double h,
-              const PictureHandle& pic) {
-  if (pic) addPicture(out, t, alpha, w, h, pic, 0, 0, pic->width, pic->height);
+              const PictureHandle& pic, const Clip& clip) {
+  if (pic) addPicture(out, t, alpha, w, h, pic, 0, 0, pic->width, pic->height, clip);
 }
 
 // A rectangle with rounded corners as a picture of its own size in the fill colour; the edge of
@@ -68,7 +90,7 @@ PictureHandle roundedPicture(const Rect& r) {
 }
 
 // `alpha` is the product of the raw alphas above, as DisplayObject::shownAlpha takes it.
-void walk(const DisplayObject& o, const Affine& parent, double parentAlpha,
+void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, const Clip& clip,
           std::vector<DrawItem>& out) {
   if (!o.isVisible) return;
   const double product = parentAlpha * o.alpha;
@@ -76,17 +98,25 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha,
   const Affine t = parent * o.localTransform();
   const double shown = std::clamp(product, 0.0, 1.0);
   switch (o.kind()) {
-    case DisplayObject::Kind::Group:
-      for (const auto& c : static_cast<const Group&>(o).children()) walk(*c, t, product, out);
+    case DisplayObject::Kind::Group: {
+      const auto& g = static_cast<const Group&>(o);
+      Clip inner = clip;
+      if (g.clip) {
+        const Box own = boxOf(t, *g.clip);
+        inner = clip ? intersect(*clip, own) : own;
+        if (inner->width() <= 0 || inner->height() <= 0) break;
+      }
+      for (const auto& c : g.children()) walk(*c, t, product, inner, out);
       break;
+    }
     case DisplayObject::Kind::Image: {
       const auto& img = static_cast<const Image&>(o);
-      addWhole(out, t, shown, img.width(), img.height(), img.picture());
+      addWhole(out, t, shown, img.width(), img.height(), img.picture(), clip);
       break;
     }
     case DisplayObject::Kind::Widget: {
       const auto& w = static_cast<const Widget&>(o);
-      addWhole(out, t, shown, w.width(), w.height(), w.shownPicture());
+      addWhole(out, t, shown, w.width(), w.height(), w.shownPicture(), clip);
       break;
     }
     case DisplayObject::Kind::Sprite: {
@@ -102,7 +132,7 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha,
           double(pic.height) / (sheet.sheetHeight > 0 ? sheet.sheetHeight : pic.fileHeight());
       const FrameRect& f = s.currentRect();
       addPicture(out, t, shown, s.width(), s.height(), sheet.picture, f.x * kx, f.y * ky,
-                 f.width * kx, f.height * ky);
+                 f.width * kx, f.height * ky, clip);
       break;
     }
     case DisplayObject::Kind::Rect: {
@@ -110,7 +140,7 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha,
       const double a = shown * std::clamp(r.fill.a, 0.0, 1.0);
       if (a <= 0) break;
       if (r.cornerRadius > 0) {
-        addWhole(out, t, a, r.width(), r.height(), roundedPicture(r));
+        addWhole(out, t, a, r.width(), r.height(), roundedPicture(r), clip);
         break;
       }
       DrawItem item;
@@ -119,12 +149,13 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha,
       item.height = r.height();
       item.color = r.fill;
       item.alpha = a;
+      item.clip = clip;
       out.push_back(std::move(item));
       break;
     }
     case DisplayObject::Kind::Text: {
       const auto& txt = static_cast<const Text&>(o);
-      addWhole(out, t, shown, txt.width(), txt.height(), txt.picture());
+      addWhole(out, t, shown, txt.width(), txt.height(), txt.picture(), clip);
       break;
     }
   }
@@ -134,9 +165,16 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha,
 
 std::vector<DrawItem> drawList(const Group& stage) {
   std::vector<DrawItem> out;
-  walk(stage, Affine{}, 1.0, out);
+  walk(stage, Affine{}, 1.0, std::nullopt, out);
   std::erase_if(out, [](const DrawItem& i) { return i.alpha <= 0; });
   return out;
+}
+
+PixelRect clipPixels(const Box& clip, const Affine& contentToPixels) {
+  const Box b = boxOf(contentToPixels, clip);
+  // Pixel px shows when its centre px + 0.5 lies in [left, right).
+  auto first = [](double edge) { return static_cast<int>(std::ceil(edge - 0.5)); };
+  return {first(b.left), first(b.top), first(b.right), first(b.bottom)};
 }
 
 Affine contentToOutput(int width, int height) {

@@ -2,6 +2,7 @@
 // or widget picture, bottom first. Every renderer draws from this list, so that they agree.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/display.h"
@@ -20,10 +21,20 @@ struct DrawItem {
   Color color;
   // Alpha as shown: the object's, every enclosing group's and the fill colour's, in 0..1.
   double alpha = 1;
+  // Only this box of the content area shows the item (the clipping groups above it).
+  std::optional<Box> clip;
 };
 
-// Hidden objects (and whatever a hidden group holds) and fully transparent ones are left out.
+// Hidden objects (and whatever a hidden group holds) and fully transparent ones are left out,
+// and so is whatever a clipping group leaves no room for.
 std::vector<DrawItem> drawList(const Group& stage);
+
+// The output pixels a clip box leaves shown: those whose centres lie inside it, as the columns
+// x0 .. x1 - 1 and rows y0 .. y1 - 1 (empty when x1 <= x0 or y1 <= y0).
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+PixelRect clipPixels(const Box& clip, const Affine& contentToPixels);
 
 // From content coordinates to the pixels of a width x height output: the content area is
 // stretched to fill it on each axis.

@@ -59,16 +59,20 @@ void Engine::runFrame(Micros t) {
   tweens_.step(now_);
   transitions_.step(now_);
   std::vector<Sprite*> sprites;
+  std::vector<std::shared_ptr<ScrollArea>> scrollAreas;
   std::function<void(Group&)> walk = [&](Group& g) {
     for (const auto& c : g.children()) {
-      if (c->kind() == DisplayObject::Kind::Sprite)
+      if (c->kind() == DisplayObject::Kind::Sprite) {
         sprites.push_back(static_cast<Sprite*>(c.get()));
-      else if (c->kind() == DisplayObject::Kind::Group)
+      } else if (c->kind() == DisplayObject::Kind::Group) {
+        if (auto area = std::dynamic_pointer_cast<ScrollArea>(c)) scrollAreas.push_back(area);
         walk(static_cast<Group&>(*c));
+      }
     }
   };
   walk(*stage_);
   for (Sprite* s : sprites) s->update(now_);
+  for (const auto& area : scrollAreas) area->step(now_);
   audio_.update(now_);
   if (backend_.render) backend_.render(*stage_);
 }
@@ -198,32 +202,84 @@ void Engine::deliverTap(double x, double y, int numTaps) {
 void Engine::touch(double x, double y, bool down) {
   guard([&] {
     if (down) {
-      std::function<Widget*(Group&)> find = [&](Group& g) -> Widget* {
-        if (!g.isVisible || g.alpha <= 0) return nullptr;
+      touched_.reset();
+      dragged_.reset();
+      touchListener_.reset();
+      // Topmost first; what a group holds comes before the group itself.
+      auto offer = [&](DisplayObject& o) {
+        if (!o.hasEventListener("touch")) return false;
+        TouchEvent e;
+        e.phase = "began";
+        e.x = x;
+        e.y = y;
+        e.target = &o;
+        auto keep = o.shared_from_this();
+        if (!o.dispatchEvent(e)) return false;
+        touchListener_ = keep;
+        return true;
+      };
+      std::function<bool(Group&)> find = [&](Group& g) -> bool {
         const auto children = g.children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
           DisplayObject& c = **it;
           if (!c.isVisible || c.alpha <= 0) continue;
           if (c.kind() == DisplayObject::Kind::Group) {
-            if (Widget* w = find(static_cast<Group&>(c))) return w;
-          } else if (c.kind() == DisplayObject::Kind::Widget && c.hit(x, y)) {
-            return static_cast<Widget*>(&c);
+            if (find(static_cast<Group&>(c))) return true;
+            if (!c.hit(x, y)) continue;
+            if (auto area = std::dynamic_pointer_cast<ScrollArea>(c.shared_from_this())) {
+              area->beginDrag(x, y);
+              dragged_ = area;
+              return true;
+            }
+            if (offer(c)) return true;
+          } else if (c.hit(x, y)) {
+            if (c.kind() == DisplayObject::Kind::Widget) {
+              auto* w = static_cast<Widget*>(&c);
+              w->setPressed(true);
+              touched_ = std::static_pointer_cast<Widget>(w->shared_from_this());
+              return true;
+            }
+            if (offer(c)) return true;
           }
         }
-        return nullptr;
+        return false;
       };
-      Widget* w = find(*stage_);
-      if (w) {
-        w->setPressed(true);
-        touched_ = std::static_pointer_cast<Widget>(w->shared_from_this());
-      }
+      find(*stage_);
       return;
+    }
+    if (auto area = dragged_.lock()) {
+      dragged_.reset();
+      area->dragTo(x, y);
+      area->endDrag();
+    }
+    if (auto o = touchListener_.lock()) {
+      touchListener_.reset();
+      TouchEvent e;
+      e.phase = "ended";
+      e.x = x;
+      e.y = y;
+      e.target = o.get();
+      o->dispatchEvent(e);
     }
     auto w = touched_.lock();
     touched_.reset();
     if (!w) return;
     w->setPressed(false);
     if (w->hit(x, y) && w->onRelease) w->onRelease();
+  });
+}
+
+void Engine::touchMove(double x, double y) {
+  guard([&] {
+    if (auto area = dragged_.lock()) area->dragTo(x, y);
+    if (auto o = touchListener_.lock()) {
+      TouchEvent e;
+      e.phase = "moved";
+      e.x = x;
+      e.y = y;
+      e.target = o.get();
+      o->dispatchEvent(e);
+    }
   });
 }
 
@@ -242,6 +298,10 @@ std::shared_ptr<Image> Engine::newImage(const std::string& path, double w, doubl
 
 std::shared_ptr<Rect> Engine::newRect(double w, double h) {
   return std::make_shared<Rect>(w, h);
+}
+
+std::shared_ptr<ScrollArea> Engine::newScrollArea(double w, double h) {
+  return std::make_shared<ScrollArea>(w, h, &now_);
 }
 
 Group& Engine::overlays() {

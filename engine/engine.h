@@ -11,6 +11,7 @@
 #include "engine/event.h"
 #include "engine/picture.h"
 #include "engine/scenes.h"
+#include "engine/scroll_area.h"
 #include "engine/system.h"
 #include "engine/timers.h"
 #include "engine/tween.h"
@@ -48,7 +49,8 @@ class Engine {
   const Micros* clockPtr() const { return &now_; }
 
   // The frame at time t: input already delivered, then timers (by due time, then start order),
-  // scene changes, tweens (last-played order), transitions, sprites, audio notices, render.
+  // scene changes, tweens (last-played order), transitions, sprites, scroll areas, audio
+  // notices, render.
   void runFrame(Micros t);
   // Advances the virtual clock frame by frame up to `untilMicros`.
   void advanceTo(Micros untilMicros);
@@ -57,7 +59,11 @@ class Engine {
   // Input, delivered at the current time.
   // A tap within 350 ms and 30 content units of the previous one counts one more tap.
   void tap(double x, double y);
+  // A touch that goes down is taken by the topmost shown thing under it: a widget (pressed
+  // until the touch ends), a scroll area (dragged while the touch moves), or an object whose
+  // "touch" listener handles the phase "began" (it then hears "moved" and "ended").
   void touch(double x, double y, bool down);
+  void touchMove(double x, double y);
   void key(const std::string& name, bool down);
 
   EventTarget& bus() { return bus_; }
@@ -92,6 +98,7 @@ class Engine {
   std::shared_ptr<Sprite> newSprite(const SheetHandle& sheet, std::vector<Sequence> sequences);
   std::shared_ptr<Widget> newWidget(const std::string& normal, const std::string& pressed, double w,
                                     double h);
+  std::shared_ptr<ScrollArea> newScrollArea(double w, double h);
 
   // Console output for developers (traced as "console TEXT").
   void print(const std::string& text);
@@ -130,8 +137,10 @@ class Engine {
   double lastTapX_ = 0, lastTapY_ = 0;
   int series_ = 0;
 
-  // Widget under a touch that went down.
+  // What took the touch that went down.
   std::weak_ptr<Widget> touched_;
+  std::weak_ptr<ScrollArea> dragged_;
+  WeakDisplay touchListener_;
 };
 
 }  // namespace engine

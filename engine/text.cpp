@@ -15,15 +15,28 @@ namespace {
 
 constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
 
-// Open fonts by file and whole point size, for the run. Text is laid out on the main thread only.
+// Open fonts by file and whole point size, for the run, closed at exit. Text is laid out on
+// the main thread only.
+struct Fonts {
+  std::map<std::pair<std::string, int>, TTF_Font*> open;
+  bool started = false;
+  ~Fonts() {
+    for (auto& [key, font] : open) TTF_CloseFont(font);
+    if (started) TTF_Quit();
+  }
+};
+
 TTF_Font* openFont(const std::string& file, int points) {
-  static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  static Fonts fonts;
   if (file.empty()) return nullptr;
   auto key = std::make_pair(file, points);
-  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-  if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+  if (auto it = fonts.open.find(key); it != fonts.open.end()) return it->second;
+  if (!fonts.started) {
+    if (TTF_Init() != 0) return nullptr;
+    fonts.started = true;
+  }
   TTF_Font* f = TTF_OpenFont(file.c_str(), points);
-  if (f) fonts[key] = f;  // a failure is tried again next time
+  if (f) fonts.open[key] = f;  // a failure is tried again next time
   return f;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/scroll_area.h"
 #include "engine/timers.h"
 #include "engine/tween.h"
 #include "folio/registry.h"
@@ -41,6 +42,12 @@ class Application {
   std::map<std::string, double> randomAction, randomAnim;
   std::string folioDir;
   std::optional<AsmModel> asmModel;
+  // The page-thumbnail strip once built: its group (alpha 1 shown, 0 hidden) and its scroll area.
+  engine::GroupHandle kNavig;
+  std::shared_ptr<engine::ScrollArea> kNavigation;
+  std::optional<int> disposeMultiplier;
+  std::optional<double> plk_readMe;    // 0 switches the read-along off
+  std::optional<double> reloadCanvas;  // 0 once a reload asked for a fresh canvas
 
   // Pauses every tween held in `gt` (no rewind), then empties it.
   void cancelAllTweens();

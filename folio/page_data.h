@@ -147,9 +147,82 @@ struct PlayAction {
 struct GotoURL {
   std::string address{};
 };
+// Shows the page strip when it is hidden, hides it otherwise.
+struct ShowHideNavigation {};
+
+// Read-along: one word of a sentence, times in ms from the start of the sentence's sound.
+struct SentenceWord {
+  std::string name{};  // as shown
+  std::string file{};  // stem of the word's own sound
+  double start = 0, out = 0;
+  double dur = 0;         // how long a tapped word stays lifted
+  std::string trigger{};  // an event raised like playAction when the word is spoken
+  bool newline = false;   // the next word begins a new text line
+  bool operator==(const SentenceWord&) const = default;
+};
+// Colours on a scale of 0 to 255, as sentences are written.
+struct Rgb255 {
+  double r = 0, g = 0, b = 0;
+  bool operator==(const Rgb255&) const = default;
+};
+struct SentenceOptions {
+  double x = 0, y = 0;     // top-left corner of the block
+  std::string button{};    // the talk button: an object of the page
+  std::string sentence{};  // sound key in allAudios
+  std::vector<SentenceWord> line{};
+  std::string font = "Arial";
+  double fontSize = 24;
+  Rgb255 fontColor{0, 0, 0};
+  Rgb255 fontColorHi{255, 0, 0};
+  double padding = 20;
+  double fontOffset = 0;
+  double backgroundRectAlpha = 0;
+  Rgb255 backgroundRectColor{255, 255, 255};
+  bool buttonInclude = false;
+  std::string readDir = "leftToRight";
+  double fadeDuration = 1000;  // ms
+  bool talkButtonAnimation = false;
+  bool wordTouch = false;
+  std::string lang{};
+  std::optional<double> channel{}, delay{}, volume{};  // delay in seconds, volume 0 to 10
+  bool operator==(const SentenceOptions&) const = default;
+};
+struct AddSentence {
+  SentenceOptions options{};
+};
+// Readme family.
+struct PlayReadMe {
+  std::string sound{};
+  int channel = 1;
+};
+struct ReadMe {
+  int page = 1;  // the current page
+};
+struct PlaySync {
+  std::string sentence{}, button{};
+  std::vector<SentenceWord> line{};
+};
+struct PauseRead2Me {};
+struct ResumeRead2Me {};
+// Lang family.
+struct SetLanguage {
+  std::string code{};
+  bool reload = false;
+};
+// Page family.
+struct ReloadPage {
+  bool resetCanvas = false;
+};
+// The overlay that says a host is being contacted.
+struct ShowSpinner {
+  std::string host{};
+};
+struct RemoveSpinner {};
 
 using Action = std::variant<ShowHide, PlayAudio, StopAudio, PlaySprite, PlayAnimation, CreateTimer,
-                            GotoPage, PlayAction, GotoURL>;
+                            GotoPage, PlayAction, GotoURL, AddSentence, PlayReadMe, ReadMe,
+                            PlaySync, PauseRead2Me, ResumeRead2Me, SetLanguage, ReloadPage,
+                            ShowSpinner, RemoveSpinner, ShowHideNavigation>;
 
 // One page event with its command. A tween layer's event is a relay: mapped like the others,
 // never raised.

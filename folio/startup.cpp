@@ -4,6 +4,7 @@
 
 #include "engine/system.h"
 #include "folio/actions/page_commands.h"
+#include "folio/actions/read_along_steps.h"
 #include "folio/errors.h"
 #include "folio/page_files.h"
 #include "folio/page_scene.h"
@@ -284,6 +285,7 @@ void defineFrameworkModules(Runtime& rt) {
                             "extlib/wirework/Command", "extlib/wirework/Mediator", "extlib/tween",
                             "extlib/btween", "extlib/syncSound", "extlib/const", "model"})
     m.define(plain, [] { return std::make_shared<PlainModule>(); });
+  defineReadAlongModules(rt);
 
   m.define("mediators/ApplicationMediator", [&rt] {
     auto mm = std::make_shared<MediatorModule>();

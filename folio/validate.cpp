@@ -28,7 +28,7 @@ const std::set<std::string> kEffects = {"",         "crossFade",  "fromRight",
 
 static_assert(std::variant_size_v<LayerData> == 8,
               "a new layer variant needs a name and a kind here");
-static_assert(std::variant_size_v<Action> == 9, "a new action needs a name and its checks here");
+static_assert(std::variant_size_v<Action> == 20, "a new action needs a name and its checks here");
 
 const char* dataName(const LayerData& d) {
   static const char* const names[] = {"image", "rectangle", "button", "sprite",
@@ -44,9 +44,11 @@ LayerKind kindOfData(const LayerData& d) {
 }
 
 const char* actionName(const Action& a) {
-  static const char* const names[] = {"showHide",   "playAudio",     "stopAudio",
-                                      "playSprite", "playAnimation", "createTimer",
-                                      "gotoPage",   "playAction",    "gotoURL"};
+  static const char* const names[] = {
+      "showHide",    "playAudio",  "stopAudio",   "playSprite",    "playAnimation",
+      "createTimer", "gotoPage",   "playAction",  "gotoURL",       "addSentence",
+      "playReadMe",  "readMe",     "playSync",    "pauseRead2Me",  "resumeRead2Me",
+      "setLanguage", "reloadPage", "showSpinner", "removeSpinner", "showHideNavigation"};
   return names[a.index()];
 }
 
@@ -99,6 +101,39 @@ auto fields(const PlayAction& a) {
 }
 auto fields(const GotoURL& a) {
   return std::tie(a.address);
+}
+auto fields(const AddSentence& a) {
+  return std::tie(a.options);
+}
+auto fields(const PlayReadMe& a) {
+  return std::tie(a.sound, a.channel);
+}
+auto fields(const ReadMe& a) {
+  return std::tie(a.page);
+}
+auto fields(const PlaySync& a) {
+  return std::tie(a.sentence, a.button, a.line);
+}
+auto fields(const PauseRead2Me&) {
+  return std::tuple<>();
+}
+auto fields(const ResumeRead2Me&) {
+  return std::tuple<>();
+}
+auto fields(const SetLanguage& a) {
+  return std::tie(a.code, a.reload);
+}
+auto fields(const ReloadPage& a) {
+  return std::tie(a.resetCanvas);
+}
+auto fields(const ShowSpinner& a) {
+  return std::tie(a.host);
+}
+auto fields(const RemoveSpinner&) {
+  return std::tuple<>();
+}
+auto fields(const ShowHideNavigation&) {
+  return std::tuple<>();
 }
 
 bool sameAction(const Action& a, const Action& b) {
@@ -398,6 +433,21 @@ class PageCheck {
         if (!gotoStep) gotoStep = k;
       } else if (auto* pa = std::get_if<PlayAction>(&a)) {
         raises(step, pa->event);
+      } else if (auto* as = std::get_if<AddSentence>(&a)) {
+        usesSound(step, as->options.sentence);
+        if (!objects_.count(as->options.button))
+          step.fault(*this, "no object " + inQuotes(as->options.button) + " on the page");
+        for (const auto& w : as->options.line)
+          if (!w.trigger.empty()) raises(step, w.trigger);
+        timerStarted();
+      } else if (auto* ps = std::get_if<PlaySync>(&a)) {
+        usesSound(step, ps->sentence);
+        if (!objects_.count(ps->button))
+          step.fault(*this, "no object " + inQuotes(ps->button) + " on the page");
+        timerStarted();
+      } else if (auto* pr = std::get_if<PlayReadMe>(&a)) {
+        usesSound(step, pr->sound);
+        if (auto m = badChannel(pr->channel, "channel")) step.fault(*this, *m);
       }
     }
   }

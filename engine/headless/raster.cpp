@@ -35,10 +35,17 @@ void drawItem(Picture& out, const DrawItem& item, const Affine& view) {
   m.apply(item.width, 0, xs[1], ys[1]);
   m.apply(0, item.height, xs[2], ys[2]);
   m.apply(item.width, item.height, xs[3], ys[3]);
-  const int x0 = std::max(0, static_cast<int>(std::floor(*std::min_element(xs, xs + 4))));
-  const int y0 = std::max(0, static_cast<int>(std::floor(*std::min_element(ys, ys + 4))));
-  const int x1 = std::min(out.width, static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))));
-  const int y1 = std::min(out.height, static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))));
+  int x0 = std::max(0, static_cast<int>(std::floor(*std::min_element(xs, xs + 4))));
+  int y0 = std::max(0, static_cast<int>(std::floor(*std::min_element(ys, ys + 4))));
+  int x1 = std::min(out.width, static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))));
+  int y1 = std::min(out.height, static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))));
+  if (item.clip) {
+    const PixelRect c = clipPixels(*item.clip, view);
+    x0 = std::max(x0, c.x0);
+    y0 = std::max(y0, c.y0);
+    x1 = std::min(x1, c.x1);
+    y1 = std::min(y1, c.y1);
+  }
   const Picture* pic = item.picture.get();
   if (pic && pic->rgba.size() < pic->bytes()) return;  // its pixels went to a renderer
   for (int py = y0; py < y1; ++py) {

@@ -142,6 +142,10 @@ void SdlApp::release(Engine& engine, Pointer who, double x, double y) {
   if (std::hypot(x - p.x, y - p.y) <= kTapSlop) engine.tap(x, y);
 }
 
+void SdlApp::move(Engine& engine, Pointer who, double x, double y) {
+  if (presses_.count(who)) engine.touchMove(x, y);
+}
+
 bool SdlApp::handleEvents(Engine& engine) {
   SDL_Event e;
   bool going = true;
@@ -159,6 +163,15 @@ bool SdlApp::handleEvents(Engine& engine) {
           press(engine, {SDL_MOUSE_TOUCHID, 0}, x, y);
         else
           release(engine, {SDL_MOUSE_TOUCHID, 0}, x, y);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+        if (windowToContent(e.motion.x, e.motion.y, x, y))
+          move(engine, {SDL_MOUSE_TOUCHID, 0}, x, y);
+        break;
+      case SDL_FINGERMOTION:
+        move(engine, {e.tfinger.touchId, e.tfinger.fingerId}, e.tfinger.x * kContentWidth,
+             e.tfinger.y * kContentHeight);
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:

@@ -81,6 +81,7 @@ class SdlApp {
   void attach(Engine& engine);
   void press(Engine& engine, Pointer who, double x, double y);
   void release(Engine& engine, Pointer who, double x, double y);
+  void move(Engine& engine, Pointer who, double x, double y);
   bool windowToContent(int wx, int wy, double& cx, double& cy) const;
   // Pictures are kept at the size the window shows them.
   void fitPictures(Engine& engine);

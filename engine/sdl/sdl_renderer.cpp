@@ -124,6 +124,14 @@ void SdlRenderer::draw(const Group& stage) {
     const SDL_Color color = item.picture ? SDL_Color{255, 255, 255, byte(item.alpha)}
                                          : SDL_Color{byte(item.color.r), byte(item.color.g),
                                                      byte(item.color.b), byte(item.alpha)};
+    if (item.clip) {
+      const PixelRect c = clipPixels(*item.clip, view);
+      if (c.x1 <= c.x0 || c.y1 <= c.y0) continue;
+      const SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+      SDL_RenderSetClipRect(renderer_, &r);
+    } else {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    }
     const Affine m = view * item.toContent;
     const double corners[5][2] = {{0, 0},
                                   {item.width, 0},
@@ -144,6 +152,7 @@ void SdlRenderer::draw(const Group& stage) {
       say(std::string("drawing failed: ") + SDL_GetError());
     }
   }
+  SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlRenderer::present() {

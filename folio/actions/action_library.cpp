@@ -4,6 +4,7 @@
 
 #include "engine/format.h"
 #include "engine/sound_file.h"
+#include "folio/extlib/k_navi.h"
 #include "folio/runtime.h"
 #include "folio/startup.h"
 
@@ -125,6 +126,16 @@ void ActionLibrary::gotoPage(int page, const std::string& effect, double delayMs
 
 void ActionLibrary::autoPlay(int currentPage) {
   gotoPage(currentPage + 1, "", 0, 0);
+}
+
+void ActionLibrary::showHideNavigation() {
+  auto navi = rt_.modules.require<KNavi>("extlib/kNavi");
+  if (!navi || !rt_.app.kNavig)
+    throw std::logic_error("showHideNavigation: the page strip is not built");
+  if (rt_.app.kNavig->alpha == 0)
+    navi->show();
+  else
+    navi->hide();
 }
 
 // ---- Action and Timer ----------------------------------------------------------------------

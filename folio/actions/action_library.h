@@ -35,6 +35,10 @@ class ActionLibrary : public Module {
   // Page
   void gotoPage(int page, const std::string& effect, double delayMs, double timeMs);
   void autoPlay(int currentPage);
+  // The page strip: shown when it is fully transparent, else hidden.
+  void showHideNavigation();
+  // Re-enters the shown page through the reload scene.
+  void reloadPage(bool resetCanvas);
   // Action
   void playAction(const std::string& eventName, const BusEvent& pageEvent);
   // Timer

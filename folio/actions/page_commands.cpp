@@ -1,6 +1,8 @@
 #include "folio/actions/page_commands.h"
 
 #include "folio/actions/action_library.h"
+#include "folio/actions/read_along_steps.h"
+#include "folio/extlib/k_navi.h"
 #include "folio/layers/layers.h"
 #include "folio/runtime.h"
 #include "folio/startup.h"
@@ -58,6 +60,12 @@ class ActionListCommand : public Command {
     lib_.playAction(resolveEvent(s.event, ui.page), e);
   }
   void run(const GotoURL& s, PageUI&, BusEvent&) { lib_.gotoURL(s.address); }
+  void run(const ShowHideNavigation&, PageUI&, BusEvent&) { lib_.showHideNavigation(); }
+  // Steps of the families that keep their runners in files of their own.
+  template <class Step>
+  void run(const Step& s, PageUI& ui, BusEvent& e) {
+    runStep(rt_, lib_, s, ui, e);
+  }
 
   Runtime& rt_;
   ActionLibrary& lib_;
@@ -111,12 +119,14 @@ std::shared_ptr<CommandModule> makeCommandModule(Runtime& rt, const PageData& pa
 }
 
 void defineActionModules(Runtime& rt) {
+  defineNavigationModule(rt);
   rt.modules.define("commands/folio/actionCommand",
                     [&rt] { return std::make_shared<ActionLibrary>(rt); });
   for (const auto& key : ActionLibrary::familyKeys()) {
     const std::string module = ActionLibrary::familyModule(key);
     rt.modules.define("commands/folio/" + module, [&rt, key] {
       if (key == "Var") rt.requireFolio("components/folio/vars");
+      if (key == "Page") rt.requireFolio("extlib/kNavi");
       if (key == "Screenshot")
         rt.app.asmModel = AsmModel{rt.engine.system().folders().documents, rt.app.folioDir, {}, {}};
       return std::make_shared<PlainFamily>();

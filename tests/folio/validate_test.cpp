@@ -90,6 +90,16 @@ folio::TweenLayer flight() {
   return t;
 }
 
+// A sentence on the card, read with the violin's sound; its second word raises an event.
+folio::SentenceOptions sentence() {
+  folio::SentenceOptions o;
+  o.button = "card";
+  o.sentence = "violin";
+  o.line = {{"la", "la", 0, 300, 100, "", false},
+            {"la", "la", 300, 600, 100, ".action_act_01", false}};
+  return o;
+}
+
 folio::EventCommand relay(const std::string& name) {
   return {name, {}, true};
 }
@@ -131,7 +141,11 @@ folio::PageData validPage() {
       command("action_act_01", {folio::ShowHide{"gp_box", false, false, 1000, 0, "newTransition_1"},
                                 folio::PlayAnimation{"app_box"}}),
       command("action_act_disapp",
-              {folio::PlayAnimation{"app_box"}, folio::GotoURL{"https://example.org"}}),
+              {folio::PlayAnimation{"app_box"}, folio::GotoURL{"https://example.org"},
+               folio::AddSentence{sentence()}, folio::PlaySync{"violin", "card", sentence().line},
+               folio::PauseRead2Me{}, folio::ResumeRead2Me{}, folio::PlayReadMe{"violin", 4},
+               folio::ReadMe{kPage}, folio::SetLanguage{"fr", true}, folio::ReloadPage{false},
+               folio::ShowSpinner{"example.org"}, folio::RemoveSpinner{}}),
       command("action_act_02", {}),
       command("action_act_02", {}),
       relay("gp_box_anim_app_box"),
@@ -342,6 +356,25 @@ TEST(Validate, EachPlantedFaultIsFoundAlone) {
          addStep(p, onTap, folio::PlayAudio{"harp", 1, false, 0, 0, 1, "n"});
        },
        S::Event, onTap, "step 4 (playAudio): no sound \"harp\""},
+      {"sentence on an absent button",
+       [&](auto& p) {
+         auto o = sentence();
+         o.button = "ghost";
+         addStep(p, onTap, folio::AddSentence{o});
+       },
+       S::Event, onTap, "step 4 (addSentence): no object \"ghost\" on the page"},
+      {"sentence word raising an unknown event",
+       [&](auto& p) {
+         auto o = sentence();
+         o.line[1].trigger = ".action_none";
+         addStep(p, onTap, folio::AddSentence{o});
+       },
+       S::Event, onTap, "step 4 (addSentence): raises \"page05.action_none\""},
+      {"reading of an absent sound",
+       [&](auto& p) {
+         addStep(p, onTap, folio::PlaySync{"harp", "card", {}});
+       },
+       S::Event, onTap, "step 4 (playSync): no sound \"harp\""},
       {"stop of an absent sound",
        [&](auto& p) {
          addStep(p, onTap, folio::StopAudio{"harp", 1, false});

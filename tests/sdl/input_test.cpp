@@ -20,6 +20,15 @@ void pushMouse(Uint32 type, int x, int y, Uint32 which = 0) {
   SDL_PushEvent(&e);
 }
 
+void pushMotion(int x, int y, Uint32 buttons) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.state = buttons;
+  e.motion.x = x;
+  e.motion.y = y;
+  SDL_PushEvent(&e);
+}
+
 void pushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
   SDL_Event e{};
   e.type = type;
@@ -122,6 +131,28 @@ TEST_F(WindowInput, WidgetReleasesOnlyWhenThePressEndsOnIt) {
   EXPECT_TRUE(app.handleEvents(*engine));
   EXPECT_FALSE(w->pressed());
   EXPECT_EQ(released, 1);
+}
+
+TEST_F(WindowInput, DraggingMovesAScrollAreaAndTapsNothing) {
+  auto area = engine->newScrollArea(2048, 400);  // window y 0..50
+  area->scrollsDown = false;
+  auto wide = std::make_shared<Rect>(6000, 100);
+  wide->anchorX = 0;
+  wide->y = 200;
+  area->content().insert(wide);
+  engine->overlays().insert(area);
+  pushMotion(300, 20, 0);  // no button held: nothing
+  pushMouse(SDL_MOUSEBUTTONDOWN, 300, 20);
+  pushMotion(250, 20, SDL_BUTTON_LMASK);
+  pushMotion(200, 30, SDL_BUTTON_LMASK);
+  pushMouse(SDL_MOUSEBUTTONUP, 200, 30);
+  pushFinger(SDL_FINGERDOWN, 1, 0.5f, 0.1f);
+  pushFinger(SDL_FINGERMOTION, 1, 0.55f, 0.1f);
+  pushFinger(SDL_FINGERUP, 1, 0.55f, 0.1f);
+  EXPECT_TRUE(app.handleEvents(*engine));
+  EXPECT_NEAR(area->scrollX(), -400 + 102.4, 1e-3);  // 100 window points left, 5% of 2048 right
+  EXPECT_EQ(area->scrollY(), 0);
+  EXPECT_TRUE(taps.empty());
 }
 
 TEST_F(WindowInput, EscapeAndTheBackKeyAreBack) {

@@ -187,6 +187,41 @@ TEST_F(WindowRenderer, StretchesTheContentOverAResizedWindow) {
   EXPECT_TRUE(near(pixelAt(shot, 1000, 800), Rgba{0, 0, 0}, 0));
 }
 
+TEST_F(WindowRenderer, ClipsAScrollAreaAsTheSoftwareRendererDoes) {
+  Engine engine(app.backend());
+  auto back = std::make_shared<Rect>(kContentWidth, kContentHeight);
+  back->x = kContentWidth / 2;
+  back->y = kContentHeight / 2;
+  back->fill = {0.5, 0.5, 0.5, 1};
+  engine.stage().insert(back);
+  // A strip at the bottom, 1005 across from x 517: its edges fall inside output pixels (8
+  // content units each), the cells' edges between them.
+  auto area = engine.newScrollArea(1005, 300);
+  area->x = 517;
+  area->y = 1200;
+  area->scrollsDown = false;
+  area->showsScrollBar = false;
+  const Rgba colours[] = {kRed, kGreen, kBlue, kWhite};
+  for (int i = 0; i < 12; ++i) {
+    auto cell = std::make_shared<Image>(makePicture(1, 1, {colours[i % 4]}), 248, 248);
+    cell->anchorX = 0;
+    cell->x = 8 + 256.0 * i;
+    cell->y = 150;
+    area->content().insert(cell);
+  }
+  area->scrollTo(-389, std::nullopt);
+  engine.overlays().insert(area);
+  engine.runFrame(0);
+  Picture shot = app.screenshot(engine.stage());
+  Picture drawn = headless::rasterize(engine.stage(), 256, 192);
+  // Left of the area and right of it: the backdrop, though cells lie there in the content.
+  EXPECT_TRUE(near(pixelAt(shot, 450, 1350), Rgba{128, 128, 128}, 3));
+  EXPECT_TRUE(near(pixelAt(shot, 1600, 1350), Rgba{128, 128, 128}, 3));
+  // Inside: cell 2 (blue) at content x 517 - 389 + 8 + 512 = 648 .. 896.
+  EXPECT_TRUE(near(pixelAt(shot, 780, 1350), kBlue, 3));
+  EXPECT_LT(differing(shot, drawn, 8), 0.002);
+}
+
 TEST_F(WindowRenderer, DrawsASmallerFrameAtItsOwnSizeAboutTheAnchor) {
   // A red 40 x 40 frame and a green 20 x 30 one; the sprite shows the green one at scale 10,
   // centred on 1024, 768: x 924..1124, y 618..918, where the red one would cover 824..1224 and
