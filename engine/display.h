@@ -33,9 +33,13 @@ struct Box {
   double height() const { return bottom - top; }
 };
 
+struct Color {
+  double r = 1, g = 1, b = 1, a = 1;
+};
+
 class DisplayObject : public EventTarget, public std::enable_shared_from_this<DisplayObject> {
  public:
-  enum class Kind { Image, Rect, Group, Sprite, Widget, Text };
+  enum class Kind { Image, Rect, Group, Sprite, Widget, Text, Emitter, Video };
 
   explicit DisplayObject(Kind kind) : kind_(kind) {}
   Kind kind() const { return kind_; }
@@ -49,6 +53,8 @@ class DisplayObject : public EventTarget, public std::enable_shared_from_this<Di
   double anchorX = 0.5, anchorY = 0.5;
   bool isVisible = true;
   std::string name;
+  // A fill effect: scales the colour of what the object draws (a group's children too).
+  std::optional<Color> effect;
 
   // Unscaled size; a group's is the box of its children.
   virtual double width() const { return width_; }
@@ -135,10 +141,6 @@ class Image : public DisplayObject {
 
  private:
   PictureHandle picture_;
-};
-
-struct Color {
-  double r = 1, g = 1, b = 1, a = 1;
 };
 
 class Rect : public DisplayObject {

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/content.h"
+#include "engine/emitter.h"
 #include "engine/text.h"
+#include "engine/video.h"
 
 namespace engine {
 
@@ -31,9 +33,9 @@ Box intersect(const Box& a, const Box& b) {
   return r;
 }
 
-void addPicture(std::vector<DrawItem>& out, const Affine& t, double alpha, double w, double h,
-                const PictureHandle& pic, double sx, double sy, double sw, double sh,
-                const Clip& clip) {
+void addPicture(std::vector<DrawItem>& out, const Affine& t, double alpha, const Color& tint,
+                double w, double h, const PictureHandle& pic, double sx, double sy, double sw,
+                double sh, const Clip& clip) {
   if (!pic || pic->width <= 0 || pic->height <= 0) return;
   DrawItem item;
   item.clip = clip;
@@ -46,12 +48,32 @@ void addPicture(std::vector<DrawItem>& out, const Affine& t, double alpha, doubl
   item.srcW = sw;
   item.srcH = sh;
   item.alpha = alpha;
+  item.tint = tint;
   out.push_back(std::move(item));
 }
 
-void addWhole(std::vector<DrawItem>& out, const Affine& t, double alpha, double w, double h,
-              const PictureHandle& pic, const Clip& clip) {
-  if (pic) addPicture(out, t, alpha, w, h, pic, 0, 0, pic->width, pic->height, clip);
+void addWhole(std::vector<DrawItem>& out, const Affine& t, double alpha, const Color& tint,
+              double w, double h, const PictureHandle& pic, const Clip& clip) {
+  if (pic) addPicture(out, t, alpha, tint, w, h, pic, 0, 0, pic->width, pic->height, clip);
+}
+
+Color times(const Color& a, const Color& b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// A filled rectangle; the colour's alpha fades it further.
+void walkRectangle(std::vector<DrawItem>& out, const Affine& t, double shown, const Color& fill,
+                   double w, double h, const Clip& clip) {
+  const double a = shown * std::clamp(fill.a, 0.0, 1.0);
+  if (a <= 0) return;
+  DrawItem item;
+  item.toContent = t;
+  item.width = w;
+  item.height = h;
+  item.color = fill;
+  item.alpha = a;
+  item.clip = clip;
+  out.push_back(std::move(item));
 }
 
 // A rectangle with rounded corners as a picture of its own size in the fill colour; the edge of
@@ -90,13 +112,14 @@ PictureHandle roundedPicture(const Rect& r) {
 }
 
 // `alpha` is the product of the raw alphas above, as DisplayObject::shownAlpha takes it.
-void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, const Clip& clip,
-          std::vector<DrawItem>& out) {
+void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, const Color& parentTint,
+          const Clip& clip, std::vector<DrawItem>& out) {
   if (!o.isVisible) return;
   const double product = parentAlpha * o.alpha;
   if (product == 0) return;
   const Affine t = parent * o.localTransform();
   const double shown = std::clamp(product, 0.0, 1.0);
+  const Color tint = o.effect ? times(parentTint, *o.effect) : parentTint;
   switch (o.kind()) {
     case DisplayObject::Kind::Group: {
       const auto& g = static_cast<const Group&>(o);
@@ -106,17 +129,42 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, cons
         inner = clip ? intersect(*clip, own) : own;
         if (inner->width() <= 0 || inner->height() <= 0) break;
       }
-      for (const auto& c : g.children()) walk(*c, t, product, inner, out);
+      for (const auto& c : g.children()) walk(*c, t, product, tint, inner, out);
       break;
     }
     case DisplayObject::Kind::Image: {
       const auto& img = static_cast<const Image&>(o);
-      addWhole(out, t, shown, img.width(), img.height(), img.picture(), clip);
+      addWhole(out, t, shown, tint, img.width(), img.height(), img.picture(), clip);
       break;
     }
     case DisplayObject::Kind::Widget: {
       const auto& w = static_cast<const Widget&>(o);
-      addWhole(out, t, shown, w.width(), w.height(), w.shownPicture(), clip);
+      addWhole(out, t, shown, tint, w.width(), w.height(), w.shownPicture(), clip);
+      break;
+    }
+    case DisplayObject::Kind::Video: {
+      const auto& v = static_cast<const Video&>(o);
+      if (v.picture())
+        addWhole(out, t, shown, tint, v.width(), v.height(), v.picture(), clip);
+      else
+        walkRectangle(out, t, shown, times(tint, v.blank), v.width(), v.height(), clip);
+      break;
+    }
+    case DisplayObject::Kind::Emitter: {
+      const auto& emitter = static_cast<const Emitter&>(o);
+      for (const Particle& p : emitter.particles()) {
+        const Affine pt = t * Affine::translate(p.x, p.y) * Affine::rotateDegrees(p.rotation) *
+                          Affine::translate(-p.size / 2, -p.size / 2);
+        const Color c = times(tint, p.color);
+        const double a = shown * std::clamp(p.color.a, 0.0, 1.0);
+        const auto& tex = emitter.texture();
+        const std::size_t before = out.size();
+        if (tex)
+          addWhole(out, pt, a, {c.r, c.g, c.b, 1}, p.size, p.size, tex, clip);
+        else
+          walkRectangle(out, pt, shown, c, p.size, p.size, clip);
+        if (out.size() > before) out.back().additive = emitter.params().additive;
+      }
       break;
     }
     case DisplayObject::Kind::Sprite: {
@@ -131,7 +179,7 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, cons
       const double ky =
           double(pic.height) / (sheet.sheetHeight > 0 ? sheet.sheetHeight : pic.fileHeight());
       const FrameRect& f = s.currentRect();
-      addPicture(out, t, shown, s.width(), s.height(), sheet.picture, f.x * kx, f.y * ky,
+      addPicture(out, t, shown, tint, s.width(), s.height(), sheet.picture, f.x * kx, f.y * ky,
                  f.width * kx, f.height * ky, clip);
       break;
     }
@@ -140,22 +188,15 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, cons
       const double a = shown * std::clamp(r.fill.a, 0.0, 1.0);
       if (a <= 0) break;
       if (r.cornerRadius > 0) {
-        addWhole(out, t, a, r.width(), r.height(), roundedPicture(r), clip);
+        addWhole(out, t, a, tint, r.width(), r.height(), roundedPicture(r), clip);
         break;
       }
-      DrawItem item;
-      item.toContent = t;
-      item.width = r.width();
-      item.height = r.height();
-      item.color = r.fill;
-      item.alpha = a;
-      item.clip = clip;
-      out.push_back(std::move(item));
+      walkRectangle(out, t, shown, times(tint, r.fill), r.width(), r.height(), clip);
       break;
     }
     case DisplayObject::Kind::Text: {
       const auto& txt = static_cast<const Text&>(o);
-      addWhole(out, t, shown, txt.width(), txt.height(), txt.picture(), clip);
+      addWhole(out, t, shown, tint, txt.width(), txt.height(), txt.picture(), clip);
       break;
     }
   }
@@ -165,7 +206,22 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, cons
 
 std::vector<DrawItem> drawList(const Group& stage) {
   std::vector<DrawItem> out;
-  walk(stage, Affine{}, 1.0, std::nullopt, out);
+  walk(stage, Affine{}, 1.0, Color{}, std::nullopt, out);
+  std::erase_if(out, [](const DrawItem& i) { return i.alpha <= 0; });
+  return out;
+}
+
+std::vector<DrawItem> drawListOf(const DisplayObject& object) {
+  Affine above;
+  double alpha = 1;
+  Color tint;
+  for (const Group* g = object.parent(); g; g = g->parent()) {
+    above = g->localTransform() * above;
+    alpha *= g->alpha;
+    if (g->effect) tint = times(*g->effect, tint);
+  }
+  std::vector<DrawItem> out;
+  walk(object, above, alpha, tint, std::nullopt, out);
   std::erase_if(out, [](const DrawItem& i) { return i.alpha <= 0; });
   return out;
 }

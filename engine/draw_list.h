@@ -21,6 +21,10 @@ struct DrawItem {
   Color color;
   // Alpha as shown: the object's, every enclosing group's and the fill colour's, in 0..1.
   double alpha = 1;
+  // Scales the picture's colour (fill effects, particle colours); rectangles have it in `color`.
+  Color tint{1, 1, 1, 1};
+  // Adds its colour, times its alpha, to what lies below (glowing particles); alpha stays.
+  bool additive = false;
   // Only this box of the content area shows the item (the clipping groups above it).
   std::optional<Box> clip;
 };
@@ -28,6 +32,8 @@ struct DrawItem {
 // Hidden objects (and whatever a hidden group holds) and fully transparent ones are left out,
 // and so is whatever a clipping group leaves no room for.
 std::vector<DrawItem> drawList(const Group& stage);
+// The items of one object, placed and faded as it is shown where it stands.
+std::vector<DrawItem> drawListOf(const DisplayObject& object);
 
 // The output pixels a clip box leaves shown: those whose centres lie inside it, as the columns
 // x0 .. x1 - 1 and rows y0 .. y1 - 1 (empty when x1 <= x0 or y1 <= y0).

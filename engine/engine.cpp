@@ -58,20 +58,27 @@ void Engine::runFrame(Micros t) {
   scenes_.update(now_);
   tweens_.step(now_);
   transitions_.step(now_);
-  std::vector<Sprite*> sprites;
+  physics_.step(now_);
+  std::vector<DisplayHandle> moving;
   std::vector<std::shared_ptr<ScrollArea>> scrollAreas;
   std::function<void(Group&)> walk = [&](Group& g) {
     for (const auto& c : g.children()) {
-      if (c->kind() == DisplayObject::Kind::Sprite) {
-        sprites.push_back(static_cast<Sprite*>(c.get()));
-      } else if (c->kind() == DisplayObject::Kind::Group) {
+      const auto kind = c->kind();
+      if (kind == DisplayObject::Kind::Sprite || kind == DisplayObject::Kind::Emitter ||
+          kind == DisplayObject::Kind::Video) {
+        moving.push_back(c);
+      } else if (kind == DisplayObject::Kind::Group) {
         if (auto area = std::dynamic_pointer_cast<ScrollArea>(c)) scrollAreas.push_back(area);
         walk(static_cast<Group&>(*c));
       }
     }
   };
   walk(*stage_);
-  for (Sprite* s : sprites) s->update(now_);
+  for (const DisplayHandle& o : moving) {
+    if (o->kind() == DisplayObject::Kind::Sprite) static_cast<Sprite&>(*o).update(now_);
+    if (o->kind() == DisplayObject::Kind::Emitter) static_cast<Emitter&>(*o).update(now_);
+    if (o->kind() == DisplayObject::Kind::Video) static_cast<Video&>(*o).update(now_);
+  }
   for (const auto& area : scrollAreas) area->step(now_);
   audio_.update(now_);
   if (backend_.render) backend_.render(*stage_);
@@ -338,6 +345,19 @@ std::shared_ptr<Sprite> Engine::newSprite(const SheetHandle& sheet,
 std::shared_ptr<Widget> Engine::newWidget(const std::string& normal, const std::string& pressed,
                                           double w, double h) {
   return std::make_shared<Widget>(pictures_.get(normal), pictures_.get(pressed), w, h);
+}
+
+std::shared_ptr<Canvas> Engine::newCanvas() {
+  return std::make_shared<Canvas>();
+}
+
+std::shared_ptr<Emitter> Engine::newEmitter(EmitterParams params, const std::string& texturePath) {
+  PictureHandle texture = texturePath.empty() ? nullptr : pictures_.get(texturePath);
+  return std::make_shared<Emitter>(std::move(params), std::move(texture), random_);
+}
+
+std::shared_ptr<Video> Engine::newVideo(const std::string& path, double w, double h) {
+  return std::make_shared<Video>(path, w, h);
 }
 
 }  // namespace engine

@@ -6,15 +6,20 @@
 #include <string>
 
 #include "engine/audio.h"
+#include "engine/canvas.h"
 #include "engine/clock.h"
 #include "engine/display.h"
+#include "engine/emitter.h"
 #include "engine/event.h"
+#include "engine/physics.h"
 #include "engine/picture.h"
+#include "engine/random.h"
 #include "engine/scenes.h"
 #include "engine/scroll_area.h"
 #include "engine/system.h"
 #include "engine/timers.h"
 #include "engine/tween.h"
+#include "engine/video.h"
 
 namespace engine {
 
@@ -82,6 +87,9 @@ class Engine {
   void setMemoryBudget(std::size_t bytes);
   // Pictures on `pictureThreads` workers and sounds on one decode ahead from now on.
   void startDecoding(int pictureThreads);
+  RandomSource& random() { return random_; }
+  // Stepped each frame after the transitions.
+  PhysicsWorld& physics() { return physics_; }
   Group& stage() { return *stage_; }
   // Above every scene: what is put here stays across scene changes, is drawn over the scenes
   // and takes taps and touches before them. Each child is one overlay, heard as a scene's view
@@ -98,6 +106,10 @@ class Engine {
   std::shared_ptr<Sprite> newSprite(const SheetHandle& sheet, std::vector<Sequence> sequences);
   std::shared_ptr<Widget> newWidget(const std::string& normal, const std::string& pressed, double w,
                                     double h);
+  std::shared_ptr<Canvas> newCanvas();
+  // The texture is optional: without one, particles are squares of their colour.
+  std::shared_ptr<Emitter> newEmitter(EmitterParams params, const std::string& texturePath);
+  std::shared_ptr<Video> newVideo(const std::string& path, double w, double h);
   std::shared_ptr<ScrollArea> newScrollArea(double w, double h);
 
   // Console output for developers (traced as "console TEXT").
@@ -130,6 +142,8 @@ class Engine {
   SceneManager scenes_;
   Audio audio_;
   PictureCache pictures_;
+  RandomSource random_;
+  PhysicsWorld physics_;
 
   // Tap series.
   bool hadTap_ = false;

@@ -14,6 +14,8 @@ struct SystemInfo {
   std::string platform = "Linux";
   std::string model = "desktop";
   int pixelHeight = 768;
+  // "simulator" on an author's machine that stands in for a device, else "device".
+  std::string environment = "device";
 };
 
 struct Folders {

@@ -244,6 +244,13 @@ void Transitions::step(Micros now) {
     const double k = ease(t->spec_.easing, raw);
     for (const auto& [prop, target] : t->spec_.to)
       setProp(*obj, prop, raw >= 1 ? target : t->start_[prop] + (target - t->start_[prop]) * k);
+    if (t->spec_.onStep) {
+      try {
+        t->spec_.onStep();
+      } catch (const std::exception& e) {
+        if (onError) onError(e);
+      }
+    }
     if (raw >= 1) {
       t->done_ = true;
       if (t->spec_.onComplete) {

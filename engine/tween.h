@@ -109,6 +109,7 @@ struct TransitionSpec {
   double delay = 0;   // ms
   std::string easing = "linear";
   std::function<void()> onComplete;
+  std::function<void()> onStep;  // after each step that set values
 };
 
 // A one-run change of properties: start values are read when the delay has run out.

@@ -1,7 +1,9 @@
 // The application state shared by every part, with its registries and their cancel-alls.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,15 +12,22 @@
 #include "engine/scroll_area.h"
 #include "engine/timers.h"
 #include "engine/tween.h"
+#include "folio/actions/family_call.h"
 #include "folio/registry.h"
 
 namespace folio {
 
 class Runtime;
 
+// An animation for the assembly script: frames "<fileName>_1.png" on.
+struct AnimationRecord {
+  std::string fileName;
+  double fps = 5, delay = 0, loop = 0;
+};
+
 struct AsmModel {
   std::string sandboxPath, projPath;
-  std::vector<std::string> APNG, AGIF;
+  std::vector<AnimationRecord> APNG, AGIF;
 };
 
 class Application {
@@ -39,7 +48,17 @@ class Application {
   std::string DocumentsDir;
   std::optional<std::string> kBookmark;  // absent until the bookmark command; read as a number
   bool appInstance = false;
-  std::map<std::string, double> randomAction, randomAnim;
+  std::map<std::string, int> randomAction;                     // round-robin counters
+  std::map<std::string, std::vector<std::string>> randomAnim;  // pools still to be played
+  const void* kClean = nullptr;  // key of a multiplier's frame listener on "enterFrame"
+  // Start functions of multipliers, under "multi_" and the name.
+  std::map<std::string, std::function<void()>> multipliers;
+  // A screen-capture service; the book provides none.
+  struct ScreenshotService {
+    virtual ~ScreenshotService() = default;
+    virtual void takeScreenShot(const std::vector<Arg>& arguments) = 0;
+  };
+  std::shared_ptr<ScreenshotService> screenshot;
   std::string folioDir;
   std::optional<AsmModel> asmModel;
   // The page-thumbnail strip once built: its group (alpha 1 shown, 0 hidden) and its scroll area.

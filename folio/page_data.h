@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "folio/actions/family_call.h"
 
 namespace folio {
 
@@ -222,7 +223,7 @@ struct RemoveSpinner {};
 using Action = std::variant<ShowHide, PlayAudio, StopAudio, PlaySprite, PlayAnimation, CreateTimer,
                             GotoPage, PlayAction, GotoURL, AddSentence, PlayReadMe, ReadMe,
                             PlaySync, PauseRead2Me, ResumeRead2Me, SetLanguage, ReloadPage,
-                            ShowSpinner, RemoveSpinner, ShowHideNavigation>;
+                            ShowSpinner, RemoveSpinner, ShowHideNavigation, FamilyCall>;
 
 // One page event with its command. A tween layer's event is a relay: mapped like the others,
 // never raised.

@@ -83,6 +83,8 @@ class PageUI : public LayerUI {
   int curPage;
   int numPages = 58;
   std::map<std::string, engine::WeakDisplay> layer;
+  // Numbers that commands keep beside the page's objects ("<name>Seconds" of a countdown).
+  std::map<std::string, double> layerValues;
   AllAudios allAudios;
 
   // The object of that name as it stands now, or nullptr.

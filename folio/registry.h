@@ -32,6 +32,9 @@ class Registry {
   void dropIf(Pred gone) {
     std::erase_if(items_, [&](const auto& entry) { return gone(entry.second); });
   }
+  void removeName(const std::string& name) {
+    std::erase_if(items_, [&](const auto& entry) { return entry.first == name; });
+  }
   void remove(const T& item) {
     std::erase_if(items_, [&](const auto& entry) { return entry.second == item; });
   }

@@ -6,6 +6,7 @@
 #include "folio/actions/page_commands.h"
 #include "folio/actions/read_along_steps.h"
 #include "folio/errors.h"
+#include "folio/extlib/particle_designer.h"
 #include "folio/page_files.h"
 #include "folio/page_scene.h"
 #include "folio/runtime.h"
@@ -274,6 +275,7 @@ void Vars::zeroesFolioVars() {
 void defineFrameworkModules(Runtime& rt) {
   Modules& m = rt.modules;
   defineActionModules(rt);
+  defineSmallModules(rt);
   m.define("Application", [&rt] {
     rt.W = 2048;
     rt.H = 1536;

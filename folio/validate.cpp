@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "engine/format.h"
+#include "folio/actions/action_library.h"
 #include "folio/actions/page_commands.h"
 #include "folio/layers/layers.h"
 #include "folio/page_ui.h"
@@ -28,7 +29,7 @@ const std::set<std::string> kEffects = {"",         "crossFade",  "fromRight",
 
 static_assert(std::variant_size_v<LayerData> == 8,
               "a new layer variant needs a name and a kind here");
-static_assert(std::variant_size_v<Action> == 20, "a new action needs a name and its checks here");
+static_assert(std::variant_size_v<Action> == 21, "a new action needs a name and its checks here");
 
 const char* dataName(const LayerData& d) {
   static const char* const names[] = {"image", "rectangle", "button", "sprite",
@@ -48,7 +49,8 @@ const char* actionName(const Action& a) {
       "showHide",    "playAudio",  "stopAudio",   "playSprite",    "playAnimation",
       "createTimer", "gotoPage",   "playAction",  "gotoURL",       "addSentence",
       "playReadMe",  "readMe",     "playSync",    "pauseRead2Me",  "resumeRead2Me",
-      "setLanguage", "reloadPage", "showSpinner", "removeSpinner", "showHideNavigation"};
+      "setLanguage", "reloadPage", "showSpinner", "removeSpinner", "showHideNavigation",
+      "familyCall"};
   return names[a.index()];
 }
 
@@ -141,7 +143,10 @@ bool sameAction(const Action& a, const Action& b) {
   return std::visit(
       [&b](const auto& x) {
         using T = std::decay_t<decltype(x)>;
-        return fields(x) == fields(std::get<T>(b));
+        if constexpr (std::is_same_v<T, FamilyCall>)
+          return sameCall(x, std::get<T>(b));
+        else
+          return fields(x) == fields(std::get<T>(b));
       },
       a);
 }
@@ -448,6 +453,9 @@ class PageCheck {
       } else if (auto* pr = std::get_if<PlayReadMe>(&a)) {
         usesSound(step, pr->sound);
         if (auto m = badChannel(pr->channel, "channel")) step.fault(*this, *m);
+      } else if (auto* fc = std::get_if<FamilyCall>(&a)) {
+        if (ActionLibrary::familyModule(fc->family).empty())
+          step.fault(*this, "no family " + inQuotes(fc->family) + " in the actions library");
       }
     }
   }

@@ -37,6 +37,7 @@ struct LayerEvent : engine::Event {
   std::optional<TapInfo> tap;  // buttons
   engine::WeakDisplay layer;   // widget keys: the key
   std::string phase;           // tween relays: "didShow", "dispose", "play"
+  PageUI* UI = nullptr;        // put in by commands that pass the event on
 };
 
 // A record on the global bus: view events, page events, start-up events.

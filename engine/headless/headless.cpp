@@ -120,6 +120,7 @@ HeadlessEngine makeHeadlessEngine(SystemInfo info, Folders folders) {
   b.mixer = std::move(mixer);
   h.engine = std::make_unique<Engine>(std::move(b));
   h.mixer->setClock(h.engine->clockPtr());
+  h.engine->random().seed(1);  // the same run every time
   Engine* e = h.engine.get();
   h.system->trace = [e](const std::string& line) { e->traceLine(line); };
   return h;

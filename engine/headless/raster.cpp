@@ -25,7 +25,15 @@ void blend(std::uint8_t* dst, double r, double g, double b, double a) {
   dst[3] = toByte(a + dst[3] / 255.0 * keep);
 }
 
+// dst = dst + src * a; the destination's alpha stays.
+void add(std::uint8_t* dst, double r, double g, double b, double a) {
+  dst[0] = toByte(dst[0] / 255.0 + r * a);
+  dst[1] = toByte(dst[1] / 255.0 + g * a);
+  dst[2] = toByte(dst[2] / 255.0 + b * a);
+}
+
 void drawItem(Picture& out, const DrawItem& item, const Affine& view) {
+  const auto mix = item.additive ? add : blend;
   if (item.width <= 0 || item.height <= 0) return;
   const Affine m = view * item.toContent;
   const auto inv = m.inverse();
@@ -55,7 +63,7 @@ void drawItem(Picture& out, const DrawItem& item, const Affine& view) {
       if (lx < 0 || ly < 0 || lx >= item.width || ly >= item.height) continue;
       std::uint8_t* dst = &out.rgba[(static_cast<std::size_t>(py) * out.width + px) * 4];
       if (!pic) {
-        blend(dst, item.color.r, item.color.g, item.color.b, item.alpha);
+        mix(dst, item.color.r, item.color.g, item.color.b, item.alpha);
         continue;
       }
       const double u = item.srcX + lx / item.width * item.srcW;
@@ -63,7 +71,8 @@ void drawItem(Picture& out, const DrawItem& item, const Affine& view) {
       const int tx = std::clamp(static_cast<int>(std::floor(u)), 0, pic->width - 1);
       const int ty = std::clamp(static_cast<int>(std::floor(v)), 0, pic->height - 1);
       const std::uint8_t* src = &pic->rgba[(static_cast<std::size_t>(ty) * pic->width + tx) * 4];
-      blend(dst, src[0] / 255.0, src[1] / 255.0, src[2] / 255.0, src[3] / 255.0 * item.alpha);
+      mix(dst, src[0] / 255.0 * item.tint.r, src[1] / 255.0 * item.tint.g,
+          src[2] / 255.0 * item.tint.b, src[3] / 255.0 * item.alpha);
     }
   }
 }

@@ -121,7 +121,8 @@ void SdlRenderer::draw(const Group& stage) {
     auto byte = [](double v) {
       return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
     };
-    const SDL_Color color = item.picture ? SDL_Color{255, 255, 255, byte(item.alpha)}
+    const SDL_Color color = item.picture ? SDL_Color{byte(item.tint.r), byte(item.tint.g),
+                                                     byte(item.tint.b), byte(item.alpha)}
                                          : SDL_Color{byte(item.color.r), byte(item.color.g),
                                                      byte(item.color.b), byte(item.alpha)};
     if (item.clip) {
@@ -147,10 +148,19 @@ void SdlRenderer::draw(const Group& stage) {
       v[i].color = color;
       v[i].tex_coord = {uv[i][0], uv[i][1]};
     }
+    const SDL_BlendMode mode = item.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode before = SDL_BLENDMODE_BLEND;
+    if (texture) {
+      SDL_SetTextureBlendMode(texture, mode);
+    } else if (item.additive) {
+      SDL_GetRenderDrawBlendMode(renderer_, &before);
+      SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
     if (SDL_RenderGeometry(renderer_, texture, v, 5, kIndices, 12) != 0 && !reportedDrawError_) {
       reportedDrawError_ = true;
       say(std::string("drawing failed: ") + SDL_GetError());
     }
+    if (!texture && item.additive) SDL_SetRenderDrawBlendMode(renderer_, before);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
 }

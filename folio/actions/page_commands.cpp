@@ -1,6 +1,7 @@
 #include "folio/actions/page_commands.h"
 
 #include "folio/actions/action_library.h"
+#include "folio/actions/family.h"
 #include "folio/actions/read_along_steps.h"
 #include "folio/extlib/k_navi.h"
 #include "folio/layers/layers.h"
@@ -61,6 +62,7 @@ class ActionListCommand : public Command {
   }
   void run(const GotoURL& s, PageUI&, BusEvent&) { lib_.gotoURL(s.address); }
   void run(const ShowHideNavigation&, PageUI&, BusEvent&) { lib_.showHideNavigation(); }
+  void run(const FamilyCall& s, PageUI& ui, BusEvent& e) { callFamily(rt_, s, &ui, &e); }
   // Steps of the families that keep their runners in files of their own.
   template <class Step>
   void run(const Step& s, PageUI& ui, BusEvent& e) {
@@ -77,15 +79,18 @@ class TweenRelayCommand : public Command {
  public:
   explicit TweenRelayCommand(std::shared_ptr<TweenLayerModule> layer) : layer_(std::move(layer)) {}
   void execute(BusEvent& e) override {
-    if (!layer_ || !e.UI || !e.event) return;
+    if (!layer_ || !e.event) return;
+    // An event that carries no page UI of its own may carry it in its layer event.
+    PageUI* ui = e.UI ? e.UI : e.event->UI;
+    if (!ui) return;
     const std::string& phase = e.event->phase;
     if (phase == "didShow") {
-      layer_->repoHeader(*e.UI);
-      layer_->buildAnim(*e.UI);
+      layer_->repoHeader(*ui);
+      layer_->buildAnim(*ui);
     } else if (phase == "dispose") {
-      layer_->toDispose(*e.UI);
+      layer_->toDispose(*ui);
     } else if (phase == "play") {
-      layer_->play(*e.UI);
+      layer_->play(*ui);
     }
   }
 
@@ -124,11 +129,9 @@ void defineActionModules(Runtime& rt) {
                     [&rt] { return std::make_shared<ActionLibrary>(rt); });
   for (const auto& key : ActionLibrary::familyKeys()) {
     const std::string module = ActionLibrary::familyModule(key);
-    rt.modules.define("commands/folio/" + module, [&rt, key] {
-      if (key == "Var") rt.requireFolio("components/folio/vars");
+    rt.modules.define("commands/folio/" + module, [&rt, key]() -> std::shared_ptr<Module> {
       if (key == "Page") rt.requireFolio("extlib/kNavi");
-      if (key == "Screenshot")
-        rt.app.asmModel = AsmModel{rt.engine.system().folders().documents, rt.app.folioDir, {}, {}};
+      if (auto family = makeFamily(rt, key)) return family;
       return std::make_shared<PlainFamily>();
     });
   }

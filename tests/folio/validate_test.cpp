@@ -356,6 +356,11 @@ TEST(Validate, EachPlantedFaultIsFoundAlone) {
          addStep(p, onTap, folio::PlayAudio{"harp", 1, false, 0, 0, 1, "n"});
        },
        S::Event, onTap, "step 4 (playAudio): no sound \"harp\""},
+      {"call of a family the library lacks",
+       [&](auto& p) {
+         addStep(p, onTap, folio::FamilyCall{"Paint", "brush", {}});
+       },
+       S::Event, onTap, "step 4 (familyCall): no family \"Paint\" in the actions library"},
       {"sentence on an absent button",
        [&](auto& p) {
          auto o = sentence();

@@ -1,0 +1,35 @@
+// `enum`: read-only names with values, made from a list (positions from 0) or a map.
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace folio {
+
+// The errors an enumeration raises, worded as the module words them.
+struct EnumError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class Enumeration {
+ public:
+  // A list gives each name its position; a map each key its value, where a key that reads as
+  // a number is a position and its value the name. A name set twice throws.
+  explicit Enumeration(const nlohmann::json& listOrMap);
+
+  // The value of a name; a name not held throws.
+  const nlohmann::json& get(const std::string& name) const;
+  // Every write throws: the enumeration is read-only.
+  [[noreturn]] void set(const std::string& name, const nlohmann::json& value) const;
+  // The number of names ("len", which every enumeration has, not counted).
+  std::size_t len() const { return names_.size(); }
+
+ private:
+  void define(const std::string& name, nlohmann::json value);
+  std::map<std::string, nlohmann::json> names_;
+};
+
+}  // namespace folio
