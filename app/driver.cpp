@@ -80,8 +80,12 @@ class DriverSession::Impl {
     h_ = engine::headless::makeHeadlessEngine(info, folders);
     documents_ = options.platform == "tvOS" ? folders.caches : folders.documents;
     // As the real program: pictures of pages left may go once over the budget (decoded again
-    // when needed), so a long script does not hold every picture of the book.
-    h_.engine->pictures().setBudget(std::size_t{384} << 20);
+    // when needed), so a long script does not hold every picture of the book; pictures are
+    // kept at the size of the screenshots' default 1024 x 768, and decoded ahead on workers.
+    // None of it shows in the trace.
+    h_.engine->setMemoryBudget(engine::kDecodedBudget);
+    h_.engine->pictures().setOutputScale(0.5);
+    h_.engine->startDecoding(2);
     h_.engine->trace = [this](const std::string& line) {
       out_ << h_.engine->now() / 1000 << ' ' << line << '\n';
     };

@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     } else {
       engine.consoleSink = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
     }
+    window.prepare(engine);
     folio::Runtime rt(engine);
     folio::defineBook(rt, book::pages());
     folio::loadMain(rt);

@@ -1,13 +1,186 @@
 #include "engine/audio.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/format.h"
 
 namespace engine {
 
+namespace {
+
+// What tells one version of a file from another: its change time and size.
+bool fileStamp(const std::string& path, std::int64_t& stamp, std::uintmax_t& size) {
+  std::error_code ec;
+  const auto t = std::filesystem::last_write_time(path, ec);
+  if (ec) return false;
+  size = std::filesystem::file_size(path, ec);
+  if (ec) return false;
+  stamp = static_cast<std::int64_t>(t.time_since_epoch().count());
+  return true;
+}
+
+}  // namespace
+
+SoundCache::~SoundCache() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  changed_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+// Decodes `path` into its entry, which the caller has marked as decoding, and into `out` when
+// given (before trimming, so that it is not the one to go); false when it cannot be read.
+// Unlocks while decoding.
+bool SoundCache::decodeInto(std::unique_lock<std::mutex>& lock, const std::string& path,
+                            Sound* out) {
+  std::int64_t stamp = 0;
+  std::uintmax_t size = 0;
+  const bool stamped = fileStamp(path, stamp, size);
+  lock.unlock();
+  Sound probe;
+  probe.path = path;
+  const bool ok = stamped && mixer_.decode(probe);
+  const std::size_t bytes = ok ? mixer_.bytesOf(probe) : 0;
+  lock.lock();
+  if (!ok) {
+    entries_.erase(path);
+    if (out) out->refused = probe.refused;
+  } else {
+    Entry& e = entries_[path];
+    e.data = std::move(probe.data);
+    e.lengthMs = probe.lengthMs;
+    e.bytes = bytes;
+    e.stamp = stamp;
+    e.fileSize = size;
+    e.decoding = false;
+    e.lastUse = ++useCounter_;
+    bytes_ += bytes;
+    if (out) {
+      out->data = e.data;
+      out->lengthMs = e.lengthMs;
+    }
+    trimLocked();
+  }
+  changed_.notify_all();
+  return ok;
+}
+
+bool SoundCache::fill(Sound& sound) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] {
+    auto it = entries_.find(sound.path);
+    return it == entries_.end() || !it->second.decoding;
+  });
+  auto it = entries_.find(sound.path);
+  if (it != entries_.end()) {
+    std::int64_t stamp = 0;
+    std::uintmax_t size = 0;
+    if (fileStamp(sound.path, stamp, size) && stamp == it->second.stamp &&
+        size == it->second.fileSize) {
+      it->second.lastUse = ++useCounter_;
+      sound.data = it->second.data;
+      sound.lengthMs = it->second.lengthMs;
+      return true;
+    }
+    bytes_ -= it->second.bytes;  // the file changed: decoded again
+    entries_.erase(it);
+  }
+  entries_[sound.path].decoding = true;
+  return decodeInto(lock, sound.path, &sound);
+}
+
+void SoundCache::prefetch(const std::vector<std::string>& paths) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+    if (!worker_.joinable()) return;
+    for (const auto& p : paths)
+      if (!entries_.count(p)) queue_.push_back(p);
+  }
+  changed_.notify_all();
+}
+
+void SoundCache::startWorker() {
+  std::lock_guard lock(mutex_);
+  if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
+}
+
+void SoundCache::workerLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    if (stopping_) {
+      SDL_TLSCleanup();  // a failed decode left an error message in this thread's storage
+      return;
+    }
+    std::string path = std::move(queue_.front());
+    queue_.pop_front();
+    if (entries_.count(path)) continue;
+    ++busy_;
+    entries_[path].decoding = true;
+    decodeInto(lock, path, nullptr);
+    --busy_;
+    // Old pictures nobody holds make room for what the next pages will play.
+    if (trimOthers_) {
+      auto trimOthers = trimOthers_;
+      lock.unlock();
+      trimOthers();
+      lock.lock();
+    }
+  }
+}
+
+bool SoundCache::loading() const {
+  std::lock_guard lock(mutex_);
+  return !queue_.empty() || busy_ > 0;
+}
+
+void SoundCache::setBudget(std::size_t bytes, std::function<std::size_t()> others,
+                           std::function<void()> trimOthers) {
+  std::lock_guard lock(mutex_);
+  budget_ = bytes;
+  others_ = std::move(others);
+  trimOthers_ = std::move(trimOthers);
+  trimLocked();
+}
+
+std::size_t SoundCache::size() const {
+  std::lock_guard lock(mutex_);
+  std::size_t n = 0;
+  for (const auto& [_, e] : entries_)
+    if (e.data) ++n;
+  return n;
+}
+
+void SoundCache::trim() {
+  std::lock_guard lock(mutex_);
+  trimLocked();
+}
+
+void SoundCache::trimLocked() {
+  if (budget_ == 0) return;
+  const std::size_t others = others_ ? others_() : 0;
+  while (bytes_ + others > budget_) {
+    auto victim = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      // Only the cache holds it: no load, no channel.
+      if (!it->second.data || it->second.data.use_count() != 1) continue;
+      if (victim == entries_.end() || it->second.lastUse < victim->second.lastUse) victim = it;
+    }
+    if (victim == entries_.end()) return;
+    bytes_ -= victim->second.bytes;
+    entries_.erase(victim);
+  }
+}
+
 Audio::Audio(std::unique_ptr<Mixer> mixer, const Micros* clock)
-    : mixer_(std::move(mixer)), clock_(clock) {}
+    : mixer_(std::move(mixer)), cache_(*mixer_), clock_(clock) {}
 
 void Audio::line(const std::string& text) const {
   if (trace) trace(text);
@@ -17,7 +190,10 @@ SoundHandle Audio::load(const std::string& path, const std::string& label) {
   auto sound = std::make_shared<Sound>();
   sound->path = path;
   sound->label = label;
-  if (!mixer_->decode(*sound)) return nullptr;
+  if (!cache_.fill(*sound)) {
+    if (!sound->refused.empty() && console) console(sound->refused);
+    return nullptr;
+  }
   line("audio load " + label);
   return sound;
 }

@@ -2,9 +2,16 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "engine/clock.h"
 
@@ -16,6 +23,7 @@ struct Sound {
   std::string label;
   double lengthMs = 0;
   std::shared_ptr<void> data;  // backend samples
+  std::string refused;         // why a readable file was not taken, when so
 };
 
 using SoundHandle = std::shared_ptr<Sound>;
@@ -25,7 +33,10 @@ using SoundHandle = std::shared_ptr<Sound>;
 class Mixer {
  public:
   virtual ~Mixer() = default;
-  virtual bool decode(Sound& sound) = 0;  // fills lengthMs and data; false if unreadable
+  // Fills lengthMs and data; false if unreadable. May run on a worker thread.
+  virtual bool decode(Sound& sound) = 0;
+  // Bytes that a decoded sound's data holds.
+  virtual std::size_t bytesOf(const Sound& sound) const = 0;
   virtual void play(int channel, const Sound& sound, int loops, double fadeInMs) = 0;
   virtual void halt(int channel) = 0;
   virtual void pause(int channel) = 0;
@@ -38,14 +49,71 @@ class Mixer {
   virtual void release(Sound& sound) = 0;
 };
 
+// Decoded sounds by file, shared by every load of the same file while it is unchanged, kept
+// under a budget shared with the pictures: a sound that no load holds any more goes when the
+// two together pass it, least recently used first. Files can be decoded ahead on a worker.
+class SoundCache {
+ public:
+  explicit SoundCache(Mixer& mixer) : mixer_(mixer) {}
+  ~SoundCache();
+  SoundCache(const SoundCache&) = delete;
+  SoundCache& operator=(const SoundCache&) = delete;
+
+  // Fills the sound from the cache, or decodes it here (waiting for a worker at it).
+  bool fill(Sound& sound);
+  // Files to decode ahead, in place of those queued before; nothing without a worker.
+  void prefetch(const std::vector<std::string>& paths);
+  void startWorker();
+  bool loading() const;
+
+  // `others`: bytes of everything else under the same budget (the pictures); `trimOthers`
+  // makes room there when sounds grew.
+  void setBudget(std::size_t bytes, std::function<std::size_t()> others,
+                 std::function<void()> trimOthers = {});
+  std::size_t bytes() const { return bytes_.load(); }
+  std::size_t size() const;
+  void trim();
+
+ private:
+  struct Entry {
+    std::shared_ptr<void> data;  // empty while decoding
+    double lengthMs = 0;
+    std::size_t bytes = 0;
+    std::int64_t stamp = 0;  // the file's change time and size when decoded
+    std::uintmax_t fileSize = 0;
+    std::uint64_t lastUse = 0;
+    bool decoding = false;
+  };
+  // With the mutex held.
+  void trimLocked();
+  bool decodeInto(std::unique_lock<std::mutex>& lock, const std::string& path, Sound* out);
+  void workerLoop();
+
+  Mixer& mixer_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<std::string, Entry> entries_;
+  std::atomic<std::size_t> bytes_{0};
+  std::uint64_t useCounter_ = 0;
+  std::size_t budget_ = 0;
+  std::function<std::size_t()> others_;
+  std::function<void()> trimOthers_;
+  std::deque<std::string> queue_;
+  std::thread worker_;
+  int busy_ = 0;
+  bool stopping_ = false;
+};
+
 class Audio {
  public:
   static constexpr int kChannels = 32;
 
   Audio(std::unique_ptr<Mixer> mixer, const Micros* clock);
 
-  // nullptr when the file cannot be read or decoded.
+  // nullptr when the file cannot be read or decoded. A file decoded before (and unchanged
+  // since) is not decoded again while the cache keeps it.
   SoundHandle load(const std::string& path, const std::string& label);
+  SoundCache& cache() { return cache_; }
   // Halts every channel playing it first, then frees it.
   void release(const SoundHandle& sound);
 
@@ -72,6 +140,8 @@ class Audio {
   Mixer& mixer() { return *mixer_; }
 
   std::function<void(const std::string&)> trace;
+  // Where a refused file is told (the developer's console).
+  std::function<void(const std::string&)> console;
 
  private:
   struct Channel {
@@ -83,6 +153,7 @@ class Audio {
   void line(const std::string& text) const;
 
   std::unique_ptr<Mixer> mixer_;
+  SoundCache cache_;
   const Micros* clock_;
   std::array<Channel, kChannels + 1> channels_{};
   double master_ = 1;

@@ -173,8 +173,11 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, cons
       const ImageSheet& sheet = *s.sheet();
       const Picture& pic = *sheet.picture;
       // Frame rectangles are in the sheet's own units; the file may hold more pixels.
-      const double kx = sheet.sheetWidth > 0 ? double(pic.width) / sheet.sheetWidth : 1.0;
-      const double ky = sheet.sheetHeight > 0 ? double(pic.height) / sheet.sheetHeight : 1.0;
+      // The picture may be kept smaller than its file.
+      const double kx =
+          double(pic.width) / (sheet.sheetWidth > 0 ? sheet.sheetWidth : pic.fileWidth());
+      const double ky =
+          double(pic.height) / (sheet.sheetHeight > 0 ? sheet.sheetHeight : pic.fileHeight());
       const FrameRect& f = s.currentRect();
       addPicture(out, t, shown, tint, s.width(), s.height(), sheet.picture, f.x * kx, f.y * ky,
                  f.width * kx, f.height * ky, clip);

@@ -33,6 +33,19 @@ Engine::Engine(Backend backend)
     traceLine("enter " + name + " " + (effect.empty() ? "-" : effect) + " " + num(timeMs));
   };
   audio_.trace = [this](const std::string& line) { traceLine(line); };
+  audio_.console = [this](const std::string& line) { print(line); };
+  pictures_.shareBudget([this] { return audio_.cache().bytes(); });
+}
+
+void Engine::setMemoryBudget(std::size_t bytes) {
+  pictures_.setBudget(bytes);
+  audio_.cache().setBudget(
+      bytes, [this] { return pictures_.bytes(); }, [this] { pictures_.trim(); });
+}
+
+void Engine::startDecoding(int pictureThreads) {
+  pictures_.startWorkers(pictureThreads);
+  audio_.cache().startWorker();
 }
 
 Engine::~Engine() {

@@ -84,6 +84,10 @@ class Engine {
   Audio& audio() { return audio_; }
   System& system() { return *backend_.system; }
   PictureCache& pictures() { return pictures_; }
+  // One budget for decoded pictures and sounds together.
+  void setMemoryBudget(std::size_t bytes);
+  // Pictures on `pictureThreads` workers and sounds on one decode ahead from now on.
+  void startDecoding(int pictureThreads);
   RandomSource& random() { return random_; }
   // Stepped each frame after the transitions.
   PhysicsWorld& physics() { return physics_; }

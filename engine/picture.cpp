@@ -2,34 +2,212 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/picture_file.h"
 
 namespace engine {
 
-PictureHandle decodePicture(const std::string& path) {
+namespace {
+
+// Sums of one row of output pixels: colour weighted by alpha, alpha, and how many pixels.
+struct BlockRow {
+  std::vector<std::uint32_t> sums;  // 4 per output pixel: r*a, g*a, b*a, a
+  std::vector<std::uint32_t> counts;
+
+  explicit BlockRow(int width) : sums(static_cast<std::size_t>(width) * 4), counts(width) {}
+  void add(const std::uint8_t* row, int sourceWidth, int shrink) {
+    for (int x = 0; x < sourceWidth; ++x) {
+      const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+      const std::size_t o = static_cast<std::size_t>(x / shrink);
+      const std::uint32_t a = p[3];
+      sums[o * 4] += p[0] * a;
+      sums[o * 4 + 1] += p[1] * a;
+      sums[o * 4 + 2] += p[2] * a;
+      sums[o * 4 + 3] += a;
+      ++counts[o];
+    }
+  }
+  // Mean of each block; colour as the opaque pixels show it, so that edges keep no dark fringe.
+  void emit(std::uint8_t* out) {
+    for (std::size_t o = 0; o < counts.size(); ++o) {
+      const std::uint32_t a = sums[o * 4 + 3], n = counts[o];
+      for (std::size_t c = 0; c < 3; ++c)
+        out[o * 4 + c] = static_cast<std::uint8_t>(a ? (sums[o * 4 + c] + a / 2) / a : 0u);
+      out[o * 4 + 3] = static_cast<std::uint8_t>(n ? (a + n / 2) / n : 0u);
+    }
+    std::fill(sums.begin(), sums.end(), 0u);
+    std::fill(counts.begin(), counts.end(), 0u);
+  }
+};
+
+struct PngReader {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  std::FILE* file = nullptr;
+  ~PngReader() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (file) std::fclose(file);
+  }
+};
+
+void quietWarning(png_structp, png_const_charp) {}
+// A broken file is told by the result, not on stderr.
+[[noreturn]] void quietError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+
+// Row by row into the final buffer; false when the file is not a PNG that we can read so.
+// `pic` and `scratch` are filled in place, so that a decoding error (a long jump back here)
+// leaves them in a state that is simply thrown away.
+bool decodePng(const std::string& path, int shrink, Picture& pic, std::vector<std::uint8_t>& row,
+               bool& notPng) {
+  PngReader r;
+  notPng = true;
+  r.file = std::fopen(path.c_str(), "rb");
+  if (!r.file) return false;
+  unsigned char sig[8];
+  if (std::fread(sig, 1, 8, r.file) != 8 || png_sig_cmp(sig, 0, 8) != 0) return false;
+  notPng = false;
+  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
+  if (!r.png) return false;
+  r.info = png_create_info_struct(r.png);
+  if (!r.info) return false;
+  if (setjmp(png_jmpbuf(r.png))) return false;
+  png_init_io(r.png, r.file);
+  png_set_sig_bytes(r.png, 8);
+  png_read_info(r.png, r.info);
+  const png_uint_32 w = png_get_image_width(r.png, r.info);
+  const png_uint_32 h = png_get_image_height(r.png, r.info);
+  if (w == 0 || h == 0 || w > 1u << 16 || h > 1u << 16) return false;
+  const int type = png_get_color_type(r.png, r.info);
+  const int depth = png_get_bit_depth(r.png, r.info);
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(r.png);
+  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(r.png);
+  if (png_get_valid(r.png, r.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(r.png);
+  if (depth == 16) png_set_strip_16(r.png);
+  if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(r.png);
+  png_set_filler(r.png, 0xff, PNG_FILLER_AFTER);
+  const int passes = png_set_interlace_handling(r.png);
+  png_read_update_info(r.png, r.info);
+  if (png_get_rowbytes(r.png, r.info) != static_cast<std::size_t>(w) * 4) return false;
+
+  const int sw = static_cast<int>(w), sh = static_cast<int>(h);
+  pic.sourceWidth = sw;
+  pic.sourceHeight = sh;
+  pic.width = (sw + shrink - 1) / shrink;
+  pic.height = (sh + shrink - 1) / shrink;
+  pic.rgba.resize(pic.bytes());
+  const std::size_t stride = static_cast<std::size_t>(sw) * 4;
+  if (shrink == 1 || passes > 1) {
+    // Interlaced files need the whole picture before any row is final.
+    std::vector<std::uint8_t> full;
+    std::uint8_t* base = pic.rgba.data();
+    if (shrink > 1) {
+      full.resize(stride * sh);
+      base = full.data();
+    }
+    for (int pass = 0; pass < passes; ++pass)
+      for (int y = 0; y < sh; ++y) png_read_row(r.png, base + stride * y, nullptr);
+    if (shrink > 1) {
+      BlockRow block(pic.width);
+      for (int y = 0; y < sh; ++y) {
+        block.add(base + stride * y, sw, shrink);
+        if ((y + 1) % shrink == 0 || y + 1 == sh)
+          block.emit(pic.rgba.data() + static_cast<std::size_t>(y / shrink) * pic.width * 4);
+      }
+    }
+  } else {
+    row.resize(stride);
+    BlockRow block(pic.width);
+    for (int y = 0; y < sh; ++y) {
+      png_read_row(r.png, row.data(), nullptr);
+      block.add(row.data(), sw, shrink);
+      if ((y + 1) % shrink == 0 || y + 1 == sh)
+        block.emit(pic.rgba.data() + static_cast<std::size_t>(y / shrink) * pic.width * 4);
+    }
+  }
+  png_read_end(r.png, nullptr);
+  return true;
+}
+
+// Other formats through the image library, then shrunk.
+bool decodeOther(const std::string& path, int shrink, Picture& pic) {
   SDL_Surface* loaded = loadPictureFile(path);
-  if (!loaded) return nullptr;
+  if (!loaded) return false;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(loaded);
-  if (!rgba) return nullptr;
-  auto pic = std::make_shared<Picture>();
-  pic->path = path;
-  pic->width = rgba->w;
-  pic->height = rgba->h;
-  pic->rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+  if (!rgba) return false;
+  pic.sourceWidth = rgba->w;
+  pic.sourceHeight = rgba->h;
+  pic.width = (rgba->w + shrink - 1) / shrink;
+  pic.height = (rgba->h + shrink - 1) / shrink;
+  pic.rgba.resize(pic.bytes());
   SDL_LockSurface(rgba);
-  for (int row = 0; row < rgba->h; ++row) {
-    std::memcpy(pic->rgba.data() + static_cast<std::size_t>(row) * rgba->w * 4,
-                static_cast<const std::uint8_t*>(rgba->pixels) +
-                    static_cast<std::size_t>(row) * rgba->pitch,
-                static_cast<std::size_t>(rgba->w) * 4);
+  const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+  BlockRow block(pic.width);
+  for (int y = 0; y < rgba->h; ++y) {
+    const std::uint8_t* line = src + static_cast<std::size_t>(y) * rgba->pitch;
+    if (shrink == 1) {
+      std::memcpy(pic.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4, line,
+                  static_cast<std::size_t>(rgba->w) * 4);
+      continue;
+    }
+    block.add(line, rgba->w, shrink);
+    if ((y + 1) % shrink == 0 || y + 1 == rgba->h)
+      block.emit(pic.rgba.data() + static_cast<std::size_t>(y / shrink) * pic.width * 4);
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
+  return true;
+}
+
+}  // namespace
+
+PictureHandle decodePicture(const std::string& path, int shrink) {
+  // Refused files (too large, not regular, not a picture) are never opened by the decoder.
+  if (!pictureFileRefusal(path).empty()) return nullptr;
+  shrink = std::max(1, shrink);
+  auto pic = std::make_shared<Picture>();
+  pic->path = path;
+  std::vector<std::uint8_t> row;
+  bool notPng = false;
+  if (!decodePng(path, shrink, *pic, row, notPng)) {
+    if (!notPng) return nullptr;
+    *pic = Picture{};
+    pic->path = path;
+    if (!decodeOther(path, shrink, *pic)) return nullptr;
+  }
   return pic;
+}
+
+bool pictureFileSize(const std::string& path, int& width, int& height) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  unsigned char h[24];
+  const bool read = std::fread(h, 1, sizeof h, f) == sizeof h;
+  std::fclose(f);
+  if (!read || png_sig_cmp(h, 0, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
+  auto be = [&](int at) {
+    return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) |
+           (std::uint32_t{h[at + 2]} << 8) | h[at + 3];
+  };
+  if (be(16) > 1u << 16 || be(20) > 1u << 16) return false;
+  width = static_cast<int>(be(16));
+  height = static_cast<int>(be(20));
+  return width > 0 && height > 0;
+}
+
+int shrinkFor(int width, int height, double wantW, double wantH) {
+  if (wantW <= 0 || wantH <= 0 || width <= 0 || height <= 0) return 1;
+  const double most = std::min(width / wantW, height / wantH);
+  return std::max(1, static_cast<int>(std::floor(most)));
 }
 
 PictureCache::~PictureCache() {
@@ -42,6 +220,24 @@ PictureCache::~PictureCache() {
   for (auto& t : workers_) t.join();
 }
 
+int PictureCache::shrinkLocked(const std::string& path) const {
+  if (outputScale_ <= 0) return 1;
+  auto it = uses_.find(path);
+  if (it == uses_.end()) return 1;
+  int w = 0, h = 0;
+  if (!pictureFileSize(path, w, h)) return 1;
+  return shrinkFor(w, h, it->second.first * outputScale_, it->second.second * outputScale_);
+}
+
+bool PictureCache::tooSmallLocked(const Picture& p) const {
+  if (p.width >= p.fileWidth() && p.height >= p.fileHeight()) return false;
+  auto it = uses_.find(p.path);
+  if (it == uses_.end()) return true;  // wanted at the file's own size
+  const int shrink = shrinkFor(p.fileWidth(), p.fileHeight(), it->second.first * outputScale_,
+                               it->second.second * outputScale_);
+  return (p.fileWidth() + shrink - 1) / shrink > p.width;
+}
+
 PictureHandle PictureCache::get(const std::string& path) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] {
@@ -50,12 +246,17 @@ PictureHandle PictureCache::get(const std::string& path) {
   });
   auto it = entries_.find(path);
   if (it != entries_.end()) {
-    it->second.lastUse = ++useCounter_;
-    return it->second.picture;
+    if (!tooSmallLocked(*it->second.picture)) {
+      it->second.lastUse = ++useCounter_;
+      return it->second.picture;
+    }
+    bytes_ -= it->second.picture->bytes();
+    entries_.erase(it);
   }
   entries_[path].decoding = true;
+  const int shrink = shrinkLocked(path);
   lock.unlock();
-  PictureHandle pic = decodePicture(path);
+  PictureHandle pic = decodePicture(path, shrink);
   lock.lock();
   store(path, pic);
   changed_.notify_all();
@@ -70,53 +271,101 @@ void PictureCache::store(const std::string& path, PictureHandle picture) {
   Entry& e = entries_[path];
   e.decoding = false;
   e.lastUse = ++useCounter_;
-  bytes_ += picture->rgba.size();
+  bytes_ += picture->bytes();
   e.picture = std::move(picture);
   trimLocked();
 }
 
+std::size_t PictureCache::sharedBytes() const {
+  return shared_ ? shared_() : 0;
+}
+
 void PictureCache::trimLocked() {
-  while (budget_ > 0 && bytes_ > budget_) {
+  const std::size_t other = sharedBytes();
+  while (budget_ > 0 && bytes_ + other > budget_) {
     auto victim = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       const Entry& e = it->second;
       // Only the cache holds it: no object shows it and nobody is about to.
       if (!e.picture || e.picture.use_count() != 1) continue;
-      if (victim == entries_.end() || e.lastUse < victim->second.lastUse) victim = it;
+      if (victim == entries_.end() || e.prefetched < victim->second.prefetched ||
+          (e.prefetched == victim->second.prefetched && e.lastUse < victim->second.lastUse))
+        victim = it;
     }
     if (victim == entries_.end()) return;
-    bytes_ -= victim->second.picture->rgba.size();
+    bytes_ -= victim->second.picture->bytes();
     entries_.erase(victim);
   }
+}
+
+bool PictureCache::roomForPrefetchLocked() const {
+  if (budget_ == 0) return true;
+  std::size_t freeable = 0;
+  for (const auto& [_, e] : entries_)
+    if (e.picture && !e.prefetched && e.picture.use_count() == 1) freeable += e.picture->bytes();
+  return bytes_ + sharedBytes() < budget_ + freeable;
 }
 
 void PictureCache::preload(const std::vector<std::string>& paths) {
   {
     std::lock_guard lock(mutex_);
     if (!workers_.empty()) {
-      for (const auto& p : paths) queue_.push_back(p);
+      // Before any prefetch: the page that is being built needs these now.
+      std::size_t at = 0;
+      while (at < queue_.size() && !queue_[at].prefetch) ++at;
+      for (const auto& p : paths)
+        queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(at++), Job{p, false});
     }
   }
   if (workers_.empty()) {
-    for (const auto& p : paths) decodeForPreload(p, false);
+    for (const auto& p : paths) decodeQueued(Job{p, false}, false);
   } else {
     changed_.notify_all();
   }
 }
 
-void PictureCache::decodeForPreload(const std::string& path, bool fromWorker) {
-  std::unique_lock lock(mutex_);
-  auto it = entries_.find(path);
-  if (it != entries_.end()) {
-    if (it->second.picture) it->second.lastUse = ++useCounter_;
-    return;
+void PictureCache::prefetch(const std::vector<std::string>& paths) {
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& [_, e] : entries_) e.prefetched = false;
+    std::erase_if(queue_, [](const Job& j) { return j.prefetch; });
+    for (const auto& p : paths) {
+      auto it = entries_.find(p);
+      if (it != entries_.end()) {
+        it->second.prefetched = true;
+        continue;
+      }
+      if (!workers_.empty()) queue_.push_back(Job{p, true});
+    }
   }
-  entries_[path].decoding = true;
+  changed_.notify_all();
+}
+
+void PictureCache::decodeQueued(const Job& job, bool fromWorker) {
+  std::unique_lock lock(mutex_);
+  auto it = entries_.find(job.path);
+  if (it != entries_.end()) {
+    if (it->second.picture) {
+      if (!job.prefetch) it->second.lastUse = ++useCounter_;
+      it->second.prefetched = it->second.prefetched || job.prefetch;
+    }
+    if (it->second.decoding || !tooSmallLocked(*it->second.picture)) return;
+    bytes_ -= it->second.picture->bytes();
+    entries_.erase(it);
+  }
+  // Prefetching stops where it would push out what is shown or about to be.
+  if (job.prefetch && !roomForPrefetchLocked()) return;
+  entries_[job.path].decoding = true;
+  const int shrink = shrinkLocked(job.path);
   lock.unlock();
-  PictureHandle pic = decodePicture(path);
+  PictureHandle pic = decodePicture(job.path, shrink);
   lock.lock();
   if (pic && fromWorker) preloaded_.push_back(pic);
-  store(path, std::move(pic));
+  store(job.path, std::move(pic));
+  if (job.prefetch) {
+    auto stored = entries_.find(job.path);
+    if (stored != entries_.end()) stored->second.prefetched = true;
+  }
   changed_.notify_all();
 }
 
@@ -136,11 +385,11 @@ void PictureCache::workerLoop() {
       SDL_TLSCleanup();  // a failed decode left an error message in this thread's storage
       return;
     }
-    std::string path = std::move(queue_.front());
+    Job job = std::move(queue_.front());
     queue_.pop_front();
     ++busy_;
     lock.unlock();
-    decodeForPreload(path, true);
+    decodeQueued(job, true);
     lock.lock();
     --busy_;
     changed_.notify_all();
@@ -166,6 +415,25 @@ std::vector<PictureHandle> PictureCache::takePreloaded() {
   return out;
 }
 
+void PictureCache::setOutputScale(double pixelsPerUnit) {
+  std::lock_guard lock(mutex_);
+  outputScale_ = std::max(0.0, pixelsPerUnit);
+}
+
+double PictureCache::outputScale() const {
+  std::lock_guard lock(mutex_);
+  return outputScale_;
+}
+
+void PictureCache::use(const std::vector<PictureUse>& uses) {
+  std::lock_guard lock(mutex_);
+  for (const auto& u : uses) {
+    auto& [w, h] = uses_[u.path];
+    w = std::max(w, u.width);
+    h = std::max(h, u.height);
+  }
+}
+
 void PictureCache::setBudget(std::size_t bytes) {
   std::lock_guard lock(mutex_);
   budget_ = bytes;
@@ -175,6 +443,16 @@ void PictureCache::setBudget(std::size_t bytes) {
 std::size_t PictureCache::budget() const {
   std::lock_guard lock(mutex_);
   return budget_;
+}
+
+void PictureCache::trim() {
+  std::lock_guard lock(mutex_);
+  trimLocked();
+}
+
+void PictureCache::shareBudget(std::function<std::size_t()> shared) {
+  std::lock_guard lock(mutex_);
+  shared_ = std::move(shared);
 }
 
 std::size_t PictureCache::size() const {

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,23 +14,51 @@
 
 namespace engine {
 
-// RGBA8 pixels, row by row. `texture` belongs to a renderer that uploaded it.
+// RGBA8 pixels, row by row, possibly fewer than the file holds (see decodePicture).
+// `texture` belongs to a renderer that uploaded it; a renderer that keeps the texture may drop
+// `rgba` (it decodes the file again should it lose the texture).
 struct Picture {
   std::string path;
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgba;
+  int sourceWidth = 0;  // the file's pixels; 0 when the picture was not decoded from a file
+  int sourceHeight = 0;
+  mutable std::vector<std::uint8_t> rgba;
   mutable std::shared_ptr<void> texture;
+
+  int fileWidth() const { return sourceWidth > 0 ? sourceWidth : width; }
+  int fileHeight() const { return sourceHeight > 0 ? sourceHeight : height; }
+  std::size_t bytes() const { return static_cast<std::size_t>(width) * height * 4; }
 };
 
 using PictureHandle = std::shared_ptr<const Picture>;
 
-// Decodes a picture file (PNG, JPEG, ...); nullptr when it cannot be read or decoded.
-PictureHandle decodePicture(const std::string& path);
+// Bytes of decoded pictures and sounds that the book keeps, set so that the whole program
+// stays under 300 MiB; both backends use it.
+constexpr std::size_t kDecodedBudget = std::size_t{150} << 20;
+
+// Decodes a picture file (PNG, JPEG, ...); nullptr when it cannot be read or decoded. With
+// `shrink` n > 1 every n x n block of the file becomes one pixel (their mean), so the picture
+// is ceil(w / n) x ceil(h / n). PNG files are decoded row by row straight into that buffer.
+PictureHandle decodePicture(const std::string& path, int shrink = 1);
+
+// The pixel size a PNG file's header gives; false for other files or when it cannot be read.
+bool pictureFileSize(const std::string& path, int& width, int& height);
+
+// The largest block that still leaves at least `wantW` x `wantH` pixels of a w x h file
+// (1 when nothing is wanted).
+int shrinkFor(int width, int height, double wantW, double wantH);
+
+// Where a page draws a file: its largest size on the content area, in content units.
+struct PictureUse {
+  std::string path;
+  double width = 0, height = 0;
+};
 
 // One decoded copy per file; a file that failed is tried again next time.
-// By default everything stays for the whole run and preloads decode at once, which keeps the
-// headless backend deterministic. The real program starts worker threads and sets a budget.
+// By default everything stays for the whole run, at full size, and preloads decode at once,
+// which keeps the headless backend deterministic. The real program starts worker threads,
+// sets a budget and the output's size.
 class PictureCache {
  public:
   PictureCache() = default;
@@ -37,25 +66,41 @@ class PictureCache {
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
 
-  // The picture of a file. A file that a worker is decoding is waited for, not decoded twice.
+  // The picture of a file, at the size its uses ask. A file that a worker is decoding is
+  // waited for, not decoded twice; one decoded smaller than now needed is decoded again.
   PictureHandle get(const std::string& path);
 
   // Decodes files ahead of use (a page's files before its scene is shown): on the workers when
-  // they run, else here and now.
+  // they run, else here and now. They come before any prefetch.
   void preload(const std::vector<std::string>& paths);
+  // Files that pages the shown one leads to will need, in order: they replace what was queued
+  // for prefetching before, and are kept over other unheld pictures. Only the workers decode
+  // them; without workers this only marks them.
+  void prefetch(const std::vector<std::string>& paths);
   // Decodes preloads on `count` threads from now on; only the first call counts.
   void startWorkers(int count);
-  // True while a preload waits or decodes.
+  // True while a preload or prefetch waits or decodes.
   bool loading() const;
   void waitLoaded();
   // Pictures that workers decoded since the last call and that are still cached, for the main
   // thread to upload.
   std::vector<PictureHandle> takePreloaded();
 
+  // Output pixels per content unit (0: pictures at the files' own size). A file is kept at the
+  // smallest size that gives each output pixel a pixel of its own where it is drawn largest.
+  void setOutputScale(double pixelsPerUnit);
+  double outputScale() const;
+  // Records where files are drawn; a file's largest use so far counts.
+  void use(const std::vector<PictureUse>& uses);
+
   // Bytes of decoded pixels to keep (0: no limit). Over it, pictures that nobody but the cache
-  // holds go, least recently used first.
+  // holds go, least recently used first, and those queued for prefetching last. `shared` is
+  // what else counts against the same budget (decoded sounds).
   void setBudget(std::size_t bytes);
   std::size_t budget() const;
+  void shareBudget(std::function<std::size_t()> shared);
+  // Lets go of what the budget no longer has room for (after what it is shared with grew).
+  void trim();
 
   std::size_t size() const;
   std::size_t bytes() const;
@@ -66,23 +111,35 @@ class PictureCache {
     PictureHandle picture;  // empty while decoding
     std::uint64_t lastUse = 0;
     bool decoding = false;
+    bool prefetched = false;
   };
-  // Both with the mutex held.
+  struct Job {
+    std::string path;
+    bool prefetch = false;
+  };
+  // All with the mutex held.
   void store(const std::string& path, PictureHandle picture);
   void trimLocked();
-  // Decodes one preload on this thread, unless it is cached or decoding already.
-  void decodeForPreload(const std::string& path, bool fromWorker);
+  std::size_t sharedBytes() const;
+  int shrinkLocked(const std::string& path) const;
+  bool tooSmallLocked(const Picture& p) const;
+  bool roomForPrefetchLocked() const;
+  // Decodes one queued file on this thread, unless it is cached or decoding already.
+  void decodeQueued(const Job& job, bool fromWorker);
   void workerLoop();
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::map<std::string, Entry> entries_;
+  std::map<std::string, std::pair<double, double>> uses_;
   std::uint64_t useCounter_ = 0;
   std::size_t bytes_ = 0;
   std::size_t budget_ = 0;
+  double outputScale_ = 0;
+  std::function<std::size_t()> shared_;
 
   std::vector<std::thread> workers_;
-  std::deque<std::string> queue_;
+  std::deque<Job> queue_;
   int busy_ = 0;
   bool stopping_ = false;
   std::vector<std::weak_ptr<const Picture>> preloaded_;

@@ -12,7 +12,7 @@ bool g_open = false;
 
 bool tryOpen() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -73,8 +73,23 @@ bool writeWavFile(const std::string& path, int rate, const std::vector<std::int1
   return static_cast<bool>(out);
 }
 
-std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs) {
+std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
+                                      std::string* refused) {
   if (!g_open && !openMixer(true)) return nullptr;
+  // Its length first, from the stream decoder, which holds little: a sound too long to keep is
+  // never decoded whole.
+  if (SDL_RWops* probe = SDL_RWFromFile(path.c_str(), "rb")) {
+    Mix_Music* music = Mix_LoadMUS_RW(probe, 0);
+    const double seconds = music ? Mix_MusicDuration(music) : -1;
+    if (music) Mix_FreeMusic(music);
+    SDL_RWclose(probe);
+    if (seconds * 1000 > kLongestSoundMs) {
+      if (refused)
+        *refused = "sound " + path + " is too long to keep (" +
+                   std::to_string(static_cast<long>(seconds)) + " s): left out";
+      return nullptr;
+    }
+  }
   // We close the file ourselves: the loader leaves it open on a file it cannot read.
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   if (!rw) return nullptr;

@@ -16,7 +16,13 @@ void closeMixer();
 // Writes a mono 16-bit PCM WAV file; false when it cannot be written.
 bool writeWavFile(const std::string& path, int rate, const std::vector<std::int16_t>& samples);
 
-// Decodes a whole file into the mixer's format; nullptr when it cannot be read or decoded.
-std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs);
+// The longest sound that is kept decoded whole (about 50 MiB of samples): longer ones would
+// take the book's memory alone.
+constexpr double kLongestSoundMs = 5 * 60 * 1000;
+
+// Decodes a whole file into the mixer's format; nullptr when it cannot be read or decoded, or
+// when it plays longer than kLongestSoundMs (then `refused`, when given, tells why).
+std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
+                                      std::string* refused = nullptr);
 
 }  // namespace engine

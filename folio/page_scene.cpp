@@ -1,6 +1,7 @@
 #include "folio/page_scene.h"
 
 #include "folio/common_layer.h"
+#include "folio/page_files.h"
 #include "folio/runtime.h"
 
 namespace folio {
@@ -41,27 +42,12 @@ void PageMediator::onRemove() {
   s->removeEventListener("hide", this);  // left behind otherwise, one more on every visit
 }
 
-// Every picture file a page's layers name, so that they can decode side by side before its build.
-std::vector<std::string> picturesOf(const Runtime& rt, const PageData& page) {
-  std::vector<std::string> files;
-  const std::string images = rt.resourcePath(rt.app.imgDir),
-                    sprites = rt.resourcePath(rt.app.spriteDir);
-  for (const auto& l : page.layers) {
-    if (auto* i = std::get_if<ImageLayer>(&l.data)) files.push_back(images + i->file);
-    if (auto* b = std::get_if<ButtonLayer>(&l.data)) {
-      if (!b->image.file.empty()) files.push_back(images + b->image.file);
-      if (!b->pressedFile.empty()) files.push_back(images + b->pressedFile);
-    }
-    if (auto* sp = std::get_if<SpriteLayer>(&l.data)) files.push_back(sprites + sp->sheet);
-  }
-  return files;
-}
-
 void definePage(Runtime& rt, std::shared_ptr<const PageData> data, const PageFactories& factories) {
   const PageData& page = *data;
   const int n = page.number;
   const std::string name = pageName(n);
   const std::string cls = sceneClass(n);
+  if (n >= 0 && static_cast<std::size_t>(n) < rt.pages.size()) rt.pages[n] = data;
 
   std::vector<std::string> layerNames{"page_common"};
   for (const auto& l : page.layers) layerNames.push_back(l.name);
@@ -90,7 +76,8 @@ void definePage(Runtime& rt, std::shared_ptr<const PageData> data, const PageFac
     PageScene* self = shell.get();
     engine::Scene& s = *shell->scene;
     s.addEventListener("create", self, [&rt, self, data](engine::Event&) {
-      rt.engine.pictures().preload(picturesOf(rt, *data));
+      preparePage(rt, *data);
+      prefetchAround(rt, *data);
       self->pageUI->create();
       BusEvent e;
       e.name = "onWireworkViewCreated";

@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "folio/application.h"
 #include "folio/modules.h"
+#include "folio/page_data.h"
 
 namespace folio {
 
@@ -54,6 +55,9 @@ class Runtime {
 
   // Registered page scenes by number (filled when their shells load).
   std::vector<PageScene*> scenes = std::vector<PageScene*>(59, nullptr);
+  // Every defined page's data by number, for decoding ahead what a page leads to.
+  std::vector<std::shared_ptr<const PageData>> pages =
+      std::vector<std::shared_ptr<const PageData>>(59);
 };
 
 // "page0" followed by the number: "page01", "page025".

@@ -5,6 +5,7 @@
 #include "folio/actions/read_along_steps.h"
 #include "folio/errors.h"
 #include "folio/extlib/particle_designer.h"
+#include "folio/page_files.h"
 #include "folio/page_scene.h"
 #include "folio/runtime.h"
 
@@ -74,10 +75,10 @@ void startRoutine(Runtime& rt) {
   Application& app = rt.app;
   app.appName = "";
   app.appDir = "";
-  app.imgDir = "assets/images/";
-  app.spriteDir = "assets/sprites/";
+  app.imgDir = kImgDir;
+  app.spriteDir = kSpriteDir;
   app.thumbDir = "assets/thumbnails/";
-  app.audioDir = "assets/audios/";
+  app.audioDir = kAudioDir;
   app.videoDir = "assets/videos/";
   app.particleDir = "assets/particles/";
   app.systemDir = sys.folders().resources;
@@ -379,6 +380,19 @@ void loadMain(Runtime& rt) {
   });
   Runtime* r = &rt;
   rt.engine.startTimer(100, [r] { startRoutine(*r); });
+  // The first page's pictures and sounds decode on the workers while the start routine waits.
+  if (rt.pages[1]) {
+    const std::string resources = rt.engine.system().folders().resources;
+    const AssetFolders folders{resources.empty() ? kImgDir : resources + "/" + kImgDir,
+                               resources.empty() ? kSpriteDir : resources + "/" + kSpriteDir};
+    rt.engine.pictures().use(pictureUsesOf(folders, *rt.pages[1]));
+    rt.engine.pictures().preload(picturesOf(folders, *rt.pages[1]));
+    std::vector<std::string> sounds;
+    for (const auto& l : rt.pages[1]->layers)
+      if (const auto* so = std::get_if<SoundLayer>(&l.data))
+        sounds.push_back((resources.empty() ? "" : resources + "/") + kAudioDir + so->file);
+    rt.engine.audio().cache().prefetch(sounds);
+  }
 }
 
 }  // namespace folio

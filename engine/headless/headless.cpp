@@ -8,9 +8,8 @@ namespace engine::headless {
 
 bool HeadlessMixer::decode(Sound& sound) {
   double length = 0;
-  auto data = decodeSoundFile(sound.path, length);
-  if (!data) return false;
-  sound.data = std::move(data);
+  if (!decodeSoundFile(sound.path, length, &sound.refused)) return false;
+  sound.data = std::make_shared<char>(0);
   sound.lengthMs = length;
   return true;
 }

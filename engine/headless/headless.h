@@ -15,7 +15,9 @@ class HeadlessMixer : public Mixer {
  public:
   explicit HeadlessMixer(const Micros* clock) : clock_(clock) {}
   void setClock(const Micros* clock) { clock_ = clock; }
+  // Only the length is kept: nothing here plays samples.
   bool decode(Sound& sound) override;
+  std::size_t bytesOf(const Sound&) const override { return 0; }
   void play(int channel, const Sound& sound, int loops, double fadeInMs) override;
   void halt(int channel) override;
   void pause(int channel) override;

@@ -55,6 +55,7 @@ void drawItem(Picture& out, const DrawItem& item, const Affine& view) {
     y1 = std::min(y1, c.y1);
   }
   const Picture* pic = item.picture.get();
+  if (pic && pic->rgba.size() < pic->bytes()) return;  // its pixels went to a renderer
   for (int py = y0; py < y1; ++py) {
     for (int px = x0; px < x1; ++px) {
       double lx, ly;

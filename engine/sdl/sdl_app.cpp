@@ -1,5 +1,6 @@
 #include "engine/sdl/sdl_app.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -221,6 +222,10 @@ bool SdlApp::handleEvents(Engine& engine) {
         // Every texture is gone: a new renderer object uploads the pictures again.
         renderer_ = std::make_shared<SdlRenderer>(sdlRenderer_, options_.smooth);
         renderer_->console = console_;
+        renderer_->dropPixelsAfterUpload = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitPictures(engine);
         break;
       default:
         break;
@@ -239,8 +244,35 @@ void SdlApp::attach(Engine& engine) {
   alerts_->console = console_;
   for (const auto& n : notes_) engine.print(n);
   notes_.clear();
-  engine.pictures().setBudget(options_.pictureBudget);
-  engine.pictures().startWorkers(options_.decodeThreads);
+  prepare(engine);
+}
+
+void SdlApp::prepare(Engine& engine) {
+  if (prepared_ == &engine) return;
+  prepared_ = &engine;
+  if (renderer_) renderer_->dropPixelsAfterUpload = true;
+  fitPictures(engine);
+  engine.setMemoryBudget(options_.memoryBudget);
+  engine.startDecoding(options_.decodeThreads);
+}
+
+void SdlApp::fitPictures(Engine& engine) {
+  int w = 0, h = 0;
+  if (!sdlRenderer_ || SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0)
+    return;
+  engine.pictures().setOutputScale(std::max(w / kContentWidth, h / kContentHeight));
+}
+
+void SdlApp::uploadSome(Engine& engine, std::uint64_t frameStart) {
+  for (auto& pic : engine.pictures().takePreloaded()) uploads_.push_back(std::move(pic));
+  // A few milliseconds of each frame at most, so that a frame stays a frame.
+  const auto most = static_cast<std::uint64_t>(SDL_GetPerformanceFrequency() / 250);
+  while (!uploads_.empty() && SDL_GetPerformanceCounter() - frameStart < most) {
+    PictureHandle pic = std::move(uploads_.front());
+    uploads_.pop_front();
+    // Only what somebody but this queue still holds (the cache, an object) is worth a texture.
+    if (renderer_ && pic.use_count() > 1) renderer_->upload(*pic);
+  }
 }
 
 void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
@@ -262,12 +294,12 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
       SDL_Delay(static_cast<Uint32>((due - now + 999) / 1000));
       continue;
     }
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
     if (!handleEvents(engine)) break;
     if (keepGoing && !keepGoing()) break;
     if (system_)
       system_->deliverAlerts([&engine](const std::function<void()>& fn) { engine.guard(fn); });
-    for (const auto& pic : engine.pictures().takePreloaded())
-      if (renderer_) renderer_->upload(*pic);
+    uploadSome(engine, frameStart);
     if (options_.fixedStep)
       engine.runFrame(base + frameTime(k + 1));
     else
@@ -279,6 +311,7 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
       k = 0;
     }
   }
+  uploads_.clear();
   console_ = nullptr;
   if (renderer_) renderer_->console = nullptr;
   if (system_) {

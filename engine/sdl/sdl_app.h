@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,7 +37,7 @@ struct SdlOptions {
   // Frames on the 60 fps grid of the virtual clock (frame k at k/60 s), paced by the real one:
   // the same frames as the headless driver, for comparing the two.
   bool fixedStep = false;
-  std::size_t pictureBudget = std::size_t{384} << 20;  // bytes of decoded pictures kept
+  std::size_t memoryBudget = kDecodedBudget;  // bytes of decoded pictures and sounds kept
 };
 
 // Usage: open(), make the Engine from backend(), run(engine). The Engine must be destroyed
@@ -59,6 +60,11 @@ class SdlApp {
   // Frames at 60 a second on the real clock, until the window is closed, an exit is requested
   // or keepGoing() says no. Console lines go to engine.print while it runs.
   void run(Engine& engine, std::function<bool()> keepGoing = {});
+
+  // Sets the engine's pictures and sounds up as this window wants them (budget, size, decoding
+  // workers); run() does it when it has not been done. Before the book loads, so that its first
+  // page decodes while the book starts.
+  void prepare(Engine& engine);
 
   // One frame's input: events to the engine, in content coordinates. False once quitting.
   bool handleEvents(Engine& engine);
@@ -83,6 +89,10 @@ class SdlApp {
   bool windowToContent(int wx, int wy, double& cx, double& cy) const;
   // A pointer at window point (wx, wy) or output fraction (fx, fy) for an open alert.
   bool alertPointer(double fx, double fy, bool down);
+  // Pictures are kept at the size the window shows them.
+  void fitPictures(Engine& engine);
+  // Textures of pictures decoded ahead, made while the frame has time to spare.
+  void uploadSome(Engine& engine, std::uint64_t frameStart);
   void say(const std::string& text);
 
   SdlOptions options_;
@@ -98,6 +108,8 @@ class SdlApp {
   std::vector<std::string> notes_;  // told on the console once run() starts
   std::function<void(const std::string&)> console_;
   std::map<Pointer, Press> presses_;
+  std::deque<PictureHandle> uploads_;
+  Engine* prepared_ = nullptr;
 };
 
 }  // namespace engine::sdl

@@ -50,11 +50,16 @@ SdlMixer::~SdlMixer() {
 
 bool SdlMixer::decode(Sound& sound) {
   double length = 0;
-  auto data = decodeSoundFile(sound.path, length);
+  auto data = decodeSoundFile(sound.path, length, &sound.refused);
   if (!data) return false;
   sound.data = std::move(data);
   sound.lengthMs = length;
   return true;
+}
+
+std::size_t SdlMixer::bytesOf(const Sound& sound) const {
+  const Mix_Chunk* chunk = chunkOf(sound.data);
+  return chunk ? chunk->alen : 0;
 }
 
 void SdlMixer::start(int channel, int fadeInMs) {
@@ -177,11 +182,8 @@ void SdlMixer::update(Micros) {
 }
 
 void SdlMixer::release(Sound& sound) {
-  // The engine halts every channel playing it first; a chunk still held elsewhere stays.
-  if (!sound.data) return;
-  for (int ch = 1; ch <= Audio::kChannels; ++ch) {
-    if (at(ch).data == sound.data) halt(ch);
-  }
+  // The engine halts every channel playing it first. Other loads of the same file share the
+  // samples and play on: the samples go with the last of them (and the cache).
   sound.data.reset();
 }
 

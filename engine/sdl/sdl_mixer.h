@@ -19,6 +19,7 @@ class SdlMixer : public Mixer {
   SdlMixer& operator=(const SdlMixer&) = delete;
 
   bool decode(Sound& sound) override;
+  std::size_t bytesOf(const Sound& sound) const override;
   void play(int channel, const Sound& sound, int loops, double fadeInMs) override;
   void halt(int channel) override;
   void pause(int channel) override;

@@ -63,12 +63,30 @@ SDL_Texture* SdlRenderer::textureFor(const Picture& picture) {
     return up->texture;
   auto up = std::make_shared<Uploaded>();
   up->owner = graveyard_;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                     picture.width, picture.height);
-  if (t && SDL_UpdateTexture(t, nullptr, picture.rgba.data(), picture.width * 4) == 0) {
+  // Pixels that went to an earlier renderer's texture come from the file again.
+  PictureHandle again;
+  const std::uint8_t* pixels = picture.rgba.data();
+  if (picture.rgba.size() < picture.bytes() && !picture.path.empty()) {
+    const int shrink = static_cast<int>(
+        std::lround(static_cast<double>(picture.fileWidth()) / std::max(1, picture.width)));
+    again = decodePicture(picture.path, shrink);
+    pixels = again && again->width == picture.width && again->height == picture.height
+                 ? again->rgba.data()
+                 : nullptr;
+  } else if (picture.rgba.size() < picture.bytes()) {
+    pixels = nullptr;
+  }
+  SDL_Texture* t = pixels
+                       ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STATIC, picture.width, picture.height)
+                       : nullptr;
+  if (t && SDL_UpdateTexture(t, nullptr, pixels, picture.width * 4) == 0) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     up->texture = t;
+    // A picture that no file holds (drawn text) could not be made again.
+    if (dropPixelsAfterUpload && !picture.path.empty())
+      std::vector<std::uint8_t>().swap(picture.rgba);
   } else {
     if (t) SDL_DestroyTexture(t);
     say("picture " + picture.path + " cannot be shown: " + SDL_GetError());

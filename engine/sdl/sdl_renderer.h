@@ -30,6 +30,11 @@ class SdlRenderer {
   // Makes the picture's texture now (a picture is uploaded once; draw() does it when needed).
   void upload(const Picture& picture);
 
+  // Once a texture is made, the picture's own pixels are let go (decoded again from the file
+  // should the texture be lost). The real program sets this; tests that compare against the
+  // software renderer keep them.
+  bool dropPixelsAfterUpload = false;
+
   // Where problems are told (once each); stderr until set.
   std::function<void(const std::string&)> console;
 

@@ -85,7 +85,7 @@ engine::DisplayHandle KNavi::thumbnail(const Entry& entry) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(path, ec)) {
     if (auto pic = rt_.engine.pictures().get(path))
-      thumb = rt_.engine.newImage(path, pic->width, pic->height);
+      thumb = rt_.engine.newImage(path, pic->fileWidth(), pic->fileHeight());
   }
   if (!thumb) {
     rt_.engine.print(entry.file + " does not exist!");

@@ -1,4 +1,6 @@
 // Sprite layers: the sheet is made once per run, when the module loads; every visit makes a sprite.
+// The module keeps the sheet as a way to make it again, not as pixels: between visits its picture
+// is the picture cache's to keep or let go.
 #include "folio/layers/kinds.h"
 #include "folio/layers/layers.h"
 #include "folio/runtime.h"
@@ -11,13 +13,15 @@ class SpriteLayerModule : public LayerModule {
  public:
   SpriteLayerModule(Runtime& rt, std::string object, SpriteLayer d)
       : rt_(rt), object_(std::move(object)), data_(std::move(d)) {
-    sheet_ = rt_.engine.newImageSheet(rt_.resourcePath(rt_.app.spriteDir + data_.sheet),
-                                      data_.frames, data_.sheetWidth, data_.sheetHeight);
+    first_ = makeSheet();
+    readable_ = first_ != nullptr;
   }
 
   void localPos(PageUI& ui) override {
-    if (!sheet_) return;
-    auto sprite = rt_.engine.newSprite(sheet_, data_.sequences);
+    if (!readable_) return;
+    engine::SheetHandle sheet = first_ ? std::move(first_) : makeSheet();
+    first_.reset();
+    auto sprite = rt_.engine.newSprite(sheet, data_.sequences);
     if (!sprite) return;
     sprite->name = object_;
     ui.layer[object_] = sprite;
@@ -33,10 +37,16 @@ class SpriteLayerModule : public LayerModule {
   }
 
  private:
+  engine::SheetHandle makeSheet() const {
+    return rt_.engine.newImageSheet(rt_.resourcePath(rt_.app.spriteDir + data_.sheet), data_.frames,
+                                    data_.sheetWidth, data_.sheetHeight);
+  }
+
   Runtime& rt_;
   std::string object_;
   SpriteLayer data_;
-  engine::SheetHandle sheet_;
+  engine::SheetHandle first_;  // made at load, for the first visit
+  bool readable_ = false;
 };
 
 }  // namespace

@@ -237,3 +237,50 @@ TEST_F(AudioTest, ChannelsOutsideOneTo32AreRefused) {
 }
 
 }  // namespace
+
+TEST_F(AudioTest, AFileIsDecodedOnceForEveryLoadUntilItChanges) {
+  SoundHandle a = sound("beep.wav", 200);
+  SoundHandle b = audio.load(dir.file("beep.wav"), "beep.wav");
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a, b) << "each load is a sound of its own";
+  EXPECT_EQ(a->data, b->data) << "sharing one decoded copy";
+  EXPECT_EQ(audio.cache().size(), 1u);
+  // Releasing one load stops its channel only.
+  audio.play(1, a, 0);
+  audio.play(2, b, 0);
+  audio.release(a);
+  EXPECT_FALSE(audio.inUse(1));
+  EXPECT_TRUE(audio.inUse(2));
+  // The file is written again (a new recording): the next load decodes it.
+  engine::testing::writeWav(dir.file("beep.wav"), 500);
+  SoundHandle c = audio.load(dir.file("beep.wav"), "beep.wav");
+  ASSERT_TRUE(c);
+  EXPECT_NEAR(c->lengthMs, 500, 0.1);
+  EXPECT_NEAR(b->lengthMs, 200, 0.1);
+}
+
+TEST_F(AudioTest, SoundsNobodyHoldsGoOverTheBudget) {
+  SoundHandle held = sound("held.wav", 100);
+  sound("loose.wav", 100);
+  EXPECT_EQ(audio.cache().size(), 2u);
+  // Pictures alone fill the budget (the headless mixer keeps no samples of its own).
+  audio.cache().setBudget(1, [] { return std::size_t{10}; });
+  EXPECT_EQ(audio.cache().size(), 1u) << "held stays";
+  held.reset();
+  audio.cache().trim();
+  EXPECT_EQ(audio.cache().size(), 0u);
+}
+
+TEST_F(AudioTest, ASoundTooLongToKeepIsLeftOutWithOneConsoleLine) {
+  std::vector<std::string> lines;
+  e.trace = [&](const std::string& line) { lines.push_back(line); };
+  const std::string path = dir.file("long.wav");
+  engine::testing::writeWav(path, static_cast<int>(engine::kLongestSoundMs) + 1000);
+  EXPECT_EQ(audio.load(path, "long.wav"), nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "console sound " + path + " is too long to keep (301 s): left out");
+  EXPECT_EQ(audio.cache().size(), 0u);
+  // At the limit it is kept.
+  engine::testing::writeWav(path, static_cast<int>(engine::kLongestSoundMs));
+  EXPECT_NE(audio.load(path, "long.wav"), nullptr);
+}

@@ -111,3 +111,101 @@ TEST(PictureCache, FileThatFailedIsTriedAgain) {
   f.png("late.png");
   EXPECT_NE(cache.get(path), nullptr);
 }
+
+namespace {
+
+// A w x h PNG: left half opaque red, right half fully transparent (its colour black).
+std::string halfRed(const Files& f, const std::string& name, int w, int h) {
+  Picture p;
+  p.width = w;
+  p.height = h;
+  p.rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w / 2; ++x) {
+      std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+      px[0] = 255;
+      px[3] = 255;
+    }
+  const std::string path = (f.dir / name).string();
+  EXPECT_TRUE(headless::savePng(p, path));
+  return path;
+}
+
+}  // namespace
+
+TEST(DecodePicture, ShrinkKeepsTheMeanOfEachBlockWithoutDarkEdges) {
+  Files f;
+  const std::string path = halfRed(f, "half.png", 10, 6);
+  struct Case {
+    int shrink, width, height;
+  };
+  for (const Case c : {Case{1, 10, 6}, Case{2, 5, 3}, Case{3, 4, 2}, Case{4, 3, 2}}) {
+    SCOPED_TRACE(c.shrink);
+    PictureHandle p = decodePicture(path, c.shrink);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->width, c.width);
+    EXPECT_EQ(p->height, c.height);
+    EXPECT_EQ(p->sourceWidth, 10);
+    EXPECT_EQ(p->sourceHeight, 6);
+    ASSERT_EQ(p->rgba.size(), p->bytes());
+    // The block that holds column 4 (the last red one) is part red, part clear: its colour
+    // stays red.
+    const std::uint8_t* mixed = &p->rgba[static_cast<std::size_t>(4 / c.shrink) * 4];
+    EXPECT_EQ(mixed[0], 255);
+    EXPECT_EQ(mixed[1], 0);
+    if (c.shrink == 4) {
+      EXPECT_NEAR(mixed[3], 64, 1);  // columns 4..7: one of four red
+    }
+    EXPECT_EQ(p->rgba[3], 255);
+    EXPECT_EQ(p->rgba[p->rgba.size() - 1], 0) << "the far corner stays clear";
+  }
+  EXPECT_EQ(shrinkFor(2048, 1536, 1024, 768), 2);
+  EXPECT_EQ(shrinkFor(2048, 1536, 1100, 768), 1) << "never fewer pixels than drawn";
+  EXPECT_EQ(shrinkFor(2048, 1536, 0, 0), 1);
+}
+
+TEST(PictureCache, KeepsAFileAtTheSizeItIsDrawnAndDecodesItAgainLarger) {
+  Files f;
+  const std::string path = halfRed(f, "page.png", 64, 64);
+  PictureCache cache;
+  cache.setOutputScale(0.5);  // a window half the content's size
+  cache.use({{path, 64, 64}});
+  PictureHandle small = cache.get(path);
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->width, 32);
+  EXPECT_EQ(cache.get(path), small);
+  EXPECT_EQ(cache.bytes(), small->bytes());
+  // Another page draws it twice as large: decoded again, at the file's own size.
+  cache.use({{path, 128, 128}});
+  PictureHandle large = cache.get(path);
+  EXPECT_EQ(large->width, 64);
+  EXPECT_EQ(small->width, 32) << "what objects hold stays as it was";
+  EXPECT_EQ(cache.bytes(), large->bytes());
+  // A smaller use later does not make it smaller again.
+  cache.use({{path, 10, 10}});
+  EXPECT_EQ(cache.get(path), large);
+}
+
+TEST(PictureCache, PrefetchedPicturesGoLastAndPrefetchingStopsAtTheBudget) {
+  Files f;
+  PictureCache cache;
+  cache.setBudget(3 * kPictureBytes);
+  cache.startWorkers(2);
+  const std::string next1 = f.png("next1.png"), next2 = f.png("next2.png"),
+                    next3 = f.png("next3.png");
+  std::weak_ptr<const Picture> old = cache.get(f.png("old.png"));
+  cache.prefetch({next1, next2, next3});
+  cache.waitLoaded();
+  // Room for two of the three: `old` (nobody holds it, not prefetched) went for the first.
+  EXPECT_TRUE(old.expired());
+  EXPECT_EQ(cache.bytes(), 3 * kPictureBytes);
+  EXPECT_EQ(cache.size(), 3u);
+  // A new page: its neighbours replace the queue; pictures of the old neighbours go first.
+  PictureHandle shown = cache.get(next1);
+  std::weak_ptr<const Picture> stale = cache.get(next2);
+  cache.prefetch({next3});
+  PictureHandle fresh = cache.get(f.png("fresh.png"));
+  EXPECT_TRUE(stale.expired());
+  EXPECT_EQ(cache.get(next3)->path, next3);
+  EXPECT_EQ(cache.size(), 3u);
+}

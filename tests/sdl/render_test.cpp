@@ -5,6 +5,7 @@
 
 #include "engine/headless/raster.h"
 #include "engine/sdl/sdl_app.h"
+#include "engine/sdl/sdl_renderer.h"
 #include "engine/text.h"
 #include "test_support.h"
 
@@ -280,4 +281,37 @@ TEST_F(WindowRenderer, DrawsTextAndRoundedRectanglesAsTheSoftwareRendererDoes) {
   EXPECT_TRUE(near(pixelAt(shot, 400, 768), kWhite, 3));
   EXPECT_TRUE(near(pixelAt(shot, 240, 335), Rgba{0, 0, 0}, 3));
   EXPECT_LT(differing(shot, drawn, 8), 0.01);
+}
+
+// The real program lets a picture's pixels go once its texture is made; a renderer that comes
+// after (the device was reset) decodes the file again and shows the same.
+TEST_F(WindowRenderer, PixelsLetGoAfterUploadComeBackFromTheFile) {
+  const std::string file = (dir.path / "quarters.png").string();
+  ASSERT_TRUE(headless::savePng(*quarters(64), file));
+  PictureHandle pic = decodePicture(file);
+  PictureHandle drawnText = quarters(8);  // no file behind it: kept
+  ASSERT_TRUE(pic);
+  auto stage = std::make_shared<Group>();
+  auto image = std::make_shared<Image>(pic, kContentWidth, kContentHeight);
+  image->x = kContentWidth / 2;
+  image->y = kContentHeight / 2;
+  stage->insert(image);
+  stage->insert(std::make_shared<Image>(drawnText, 100, 100));
+  SDL_Renderer* sdl = SDL_GetRenderer(app.window());
+  ASSERT_NE(sdl, nullptr);
+  Picture first;
+  {
+    sdl::SdlRenderer r(sdl, false);
+    r.dropPixelsAfterUpload = true;
+    r.draw(*stage);
+    first = r.readPixels();
+    EXPECT_TRUE(pic->rgba.empty());
+    EXPECT_EQ(drawnText->rgba.size(), drawnText->bytes());
+  }
+  sdl::SdlRenderer again(sdl, false);
+  again.draw(*stage);
+  const Picture second = again.readPixels();
+  ASSERT_EQ(second.rgba.size(), first.rgba.size());
+  EXPECT_EQ(second.rgba, first.rgba);
+  EXPECT_TRUE(near(pixelAt(second, 100, 100), kRed, 3));
 }

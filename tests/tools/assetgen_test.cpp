@@ -12,6 +12,7 @@
 #include "engine/picture.h"
 #include "engine/sound_file.h"
 #include "tests/tools/fixture_pages.h"
+#include "tools/assetgen/painting.h"
 #include "tools/assetgen/plan.h"
 
 namespace fs = std::filesystem;
@@ -172,3 +173,57 @@ TEST(Generate, ReportsWhatItCannotWriteAndMakesTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+int pngColourType(const fs::path& p) {
+  const std::string bytes = readAll(p);
+  return bytes.size() > 25 ? static_cast<unsigned char>(bytes[25]) : -1;
+}
+
+}  // namespace
+
+// The real-kind style: the same files at the same sizes, weighing what finished art weighs.
+TEST(GenerateRealKind, SameFilesAndSizesWithTheWeightOfFinishedArt) {
+  TempDir dir("real");
+  const assetgen::Report placeholders =
+      assetgen::generate(testpages::smallBook(), dir.path() / "a");
+  const assetgen::Report real = assetgen::generate(
+      testpages::smallBook(), (dir.path() / "b").string(), assetgen::Style::RealKind);
+  ASSERT_TRUE(real.errors.empty());
+  EXPECT_EQ(paths(real.written), paths(placeholders.written));
+  for (const auto& e : real.written) {
+    SCOPED_TRACE(e.path);
+    const fs::path a = dir.path() / "a" / e.path, b = dir.path() / "b" / e.path;
+    if (e.path.starts_with(assetgen::kSoundFolder)) {
+      double msA = 0, msB = 0;
+      ASSERT_NE(engine::decodeSoundFile(a.string(), msA), nullptr);
+      ASSERT_NE(engine::decodeSoundFile(b.string(), msB), nullptr);
+      EXPECT_NEAR(msB, msA, 26.2);
+      EXPECT_NEAR(double(fs::file_size(b)), msB * 16.0, 2000);  // 128 kbit/s
+      continue;
+    }
+    auto pa = engine::decodePicture(a.string()), pb = engine::decodePicture(b.string());
+    ASSERT_TRUE(pa && pb);
+    EXPECT_EQ(pb->width, pa->width);
+    EXPECT_EQ(pb->height, pa->height);
+    EXPECT_EQ(pngColourType(b), 6);  // none of these is a full page: cut-outs with alpha
+    EXPECT_EQ(pb->rgba[3], 0);       // transparent corner
+  }
+}
+
+TEST(GenerateRealKind, PaintCompressesLikeIllustrations) {
+  TempDir dir("paint");
+  const fs::path page = dir.path() / "page.png", cut = dir.path() / "cut.png";
+  ASSERT_EQ(assetgen::writePixelsPng(page.string(), assetgen::paintBackground(1024, 768, "x")), "");
+  ASSERT_EQ(assetgen::writePixelsPng(cut.string(), assetgen::paintCutouts(512, 512, "y", {})), "");
+  EXPECT_EQ(pngColourType(page), 2);
+  EXPECT_EQ(pngColourType(cut), 6);
+  // A 2048 x 1536 page of 3.2 to 3.8 MB is 1.02 to 1.21 bytes a pixel.
+  const double pageRate = double(fs::file_size(page)) / (1024 * 768);
+  EXPECT_GT(pageRate, 1.02);
+  EXPECT_LT(pageRate, 1.21);
+  const double cutRate = double(fs::file_size(cut)) / (512 * 512);
+  EXPECT_GT(cutRate, 0.75);
+  EXPECT_LT(cutRate, 1.25);
+}

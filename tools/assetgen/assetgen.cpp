@@ -8,7 +8,9 @@
 #include <functional>
 #include <thread>
 
+#include "engine/content.h"
 #include "tools/assetgen/mp3_file.h"
+#include "tools/assetgen/painting.h"
 #include "tools/assetgen/picture_file.h"
 #include "tools/assetgen/plan.h"
 #include "tools/assetgen/tone.h"
@@ -34,6 +36,55 @@ std::string secondsText(double ms) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f s", ms / 1000);
   return text;
+}
+
+// A picture that covers most of the content area is an opaque background.
+bool fullPage(int width, int height) {
+  return double(width) * height >= 0.75 * engine::kContentWidth * engine::kContentHeight;
+}
+
+std::vector<engine::FrameRect> distinct(const std::vector<engine::FrameRect>& frames) {
+  std::vector<engine::FrameRect> out;
+  for (const auto& f : frames) {
+    if (std::none_of(out.begin(), out.end(), [&](const engine::FrameRect& g) {
+          return g.x == f.x && g.y == f.y && g.width == f.width && g.height == f.height;
+        }))
+      out.push_back(f);
+  }
+  return out;
+}
+
+std::vector<Task> realKindTasks(const Plan& plan) {
+  std::vector<Task> tasks;
+  for (const PictureJob& job : plan.pictures) {
+    tasks.push_back({kImageFolder + job.file, sizeText(job.width, job.height),
+                     [job](const std::string& target) {
+                       return writePixelsPng(
+                           target, fullPage(job.width, job.height)
+                                       ? paintBackground(job.width, job.height, job.file)
+                                       : paintCutouts(job.width, job.height, job.file, {}));
+                     }});
+  }
+  for (const SheetJob& job : plan.sheets) {
+    tasks.push_back({kSpriteFolder + job.file,
+                     "sheet " + sizeText(job.width, job.height) + ", " +
+                         std::to_string(job.frames.size()) + " frames",
+                     [job](const std::string& target) {
+                       return writePixelsPng(target, paintCutouts(job.width, job.height, job.file,
+                                                                  distinct(job.frames)));
+                     }});
+  }
+  for (const SoundJob& job : plan.sounds) {
+    tasks.push_back({kSoundFolder + job.file,
+                     std::string(roleName(job.role)) + ", " + secondsText(job.lengthMs),
+                     [job](const std::string& target) {
+                       const auto samples =
+                           static_cast<std::size_t>(std::lround(job.lengthMs * kSoundRate / 1000));
+                       return writeStereoMp3(target,
+                                             renderSound(job.file, job.role, samples, kSoundRate));
+                     }});
+  }
+  return tasks;
 }
 
 std::vector<Task> tasksFor(const Plan& plan) {
@@ -104,7 +155,8 @@ void runAll(std::size_t n, const std::function<void(std::size_t)>& fn) {
 
 }  // namespace
 
-Report generate(const std::vector<folio::PageData>& pages, const std::string& resourceDir) {
+Report generate(const std::vector<folio::PageData>& pages, const std::string& resourceDir,
+                Style style) {
   const Plan plan = planAssets(pages);
   Report report;
   report.notes = plan.notes;
@@ -116,7 +168,7 @@ Report generate(const std::vector<folio::PageData>& pages, const std::string& re
     fs::create_directories(fs::path(resourceDir) / folder, ec);
   }
 
-  std::vector<Task> tasks = tasksFor(plan);
+  std::vector<Task> tasks = style == Style::RealKind ? realKindTasks(plan) : tasksFor(plan);
   std::vector<const Task*> missing;
   for (const Task& task : tasks) {
     const fs::path target = fs::path(resourceDir) / task.path;

@@ -21,8 +21,15 @@ struct Report {
   std::vector<std::string> errors;  // what could not be made
 };
 
+// Placeholders are cards and tones that are quick to make and name themselves; pictures and
+// sounds of the real kind have the same names and sizes but weigh what finished art weighs
+// (painted full pages as RGB, cut-outs and sheets as RGBA, stereo MP3 at 128 kbit/s), for
+// measuring speed and memory.
+enum class Style { Placeholder, RealKind };
+
 // Writes into `resourceDir`/assets/{images,sprites,audios}/ each named file that is missing.
 // A file that exists is never touched. Files are written whole or not at all.
-Report generate(const std::vector<folio::PageData>& pages, const std::string& resourceDir);
+Report generate(const std::vector<folio::PageData>& pages, const std::string& resourceDir,
+                Style style = Style::Placeholder);
 
 }  // namespace assetgen

@@ -16,17 +16,23 @@ struct LameCloser {
 };
 using Lame = std::unique_ptr<lame_global_flags, LameCloser>;
 
-Lame openEncoder() {
+Lame openEncoder(bool stereo = false) {
   Lame gf(lame_init());
   if (!gf) return nullptr;
-  lame_set_num_channels(gf.get(), 1);
-  lame_set_mode(gf.get(), MONO);
+  lame_set_num_channels(gf.get(), stereo ? 2 : 1);
+  lame_set_mode(gf.get(), stereo ? JOINT_STEREO : MONO);
   lame_set_in_samplerate(gf.get(), kSoundRate);
   lame_set_out_samplerate(gf.get(), kSoundRate);
-  // Variable rate: its info frame is always large enough for the length tag, which at a low
-  // constant rate does not fit and would be left out.
-  lame_set_VBR(gf.get(), vbr_default);
-  lame_set_VBR_quality(gf.get(), 7);
+  if (stereo) {
+    // 128 kbit/s frames are large enough for the length tag.
+    lame_set_VBR(gf.get(), vbr_off);
+    lame_set_brate(gf.get(), 128);
+  } else {
+    // Variable rate: its info frame is always large enough for the length tag, which at a low
+    // constant rate does not fit and would be left out.
+    lame_set_VBR(gf.get(), vbr_default);
+    lame_set_VBR_quality(gf.get(), 7);
+  }
   lame_set_quality(gf.get(), 7);  // fast; placeholders need no finesse
   lame_set_bWriteVbrTag(gf.get(), 1);
   lame_set_write_id3tag_automatic(gf.get(), 0);
@@ -34,14 +40,9 @@ Lame openEncoder() {
   return gf;
 }
 
-}  // namespace
-
-void prepareMp3Encoder() {
-  openEncoder();
-}
-
-std::string writeMp3(const std::string& path, const std::vector<float>& samples) {
-  Lame gf = openEncoder();
+std::string encode(const std::string& path, const std::vector<float>& samples,
+                   const std::vector<float>* right) {
+  Lame gf = openEncoder(right != nullptr);
   if (!gf) return "the MP3 encoder could not be set up";
 
   const std::size_t n = samples.size();
@@ -50,9 +51,9 @@ std::string writeMp3(const std::string& path, const std::vector<float>& samples)
   constexpr std::size_t kChunk = 1 << 16;
   for (std::size_t off = 0; off < n; off += kChunk) {
     const std::size_t count = std::min(kChunk, n - off);
-    const int got = lame_encode_buffer_ieee_float(gf.get(), samples.data() + off, nullptr,
-                                                  static_cast<int>(count), mp3.data() + used,
-                                                  static_cast<int>(mp3.size() - used));
+    const int got = lame_encode_buffer_ieee_float(
+        gf.get(), samples.data() + off, right ? right->data() + off : nullptr,
+        static_cast<int>(count), mp3.data() + used, static_cast<int>(mp3.size() - used));
     if (got < 0) return "the MP3 encoder failed (" + std::to_string(got) + ")";
     used += static_cast<std::size_t>(got);
   }
@@ -73,6 +74,24 @@ std::string writeMp3(const std::string& path, const std::vector<float>& samples)
   const bool ok = std::fwrite(mp3.data(), 1, used, f) == used;
   if (std::fclose(f) != 0 || !ok) return "could not be written in full";
   return {};
+}
+
+}  // namespace
+
+void prepareMp3Encoder() {
+  openEncoder();
+  openEncoder(true);
+}
+
+std::string writeMp3(const std::string& path, const std::vector<float>& samples) {
+  return encode(path, samples, nullptr);
+}
+
+std::string writeStereoMp3(const std::string& path, const std::vector<float>& samples) {
+  constexpr std::size_t kDelay = 331;  // 7.5 ms
+  std::vector<float> right(samples.size(), 0.0f);
+  for (std::size_t i = kDelay; i < samples.size(); ++i) right[i] = 0.8f * samples[i - kDelay];
+  return encode(path, samples, &right);
 }
 
 }  // namespace assetgen

@@ -15,6 +15,10 @@ constexpr int kSoundRate = 44100;
 // on success.
 std::string writeMp3(const std::string& path, const std::vector<float>& samples);
 
+// The same sound as a stereo file at a constant 128 kbit/s, as finished recordings come: the
+// right channel a little later and softer than the left.
+std::string writeStereoMp3(const std::string& path, const std::vector<float>& samples);
+
 // Sets up the encoder's shared tables once; call before encoding on several threads.
 void prepareMp3Encoder();
 

@@ -1,0 +1,163 @@
+#include "folio/page_files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "folio/layers/layers.h"
+#include "folio/runtime.h"
+
+namespace folio {
+
+namespace {
+
+void addOnce(std::vector<std::string>& list, std::set<std::string>& seen, std::string file) {
+  if (seen.insert(file).second) list.push_back(std::move(file));
+}
+
+// The largest scale a tween gives each object, members of a tweened group included.
+std::map<std::string, double> tweenScales(const PageData& page) {
+  std::map<std::string, std::vector<std::string>> groups;
+  for (const auto& l : page.layers)
+    if (const auto* g = std::get_if<GroupLayer>(&l.data))
+      groups[splitLayerName(l.name).rest] = g->members;
+  std::map<std::string, double> out;
+  auto raise = [&](const std::string& object, double s) {
+    double& v = out.try_emplace(object, 1.0).first->second;
+    v = std::max(v, s);
+  };
+  for (const auto& l : page.layers) {
+    const auto* t = std::get_if<TweenLayer>(&l.data);
+    if (!t) continue;
+    const double s = std::max({1.0, t->xScale.value_or(1.0), t->yScale.value_or(1.0)});
+    const std::string object = splitLayerName(l.name).object;
+    raise(object, s);
+    if (auto g = groups.find(object); g != groups.end())
+      for (const auto& m : g->second) raise(m, s);
+  }
+  return out;
+}
+
+}  // namespace
+
+AssetFolders assetFolders(const Runtime& rt) {
+  return {rt.resourcePath(rt.app.imgDir), rt.resourcePath(rt.app.spriteDir)};
+}
+
+std::vector<std::string> picturesOf(const Runtime& rt, const PageData& page) {
+  return picturesOf(assetFolders(rt), page);
+}
+
+std::vector<engine::PictureUse> pictureUsesOf(const Runtime& rt, const PageData& page) {
+  return pictureUsesOf(assetFolders(rt), page);
+}
+
+std::vector<std::string> picturesOf(const AssetFolders& folders, const PageData& page) {
+  std::vector<std::string> files;
+  std::set<std::string> seen;
+  const std::string& images = folders.images;
+  const std::string& sprites = folders.sprites;
+  for (const auto& l : page.layers) {
+    if (auto* i = std::get_if<ImageLayer>(&l.data)) addOnce(files, seen, images + i->file);
+    if (auto* b = std::get_if<ButtonLayer>(&l.data)) {
+      if (!b->image.file.empty()) addOnce(files, seen, images + b->image.file);
+      if (!b->pressedFile.empty()) addOnce(files, seen, images + b->pressedFile);
+    }
+    if (auto* sp = std::get_if<SpriteLayer>(&l.data)) addOnce(files, seen, sprites + sp->sheet);
+  }
+  return files;
+}
+
+std::vector<engine::PictureUse> pictureUsesOf(const AssetFolders& folders, const PageData& page) {
+  const auto tweens = tweenScales(page);
+  auto scaleOf = [&](const std::string& layerName, std::optional<double> own) {
+    auto it = tweens.find(splitLayerName(layerName).object);
+    return std::abs(own.value_or(1.0)) * (it == tweens.end() ? 1.0 : it->second);
+  };
+  const std::string& images = folders.images;
+  const std::string& sprites = folders.sprites;
+  std::vector<engine::PictureUse> out;
+  for (const auto& l : page.layers) {
+    if (auto* i = std::get_if<ImageLayer>(&l.data)) {
+      const double s = scaleOf(l.name, i->scale);
+      out.push_back({images + i->file, i->width * s, i->height * s});
+    }
+    if (auto* b = std::get_if<ButtonLayer>(&l.data)) {
+      const double s = scaleOf(l.name, b->image.scale);
+      if (!b->image.file.empty())
+        out.push_back({images + b->image.file, b->image.width * s, b->image.height * s});
+      if (!b->pressedFile.empty())
+        out.push_back({images + b->pressedFile, b->image.width * s, b->image.height * s});
+    }
+    // A sheet without its own units is drawn at the file's size: nothing to record.
+    if (auto* sp = std::get_if<SpriteLayer>(&l.data);
+        sp && sp->sheetWidth > 0 && sp->sheetHeight > 0) {
+      const double s = scaleOf(l.name, sp->scale);
+      out.push_back({sprites + sp->sheet, sp->sheetWidth * s, sp->sheetHeight * s});
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> soundsOf(const Runtime& rt, const PageData& page) {
+  std::vector<std::string> files;
+  std::set<std::string> seen;
+  for (const auto& l : page.layers)
+    if (auto* s = std::get_if<SoundLayer>(&l.data))
+      addOnce(files, seen, rt.resourcePath(rt.app.audioDir + s->file));
+  return files;
+}
+
+std::vector<int> linkedPages(const PageData& page) {
+  std::vector<int> out;
+  for (const auto& e : page.events)
+    for (const auto& a : e.actions)
+      if (const auto* g = std::get_if<GotoPage>(&a);
+          g && g->page != page.number && std::find(out.begin(), out.end(), g->page) == out.end())
+        out.push_back(g->page);
+  return out;
+}
+
+void preparePage(Runtime& rt, const PageData& page) {
+  rt.engine.pictures().use(pictureUsesOf(rt, page));
+  rt.engine.pictures().preload(picturesOf(rt, page));
+}
+
+void prefetchAround(Runtime& rt, const PageData& shown) {
+  struct Next {
+    std::uintmax_t cost = 0;
+    std::vector<std::string> files;
+  };
+  std::vector<Next> next;
+  std::vector<std::string> sounds;
+  const auto own = picturesOf(rt, shown);
+  const std::set<std::string> ownSet(own.begin(), own.end());
+  for (int n : linkedPages(shown)) {
+    if (n < 0 || static_cast<std::size_t>(n) >= rt.pages.size() || !rt.pages[n]) continue;
+    const PageData& page = *rt.pages[n];
+    rt.engine.pictures().use(pictureUsesOf(rt, page));
+    for (auto& f : soundsOf(rt, page)) sounds.push_back(std::move(f));
+    Next item;
+    for (auto& f : picturesOf(rt, page)) {
+      if (ownSet.count(f)) continue;
+      std::error_code ec;
+      const auto size = std::filesystem::file_size(f, ec);
+      item.cost += ec ? 0 : size;
+      item.files.push_back(std::move(f));
+    }
+    next.push_back(std::move(item));
+  }
+  // The cheapest page first: the most pages ready soonest.
+  std::stable_sort(next.begin(), next.end(),
+                   [](const Next& a, const Next& b) { return a.cost < b.cost; });
+  std::vector<std::string> files;
+  std::set<std::string> seen;
+  for (auto& item : next)
+    for (auto& f : item.files) addOnce(files, seen, std::move(f));
+  rt.engine.pictures().prefetch(files);
+  rt.engine.audio().cache().prefetch(sounds);
+}
+
+}  // namespace folio

@@ -1,0 +1,43 @@
+// The files a page's layers name, and the pages it leads to: what to decode before and ahead.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/picture.h"
+#include "folio/page_data.h"
+
+namespace folio {
+
+class Runtime;
+
+// The book's asset folders as the start routine sets them, under the resource folder.
+inline constexpr const char* kImgDir = "assets/images/";
+inline constexpr const char* kSpriteDir = "assets/sprites/";
+inline constexpr const char* kAudioDir = "assets/audios/";
+
+// Where picture files are, with their closing slash.
+struct AssetFolders {
+  std::string images, sprites;
+};
+AssetFolders assetFolders(const Runtime& rt);
+
+// Picture files of the layers, each once, in layer order.
+std::vector<std::string> picturesOf(const AssetFolders& folders, const PageData& page);
+std::vector<std::string> picturesOf(const Runtime& rt, const PageData& page);
+// Where the page draws each picture file at most: its size on the content area, times the
+// largest scale that the layer or a tween of the object (or of its group) gives it.
+std::vector<engine::PictureUse> pictureUsesOf(const AssetFolders& folders, const PageData& page);
+std::vector<engine::PictureUse> pictureUsesOf(const Runtime& rt, const PageData& page);
+// Sound files of the sound layers, each once.
+std::vector<std::string> soundsOf(const Runtime& rt, const PageData& page);
+// The pages the page's commands go to, each once, in the order they are named.
+std::vector<int> linkedPages(const PageData& page);
+
+// Records where the page draws its pictures and decodes them before the page is built.
+void preparePage(Runtime& rt, const PageData& page);
+// Queues for decoding ahead what the pages the shown page leads to need, cheapest page first,
+// in place of what was queued for the page before.
+void prefetchAround(Runtime& rt, const PageData& shown);
+
+}  // namespace folio

@@ -1,0 +1,139 @@
+#include "tools/assetgen/painting.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/assetgen/name_hash.h"
+
+namespace assetgen {
+
+namespace {
+
+std::uint32_t mix(std::uint64_t a) {
+  a ^= a >> 33;
+  a *= 0xff51afd7ed558ccdull;
+  a ^= a >> 33;
+  a *= 0xc4ceb9fe1a85ec53ull;
+  a ^= a >> 33;
+  return static_cast<std::uint32_t>(a);
+}
+
+double lattice(std::uint64_t seed, int x, int y) {
+  const std::uint64_t k = seed ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) ^
+                          static_cast<std::uint32_t>(y) * 0x9e3779b97f4a7c15ull;
+  return mix(k) / 4294967295.0;
+}
+
+// Smooth value noise in 0..1 with features `cell` pixels apart.
+double noise(std::uint64_t seed, double x, double y, double cell) {
+  const double fx = x / cell, fy = y / cell;
+  const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+  double tx = fx - ix, ty = fy - iy;
+  tx = tx * tx * (3 - 2 * tx);
+  ty = ty * ty * (3 - 2 * ty);
+  const double a = lattice(seed, ix, iy), b = lattice(seed, ix + 1, iy);
+  const double c = lattice(seed, ix, iy + 1), d = lattice(seed, ix + 1, iy + 1);
+  return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+}
+
+struct Palette {
+  double base[3], accent[3], shade[3];
+};
+
+Palette paletteFor(std::uint64_t h) {
+  auto hue = [](double t, double* out, double light) {
+    for (int i = 0; i < 3; ++i)
+      out[i] = light * (0.55 + 0.45 * std::cos(6.2831853 * (t + i / 3.0)));
+  };
+  Palette p{};
+  const double t = static_cast<double>(h % 1000) / 1000.0;
+  hue(t, p.base, 0.95);
+  hue(t + 0.33, p.accent, 0.9);
+  hue(t + 0.6, p.shade, 0.45);
+  return p;
+}
+
+// How rough the paint is: the depth of the brush blotches and of the grain (in levels).
+struct Texture {
+  double brush = 0.2, grain = 6;
+};
+// Set so that a full page comes out near 3.5 MB and a cut-out near a byte a pixel.
+constexpr Texture kBackground{0.12, 4};
+constexpr Texture kCutout{0.22, 6};
+
+// The colour of one pixel of paint, 0..255 per channel.
+void paint(const Palette& pal, const Texture& tex, std::uint64_t seed, int x, int y,
+           std::uint8_t* out) {
+  const double big = noise(seed, x, y, 300);
+  const double mid = noise(seed + 1, x, y, 60);
+  const double brush = noise(seed + 2, x + 3 * noise(seed + 3, x, y, 20) * 8, y, 7);
+  const double wash = std::clamp(big * 0.7 + mid * 0.3, 0.0, 1.0);
+  const std::uint32_t g = mix(seed ^ (static_cast<std::uint64_t>(y) << 20) ^ x);
+  for (int i = 0; i < 3; ++i) {
+    double v = pal.base[i] * (1 - wash) + pal.accent[i] * wash;
+    v = v * (1 - tex.brush / 2 + tex.brush * brush) - pal.shade[i] * 0.25 * mid;
+    const double grain = ((g >> (i * 8)) & 0xff) / 255.0 - 0.5;
+    v = v * 255 + grain * tex.grain;
+    out[i] = static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+  }
+}
+
+}  // namespace
+
+Pixels paintBackground(int width, int height, std::string_view name) {
+  Pixels p{width, height, 3, {}};
+  p.data.resize(static_cast<std::size_t>(width) * height * 3);
+  const std::uint64_t seed = nameHash(name);
+  const Palette pal = paletteFor(seed);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      paint(pal, kBackground, seed, x, y, &p.data[(static_cast<std::size_t>(y) * width + x) * 3]);
+  return p;
+}
+
+Pixels paintCutouts(int width, int height, std::string_view name,
+                    const std::vector<engine::FrameRect>& cells) {
+  Pixels p{width, height, 4, {}};
+  p.data.assign(static_cast<std::size_t>(width) * height * 4, 0);
+  const std::uint64_t seed = nameHash(name);
+  const Palette pal = paletteFor(seed);
+  std::vector<engine::FrameRect> shapes = cells;
+  if (shapes.empty()) shapes.push_back({0, 0, width, height});
+  for (std::size_t k = 0; k < shapes.size(); ++k) {
+    const engine::FrameRect& f = shapes[k];
+    const double cx = f.x + f.width / 2.0, cy = f.y + f.height / 2.0;
+    const double rx = f.width * 0.47, ry = f.height * 0.47;
+    if (rx < 1 || ry < 1) continue;
+    const int x0 = std::max(0, f.x), x1 = std::min(width, f.x + f.width);
+    const int y0 = std::max(0, f.y), y1 = std::min(height, f.y + f.height);
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const double dx = (x - cx) / rx, dy = (y - cy) / ry;
+        // A blob with a wobbly outline and a soft, antialiased edge.
+        const double wobble = 0.82 + 0.18 * noise(seed + 7 + k, x, y, 40);
+        const double edge = (wobble - std::sqrt(dx * dx + dy * dy)) * std::min(rx, ry);
+        if (edge <= 0) continue;
+        std::uint8_t* px = &p.data[(static_cast<std::size_t>(y) * width + x) * 4];
+        paint(pal, kCutout, seed + k, x, y, px);
+        px[3] = static_cast<std::uint8_t>(std::lround(std::min(1.0, edge / 2) * 255));
+      }
+    }
+  }
+  return p;
+}
+
+std::string writePixelsPng(const std::string& path, const Pixels& pixels) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(pixels.width);
+  image.height = static_cast<png_uint_32>(pixels.height);
+  image.format = pixels.channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  if (png_image_write_to_file(&image, path.c_str(), 0, pixels.data.data(), 0, nullptr)) return {};
+  std::string error = image.message[0] ? image.message : "could not be written";
+  png_image_free(&image);
+  return error;
+}
+
+}  // namespace assetgen

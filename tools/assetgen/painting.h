@@ -1,0 +1,32 @@
+// Pictures of the real kind for measuring: painted-looking, compressing like illustrations
+// (soft colour fields, brush-sized blotches and canvas grain), not flat cards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/display.h"
+
+namespace assetgen {
+
+// Row-major pixels with 3 (RGB) or 4 (RGBA) channels.
+struct Pixels {
+  int width = 0, height = 0, channels = 3;
+  std::vector<std::uint8_t> data;
+};
+
+// An opaque full-page illustration.
+Pixels paintBackground(int width, int height, std::string_view name);
+
+// A cut-out on a transparent ground: one painted figure in each rectangle (the whole picture
+// when `cells` is empty), soft-edged.
+Pixels paintCutouts(int width, int height, std::string_view name,
+                    const std::vector<engine::FrameRect>& cells);
+
+// Writes the pixels as a PNG with the usual compression and filters. Returns an error text,
+// empty on success.
+std::string writePixelsPng(const std::string& path, const Pixels& pixels);
+
+}  // namespace assetgen
