@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -75,6 +76,9 @@ bool writeWavFile(const std::string& path, int rate, const std::vector<std::int1
 
 std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
                                       std::string* refused) {
+  // A pipe or device would block the decoder on its open: only regular files are sounds.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
   if (!g_open && !openMixer(true)) return nullptr;
   // Its length first, from the stream decoder, which holds little: a sound too long to keep is
   // never decoded whole.
