@@ -25,6 +25,10 @@ bool fileStamp(const std::string& path, std::int64_t& stamp, std::uintmax_t& siz
 }  // namespace
 
 SoundCache::~SoundCache() {
+  stopWorker();
+}
+
+void SoundCache::stopWorker() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;

@@ -64,6 +64,8 @@ class SoundCache {
   // Files to decode ahead, in place of those queued before; nothing without a worker.
   void prefetch(const std::vector<std::string>& paths);
   void startWorker();
+  // Ends the worker after its current file; nothing is decoded ahead after this.
+  void stopWorker();
   bool loading() const;
 
   // `others`: bytes of everything else under the same budget (the pictures); `trimOthers`

@@ -49,6 +49,8 @@ void Engine::startDecoding(int pictureThreads) {
 }
 
 Engine::~Engine() {
+  // The sound worker makes room among the pictures: it stops before they go.
+  audio_.cache().stopWorker();
   // Scenes and overlays first: their objects may hold sounds and pictures.
   overlays_.reset();
   stage_.reset();

@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "engine/picture_file.h"
 
@@ -63,10 +64,17 @@ void quietWarning(png_structp, png_const_charp) {}
   png_longjmp(png, 1);
 }
 
+// Buffers of one decode, held by the caller: a long jump out of libpng skips the destructors
+// of anything made inside the decoding function.
+struct PngScratch {
+  std::vector<std::uint8_t> row, full;
+  std::optional<BlockRow> block;
+};
+
 // Row by row into the final buffer; false when the file is not a PNG that we can read so.
 // `pic` and `scratch` are filled in place, so that a decoding error (a long jump back here)
 // leaves them in a state that is simply thrown away.
-bool decodePng(const std::string& path, int shrink, Picture& pic, std::vector<std::uint8_t>& row,
+bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& scratch,
                bool& notPng) {
   PngReader r;
   notPng = true;
@@ -107,16 +115,15 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, std::vector<st
   const std::size_t stride = static_cast<std::size_t>(sw) * 4;
   if (shrink == 1 || passes > 1) {
     // Interlaced files need the whole picture before any row is final.
-    std::vector<std::uint8_t> full;
     std::uint8_t* base = pic.rgba.data();
     if (shrink > 1) {
-      full.resize(stride * sh);
-      base = full.data();
+      scratch.full.resize(stride * sh);
+      base = scratch.full.data();
     }
     for (int pass = 0; pass < passes; ++pass)
       for (int y = 0; y < sh; ++y) png_read_row(r.png, base + stride * y, nullptr);
     if (shrink > 1) {
-      BlockRow block(pic.width);
+      BlockRow& block = scratch.block.emplace(pic.width);
       for (int y = 0; y < sh; ++y) {
         block.add(base + stride * y, sw, shrink);
         if ((y + 1) % shrink == 0 || y + 1 == sh)
@@ -124,8 +131,9 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, std::vector<st
       }
     }
   } else {
+    std::vector<std::uint8_t>& row = scratch.row;
     row.resize(stride);
-    BlockRow block(pic.width);
+    BlockRow& block = scratch.block.emplace(pic.width);
     for (int y = 0; y < sh; ++y) {
       png_read_row(r.png, row.data(), nullptr);
       block.add(row.data(), sw, shrink);
@@ -176,9 +184,9 @@ PictureHandle decodePicture(const std::string& path, int shrink) {
   shrink = std::max(1, shrink);
   auto pic = std::make_shared<Picture>();
   pic->path = path;
-  std::vector<std::uint8_t> row;
+  PngScratch scratch;
   bool notPng = false;
-  if (!decodePng(path, shrink, *pic, row, notPng)) {
+  if (!decodePng(path, shrink, *pic, scratch, notPng)) {
     if (!notPng) return nullptr;
     *pic = Picture{};
     pic->path = path;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <mutex>
 
 namespace engine {
 
@@ -79,6 +80,9 @@ std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
   // A pipe or device would block the decoder on its open: only regular files are sounds.
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  // The mixer library's decoders are set up lazily and share state: one decode at a time.
+  static std::mutex decoding;
+  std::lock_guard lock(decoding);
   if (!g_open && !openMixer(true)) return nullptr;
   // Its length first, from the stream decoder, which holds little: a sound too long to keep is
   // never decoded whole.
