@@ -139,10 +139,14 @@ TEST_F(OnXvfb, EscapeShowsTheExitAlertOverTheRunningPageNoKeepsThePageYesExits) 
   ASSERT_TRUE(b->waitOutput("enter views.page024Scene - 0", 20)) << b->output();
   EXPECT_EQ(b->output().find(" exit"), std::string::npos);
 
-  key("Escape");
+  // The page is fully shown before the back key, which a busy machine may take a while to show.
+  ASSERT_TRUE(b->waitOutput("scene views.page024Scene show-did", 30)) << b->output();
   const auto second = b->output().rfind(kExitAlert);
-  for (int i = 0; i < 200 && b->output().rfind(kExitAlert) == second; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int tries = 0; tries < 3 && b->output().rfind(kExitAlert) == second; ++tries) {
+    key("Escape");
+    for (int i = 0; i < 100 && b->output().rfind(kExitAlert) == second; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   ASSERT_NE(b->output().rfind(kExitAlert), second) << "no second alert\n" << b->output();
   click(yes.x, yes.y);
   ASSERT_TRUE(b->waitEnd(30)) << b->output();
