@@ -15,7 +15,7 @@
 
 using namespace engine;
 
-TEST(WindowSteps, AnEngineMadeBeforeTheWindowAndSoundDrawsThereAndPlaysOnTheDevice) {
+TEST(WindowSteps, AnEngineMadeBeforeTheWindowAndSoundDrawsThereEvenAfterADeviceResetAndPlays) {
   TempDir dir;
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   closeMixer();
@@ -66,13 +66,24 @@ TEST(WindowSteps, AnEngineMadeBeforeTheWindowAndSoundDrawsThereAndPlaysOnTheDevi
     app.run(engine, [&] { return engine.audio().inUse(3) && ++frames < 120; });
     EXPECT_FALSE(engine.audio().inUse(3)) << "the sound never ended on its channel";
     // What the frames drew, read back as the window shows it.
-    Uint8 shown[4] = {};
-    const SDL_Rect centre{128, 96, 1, 1};
-    ASSERT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(app.window()), &centre, SDL_PIXELFORMAT_RGBA32,
-                                   shown, 4),
-              0);
-    EXPECT_TRUE(near({shown[0], shown[1], shown[2]}, {200, 0, 0}, 8))
-        << describe({shown[0], shown[1], shown[2]});
+    auto shown = [&] {
+      Uint8 p[4] = {};
+      const SDL_Rect centre{128, 96, 1, 1};
+      SDL_RenderReadPixels(SDL_GetRenderer(app.window()), &centre, SDL_PIXELFORMAT_RGBA32, p, 4);
+      return Rgba{p[0], p[1], p[2]};
+    };
+    EXPECT_TRUE(near(shown(), {200, 0, 0}, 8)) << describe(shown());
+    // A lost device: the frames after it draw with the renderer made in its place.
+    SDL_Renderer* sdl = SDL_GetRenderer(app.window());
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    SDL_RenderPresent(sdl);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    frames = 0;
+    app.run(engine, [&] { return ++frames < 4; });
+    EXPECT_TRUE(near(shown(), {200, 0, 0}, 8)) << describe(shown());
   }
   closeMixer();
   unsetenv("SDL_DISKAUDIOFILE");
