@@ -72,6 +72,9 @@ class StreamDecoder {
   }
 
   bool open(const std::string& path, const StreamFormat& out) {
+    // Each pass opens the file again: the decoder's notes on its first frames would repeat.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
     out_ = out;
     // Without blocking, and only a regular file: a pipe would hold the worker on its open.
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -108,7 +111,13 @@ class StreamDecoder {
                                          &codec_->ch_layout, codec_->sample_fmt,
                                          codec_->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&layout);
-    if (made < 0 || swr_init(swr_) < 0) return false;
+    if (made < 0) return false;
+    // A mono file plays at full level on every side, as the mixer converts a whole sound.
+    if (codec_->ch_layout.nb_channels == 1) {
+      const std::vector<double> matrix(static_cast<std::size_t>(out_.channels), 1.0);
+      if (swr_set_matrix(swr_, matrix.data(), 1) < 0) return false;
+    }
+    if (swr_init(swr_) < 0) return false;
     frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
     return frame_ && packet_;
