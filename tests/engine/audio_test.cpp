@@ -280,11 +280,21 @@ TEST_F(AudioTest, ASoundLongerThanTheWholeLimitIsStreamedWithItsWholeLength) {
   EXPECT_TRUE(s->streamed);
   EXPECT_NEAR(s->lengthMs, 1500, 0.1);
   EXPECT_EQ(lines, std::vector<std::string>{"audio load long.wav"}) << "nothing on the console";
-  // It plays by its length like any sound: loops 1 is two passes.
+  // It plays by its length like any sound: loops 1 is two passes, a pause holds its place, a
+  // rewind starts it again.
   audio.play(3, s, 1);
-  at(2990);
+  at(1000);
+  audio.pause(3);
+  at(2000);
+  EXPECT_TRUE(audio.paused(3));
+  audio.resume(3);
+  at(3990);
   EXPECT_TRUE(audio.inUse(3));
-  at(3010);
+  EXPECT_NEAR(mixer.playedMs(3), 2990, 1);
+  audio.rewind(3);
+  at(6980);
+  EXPECT_TRUE(audio.inUse(3));
+  at(7010);
   EXPECT_FALSE(audio.inUse(3));
   // At the limit it is decoded whole.
   SoundHandle atLimit = sound("limit.wav", 1000);

@@ -253,7 +253,10 @@ TEST(LongSound, HasTheSameLengthOnBothBackends) {
   for (std::size_t i = 0; i < samples.size(); ++i)
     samples[i] = float(0.3 * std::sin(2 * std::numbers::pi * 440 * double(i) / kRate));
   ASSERT_EQ(assetgen::writeStereoMp3(dir.file("long.mp3"), samples), "");
-  setLongestWholeSoundMs(1000);
+  struct Limit {
+    Limit() { setLongestWholeSoundMs(1000); }
+    ~Limit() { setLongestWholeSoundMs(kLongestWholeSoundMs); }
+  } limit;
   ASSERT_TRUE(openMixer(true));
   Micros clock = 0;
   Audio window(std::make_unique<sdl::SdlMixer>(), &clock);
@@ -267,5 +270,4 @@ TEST(LongSound, HasTheSameLengthOnBothBackends) {
     EXPECT_EQ(a->lengthMs, b->lengthMs);
     EXPECT_NEAR(a->lengthMs, file == std::string("long.wav") ? 2000 : 3000, 60);
   }
-  setLongestWholeSoundMs(kLongestWholeSoundMs);
 }
