@@ -92,6 +92,10 @@ class DriverSession::Impl {
     rt_ = std::make_unique<folio::Runtime>(*h_.engine);
     folio::defineBook(*rt_, pages);
     if (options.setup) options.setup(*rt_);
+    if (const auto& first = rt_->pages[1]) {
+      folio::decodeFirstPictures(*h_.engine, *first);
+      folio::decodeFirstSounds(*h_.engine, *first);
+    }
     folio::loadMain(*rt_);
   }
 

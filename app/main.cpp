@@ -6,12 +6,8 @@
 #include <vector>
 
 #include "app/quit_signals.h"
-#include "book/book.h"
+#include "app/window_book.h"
 #include "engine/headless/raster.h"
-#include "engine/sdl/sdl_app.h"
-#include "folio/book_setup.h"
-#include "folio/runtime.h"
-#include "folio/startup.h"
 
 namespace {
 
@@ -95,25 +91,27 @@ int main(int argc, char** argv) {
   if (o.sdl.resources.empty() && std::filesystem::is_directory(TUNEVALE_DEFAULT_RESOURCES))
     o.sdl.resources = TUNEVALE_DEFAULT_RESOURCES;
 #endif
-  engine::sdl::SdlApp window;
-  if (!window.open(o.sdl)) {
-    std::cerr << "error: " << window.error() << "\n";
-    return 1;
-  }
   int status = 0;
   {
-    engine::Engine engine(window.backend());
-    if (o.trace) {
-      engine.trace = [&engine](const std::string& line) {
-        std::cout << engine.now() / 1000 << ' ' << line << '\n' << std::flush;
-      };
-    } else {
-      engine.consoleSink = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
+    app::WindowBook book;
+    app::StartHooks hooks;
+    hooks.engine = [&o](engine::Engine& engine) {
+      if (o.trace) {
+        engine.trace = [&engine](const std::string& line) {
+          std::cout << engine.now() / 1000 << ' ' << line << '\n' << std::flush;
+        };
+      } else {
+        engine.consoleSink = [](const std::string& line) {
+          std::cout << line << '\n' << std::flush;
+        };
+      }
+    };
+    if (!book.start(o.sdl, hooks)) {
+      std::cerr << "error: " << book.error() << "\n";
+      return 1;
     }
-    window.prepare(engine);
-    folio::Runtime rt(engine);
-    folio::defineBook(rt, book::pages());
-    folio::loadMain(rt);
+    engine::Engine& engine = book.engine();
+    engine::sdl::SdlApp& window = book.window();
     bool shot = o.screenshotAt < 0;
     window.run(engine, [&] {
       const double ms = static_cast<double>(engine.now()) / 1000.0;

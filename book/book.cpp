@@ -8,6 +8,10 @@
 
 namespace book {
 
+folio::PageData firstPage() {
+  return coverPage();
+}
+
 std::vector<folio::PageData> pages() {
   std::vector<folio::PageData> all;
   for (int n = 1; n <= kPages; ++n) all.push_back(folio::PageData{n, {}, {}});
@@ -17,7 +21,7 @@ std::vector<folio::PageData> pages() {
       throw std::logic_error("page " + std::to_string(page.number) + " is written twice");
     slot = std::move(page);
   };
-  put(coverPage());
+  put(firstPage());
   put(creditsPage());
   for (auto* group : {pondMapPages, pondScenePages, listeningPages, keyboardPages, promotionPages,
                       familyPages, italianPortugueseFamilyPages, startPages, overviewPages,

@@ -12,4 +12,8 @@ constexpr int kPages = 58;
 // Every page 1..58 in page order; a page not written yet has no layers and no events.
 std::vector<folio::PageData> pages();
 
+// Page 1 as pages() has it, made alone in a fraction of the time: its files can decode while
+// the rest of the book is made.
+folio::PageData firstPage();
+
 }  // namespace book

@@ -1,5 +1,9 @@
 #include "folio/startup.h"
 
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/engine.h"
 #include "engine/system.h"
 #include "folio/actions/page_commands.h"
 #include "folio/actions/read_along_steps.h"
@@ -380,19 +384,43 @@ void loadMain(Runtime& rt) {
   });
   Runtime* r = &rt;
   rt.engine.startTimer(100, [r] { startRoutine(*r); });
-  // The first page's pictures and sounds decode on the workers while the start routine waits.
-  if (rt.pages[1]) {
-    const std::string resources = rt.engine.system().folders().resources;
-    const AssetFolders folders{resources.empty() ? kImgDir : resources + "/" + kImgDir,
-                               resources.empty() ? kSpriteDir : resources + "/" + kSpriteDir};
-    rt.engine.pictures().use(pictureUsesOf(folders, *rt.pages[1]));
-    rt.engine.pictures().preload(picturesOf(folders, *rt.pages[1]));
-    std::vector<std::string> sounds;
-    for (const auto& l : rt.pages[1]->layers)
-      if (const auto* so = std::get_if<SoundLayer>(&l.data))
-        sounds.push_back((resources.empty() ? "" : resources + "/") + kAudioDir + so->file);
-    rt.engine.audio().cache().prefetch(sounds);
+}
+
+namespace {
+
+// The resource folder's path of a file in one of the book's asset folders, as the start routine
+// will set them.
+std::string assetPath(engine::Engine& e, const char* folder, const std::string& file) {
+  const std::string resources = e.system().folders().resources;
+  return (resources.empty() ? "" : resources + "/") + folder + file;
+}
+
+}  // namespace
+
+void decodeFirstPictures(engine::Engine& e, const PageData& first) {
+  const AssetFolders folders{assetPath(e, kImgDir, ""), assetPath(e, kSpriteDir, "")};
+  e.pictures().use(pictureUsesOf(folders, first));
+  // Largest first: the longest decode, which the page cannot be shown without, starts at once
+  // and the small ones fill in beside it.
+  std::vector<std::pair<std::uintmax_t, std::string>> bySize;
+  for (auto& f : picturesOf(folders, first)) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(f, ec);
+    bySize.emplace_back(ec ? 0 : size, std::move(f));
   }
+  std::stable_sort(bySize.begin(), bySize.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::string> files;
+  for (auto& [_, f] : bySize) files.push_back(std::move(f));
+  e.pictures().preload(files);
+}
+
+void decodeFirstSounds(engine::Engine& e, const PageData& first) {
+  std::vector<std::string> sounds;
+  for (const auto& l : first.layers)
+    if (const auto* so = std::get_if<SoundLayer>(&l.data))
+      sounds.push_back(assetPath(e, kAudioDir, so->file));
+  e.audio().cache().prefetch(sounds);
 }
 
 }  // namespace folio

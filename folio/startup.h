@@ -10,7 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "folio/page_data.h"
 #include "folio/wirework.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace folio {
 
@@ -69,5 +74,11 @@ void defineFrameworkModules(Runtime& rt);
 
 // What the engine does when it loads the entry module `main`.
 void loadMain(Runtime& rt);
+
+// The first page's files, decoded ahead on the engine's workers while the rest of the program
+// starts (without workers, pictures decode here and sounds not at all): its pictures, and its
+// sounds once a sound worker runs. Paths are as the start routine will set the asset folders.
+void decodeFirstPictures(engine::Engine& e, const PageData& first);
+void decodeFirstSounds(engine::Engine& e, const PageData& first);
 
 }  // namespace folio

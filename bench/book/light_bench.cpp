@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/window_book.h"
 #include "book/book.h"
 #include "engine/headless/headless.h"
 #include "engine/sdl/sdl_app.h"
@@ -225,6 +226,8 @@ void headlessTour(const Settings& s) {
   e.setMemoryBudget(window.memoryBudget);
   e.pictures().setOutputScale(window.width / 2048.0);
   e.startDecoding(window.decodeThreads);
+  folio::decodeFirstPictures(e, *pageData(1));
+  folio::decodeFirstSounds(e, *pageData(1));
   std::optional<Clock::time_point> shownAt;
   e.trace = [&](const std::string& line) {
     if (line.find(" show-did") != std::string::npos) shownAt = Clock::now();
@@ -330,47 +333,64 @@ double pureDecodeOfPageOne(const Settings& s, int workers) {
   return msSince(t0);
 }
 
-// Start-up to page 1 shown, in ms; with `tour`, also the tour and page 50.
+// Start-up to page 1 shown, in ms, along the window program's own start; with `tour`, also the
+// tour and page 50, else where the start-up went.
 double windowRun(const Settings& s, bool tour) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const fs::path docs = fs::temp_directory_path() / ("book-bench-w-" + std::to_string(getpid()));
   fs::create_directories(docs);
+  pages();  // the tour's own copy, made before the clock starts
   const auto t0 = Clock::now();
   engine::sdl::SdlOptions o;
   o.resources = s.assets;
   o.documents = docs.string();
   o.vsync = false;
-  engine::sdl::SdlApp window;
-  if (!window.open(o)) {
-    std::fprintf(stderr, "book-bench: no window: %s\n", window.error().c_str());
-    std::exit(1);
-  }
   std::optional<Clock::time_point> shownAt;
   double startupMs = 0;
   Figures f;
   std::vector<double> frames50;
   Figures withDrawing, longestFrames;
+  // Milliseconds from the start at which each step ended.
+  std::vector<std::pair<std::string, double>> steps;
+  auto stepDone = [&](const std::string& step) {
+    if (!tour) steps.emplace_back(step, msSince(t0));
+  };
+  bool building = false, drawnFirst = false;
   {
-    engine::Backend b = window.backend();
+    app::WindowBook book;
+    app::StartHooks hooks;
+    hooks.step = [&](const char* step) { stepDone(step); };
     Clock::time_point frameStart = Clock::now();
     std::vector<double>* frameLog = nullptr;
-    auto inner = b.render;
     std::vector<double>* drawLog = nullptr;
-    b.render = [&, inner](const engine::Group& stage) {
-      const auto drawStart = Clock::now();
-      inner(stage);
-      if (frameLog) frameLog->push_back(msSince(frameStart));
-      if (drawLog) drawLog->push_back(msSince(drawStart));
+    hooks.backend = [&](engine::Backend& b) {
+      b.render = [&, inner = b.render](const engine::Group& stage) {
+        const auto drawStart = Clock::now();
+        if (building && !drawnFirst) stepDone("page 1 built");
+        inner(stage);
+        if (building && !drawnFirst) {
+          drawnFirst = true;
+          stepDone("first frame drawn");
+        }
+        if (frameLog) frameLog->push_back(msSince(frameStart));
+        if (drawLog) drawLog->push_back(msSince(drawStart));
+      };
     };
-    engine::Engine e(std::move(b));
-    e.trace = [&](const std::string& line) {
-      if (line.find(" show-did") != std::string::npos) shownAt = Clock::now();
+    hooks.engine = [&](engine::Engine& e) {
+      e.trace = [&](const std::string& line) {
+        if (line.rfind("console Application::name:", 0) == 0) stepDone("start routine");
+        if (line == "scene views.page01Scene create") building = true;
+        if (line.find(" show-did") != std::string::npos) shownAt = Clock::now();
+      };
     };
-    window.prepare(e);
-    folio::Runtime rt(e);
-    folio::defineBook(rt, pages());
-    folio::loadMain(rt);
+    if (!book.start(o, hooks)) {
+      std::fprintf(stderr, "book-bench: no window: %s\n", book.error().c_str());
+      std::exit(1);
+    }
+    engine::sdl::SdlApp& window = book.window();
+    engine::Engine& e = book.engine();
+    folio::Runtime& rt = book.runtime();
     Tourist tourist(s.tours);
     auto lib = rt.modules.require<folio::ActionLibrary>("commands/folio/actionCommand");
     enum class Phase { Start, Settle, Turning, Page50, Done } phase = Phase::Start;
@@ -386,6 +406,7 @@ double windowRun(const Settings& s, bool tour) {
         case Phase::Start:
           if (shownAt && rt.shownPageNumber() == 1 && !e.scenes().changing()) {
             startupMs = std::chrono::duration<double, std::milli>(*shownAt - t0).count();
+            steps.emplace_back("shown", startupMs);
             if (!tour) return false;
             if (s.only == "frame") {
               lib->gotoPage(50, "", 0, 0);
@@ -461,7 +482,12 @@ double windowRun(const Settings& s, bool tour) {
     });
   }
   fs::remove_all(docs);
-  if (!tour) return startupMs;
+  if (!tour) {
+    std::printf("window start-up, ms from the start at the end of each step:");
+    for (const auto& [step, ms] : steps) std::printf(" %s %.0f;", step.c_str(), ms);
+    std::printf("\n");
+    return startupMs;
+  }
   printTurns("window (turn without drawing)", f, s.tours);
   withDrawing.peakMiB = longestFrames.peakMiB = f.peakMiB;
   withDrawing.endMiB = longestFrames.endMiB = f.endMiB;

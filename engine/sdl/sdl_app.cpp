@@ -37,7 +37,13 @@ void SdlApp::say(const std::string& text) {
 }
 
 bool SdlApp::open(const SdlOptions& options) {
-  if (window_) {
+  if (!openDisplay(options) || !openWindow()) return false;
+  openSound();
+  return true;
+}
+
+bool SdlApp::openDisplay(const SdlOptions& options) {
+  if (videoInit_) {
     error_ = "the window is open already";
     return false;
   }
@@ -64,31 +70,6 @@ bool SdlApp::open(const SdlOptions& options) {
              "); set DISPLAY or WAYLAND_DISPLAY, or run with --offscreen";
     return false;
   }
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.width, options.height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) {
-    error_ = std::string("no window: ") + SDL_GetError();
-    return false;
-  }
-  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  for (Uint32 flags : {SDL_RENDERER_ACCELERATED | vsync, Uint32{SDL_RENDERER_ACCELERATED},
-                       SDL_RENDERER_SOFTWARE | vsync, Uint32{SDL_RENDERER_SOFTWARE}}) {
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
-    if (sdlRenderer_) break;
-  }
-  if (!sdlRenderer_) {
-    error_ = std::string("no renderer: ") + SDL_GetError();
-    return false;
-  }
-  renderer_ = std::make_shared<SdlRenderer>(sdlRenderer_, options.smooth);
-
-  bool dummy = false;
-  if (!openMixer(options.silent, &dummy))
-    notes_.push_back("no sound at all: the book runs silent");
-  else if (dummy && !options.silent)
-    notes_.push_back("no audio device: the book runs silent");
-  silent_ = dummy || options.silent;
 
   // Folders are named without a closing slash; the book adds its own.
   auto plain = [](std::string path) {
@@ -117,19 +98,64 @@ bool SdlApp::open(const SdlOptions& options) {
   return true;
 }
 
+bool SdlApp::openWindow() {
+  if (window_ || !videoInit_) {
+    error_ = window_ ? "the window is open already" : "no display opened";
+    return false;
+  }
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options_.width, options_.height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error_ = std::string("no window: ") + SDL_GetError();
+    return false;
+  }
+  if (system_) system_->setWindow(window_);
+  const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  for (Uint32 flags : {SDL_RENDERER_ACCELERATED | vsync, Uint32{SDL_RENDERER_ACCELERATED},
+                       SDL_RENDERER_SOFTWARE | vsync, Uint32{SDL_RENDERER_SOFTWARE}}) {
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (sdlRenderer_) break;
+  }
+  if (!sdlRenderer_) {
+    error_ = std::string("no renderer: ") + SDL_GetError();
+    return false;
+  }
+  renderer_ = std::make_shared<SdlRenderer>(sdlRenderer_, options_.smooth);
+  if (prepared_) {
+    renderer_->dropPixelsAfterUpload = true;
+    // The output may hold more pixels than the window size asked for (a dense screen).
+    fitPictures(*prepared_);
+  }
+  return true;
+}
+
+void SdlApp::openSound() {
+  if (soundOpen_) return;
+  bool dummy = false;
+  // Told before the folders' notes.
+  if (!openMixer(options_.silent, &dummy))
+    notes_.insert(notes_.begin(), "no sound at all: the book runs silent");
+  else if (dummy && !options_.silent)
+    notes_.insert(notes_.begin(), "no audio device: the book runs silent");
+  silent_ = dummy || options_.silent;
+  soundOpen_ = true;
+  if (prepared_) prepared_->audio().cache().startWorker();
+}
+
 Backend SdlApp::backend() {
   Backend b;
   b.mixer = std::make_unique<SdlMixer>();
   auto system = std::make_unique<SdlSystem>(window_, folders_, alerts_);
   system_ = system.get();
   b.system = std::move(system);
-  std::weak_ptr<SdlRenderer> weak = renderer_;
-  b.render = [weak, alerts = alerts_, sdl = sdlRenderer_](const Group& stage) {
-    if (auto r = weak.lock()) {
-      r->draw(stage);
-      alerts->draw(sdl);
-      r->present();
-    }
+  // The renderer of the moment: the window may open after the engine is made, and a device
+  // reset makes a new one.
+  b.render = [this](const Group& stage) {
+    if (!renderer_) return;
+    renderer_->draw(stage);
+    alerts_->draw(sdlRenderer_);
+    renderer_->present();
   };
   return b;
 }
@@ -253,13 +279,16 @@ void SdlApp::prepare(Engine& engine) {
   if (renderer_) renderer_->dropPixelsAfterUpload = true;
   fitPictures(engine);
   engine.setMemoryBudget(options_.memoryBudget);
-  engine.startDecoding(options_.decodeThreads);
+  engine.pictures().startWorkers(options_.decodeThreads);
+  // A sound decoded before the mixer is open would open a silent one in its place.
+  if (soundOpen_) engine.audio().cache().startWorker();
 }
 
 void SdlApp::fitPictures(Engine& engine) {
-  int w = 0, h = 0;
-  if (!sdlRenderer_ || SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0)
-    return;
+  // Until the renderer tells its output, the window's size as asked.
+  int w = options_.width, h = options_.height;
+  if (sdlRenderer_ && SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0) return;
+  if (w <= 0 || h <= 0) return;
   engine.pictures().setOutputScale(std::max(w / kContentWidth, h / kContentHeight));
 }
 

@@ -41,7 +41,9 @@ struct SdlOptions {
 };
 
 // Usage: open(), make the Engine from backend(), run(engine). The Engine must be destroyed
-// before this object: its mixer and device belong to this window.
+// before this object: its mixer, device and screen belong to this window. A program that
+// decodes while the window opens takes open()'s steps one by one: openDisplay(), the Engine
+// from backend() and prepare(), openWindow(), openSound().
 class SdlApp {
  public:
   SdlApp();
@@ -54,7 +56,16 @@ class SdlApp {
   bool open(const SdlOptions& options);
   const std::string& error() const { return error_; }
 
-  // The mixer, the device and the screen for one Engine.
+  // SDL's video and the folders; false with error() "no display: ..." when there is no display
+  // to show the book on.
+  bool openDisplay(const SdlOptions& options);
+  // The window and its renderer; false with error() when either cannot be made.
+  bool openWindow();
+  // Sound; without a device the book runs silent (told on the console once run() starts).
+  void openSound();
+
+  // The mixer, the device and the screen for one Engine; once the display is open, before or
+  // after the window.
   Backend backend();
 
   // Frames at 60 a second on the real clock, until the window is closed, an exit is requested
@@ -63,7 +74,7 @@ class SdlApp {
 
   // Sets the engine's pictures and sounds up as this window wants them (budget, size, decoding
   // workers); run() does it when it has not been done. Before the book loads, so that its first
-  // page decodes while the book starts.
+  // page decodes while the book starts; sounds decode once sound is open.
   void prepare(Engine& engine);
 
   // One frame's input: events to the engine, in content coordinates. False once quitting.
@@ -89,7 +100,8 @@ class SdlApp {
   bool windowToContent(int wx, int wy, double& cx, double& cy) const;
   // A pointer at window point (wx, wy) or output fraction (fx, fy) for an open alert.
   bool alertPointer(double fx, double fy, bool down);
-  // Pictures are kept at the size the window shows them.
+  // Pictures are kept at the size the window shows them (before the window opens: at the size
+  // asked for).
   void fitPictures(Engine& engine);
   // Textures of pictures decoded ahead, made while the frame has time to spare.
   void uploadSome(Engine& engine, std::uint64_t frameStart);
@@ -105,6 +117,7 @@ class SdlApp {
   std::shared_ptr<AlertBox> alerts_;
   Folders folders_;
   bool silent_ = false;
+  bool soundOpen_ = false;
   std::vector<std::string> notes_;  // told on the console once run() starts
   std::function<void(const std::string&)> console_;
   std::map<Pointer, Press> presses_;

@@ -34,6 +34,8 @@ class SdlSystem : public System {
   void setMultitouch(bool) override {}
   void setIdleTimer(bool on) override;
   Folders folders() const override { return folders_; }
+  // The window, once it is open.
+  void setWindow(SDL_Window* window) { window_ = window; }
 
   // Reports the buttons pressed since the last call; `run` guards each report.
   void deliverAlerts(const std::function<void(const std::function<void()>&)>& run);
