@@ -3,7 +3,10 @@
 // pure decoding of page 1; peak memory around the tour; one frame on page 50 in the window.
 //
 //   book-bench [--assets DIR] [--gap-ms MS] [--tours N] [--only headless|window|startup|frame]
+//              [--video DRIVER]
 //
+// The window runs on SDL's dummy video driver (SDL's software renderer) unless --video names
+// another: "x11" on a running X server (Xvfb too) gives SDL's OpenGL renderer.
 // Each part runs in a process of its own, so that one part's memory is not another's.
 #include <SDL.h>
 #include <sys/wait.h>
@@ -49,6 +52,7 @@ struct Settings {
   double gapMs = 2000;
   int tours = 1;
   std::string only;
+  std::string video = "dummy";
 };
 
 const std::vector<folio::PageData>& pages() {
@@ -332,7 +336,7 @@ double pureDecodeOfPageOne(const Settings& s, int workers) {
 
 // Start-up to page 1 shown, in ms; with `tour`, also the tour and page 50.
 double windowRun(const Settings& s, bool tour) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_VIDEODRIVER", s.video.c_str(), 1);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const fs::path docs = fs::temp_directory_path() / ("book-bench-w-" + std::to_string(getpid()));
   fs::create_directories(docs);
@@ -345,6 +349,12 @@ double windowRun(const Settings& s, bool tour) {
   if (!window.open(o)) {
     std::fprintf(stderr, "book-bench: no window: %s\n", window.error().c_str());
     std::exit(1);
+  }
+  if (tour) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(SDL_GetRenderer(window.window()), &info) == 0)
+      std::printf("window on SDL's %s video driver, %s renderer\n", SDL_GetCurrentVideoDriver(),
+                  info.name);
   }
   std::optional<Clock::time_point> shownAt;
   double startupMs = 0;
@@ -531,10 +541,12 @@ int main(int argc, char** argv) {
       s.tours = std::stoi(v);
     else if (a == "--only")
       s.only = v;
+    else if (a == "--video")
+      s.video = v;
     else {
       std::fprintf(stderr,
                    "usage: book-bench [--assets DIR] [--gap-ms MS] [--tours N] [--only "
-                   "headless|window|startup]\n");
+                   "headless|window|startup|frame] [--video DRIVER]\n");
       return 2;
     }
   }
