@@ -62,16 +62,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool smooth)
     : renderer_(renderer), smooth_(smooth), graveyard_(std::make_shared<Graveyard>()) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-  // The software renderer blends straight from textures laid out as the window's pixels.
-  SDL_Window* window = SDL_RenderGetWindow(renderer_);
-  int bpp = 0;
-  Uint32 r = 0, g = 0, b = 0, a = 0;
-  if (software_ && window &&
-      SDL_PixelFormatEnumToMasks(SDL_GetWindowPixelFormat(window), &bpp, &r, &g, &b, &a) &&
-      bpp >= 24 && SDL_BYTESPERPIXEL(SDL_GetWindowPixelFormat(window)) == 4) {
-    const Uint32 withAlpha = SDL_MasksToPixelFormatEnum(32, r, g, b, ~(r | g | b));
-    if (withAlpha != SDL_PIXELFORMAT_UNKNOWN) textureFormat_ = withAlpha;
-  }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -93,31 +83,14 @@ void SdlRenderer::upload(const Picture& picture) {
 
 namespace {
 
-// A texture of the picture's pixels (RGBA) in `format`; nullptr when SDL cannot make one.
-SDL_Texture* makeTexture(SDL_Renderer* renderer, Uint32 format, int w, int h,
+// A texture of the picture's RGBA pixels; nullptr when SDL cannot make one. The software
+// renderer's textures are its own surfaces, which a streaming one lets us read.
+SDL_Texture* makeTexture(SDL_Renderer* renderer, bool software, int w, int h,
                          const std::uint8_t* pixels) {
-  const int pitch = w * 4;
-  if (format == SDL_PIXELFORMAT_RGBA32) {
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (t && SDL_UpdateTexture(t, nullptr, pixels, pitch) != 0) {
-      SDL_DestroyTexture(t);
-      return nullptr;
-    }
-    return t;
-  }
-  // Converted straight into the texture's memory: no copy of the picture in between.
-  SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
-  void* into = nullptr;
-  int intoPitch = 0;
-  if (!t || SDL_LockTexture(t, nullptr, &into, &intoPitch) != 0) {
-    if (t) SDL_DestroyTexture(t);
-    return nullptr;
-  }
-  const int converted =
-      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels, pitch, format, into, intoPitch);
-  SDL_UnlockTexture(t);
-  if (converted != 0) {
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                        software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+  if (t && SDL_UpdateTexture(t, nullptr, pixels, w * 4) != 0) {
     SDL_DestroyTexture(t);
     return nullptr;
   }
@@ -146,8 +119,7 @@ SdlRenderer::Uploaded* SdlRenderer::textureFor(const Picture& picture) {
     pixels = nullptr;
   }
   SDL_Texture* t =
-      pixels ? makeTexture(renderer_, textureFormat_, picture.width, picture.height, pixels)
-             : nullptr;
+      pixels ? makeTexture(renderer_, software_, picture.width, picture.height, pixels) : nullptr;
   if (t) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     // The software renderer shows the nearest texel, as its triangles always did: scaled

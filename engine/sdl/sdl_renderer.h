@@ -60,8 +60,6 @@ class SdlRenderer {
   // SDL's software renderer draws triangles pixel by pixel without its blitters: upright items
   // go to copies and fills instead, which it draws far faster.
   bool software_ = false;
-  // The renderer's own pixel layout, so that neither SDL nor its blitters convert when drawing.
-  Uint32 textureFormat_ = SDL_PIXELFORMAT_RGBA32;
   std::optional<SDL_Rect> clip_;  // the clip rectangle set on the renderer now
   int outputW_ = 0, outputH_ = 0;
   std::uint64_t draws_ = 0;
