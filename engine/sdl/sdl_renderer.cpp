@@ -277,7 +277,8 @@ void SdlRenderer::drawGeometry(const DrawItem& item, const Affine& m, Uploaded* 
 
 void SdlRenderer::draw(const Group& stage) {
   graveyard_->destroyDead();
-  setClip(nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clip_.reset();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -313,7 +314,6 @@ void SdlRenderer::draw(const Group& stage) {
     drawGeometry(item, m, up, color);
   }
   setClip(nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // Scaled copies that this frame did not show go.
   std::erase_if(scaledOnes_, [&](const std::weak_ptr<Uploaded>& weak) {
     const auto up = weak.lock();
