@@ -393,5 +393,9 @@ TEST_F(WindowRenderer, DrawsUprightAndTurnedItemsAsTheSoftwareRendererDoes) {
     const Rgba got = pixelAt(shot, c.probe.x, c.probe.y);
     EXPECT_TRUE(near(got, c.probe.want, 3))
         << c.what << ", " << c.probe.what << ": got " << describe(got);
+    // Drawn again and again, a scaled picture comes from the copy kept at its size.
+    r.draw(stage);
+    r.draw(stage);
+    EXPECT_EQ(differing(r.readPixels(), shot, 3), 0) << c.what << ", drawn again";
   }
 }
