@@ -3,7 +3,10 @@
 // pure decoding of page 1; peak memory around the tour; one frame on page 50 in the window.
 //
 //   book-bench [--assets DIR] [--gap-ms MS] [--tours N] [--only headless|window|startup|frame]
+//              [--video DRIVER]
 //
+// The window runs on SDL's dummy video driver (SDL's software renderer) unless --video names
+// another: "x11" on a running X server (Xvfb too) gives SDL's OpenGL renderer.
 // Each part runs in a process of its own, so that one part's memory is not another's.
 #include <SDL.h>
 #include <sys/wait.h>
@@ -50,6 +53,7 @@ struct Settings {
   double gapMs = 2000;
   int tours = 1;
   std::string only;
+  std::string video = "dummy";
 };
 
 const std::vector<folio::PageData>& pages() {
@@ -336,7 +340,7 @@ double pureDecodeOfPageOne(const Settings& s, int workers) {
 // Start-up to page 1 shown, in ms, along the window program's own start; with `tour`, also the
 // tour and page 50, else where the start-up went.
 double windowRun(const Settings& s, bool tour) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_VIDEODRIVER", s.video.c_str(), 1);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const fs::path docs = fs::temp_directory_path() / ("book-bench-w-" + std::to_string(getpid()));
   fs::create_directories(docs);
@@ -389,6 +393,12 @@ double windowRun(const Settings& s, bool tour) {
       std::exit(1);
     }
     engine::sdl::SdlApp& window = book.window();
+    if (tour) {
+      SDL_RendererInfo info;
+      if (SDL_GetRendererInfo(SDL_GetRenderer(window.window()), &info) == 0)
+        std::printf("window on SDL's %s video driver, %s renderer\n", SDL_GetCurrentVideoDriver(),
+                    info.name);
+    }
     engine::Engine& e = book.engine();
     folio::Runtime& rt = book.runtime();
     Tourist tourist(s.tours);
@@ -557,10 +567,12 @@ int main(int argc, char** argv) {
       s.tours = std::stoi(v);
     else if (a == "--only")
       s.only = v;
+    else if (a == "--video")
+      s.video = v;
     else {
       std::fprintf(stderr,
                    "usage: book-bench [--assets DIR] [--gap-ms MS] [--tours N] [--only "
-                   "headless|window|startup]\n");
+                   "headless|window|startup|frame] [--video DRIVER]\n");
       return 2;
     }
   }

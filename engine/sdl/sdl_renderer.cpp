@@ -31,15 +31,38 @@ struct SdlRenderer::Graveyard {
   }
 };
 
-// What Picture::texture holds: the texture and the renderer it belongs to.
+// What Picture::texture holds: the texture and the renderer it belongs to, with the
+// modulation and blending last set on it (SDL is told only of changes).
 struct SdlRenderer::Uploaded {
   SDL_Texture* texture = nullptr;  // nullptr: the upload failed, and is not tried again
   std::shared_ptr<Graveyard> owner;
+  SDL_Color mod{255, 255, 255, 255};
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  // A part of the picture at the size it was drawn, kept while it is drawn so frame after
+  // frame: the software renderer then copies it unscaled, several times faster than scaling.
+  std::unique_ptr<Uploaded> scaled;
+  SDL_Rect part{};  // of this texture, that `scaled` shows, or was last asked for
+  int partW = 0, partH = 0;
+  std::uint64_t usedAt = 0;  // the draw that last showed `scaled`
+  std::weak_ptr<Uploaded> self;
+
   ~Uploaded() { owner->bury(texture); }
+
+  void set(SDL_Color want, SDL_BlendMode mode) {
+    if (want.r != mod.r || want.g != mod.g || want.b != mod.b)
+      SDL_SetTextureColorMod(texture, want.r, want.g, want.b);
+    if (want.a != mod.a) SDL_SetTextureAlphaMod(texture, want.a);
+    if (mode != blend) SDL_SetTextureBlendMode(texture, mode);
+    mod = want;
+    blend = mode;
+  }
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool smooth)
-    : renderer_(renderer), smooth_(smooth), graveyard_(std::make_shared<Graveyard>()) {}
+    : renderer_(renderer), smooth_(smooth), graveyard_(std::make_shared<Graveyard>()) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlRenderer::~SdlRenderer() {
   graveyard_->destroyDead();
@@ -58,11 +81,30 @@ void SdlRenderer::upload(const Picture& picture) {
   textureFor(picture);
 }
 
-SDL_Texture* SdlRenderer::textureFor(const Picture& picture) {
+namespace {
+
+// A texture of the picture's RGBA pixels; nullptr when SDL cannot make one. The software
+// renderer's textures are its own surfaces, which a streaming one lets us read.
+SDL_Texture* makeTexture(SDL_Renderer* renderer, bool software, int w, int h,
+                         const std::uint8_t* pixels) {
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                        software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+  if (t && SDL_UpdateTexture(t, nullptr, pixels, w * 4) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  return t;
+}
+
+}  // namespace
+
+SdlRenderer::Uploaded* SdlRenderer::textureFor(const Picture& picture) {
   if (auto* up = static_cast<Uploaded*>(picture.texture.get()); up && up->owner == graveyard_)
-    return up->texture;
+    return up->texture ? up : nullptr;
   auto up = std::make_shared<Uploaded>();
   up->owner = graveyard_;
+  up->self = up;
   // Pixels that went to an earlier renderer's texture come from the file again.
   PictureHandle again;
   const std::uint8_t* pixels = picture.rgba.data();
@@ -76,47 +118,181 @@ SDL_Texture* SdlRenderer::textureFor(const Picture& picture) {
   } else if (picture.rgba.size() < picture.bytes()) {
     pixels = nullptr;
   }
-  SDL_Texture* t = pixels
-                       ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, picture.width, picture.height)
-                       : nullptr;
-  if (t && SDL_UpdateTexture(t, nullptr, pixels, picture.width * 4) == 0) {
+  SDL_Texture* t =
+      pixels ? makeTexture(renderer_, software_, picture.width, picture.height, pixels) : nullptr;
+  if (t) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    // The software renderer shows the nearest texel, as its triangles always did: scaled
+    // copies that filter would go through new surfaces on every copy there.
+    SDL_SetTextureScaleMode(t, smooth_ && !software_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     up->texture = t;
     // A picture that no file holds (drawn text) could not be made again.
     if (dropPixelsAfterUpload && !picture.path.empty())
       std::vector<std::uint8_t>().swap(picture.rgba);
   } else {
-    if (t) SDL_DestroyTexture(t);
     say("picture " + picture.path + " cannot be shown: " + SDL_GetError());
   }
   picture.texture = up;
-  return up->texture;
+  return up->texture ? up.get() : nullptr;
 }
 
-void SdlRenderer::draw(const Group& stage) {
-  graveyard_->destroyDead();
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-  const Affine view = contentToOutput(w, h);
+void SdlRenderer::setClip(const SDL_Rect* clip) {
+  if (!clip && !clip_) return;
+  if (clip && clip_ && clip->x == clip_->x && clip->y == clip_->y && clip->w == clip_->w &&
+      clip->h == clip_->h)
+    return;
+  SDL_RenderSetClipRect(renderer_, clip);
+  clip_ = clip ? std::optional<SDL_Rect>(*clip) : std::nullopt;
+}
+
+bool SdlRenderer::drawUpright(const DrawItem& item, const Affine& m, Uploaded* up,
+                              SDL_Color color) {
+  if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
+  // The output pixels whose centres the item covers, as the triangles would fill them.
+  const PixelRect px = clipPixels({0, 0, item.width, item.height}, m);
+  if (px.x1 <= px.x0 || px.y1 <= px.y0) return true;
+  const SDL_Rect dst{px.x0, px.y0, px.x1 - px.x0, px.y1 - px.y0};
+  const SDL_BlendMode mode = item.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  if (!up) {
+    // An opaque fill replaces what lies below: the same pixels without blending.
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               color.a == 255 && !item.additive ? SDL_BLENDMODE_NONE : mode);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    return SDL_RenderFillRect(renderer_, &dst) == 0;
+  }
+  const auto x0 = std::lround(item.srcX), y0 = std::lround(item.srcY);
+  const SDL_Rect src{static_cast<int>(x0), static_cast<int>(y0),
+                     static_cast<int>(std::lround(item.srcX + item.srcW) - x0),
+                     static_cast<int>(std::lround(item.srcY + item.srcH) - y0)};
+  if (src.w <= 0 || src.h <= 0) return true;
+  // SDL cuts a scaled copy to a clip in the picture's pixels, rounded, which moves its texels;
+  // the triangles keep them where they were. (Past the output's edge SDL scales the whole
+  // copy first and then cuts it, exactly.)
+  if ((src.w != dst.w || src.h != dst.h) && clip_ &&
+      (dst.x < clip_->x || dst.y < clip_->y || dst.x + dst.w > clip_->x + clip_->w ||
+       dst.y + dst.h > clip_->y + clip_->h))
+    return false;
+  if (src.w != dst.w || src.h != dst.h) {
+    if (Uploaded* copy = scaledCopy(*up, src, dst.w, dst.h)) {
+      copy->set(color, mode);
+      return SDL_RenderCopy(renderer_, copy->texture, nullptr, &dst) == 0;
+    }
+  }
+  up->set(color, mode);
+  return SDL_RenderCopy(renderer_, up->texture, &src, &dst) == 0;
+}
+
+SdlRenderer::Uploaded* SdlRenderer::scaledCopy(Uploaded& up, const SDL_Rect& src, int w, int h) {
+  const bool same = src.x == up.part.x && src.y == up.part.y && src.w == up.part.w &&
+                    src.h == up.part.h && w == up.partW && h == up.partH;
+  if (same && up.scaled) {
+    up.usedAt = draws_;
+    return up.scaled.get();
+  }
+  // Made the second time running that the same part is drawn at the same size: a sprite that
+  // changes frame on every draw, or a picture that grows, is not scaled twice.
+  up.part = src;
+  up.partW = w;
+  up.partH = h;
+  up.scaled.reset();
+  if (!same || static_cast<long>(w) * h > static_cast<long>(outputW_) * outputH_) return nullptr;
+  Uint32 format = 0;
+  int access = 0, tw = 0, th = 0;
+  if (SDL_QueryTexture(up.texture, &format, &access, &tw, &th) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING)
+    return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+  void *from = nullptr, *into = nullptr;
+  int fromPitch = 0, intoPitch = 0;
+  if (!t) return nullptr;
+  bool made = false;
+  if (SDL_LockTexture(up.texture, nullptr, &from, &fromPitch) == 0) {
+    if (SDL_LockTexture(t, nullptr, &into, &intoPitch) == 0) {
+      SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(from, tw, th, 32, fromPitch, format);
+      SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(into, w, h, 32, intoPitch, format);
+      if (a && b && SDL_SetSurfaceBlendMode(a, SDL_BLENDMODE_NONE) == 0) {
+        SDL_Rect whole{0, 0, w, h};
+        SDL_Rect part = src;
+        made = SDL_BlitScaled(a, &part, b, &whole) == 0;
+      }
+      SDL_FreeSurface(a);
+      SDL_FreeSurface(b);
+      SDL_UnlockTexture(t);
+    }
+    SDL_UnlockTexture(up.texture);
+  }
+  if (!made) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  up.scaled = std::make_unique<Uploaded>();
+  up.scaled->owner = graveyard_;
+  up.scaled->texture = t;
+  up.usedAt = draws_;
+  scaledOnes_.push_back(up.self);
+  return up.scaled.get();
+}
+
+void SdlRenderer::drawGeometry(const DrawItem& item, const Affine& m, Uploaded* up,
+                               SDL_Color color) {
   // Four triangles around the centre rather than two: SDL's software renderer takes a pair of
   // triangles that makes an upright rectangle for a plain copy, and then shows a picture turned
   // by a quarter as if it were flipped.
   static constexpr int kIndices[12] = {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4};
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  if (up) {
+    const Picture& pic = *item.picture;
+    u0 = static_cast<float>(item.srcX / pic.width);
+    v0 = static_cast<float>(item.srcY / pic.height);
+    u1 = static_cast<float>((item.srcX + item.srcW) / pic.width);
+    v1 = static_cast<float>((item.srcY + item.srcH) / pic.height);
+  }
+  const double corners[5][2] = {{0, 0},
+                                {item.width, 0},
+                                {0, item.height},
+                                {item.width, item.height},
+                                {item.width / 2, item.height / 2}};
+  const float uv[5][2] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}, {(u0 + u1) / 2, (v0 + v1) / 2}};
+  SDL_Vertex v[5];
+  for (int i = 0; i < 5; ++i) {
+    double px, py;
+    m.apply(corners[i][0], corners[i][1], px, py);
+    v[i].position = {static_cast<float>(px), static_cast<float>(py)};
+    v[i].color = color;
+    v[i].tex_coord = {uv[i][0], uv[i][1]};
+  }
+  const SDL_BlendMode mode = item.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  // The vertices carry the colour; the texture's own modulation stays neutral.
+  if (up)
+    up->set({255, 255, 255, 255}, mode);
+  else
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+  if (SDL_RenderGeometry(renderer_, up ? up->texture : nullptr, v, 5, kIndices, 12) != 0 &&
+      !reportedDrawError_) {
+    reportedDrawError_ = true;
+    say(std::string("drawing failed: ") + SDL_GetError());
+  }
+}
+
+void SdlRenderer::draw(const Group& stage) {
+  graveyard_->destroyDead();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clip_.reset();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  outputW_ = w;
+  outputH_ = h;
+  ++draws_;
+  const Affine view = contentToOutput(w, h);
   for (const DrawItem& item : drawList(stage)) {
-    SDL_Texture* texture = nullptr;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    Uploaded* up = nullptr;
     if (item.picture) {
-      const Picture& pic = *item.picture;
-      texture = textureFor(pic);
-      if (!texture) continue;
-      u0 = static_cast<float>(item.srcX / pic.width);
-      v0 = static_cast<float>(item.srcY / pic.height);
-      u1 = static_cast<float>((item.srcX + item.srcW) / pic.width);
-      v1 = static_cast<float>((item.srcY + item.srcH) / pic.height);
+      up = textureFor(*item.picture);
+      if (!up) continue;
     }
     auto byte = [](double v) {
       return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
@@ -129,40 +305,23 @@ void SdlRenderer::draw(const Group& stage) {
       const PixelRect c = clipPixels(*item.clip, view);
       if (c.x1 <= c.x0 || c.y1 <= c.y0) continue;
       const SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
-      SDL_RenderSetClipRect(renderer_, &r);
+      setClip(&r);
     } else {
-      SDL_RenderSetClipRect(renderer_, nullptr);
+      setClip(nullptr);
     }
     const Affine m = view * item.toContent;
-    const double corners[5][2] = {{0, 0},
-                                  {item.width, 0},
-                                  {0, item.height},
-                                  {item.width, item.height},
-                                  {item.width / 2, item.height / 2}};
-    const float uv[5][2] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}, {(u0 + u1) / 2, (v0 + v1) / 2}};
-    SDL_Vertex v[5];
-    for (int i = 0; i < 5; ++i) {
-      double px, py;
-      m.apply(corners[i][0], corners[i][1], px, py);
-      v[i].position = {static_cast<float>(px), static_cast<float>(py)};
-      v[i].color = color;
-      v[i].tex_coord = {uv[i][0], uv[i][1]};
-    }
-    const SDL_BlendMode mode = item.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    SDL_BlendMode before = SDL_BLENDMODE_BLEND;
-    if (texture) {
-      SDL_SetTextureBlendMode(texture, mode);
-    } else if (item.additive) {
-      SDL_GetRenderDrawBlendMode(renderer_, &before);
-      SDL_SetRenderDrawBlendMode(renderer_, mode);
-    }
-    if (SDL_RenderGeometry(renderer_, texture, v, 5, kIndices, 12) != 0 && !reportedDrawError_) {
-      reportedDrawError_ = true;
-      say(std::string("drawing failed: ") + SDL_GetError());
-    }
-    if (!texture && item.additive) SDL_SetRenderDrawBlendMode(renderer_, before);
+    if (software_ && drawUpright(item, m, up, color)) continue;
+    drawGeometry(item, m, up, color);
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  setClip(nullptr);
+  // Scaled copies that this frame did not show go.
+  std::erase_if(scaledOnes_, [&](const std::weak_ptr<Uploaded>& weak) {
+    const auto up = weak.lock();
+    if (!up || !up->scaled) return true;
+    if (up->usedAt == draws_) return false;
+    up->scaled.reset();
+    return true;
+  });
 }
 
 void SdlRenderer::present() {

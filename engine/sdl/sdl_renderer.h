@@ -3,11 +3,15 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/display.h"
+#include "engine/draw_list.h"
 #include "engine/picture.h"
 
 namespace engine::sdl {
@@ -41,11 +45,25 @@ class SdlRenderer {
  private:
   struct Graveyard;
   struct Uploaded;
-  SDL_Texture* textureFor(const Picture& picture);
+  Uploaded* textureFor(const Picture& picture);
+  // An item that stands upright on the output, drawn as a plain copy or filled rectangle;
+  // false when it needs the general path.
+  bool drawUpright(const DrawItem& item, const Affine& m, Uploaded* up, SDL_Color color);
+  // The part `src` of the picture at w x h, when it was drawn so the last time too; else none.
+  Uploaded* scaledCopy(Uploaded& up, const SDL_Rect& src, int w, int h);
+  void drawGeometry(const DrawItem& item, const Affine& m, Uploaded* up, SDL_Color color);
+  void setClip(const SDL_Rect* clip);
   void say(const std::string& text);
 
   SDL_Renderer* renderer_;
   bool smooth_;
+  // SDL's software renderer draws triangles pixel by pixel without its blitters: upright items
+  // go to copies and fills instead, which it draws far faster.
+  bool software_ = false;
+  std::optional<SDL_Rect> clip_;  // the clip rectangle set on the renderer now
+  int outputW_ = 0, outputH_ = 0;
+  std::uint64_t draws_ = 0;
+  std::vector<std::weak_ptr<Uploaded>> scaledOnes_;  // those that hold a scaled copy
   std::shared_ptr<Graveyard> graveyard_;
   bool reportedDrawError_ = false;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "engine/headless/raster.h"
 #include "engine/sdl/sdl_app.h"
@@ -314,4 +315,87 @@ TEST_F(WindowRenderer, PixelsLetGoAfterUploadComeBackFromTheFile) {
   ASSERT_EQ(second.rgba.size(), first.rgba.size());
   EXPECT_EQ(second.rgba, first.rgba);
   EXPECT_TRUE(near(pixelAt(second, 100, 100), kRed, 3));
+}
+
+// The software renderer draws upright items as copies and fills, the rest as triangles; either
+// way the window shows what the headless renderer draws.
+TEST_F(WindowRenderer, DrawsUprightAndTurnedItemsAsTheSoftwareRendererDoes) {
+  const PictureHandle big = quarters(64), small = quarters(16);
+  auto backdrop = [](Group& stage) {
+    auto back = std::make_shared<Rect>(kContentWidth, kContentHeight);
+    back->x = kContentWidth / 2;
+    back->y = kContentHeight / 2;
+    back->fill = {0.5, 0.5, 0.5, 1};
+    stage.insert(back);
+  };
+  auto image = [](Group& stage, PictureHandle pic, double size, double x, double y) {
+    auto i = std::make_shared<Image>(std::move(pic), size, size);
+    i->x = x;
+    i->y = y;
+    stage.insert(i);
+    return i;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Group&)> build;
+    Probe probe;
+  };
+  const Case cases[] = {
+      {"a translucent rectangle blends",
+       [&](Group& s) {
+         backdrop(s);
+         auto r = std::make_shared<Rect>(800, 800);
+         r->x = r->y = 700;
+         r->fill = {0, 0, 1, 1};
+         r->alpha = 0.5;
+         s.insert(r);
+       },
+       {700, 700, {64, 64, 192}, "half blue over grey"}},
+      {"one texel a pixel, faded and tinted",
+       [&](Group& s) {
+         backdrop(s);
+         auto i = image(s, big, 512, 1000, 700);
+         i->alpha = 0.6;
+         i->effect = Color{0.5, 1, 1, 1};
+         image(s, big, 512, 1600, 700);  // the same texture again, neither faded nor tinted
+       },
+       {1500, 600, {255, 0, 0}, "the second copy's red quarter, untinted"}},
+      {"scaled up past the output's edge",
+       [&](Group& s) {
+         backdrop(s);
+         image(s, small, 1200, 100, 150);
+       },
+       {600, 600, {255, 255, 255}, "the white quarter"}},
+      {"scaled down",
+       [&](Group& s) {
+         backdrop(s);
+         image(s, big, 256, 1000, 700);
+       },
+       {1050, 750, {255, 255, 255}, "the white quarter"}},
+      {"turned after an upright faded copy of the same picture",
+       [&](Group& s) {
+         backdrop(s);
+         image(s, big, 400, 400, 400)->alpha = 0.25;
+         image(s, big, 400, 1200, 800)->rotation = 45;
+       },
+       {1200, 600, {255, 0, 0}, "the turned copy's top corner, red at full strength"}},
+  };
+  SDL_Renderer* sdl = SDL_GetRenderer(app.window());
+  ASSERT_NE(sdl, nullptr);
+  sdl::SdlRenderer r(sdl, false);
+  for (const Case& c : cases) {
+    Group stage;
+    c.build(stage);
+    r.draw(stage);
+    const Picture shot = r.readPixels();
+    const Picture drawn = headless::rasterize(stage, 256, 192);
+    EXPECT_LT(differing(shot, drawn, 8), 0.005) << c.what;
+    const Rgba got = pixelAt(shot, c.probe.x, c.probe.y);
+    EXPECT_TRUE(near(got, c.probe.want, 3))
+        << c.what << ", " << c.probe.what << ": got " << describe(got);
+    // Drawn again and again, a scaled picture comes from the copy kept at its size.
+    r.draw(stage);
+    r.draw(stage);
+    EXPECT_EQ(differing(r.readPixels(), shot, 3), 0) << c.what << ", drawn again";
+  }
 }
