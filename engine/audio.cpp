@@ -59,6 +59,7 @@ bool SoundCache::decodeInto(std::unique_lock<std::mutex>& lock, const std::strin
     Entry& e = entries_[path];
     e.data = std::move(probe.data);
     e.lengthMs = probe.lengthMs;
+    e.streamed = probe.streamed;
     e.bytes = bytes;
     e.stamp = stamp;
     e.fileSize = size;
@@ -68,6 +69,7 @@ bool SoundCache::decodeInto(std::unique_lock<std::mutex>& lock, const std::strin
     if (out) {
       out->data = e.data;
       out->lengthMs = e.lengthMs;
+      out->streamed = e.streamed;
     }
     trimLocked(!makeRoom_);
   }
@@ -90,6 +92,7 @@ bool SoundCache::fill(Sound& sound) {
       it->second.lastUse = ++useCounter_;
       sound.data = it->second.data;
       sound.lengthMs = it->second.lengthMs;
+      sound.streamed = it->second.streamed;
       return true;
     }
     bytes_ -= it->second.bytes;  // the file changed: decoded again

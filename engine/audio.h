@@ -24,6 +24,7 @@ struct Sound {
   std::string label;
   double lengthMs = 0;
   std::shared_ptr<void> data;  // backend samples
+  bool streamed = false;       // too long to keep whole: decoded while it plays
   std::string refused;         // why a readable file was not taken, when so
 };
 
@@ -85,6 +86,7 @@ class SoundCache {
   struct Entry {
     std::shared_ptr<void> data;  // empty while decoding
     double lengthMs = 0;
+    bool streamed = false;
     std::size_t bytes = 0;
     std::int64_t stamp = 0;  // the file's change time and size when decoded
     std::uintmax_t fileSize = 0;

@@ -4,13 +4,18 @@
 #include <SDL_mixer.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <fstream>
 #include <mutex>
+
+#include "engine/audio.h"
+#include "engine/sound_stream.h"
 
 namespace engine {
 
 namespace {
 bool g_open = false;
+std::atomic<double> g_longestWholeMs{kLongestWholeSoundMs};
 
 bool tryOpen() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -75,29 +80,38 @@ bool writeWavFile(const std::string& path, int rate, const std::vector<std::int1
   return static_cast<bool>(out);
 }
 
-std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
-                                      std::string* refused) {
-  // A pipe or device would block the decoder on its open: only regular files are sounds.
+void setLongestWholeSoundMs(double ms) {
+  g_longestWholeMs.store(ms);
+}
+
+double longestWholeSoundMs() {
+  return g_longestWholeMs.load();
+}
+
+namespace {
+
+// The mixer library's decoders are set up lazily and share state: one decode at a time.
+std::mutex g_decoding;
+
+// A pipe or device would block the decoder on its open: only regular files are sounds.
+bool regularFile(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-  // The mixer library's decoders are set up lazily and share state: one decode at a time.
-  static std::mutex decoding;
-  std::lock_guard lock(decoding);
-  if (!g_open && !openMixer(true)) return nullptr;
-  // Its length first, from the stream decoder, which holds little: a sound too long to keep is
-  // never decoded whole.
-  if (SDL_RWops* probe = SDL_RWFromFile(path.c_str(), "rb")) {
-    Mix_Music* music = Mix_LoadMUS_RW(probe, 0);
-    const double seconds = music ? Mix_MusicDuration(music) : -1;
-    if (music) Mix_FreeMusic(music);
-    SDL_RWclose(probe);
-    if (seconds * 1000 > kLongestSoundMs) {
-      if (refused)
-        *refused = "sound " + path + " is too long to keep (" +
-                   std::to_string(static_cast<long>(seconds)) + " s): left out";
-      return nullptr;
-    }
-  }
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Seconds from the stream decoder, which holds little; below 0 when it cannot tell.
+double probeSeconds(const std::string& path) {
+  SDL_RWops* probe = SDL_RWFromFile(path.c_str(), "rb");
+  if (!probe) return -1;
+  Mix_Music* music = Mix_LoadMUS_RW(probe, 0);
+  const double seconds = music ? Mix_MusicDuration(music) : -1;
+  if (music) Mix_FreeMusic(music);
+  SDL_RWclose(probe);
+  return seconds;
+}
+
+// With g_decoding held.
+std::shared_ptr<void> decodeWhole(const std::string& path, double& lengthMs) {
   // We close the file ourselves: the loader leaves it open on a file it cannot read.
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   if (!rw) return nullptr;
@@ -110,6 +124,56 @@ std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
   const double bytesPerFrame = (SDL_AUDIO_BITSIZE(format) / 8.0) * channels;
   lengthMs = freq > 0 && bytesPerFrame > 0 ? chunk->alen / bytesPerFrame / freq * 1000.0 : 0;
   return std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
+}
+
+bool tooLong(double seconds) {
+  return seconds * 1000 > longestWholeSoundMs();
+}
+
+}  // namespace
+
+std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
+                                      std::string* refused) {
+  if (!regularFile(path)) return nullptr;
+  std::lock_guard lock(g_decoding);
+  if (!g_open && !openMixer(true)) return nullptr;
+  // Its length first: a sound too long to keep is never decoded whole.
+  const double seconds = probeSeconds(path);
+  if (tooLong(seconds)) {
+    if (refused)
+      *refused = "sound " + path + " is too long to keep (" +
+                 std::to_string(static_cast<long>(seconds)) + " s): left out";
+    return nullptr;
+  }
+  return decodeWhole(path, lengthMs);
+}
+
+bool readSound(Sound& sound) {
+  if (!regularFile(sound.path)) return false;
+  double seconds = -1;
+  StreamFormat format;
+  {
+    std::lock_guard lock(g_decoding);
+    if (!g_open && !openMixer(true)) return false;
+    seconds = probeSeconds(sound.path);
+    if (!tooLong(seconds)) {
+      sound.data = decodeWhole(sound.path, sound.lengthMs);
+      sound.streamed = false;
+      return sound.data != nullptr;
+    }
+    if (!mixerStreamFormat(format)) return false;
+  }
+  // Streamed: the length is the stream decoder's duration, the same on every backend.
+  const double lengthMs = seconds * 1000;
+  auto longSound = openLongSound(sound.path, lengthMs, format);
+  if (!longSound) {
+    sound.refused = "sound " + sound.path + " cannot be streamed: left out";
+    return false;
+  }
+  sound.data = std::move(longSound);
+  sound.lengthMs = lengthMs;
+  sound.streamed = true;
+  return true;
 }
 
 }  // namespace engine

@@ -16,13 +16,23 @@ void closeMixer();
 // Writes a mono 16-bit PCM WAV file; false when it cannot be written.
 bool writeWavFile(const std::string& path, int rate, const std::vector<std::int16_t>& samples);
 
-// The longest sound that is kept decoded whole (about 50 MiB of samples): longer ones would
-// take the book's memory alone.
-constexpr double kLongestSoundMs = 5 * 60 * 1000;
+struct Sound;
+
+// The longest sound that is kept decoded whole (about 50 MiB of samples, a third of the memory
+// budget): longer ones are streamed. A setting, so that tests can stream short files.
+constexpr double kLongestWholeSoundMs = 5 * 60 * 1000;
+void setLongestWholeSoundMs(double ms);
+double longestWholeSoundMs();
 
 // Decodes a whole file into the mixer's format; nullptr when it cannot be read or decoded, or
-// when it plays longer than kLongestSoundMs (then `refused`, when given, tells why).
+// when it plays longer than longestWholeSoundMs() (then `refused`, when given, tells why).
 std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
                                       std::string* refused = nullptr);
+
+// Reads a sound for a mixer: decoded whole, or, when it plays longer than
+// longestWholeSoundMs(), opened for streaming (`streamed`, data a LongSound with its length
+// from the stream decoder's duration). False when it cannot be read; `refused` tells why a
+// readable file was not taken.
+bool readSound(Sound& sound);
 
 }  // namespace engine

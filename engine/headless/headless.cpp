@@ -7,10 +7,8 @@
 namespace engine::headless {
 
 bool HeadlessMixer::decode(Sound& sound) {
-  double length = 0;
-  if (!decodeSoundFile(sound.path, length, &sound.refused)) return false;
-  sound.data = std::make_shared<char>(0);
-  sound.lengthMs = length;
+  if (!readSound(sound)) return false;
+  sound.data = std::make_shared<char>(0);  // the length is all this mixer needs
   return true;
 }
 

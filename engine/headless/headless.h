@@ -15,7 +15,8 @@ class HeadlessMixer : public Mixer {
  public:
   explicit HeadlessMixer(const Micros* clock) : clock_(clock) {}
   void setClock(const Micros* clock) { clock_ = clock; }
-  // Only the length is kept: nothing here plays samples.
+  // Only the length is kept: nothing here plays samples. A long sound's is learnt without
+  // decoding it whole, exactly as the window's mixer learns it.
   bool decode(Sound& sound) override;
   std::size_t bytesOf(const Sound&) const override { return 0; }
   void play(int channel, const Sound& sound, int loops, double fadeInMs) override;

@@ -35,6 +35,14 @@ Mix_Chunk* chunkOf(const std::shared_ptr<void>& data) {
   return static_cast<Mix_Chunk*>(data.get());
 }
 
+// On the mixer's thread: the silent chunk's samples are replaced by the stream's.
+void SDLCALL mixStream(int, void* stream, int len, void* play) {
+  static_cast<StreamPlay*>(play)->mix(static_cast<std::uint8_t*>(stream),
+                                      static_cast<std::size_t>(std::max(len, 0)));
+}
+
+constexpr int kSilentFrames = 4096;
+
 }  // namespace
 
 SdlMixer::SdlMixer() {
@@ -43,21 +51,22 @@ SdlMixer::SdlMixer() {
 
 SdlMixer::~SdlMixer() {
   if (mixerOpen()) Mix_HaltChannel(-1);
+  for (auto& c : channels_) endStream(c);
+  if (silentChunk_) Mix_FreeChunk(silentChunk_);
   Mix_ChannelFinished(nullptr);
   std::lock_guard lock(g_finishedMutex);
   g_finished.clear();
 }
 
 bool SdlMixer::decode(Sound& sound) {
-  double length = 0;
-  auto data = decodeSoundFile(sound.path, length, &sound.refused);
-  if (!data) return false;
-  sound.data = std::move(data);
-  sound.lengthMs = length;
-  return true;
+  return readSound(sound);
 }
 
 std::size_t SdlMixer::bytesOf(const Sound& sound) const {
+  if (sound.streamed) {
+    const auto* longSound = static_cast<const LongSound*>(sound.data.get());
+    return longSound ? longSound->head.size() : 0;
+  }
   const Mix_Chunk* chunk = chunkOf(sound.data);
   return chunk ? chunk->alen : 0;
 }
@@ -67,22 +76,64 @@ void SdlMixer::start(int channel, int fadeInMs) {
   if (!mixerOpen()) {
     c.on = false;
     c.data.reset();
+    endStream(c);
     return;
   }
   Mix_Volume(channel, mixVolume(c.volume));
-  const int got = fadeInMs > 0 ? Mix_FadeInChannel(channel, chunkOf(c.data), c.loops, fadeInMs)
-                               : Mix_PlayChannel(channel, chunkOf(c.data), c.loops);
-  c.on = got == channel;
+  if (c.streamed) {
+    c.on = startStream(channel, fadeInMs);
+  } else {
+    const int got = fadeInMs > 0 ? Mix_FadeInChannel(channel, chunkOf(c.data), c.loops, fadeInMs)
+                                 : Mix_PlayChannel(channel, chunkOf(c.data), c.loops);
+    c.on = got == channel;
+    endStream(c);  // its effect went with the play it replaced
+  }
   c.paused = false;
   c.rewound = false;
   c.volumeDue = false;
   if (!c.on) c.data.reset();
 }
 
+bool SdlMixer::startStream(int channel, int fadeInMs) {
+  Channel& c = at(channel);
+  // Playing on a busy channel would drop the effect registered for the new play with the old.
+  Mix_HaltChannel(channel);
+  endStream(c);
+  auto sound = std::static_pointer_cast<const LongSound>(c.data);
+  StreamFormat format;
+  if (!sound || !mixerStreamFormat(format) || !(format == sound->format)) return false;
+  const std::size_t bytes = static_cast<std::size_t>(kSilentFrames) * format.frameBytes;
+  if (!silentChunk_ || silence_.size() != bytes || silence_[0] != format.silence) {
+    // Only after the mixer was opened again in another format: nothing plays the old one.
+    if (silentChunk_) Mix_FreeChunk(silentChunk_);
+    silence_.assign(bytes, format.silence);
+    silentChunk_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(bytes));
+    if (!silentChunk_) return false;
+  }
+  auto play = std::make_shared<StreamPlay>(sound, c.loops);
+  if (!Mix_RegisterEffect(channel, mixStream, nullptr, play.get())) return false;
+  const int got = fadeInMs > 0 ? Mix_FadeInChannel(channel, silentChunk_, -1, fadeInMs)
+                               : Mix_PlayChannel(channel, silentChunk_, -1);
+  if (got != channel) {
+    Mix_UnregisterAllEffects(channel);
+    return false;
+  }
+  c.stream = play;
+  feeder_.add(std::move(play));
+  return true;
+}
+
+void SdlMixer::endStream(Channel& c) {
+  if (!c.stream) return;
+  c.stream->drop();
+  c.stream.reset();
+}
+
 void SdlMixer::play(int channel, const Sound& sound, int loops, double fadeInMs) {
   if (!valid(channel) || !sound.data) return;
   Channel& c = at(channel);
   c.data = sound.data;
+  c.streamed = sound.streamed;
   c.loops = loops;
   start(channel, static_cast<int>(std::lround(std::max(0.0, fadeInMs))));
 }
@@ -95,6 +146,7 @@ void SdlMixer::halt(int channel) {
   c.paused = false;
   c.rewound = false;
   c.data.reset();
+  endStream(c);
 }
 
 void SdlMixer::pause(int channel) {
@@ -156,6 +208,7 @@ void SdlMixer::update(Micros) {
     // Closed under us: nothing plays any more.
     for (auto& c : channels_) {
       const double volume = c.volume;
+      endStream(c);
       c = Channel{};
       c.volume = volume;
     }
@@ -170,7 +223,13 @@ void SdlMixer::update(Micros) {
       c.paused = false;
       c.rewound = false;
       c.data.reset();
+      endStream(c);
     }
+  }
+  // A streamed play ends when its last pass has been mixed; its silent chunk would loop on.
+  for (int ch = 1; ch <= Audio::kChannels; ++ch) {
+    Channel& c = at(ch);
+    if (c.on && c.stream && c.stream->ended()) halt(ch);
   }
   for (int ch = 1; ch <= Audio::kChannels; ++ch) {
     Channel& c = at(ch);

@@ -1,16 +1,23 @@
 // Sound through SDL2_mixer: channel n of the engine is mixer channel n.
 #pragma once
 
+#include <SDL_mixer.h>
+
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/audio.h"
+#include "engine/sound_stream.h"
 
 namespace engine::sdl {
 
 // The mixer must be open (openMixer) while this object lives; one at a time.
 // What the mixer's thread says (a channel finished) is only queued there, and read on the main
 // thread in update(): a channel is seen to end at the frame's audio step, never in between.
+// A streamed sound plays on its channel as a silent chunk looping without end, into which the
+// channel's effect copies the stream: volume, fade-in, pause and halt are the mixer's as for a
+// whole sound, and the passes and the end are kept by the play.
 class SdlMixer : public Mixer {
  public:
   SdlMixer();
@@ -34,18 +41,25 @@ class SdlMixer : public Mixer {
  private:
   struct Channel {
     bool on = false;
-    std::shared_ptr<void> data;  // the chunk, held while the channel may restart it
+    std::shared_ptr<void> data;  // the chunk (or long sound), held while the channel may restart it
+    bool streamed = false;
     int loops = 0;
     bool paused = false;
     bool rewound = false;    // a rewind while paused: restart on resume
     bool volumeDue = false;  // set during a fade-in, which would override it
     double volume = 1;
+    std::shared_ptr<StreamPlay> stream;  // a streamed sound's play
   };
   static bool valid(int channel) { return channel >= 1 && channel <= Audio::kChannels; }
   Channel& at(int channel) { return channels_[static_cast<std::size_t>(channel)]; }
   void start(int channel, int fadeInMs);
+  bool startStream(int channel, int fadeInMs);
+  void endStream(Channel& c);
 
   std::array<Channel, Audio::kChannels + 1> channels_{};
+  std::vector<std::uint8_t> silence_;
+  Mix_Chunk* silentChunk_ = nullptr;
+  StreamFeeder feeder_;
 };
 
 }  // namespace engine::sdl

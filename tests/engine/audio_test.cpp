@@ -271,18 +271,35 @@ TEST_F(AudioTest, SoundsNobodyHoldsGoOverTheBudget) {
   EXPECT_EQ(audio.cache().size(), 0u);
 }
 
-TEST_F(AudioTest, ASoundTooLongToKeepIsLeftOutWithOneConsoleLine) {
+TEST_F(AudioTest, ASoundLongerThanTheWholeLimitIsStreamedWithItsWholeLength) {
+  engine::testing::LongestWholeSound limit(1000);
   std::vector<std::string> lines;
   e.trace = [&](const std::string& line) { lines.push_back(line); };
-  const std::string path = dir.file("long.wav");
-  engine::testing::writeWav(path, static_cast<int>(engine::kLongestSoundMs) + 1000);
-  EXPECT_EQ(audio.load(path, "long.wav"), nullptr);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], "console sound " + path + " is too long to keep (301 s): left out");
-  EXPECT_EQ(audio.cache().size(), 0u);
-  // At the limit it is kept.
-  engine::testing::writeWav(path, static_cast<int>(engine::kLongestSoundMs));
-  EXPECT_NE(audio.load(path, "long.wav"), nullptr);
+  SoundHandle s = sound("long.wav", 1500);
+  ASSERT_NE(s, nullptr) << "taken, not left out";
+  EXPECT_TRUE(s->streamed);
+  EXPECT_NEAR(s->lengthMs, 1500, 0.1);
+  EXPECT_EQ(lines, std::vector<std::string>{"audio load long.wav"}) << "nothing on the console";
+  // It plays by its length like any sound: loops 1 is two passes, a pause holds its place, a
+  // rewind starts it again.
+  audio.play(3, s, 1);
+  at(1000);
+  audio.pause(3);
+  at(2000);
+  EXPECT_TRUE(audio.paused(3));
+  audio.resume(3);
+  at(3990);
+  EXPECT_TRUE(audio.inUse(3));
+  EXPECT_NEAR(mixer.playedMs(3), 2990, 1);
+  audio.rewind(3);
+  at(6980);
+  EXPECT_TRUE(audio.inUse(3));
+  at(7010);
+  EXPECT_FALSE(audio.inUse(3));
+  // At the limit it is decoded whole.
+  SoundHandle atLimit = sound("limit.wav", 1000);
+  ASSERT_NE(atLimit, nullptr);
+  EXPECT_FALSE(atLimit->streamed);
 }
 
 namespace {

@@ -35,6 +35,15 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Sounds longer than `ms` are streamed while it lives.
+class LongestWholeSound {
+ public:
+  explicit LongestWholeSound(double ms) { engine::setLongestWholeSoundMs(ms); }
+  ~LongestWholeSound() { engine::setLongestWholeSoundMs(engine::kLongestWholeSoundMs); }
+  LongestWholeSound(const LongestWholeSound&) = delete;
+  LongestWholeSound& operator=(const LongestWholeSound&) = delete;
+};
+
 inline void writeBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;

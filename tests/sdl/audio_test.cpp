@@ -9,9 +9,11 @@
 #include <fstream>
 #include <numbers>
 
+#include "engine/headless/headless.h"
 #include "engine/sdl/sdl_mixer.h"
 #include "engine/sound_file.h"
 #include "test_support.h"
+#include "tools/assetgen/mp3_file.h"
 
 using namespace engine;
 
@@ -28,10 +30,11 @@ void put32(std::ofstream& f, std::uint32_t v) {
   put16(f, std::uint16_t(v >> 16));
 }
 
-// A mono 16-bit WAV: a 440 Hz tone, then silence.
-void writeTone(const std::string& path) {
+// A mono 16-bit WAV: `lead` ms of silence, then `bursts` times a 440 Hz tone and silence.
+void writeTone(const std::string& path, int bursts = 1, double leadMs = 0) {
   const auto toneFrames = int(kRate * kToneMs / 1000), gapFrames = int(kRate * kGapMs / 1000);
-  const auto frames = std::uint32_t(toneFrames + gapFrames);
+  const auto leadFrames = int(kRate * leadMs / 1000);
+  const auto frames = std::uint32_t(leadFrames + bursts * (toneFrames + gapFrames));
   std::ofstream f(path, std::ios::binary);
   f.write("RIFF", 4);
   put32(f, 36 + frames * 2);
@@ -46,7 +49,10 @@ void writeTone(const std::string& path) {
   f.write("data", 4);
   put32(f, frames * 2);
   for (int i = 0; i < int(frames); ++i) {
-    double s = i < toneFrames ? 0.5 * std::sin(2 * std::numbers::pi * 440 * i / kRate) : 0;
+    const int inBurst = (i - leadFrames) % (toneFrames + gapFrames);
+    double s = i >= leadFrames && inBurst < toneFrames
+                   ? 0.5 * std::sin(2 * std::numbers::pi * 440 * inBurst / kRate)
+                   : 0;
     put16(f, std::uint16_t(std::int16_t(std::lround(s * 32767))));
   }
 }
@@ -87,9 +93,13 @@ std::vector<Stretch> loudStretches(const std::vector<int>& peaks, int threshold)
 
 }  // namespace
 
-class DiskAudio : public ::testing::Test {
+// Every case twice: the tone decoded whole, and streamed (the limit lowered below its length).
+class DiskAudio : public ::testing::TestWithParam<bool> {
  protected:
-  void SetUp() override { openDisk(); }
+  void SetUp() override {
+    if (GetParam()) setLongestWholeSoundMs(100);
+    openDisk();
+  }
   void openDisk() {
     closeMixer();  // another test of this process may have opened the dummy driver
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -103,6 +113,7 @@ class DiskAudio : public ::testing::Test {
     writeTone(dir.file("tone.wav"));
   }
   void TearDown() override {
+    setLongestWholeSoundMs(kLongestWholeSoundMs);
     closeMixer();
     unsetenv("SDL_DISKAUDIOFILE");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -126,17 +137,25 @@ class DiskAudio : public ::testing::Test {
   }
   std::vector<Stretch> heard() { return loudStretches(heardPeaks(), 2000); }
 
+  SoundHandle loadTone(Audio& audio, const std::string& file = "tone.wav") {
+    SoundHandle tone = audio.load(dir.file(file), "tone");
+    if (tone) {
+      EXPECT_EQ(tone->streamed, GetParam());
+    }
+    return tone;
+  }
+
   TempDir dir;
   int freq = 0, channels = 0;
   Micros clock = 0;
 };
 
-TEST_F(DiskAudio, LoopCountPlaysTheSoundThatManyTimesMore) {
+TEST_P(DiskAudio, LoopCountPlaysTheSoundThatManyTimesMore) {
   for (int loops : {0, 1, 2}) {
     SCOPED_TRACE("loops " + std::to_string(loops));
     if (loops > 0) openDisk();
     Audio audio(std::make_unique<sdl::SdlMixer>(), &clock);
-    SoundHandle tone = audio.load(dir.file("tone.wav"), "tone");
+    SoundHandle tone = loadTone(audio);
     ASSERT_TRUE(tone);
     EXPECT_NEAR(tone->lengthMs, kToneMs + kGapMs, 1);
     ASSERT_EQ(audio.play(3, tone, loops), 3);
@@ -151,9 +170,9 @@ TEST_F(DiskAudio, LoopCountPlaysTheSoundThatManyTimesMore) {
   }
 }
 
-TEST_F(DiskAudio, FadeInAndChannelVolume) {
+TEST_P(DiskAudio, FadeInAndChannelVolume) {
   Audio audio(std::make_unique<sdl::SdlMixer>(), &clock);
-  SoundHandle tone = audio.load(dir.file("tone.wav"), "tone");
+  SoundHandle tone = loadTone(audio);
   ASSERT_TRUE(tone);
   audio.setVolume(5, 0.5);
   audio.play(5, tone, 1, 100);
@@ -177,9 +196,9 @@ TEST_F(DiskAudio, FadeInAndChannelVolume) {
   EXPECT_NEAR(peakOf(second, 0, 4), full, full / 10) << "the second pass does not fade";
 }
 
-TEST_F(DiskAudio, RewindWhilePausedRestartsOnResume) {
+TEST_P(DiskAudio, RewindWhilePausedRestartsOnResume) {
   Audio audio(std::make_unique<sdl::SdlMixer>(), &clock);
-  SoundHandle tone = audio.load(dir.file("tone.wav"), "tone");
+  SoundHandle tone = loadTone(audio);
   ASSERT_TRUE(tone);
   audio.play(1, tone, 0);
   SDL_Delay(60);
@@ -196,4 +215,59 @@ TEST_F(DiskAudio, RewindWhilePausedRestartsOnResume) {
   EXPECT_NEAR(stretches[1].windows * 5, kToneMs, 10);
   audio.release(tone);
   EXPECT_FALSE(tone->data);
+}
+
+TEST_P(DiskAudio, ASoundLongerThanItsHeadPlaysWholeAfterARewind) {
+  // 200 ms of silence first: a rewind inside a burst leaves it apart from the new start.
+  constexpr int kBursts = 10;
+  writeTone(dir.file("long.wav"), kBursts, 200);
+  if (GetParam()) setLongestWholeSoundMs(1000);
+  Audio audio(std::make_unique<sdl::SdlMixer>(), &clock);
+  SoundHandle tone = loadTone(audio, "long.wav");
+  ASSERT_TRUE(tone);
+  EXPECT_NEAR(tone->lengthMs, 200 + kBursts * (kToneMs + kGapMs), 1);
+  audio.play(2, tone, 0);
+  SDL_Delay(700);
+  audio.update(clock);
+  audio.rewind(2);
+  playThrough(audio, 2);
+  const auto stretches = heard();
+  ASSERT_GT(stretches.size(), std::size_t(kBursts)) << "some bursts before the rewind";
+  // After it, every burst, past the head too, in its place.
+  const std::vector<Stretch> last(stretches.end() - kBursts, stretches.end());
+  for (const auto& s : last) EXPECT_NEAR(s.windows * 5, kToneMs, 10);
+  for (std::size_t i = 1; i < last.size(); ++i)
+    EXPECT_NEAR((last[i].firstWindow - last[i - 1].firstWindow) * 5, kToneMs + kGapMs, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, DiskAudio, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return p.param ? "Streamed" : "Whole";
+                         });
+
+// The headless trace plays a long sound by the length the window plays it.
+TEST(LongSound, HasTheSameLengthOnBothBackends) {
+  TempDir dir;
+  writeTone(dir.file("long.wav"), 8);
+  std::vector<float> samples(std::size_t(assetgen::kSoundRate) * 3);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = float(0.3 * std::sin(2 * std::numbers::pi * 440 * double(i) / kRate));
+  ASSERT_EQ(assetgen::writeStereoMp3(dir.file("long.mp3"), samples), "");
+  struct Limit {
+    Limit() { setLongestWholeSoundMs(1000); }
+    ~Limit() { setLongestWholeSoundMs(kLongestWholeSoundMs); }
+  } limit;
+  ASSERT_TRUE(openMixer(true));
+  Micros clock = 0;
+  Audio window(std::make_unique<sdl::SdlMixer>(), &clock);
+  Audio headless(std::make_unique<headless::HeadlessMixer>(&clock), &clock);
+  for (const char* file : {"long.wav", "long.mp3"}) {
+    SCOPED_TRACE(file);
+    SoundHandle a = window.load(dir.file(file), file);
+    SoundHandle b = headless.load(dir.file(file), file);
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->streamed && b->streamed);
+    EXPECT_EQ(a->lengthMs, b->lengthMs);
+    EXPECT_NEAR(a->lengthMs, file == std::string("long.wav") ? 2000 : 3000, 60);
+  }
 }

@@ -1,0 +1,392 @@
+#include "engine/sound_stream.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
+
+namespace engine {
+
+namespace {
+
+AVSampleFormat avFormatOf(std::uint16_t sdlFormat) {
+  switch (sdlFormat) {
+    case AUDIO_U8:
+      return AV_SAMPLE_FMT_U8;
+    case AUDIO_S16SYS:
+      return AV_SAMPLE_FMT_S16;
+    case AUDIO_S32SYS:
+      return AV_SAMPLE_FMT_S32;
+    case AUDIO_F32SYS:
+      return AV_SAMPLE_FMT_FLT;
+    default:
+      return AV_SAMPLE_FMT_NONE;
+  }
+}
+
+std::int64_t framesOf(double ms, int freq) {
+  return static_cast<std::int64_t>(std::llround(ms * freq / 1000.0));
+}
+
+}  // namespace
+
+bool mixerStreamFormat(StreamFormat& format) {
+  int freq = 0, channels = 0;
+  Uint16 sdlFormat = 0;
+  if (!Mix_QuerySpec(&freq, &sdlFormat, &channels)) return false;
+  if (freq <= 0 || channels <= 0 || avFormatOf(sdlFormat) == AV_SAMPLE_FMT_NONE) return false;
+  format.freq = freq;
+  format.channels = channels;
+  format.sdlFormat = sdlFormat;
+  format.frameBytes = SDL_AUDIO_BITSIZE(sdlFormat) / 8 * channels;
+  format.silence = sdlFormat == AUDIO_U8 ? 0x80 : 0;
+  return true;
+}
+
+// Reads a sound file from its start into frames of the mixer's format.
+class StreamDecoder {
+ public:
+  ~StreamDecoder() {
+    swr_free(&swr_);
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+    avcodec_free_context(&codec_);
+    avformat_close_input(&format_);
+    if (io_) av_freep(&io_->buffer);
+    avio_context_free(&io_);
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool open(const std::string& path, const StreamFormat& out) {
+    // Each pass opens the file again: the decoder's notes on its first frames would repeat.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
+    out_ = out;
+    // Without blocking, and only a regular file: a pipe would hold the worker on its open.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    size_ = st.st_size;
+    constexpr int kBuffer = 32 * 1024;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBuffer));
+    if (!buffer) return false;
+    io_ = avio_alloc_context(buffer, kBuffer, 0, this, &StreamDecoder::readPacket, nullptr,
+                             &StreamDecoder::seekTo);
+    if (!io_) {
+      av_free(buffer);
+      return false;
+    }
+    format_ = avformat_alloc_context();
+    if (!format_) return false;
+    format_->pb = io_;
+    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (avformat_open_input(&format_, nullptr, nullptr, nullptr) < 0) return false;
+    if (avformat_find_stream_info(format_, nullptr) < 0) return false;
+    const AVCodec* codec = nullptr;
+    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (stream_ < 0 || !codec) return false;
+    codec_ = avcodec_alloc_context3(codec);
+    if (!codec_ || avcodec_parameters_to_context(codec_, format_->streams[stream_]->codecpar) < 0 ||
+        avcodec_open2(codec_, codec, nullptr) < 0)
+      return false;
+    if (codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+      av_channel_layout_default(&codec_->ch_layout, codec_->ch_layout.nb_channels);
+    AVChannelLayout layout;
+    av_channel_layout_default(&layout, out_.channels);
+    const int made = swr_alloc_set_opts2(&swr_, &layout, avFormatOf(out_.sdlFormat), out_.freq,
+                                         &codec_->ch_layout, codec_->sample_fmt,
+                                         codec_->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&layout);
+    if (made < 0) return false;
+    // A mono file plays at full level on every side, as the mixer converts a whole sound.
+    if (codec_->ch_layout.nb_channels == 1) {
+      const std::vector<double> matrix(static_cast<std::size_t>(out_.channels), 1.0);
+      if (swr_set_matrix(swr_, matrix.data(), 1) < 0) return false;
+    }
+    if (swr_init(swr_) < 0) return false;
+    frame_ = av_frame_alloc();
+    packet_ = av_packet_alloc();
+    return frame_ && packet_;
+  }
+
+  // Up to `frames` frames into `out`; fewer only at the end (0 there, or on a broken stream).
+  std::int64_t read(std::uint8_t* out, std::int64_t frames) {
+    std::int64_t done = 0;
+    while (done < frames) {
+      if (pendingAt_ < pending_.size()) {
+        const std::size_t bytes =
+            std::min(pending_.size() - pendingAt_,
+                     static_cast<std::size_t>(frames - done) * out_.frameBytes);
+        std::memcpy(out + done * out_.frameBytes, pending_.data() + pendingAt_, bytes);
+        pendingAt_ += bytes;
+        done += static_cast<std::int64_t>(bytes) / out_.frameBytes;
+        continue;
+      }
+      if (!decodeMore()) break;
+    }
+    return done;
+  }
+
+ private:
+  static int readPacket(void* self, std::uint8_t* buf, int size) {
+    const ssize_t n = ::read(static_cast<StreamDecoder*>(self)->fd_, buf, size);
+    if (n == 0) return AVERROR_EOF;
+    return n < 0 ? AVERROR(errno) : static_cast<int>(n);
+  }
+  static std::int64_t seekTo(void* self, std::int64_t offset, int whence) {
+    auto* d = static_cast<StreamDecoder*>(self);
+    if (whence & AVSEEK_SIZE) return d->size_;
+    return ::lseek(d->fd_, offset, whence & ~AVSEEK_FORCE);
+  }
+
+  // Converts the next decoded frame (or what the converter still holds at the end) into
+  // `pending_`; false at the end.
+  bool decodeMore() {
+    pending_.clear();
+    pendingAt_ = 0;
+    while (!ended_) {
+      const int got = avcodec_receive_frame(codec_, frame_);
+      if (got == 0) {
+        convert(const_cast<const std::uint8_t**>(frame_->extended_data), frame_->nb_samples);
+        av_frame_unref(frame_);
+        if (!pending_.empty()) return true;
+        continue;
+      }
+      if (got != AVERROR(EAGAIN)) {
+        ended_ = true;  // the end, or a broken stream
+        break;
+      }
+      if (av_read_frame(format_, packet_) < 0) {
+        avcodec_send_packet(codec_, nullptr);
+        continue;
+      }
+      if (packet_->stream_index == stream_) avcodec_send_packet(codec_, packet_);
+      av_packet_unref(packet_);
+    }
+    if (flushed_) return false;
+    flushed_ = true;
+    convert(nullptr, 0);
+    return !pending_.empty();
+  }
+
+  void convert(const std::uint8_t** in, int inFrames) {
+    const int room = swr_get_out_samples(swr_, inFrames);
+    if (room <= 0) return;
+    pending_.resize(static_cast<std::size_t>(room) * out_.frameBytes);
+    std::uint8_t* outPlanes[1] = {pending_.data()};
+    const int made = swr_convert(swr_, outPlanes, room, in, inFrames);
+    pending_.resize(static_cast<std::size_t>(std::max(made, 0)) * out_.frameBytes);
+  }
+
+  StreamFormat out_;
+  int fd_ = -1;
+  std::int64_t size_ = 0;
+  AVIOContext* io_ = nullptr;
+  AVFormatContext* format_ = nullptr;
+  AVCodecContext* codec_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  SwrContext* swr_ = nullptr;
+  int stream_ = -1;
+  bool ended_ = false;
+  bool flushed_ = false;
+  std::vector<std::uint8_t> pending_;
+  std::size_t pendingAt_ = 0;
+};
+
+std::shared_ptr<LongSound> openLongSound(const std::string& path, double lengthMs,
+                                         const StreamFormat& format) {
+  const std::int64_t frames = framesOf(lengthMs, format.freq);
+  if (frames <= 0 || format.frameBytes <= 0) return nullptr;
+  StreamDecoder decoder;
+  if (!decoder.open(path, format)) return nullptr;
+  auto sound = std::make_shared<LongSound>();
+  sound->path = path;
+  sound->format = format;
+  sound->frames = frames;
+  const std::int64_t headFrames = std::min(frames, framesOf(kStreamHeadMs, format.freq));
+  sound->head.assign(static_cast<std::size_t>(headFrames) * format.frameBytes, format.silence);
+  // A stream that yields nothing is no sound.
+  if (decoder.read(sound->head.data(), headFrames) <= 0) return nullptr;
+  return sound;
+}
+
+StreamPlay::StreamPlay(std::shared_ptr<const LongSound> sound, int loops)
+    : sound_(std::move(sound)),
+      loops_(loops),
+      headFrames_(sound_->headFrames()),
+      frameBytes_(sound_->format.frameBytes) {
+  ringFrames_ = static_cast<std::uint64_t>(
+      std::max<std::int64_t>(1, framesOf(kStreamAheadMs, sound_->format.freq)));
+  if (tailFrames() > 0) ring_.resize(ringFrames_ * frameBytes_);
+}
+
+StreamPlay::~StreamPlay() = default;
+
+void StreamPlay::mix(std::uint8_t* out, std::size_t bytes) {
+  std::int64_t frames = static_cast<std::int64_t>(bytes) / frameBytes_;
+  const std::uint8_t silence = sound_->format.silence;
+  while (frames > 0) {
+    if (ended()) {
+      std::memset(out, silence, static_cast<std::size_t>(frames) * frameBytes_);
+      return;
+    }
+    std::int64_t n = 0;
+    if (passFrame_ < headFrames_) {
+      n = std::min(frames, headFrames_ - passFrame_);
+      std::memcpy(out, sound_->head.data() + passFrame_ * frameBytes_,
+                  static_cast<std::size_t>(n) * frameBytes_);
+    } else {
+      n = std::min(frames, sound_->frames - passFrame_);
+      const std::uint64_t written = written_.load(std::memory_order_acquire);
+      std::uint64_t taken = taken_.load(std::memory_order_relaxed);
+      const std::uint64_t skip = std::min(owed_, written - taken);
+      taken += skip;
+      owed_ -= skip;
+      const auto got = static_cast<std::int64_t>(
+          std::min<std::uint64_t>(static_cast<std::uint64_t>(n), written - taken));
+      for (std::int64_t copied = 0; copied < got;) {
+        const std::uint64_t at = (taken + static_cast<std::uint64_t>(copied)) % ringFrames_;
+        const auto run = static_cast<std::int64_t>(
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(got - copied), ringFrames_ - at));
+        std::memcpy(out + copied * frameBytes_, ring_.data() + at * frameBytes_,
+                    static_cast<std::size_t>(run) * frameBytes_);
+        copied += run;
+      }
+      taken += static_cast<std::uint64_t>(got);
+      taken_.store(taken, std::memory_order_release);
+      if (got < n) {
+        std::memset(out + got * frameBytes_, silence,
+                    static_cast<std::size_t>(n - got) * frameBytes_);
+        owed_ += static_cast<std::uint64_t>(n - got);
+      }
+    }
+    passFrame_ += n;
+    out += n * frameBytes_;
+    frames -= n;
+    if (passFrame_ >= sound_->frames) {
+      passFrame_ = 0;
+      ++passesMixed_;
+      if (loops_ >= 0 && passesMixed_ > loops_) ended_.store(true, std::memory_order_release);
+    }
+  }
+}
+
+// Each pass decodes the file from its start again, past the head, so that every pass is the
+// same frames.
+bool StreamPlay::openPass() {
+  passOpen_ = true;
+  fedInPass_ = 0;
+  decoder_ = std::make_unique<StreamDecoder>();
+  if (!decoder_->open(sound_->path, sound_->format)) {
+    decoder_.reset();  // the pass plays as silence
+    return false;
+  }
+  std::vector<std::uint8_t> skip(4096 * static_cast<std::size_t>(frameBytes_));
+  for (std::int64_t left = headFrames_; left > 0;) {
+    const std::int64_t got = decoder_->read(skip.data(), std::min<std::int64_t>(left, 4096));
+    if (got <= 0) break;
+    left -= got;
+  }
+  return true;
+}
+
+bool StreamPlay::feed() {
+  if (dropped() || fedAll_) return false;
+  const std::uint8_t silence = sound_->format.silence;
+  for (;;) {
+    if (!passOpen_) {
+      if (tailFrames() > 0) openPass();
+      passOpen_ = true;
+    }
+    if (fedInPass_ >= tailFrames()) {
+      ++passesFed_;
+      passOpen_ = false;
+      decoder_.reset();
+      if (tailFrames() <= 0 || (loops_ >= 0 && passesFed_ > loops_)) {
+        fedAll_ = true;
+        return false;
+      }
+      continue;
+    }
+    const std::uint64_t written = written_.load(std::memory_order_relaxed);
+    const std::uint64_t room = ringFrames_ - (written - taken_.load(std::memory_order_acquire));
+    if (room == 0 || dropped()) return true;
+    const std::uint64_t at = written % ringFrames_;
+    const auto want = static_cast<std::int64_t>(
+        std::min({room, ringFrames_ - at, static_cast<std::uint64_t>(tailFrames() - fedInPass_)}));
+    std::uint8_t* into = ring_.data() + at * frameBytes_;
+    std::int64_t got = decoder_ ? decoder_->read(into, want) : 0;
+    if (got < want) {
+      // The file ended before its length: the pass is filled out with silence.
+      decoder_.reset();
+      std::memset(into + got * frameBytes_, silence,
+                  static_cast<std::size_t>(want - got) * frameBytes_);
+      got = want;
+    }
+    fedInPass_ += got;
+    written_.store(written + static_cast<std::uint64_t>(got), std::memory_order_release);
+  }
+}
+
+StreamFeeder::~StreamFeeder() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void StreamFeeder::add(std::shared_ptr<StreamPlay> play) {
+  {
+    std::lock_guard lock(mutex_);
+    plays_.push_back(std::move(play));
+    added_ = true;
+    if (!worker_.joinable()) worker_ = std::thread([this] { loop(); });
+  }
+  changed_.notify_all();
+}
+
+std::size_t StreamFeeder::plays() const {
+  std::lock_guard lock(mutex_);
+  return plays_.size();
+}
+
+void StreamFeeder::loop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return stopping_ || !plays_.empty(); });
+    if (stopping_) break;
+    added_ = false;
+    auto plays = plays_;
+    lock.unlock();
+    std::vector<StreamPlay*> done;
+    for (const auto& p : plays)
+      if (!p->feed()) done.push_back(p.get());
+    plays.clear();
+    lock.lock();
+    std::erase_if(plays_, [&](const std::shared_ptr<StreamPlay>& p) {
+      return std::find(done.begin(), done.end(), p.get()) != done.end();
+    });
+    // The rings hold seconds: looking in a few dozen times a second keeps them full.
+    changed_.wait_for(lock, std::chrono::milliseconds(20), [&] { return stopping_ || added_; });
+    if (stopping_) break;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+// Sounds too long to keep decoded whole: decoded bit by bit while they play, into a small ring
+// that the mixer's thread empties. A play keeps the rules of a whole sound: the same length
+// every pass, loops, and its end.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+// The output format of a stream: the mixer's.
+struct StreamFormat {
+  int freq = 0;
+  int channels = 0;
+  std::uint16_t sdlFormat = 0;  // AUDIO_S16SYS and the like
+  int frameBytes = 0;
+  std::uint8_t silence = 0;
+  bool operator==(const StreamFormat&) const = default;
+};
+
+// The mixer's format now; false when it is closed or not one a stream can be decoded to.
+bool mixerStreamFormat(StreamFormat& format);
+
+class StreamDecoder;
+
+// A long sound as a mixer holds it: where it is, how long one pass plays, and its first frames,
+// so that a play or a rewind sounds at once.
+struct LongSound {
+  std::string path;
+  StreamFormat format;
+  std::int64_t frames = 0;  // one pass
+  std::vector<std::uint8_t> head;
+  std::int64_t headFrames() const {
+    return format.frameBytes ? static_cast<std::int64_t>(head.size()) / format.frameBytes : 0;
+  }
+};
+
+// How much of a long sound is kept decoded at its start, and at most ahead of a play.
+constexpr double kStreamHeadMs = 2000;
+constexpr double kStreamAheadMs = 2000;
+
+// Opens a long sound of `lengthMs` for streaming and decodes its head; nullptr when the stream
+// decoder cannot read it. Only regular files are opened.
+std::shared_ptr<LongSound> openLongSound(const std::string& path, double lengthMs,
+                                         const StreamFormat& format);
+
+// One play of a long sound on a channel, `loops` as for a whole sound. mix() runs on the mixer's
+// thread and only copies; feed() decodes, on a worker.
+class StreamPlay {
+ public:
+  StreamPlay(std::shared_ptr<const LongSound> sound, int loops);
+  ~StreamPlay();
+  StreamPlay(const StreamPlay&) = delete;
+  StreamPlay& operator=(const StreamPlay&) = delete;
+
+  // Writes the next `bytes` of the play; silence past its end, and where decoding fell behind
+  // (the play keeps its time, as a whole sound would).
+  void mix(std::uint8_t* out, std::size_t bytes);
+  // Every pass has been mixed.
+  bool ended() const { return ended_.load(std::memory_order_acquire); }
+
+  // Decodes into the ring while it has room; false once nothing more is needed.
+  bool feed();
+  void drop() { dropped_.store(true, std::memory_order_release); }
+  bool dropped() const { return dropped_.load(std::memory_order_acquire); }
+  const LongSound& sound() const { return *sound_; }
+
+ private:
+  std::int64_t tailFrames() const { return sound_->frames - headFrames_; }
+  bool openPass();
+
+  std::shared_ptr<const LongSound> sound_;
+  const int loops_;
+  const std::int64_t headFrames_;
+  const int frameBytes_;
+  // Frames after the head of each pass, one pass after another.
+  std::vector<std::uint8_t> ring_;
+  std::uint64_t ringFrames_ = 0;
+  std::atomic<std::uint64_t> written_{0};
+  std::atomic<std::uint64_t> taken_{0};
+  // The mixer's side.
+  std::int64_t passFrame_ = 0;
+  int passesMixed_ = 0;
+  std::uint64_t owed_ = 0;  // ring frames skipped while decoding was behind
+  std::atomic<bool> ended_{false};
+  // The worker's side.
+  std::unique_ptr<StreamDecoder> decoder_;
+  bool passOpen_ = false;
+  std::int64_t fedInPass_ = 0;
+  int passesFed_ = 0;
+  bool fedAll_ = false;
+  std::atomic<bool> dropped_{false};
+};
+
+// The worker that feeds every play; a play is left once it is dropped or fed to its end.
+class StreamFeeder {
+ public:
+  StreamFeeder() = default;
+  ~StreamFeeder();
+  StreamFeeder(const StreamFeeder&) = delete;
+  StreamFeeder& operator=(const StreamFeeder&) = delete;
+
+  void add(std::shared_ptr<StreamPlay> play);
+  std::size_t plays() const;
+
+ private:
+  void loop();
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::shared_ptr<StreamPlay>> plays_;
+  std::thread worker_;
+  bool added_ = false;
+  bool stopping_ = false;
+};
+
+}  // namespace engine
