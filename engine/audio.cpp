@@ -71,7 +71,7 @@ bool SoundCache::decodeInto(std::unique_lock<std::mutex>& lock, const std::strin
       out->lengthMs = e.lengthMs;
       out->streamed = e.streamed;
     }
-    trimLocked();
+    trimLocked(!makeRoom_);
   }
   changed_.notify_all();
   return ok;
@@ -99,12 +99,19 @@ bool SoundCache::fill(Sound& sound) {
     entries_.erase(it);
   }
   entries_[sound.path].decoding = true;
-  return decodeInto(lock, sound.path, &sound);
+  const bool ok = decodeInto(lock, sound.path, &sound);
+  if (ok && makeRoom_) {
+    auto makeRoom = makeRoom_;
+    lock.unlock();
+    makeRoom();
+  }
+  return ok;
 }
 
 void SoundCache::prefetch(const std::vector<std::string>& paths) {
   {
     std::lock_guard lock(mutex_);
+    wanted_ = std::set<std::string>(paths.begin(), paths.end());
     queue_.clear();
     if (!worker_.joinable()) return;
     for (const auto& p : paths)
@@ -133,11 +140,11 @@ void SoundCache::workerLoop() {
     entries_[path].decoding = true;
     decodeInto(lock, path, nullptr);
     --busy_;
-    // Old pictures nobody holds make room for what the next pages will play.
-    if (trimOthers_) {
-      auto trimOthers = trimOthers_;
+    // What nobody wants, pictures too, makes room for what the next pages will play.
+    if (makeRoom_) {
+      auto makeRoom = makeRoom_;
       lock.unlock();
-      trimOthers();
+      makeRoom();
       lock.lock();
     }
   }
@@ -149,12 +156,12 @@ bool SoundCache::loading() const {
 }
 
 void SoundCache::setBudget(std::size_t bytes, std::function<std::size_t()> others,
-                           std::function<void()> trimOthers) {
+                           std::function<void()> makeRoom) {
   std::lock_guard lock(mutex_);
   budget_ = bytes;
   others_ = std::move(others);
-  trimOthers_ = std::move(trimOthers);
-  trimLocked();
+  makeRoom_ = std::move(makeRoom);
+  trimLocked(true);
 }
 
 std::size_t SoundCache::size() const {
@@ -165,20 +172,27 @@ std::size_t SoundCache::size() const {
   return n;
 }
 
-void SoundCache::trim() {
+void SoundCache::trim(bool wantedToo) {
   std::lock_guard lock(mutex_);
-  trimLocked();
+  trimLocked(wantedToo);
 }
 
-void SoundCache::trimLocked() {
+void SoundCache::trimLocked(bool wantedToo) {
   if (budget_ == 0) return;
   const std::size_t others = others_ ? others_() : 0;
   while (bytes_ + others > budget_) {
     auto victim = entries_.end();
+    bool victimWanted = false;
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       // Only the cache holds it: no load, no channel.
       if (!it->second.data || it->second.data.use_count() != 1) continue;
-      if (victim == entries_.end() || it->second.lastUse < victim->second.lastUse) victim = it;
+      const bool wanted = wanted_.count(it->first) > 0;
+      if (wanted && !wantedToo) continue;
+      if (victim == entries_.end() || wanted < victimWanted ||
+          (wanted == victimWanted && it->second.lastUse < victim->second.lastUse)) {
+        victim = it;
+        victimWanted = wanted;
+      }
     }
     if (victim == entries_.end()) return;
     bytes_ -= victim->second.bytes;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -52,7 +53,8 @@ class Mixer {
 
 // Decoded sounds by file, shared by every load of the same file while it is unchanged, kept
 // under a budget shared with the pictures: a sound that no load holds any more goes when the
-// two together pass it, least recently used first. Files can be decoded ahead on a worker.
+// two together pass it, least recently used first, and those the next pages want last. Files
+// can be decoded ahead on a worker.
 class SoundCache {
  public:
   explicit SoundCache(Mixer& mixer) : mixer_(mixer) {}
@@ -62,20 +64,23 @@ class SoundCache {
 
   // Fills the sound from the cache, or decodes it here (waiting for a worker at it).
   bool fill(Sound& sound);
-  // Files to decode ahead, in place of those queued before; nothing without a worker.
+  // Files the next pages want, in place of those wanted before: kept over other unheld sounds,
+  // and decoded ahead by the worker when it runs.
   void prefetch(const std::vector<std::string>& paths);
   void startWorker();
   // Ends the worker after its current file; nothing is decoded ahead after this.
   void stopWorker();
   bool loading() const;
 
-  // `others`: bytes of everything else under the same budget (the pictures); `trimOthers`
-  // makes room there when sounds grew.
+  // `others`: bytes of everything else under the same budget (the pictures). With `makeRoom`,
+  // a new sound pushes out only sounds that no next page wants, and then makeRoom is called
+  // (without the cache's lock) to choose among everything under the budget.
   void setBudget(std::size_t bytes, std::function<std::size_t()> others,
-                 std::function<void()> trimOthers = {});
+                 std::function<void()> makeRoom = {});
   std::size_t bytes() const { return bytes_.load(); }
   std::size_t size() const;
-  void trim();
+  // With `wantedToo` false, lets go only of sounds that no next page wants.
+  void trim(bool wantedToo = true);
 
  private:
   struct Entry {
@@ -89,7 +94,7 @@ class SoundCache {
     bool decoding = false;
   };
   // With the mutex held.
-  void trimLocked();
+  void trimLocked(bool wantedToo);
   bool decodeInto(std::unique_lock<std::mutex>& lock, const std::string& path, Sound* out);
   void workerLoop();
 
@@ -101,8 +106,9 @@ class SoundCache {
   std::uint64_t useCounter_ = 0;
   std::size_t budget_ = 0;
   std::function<std::size_t()> others_;
-  std::function<void()> trimOthers_;
+  std::function<void()> makeRoom_;
   std::deque<std::string> queue_;
+  std::set<std::string> wanted_;
   std::thread worker_;
   int busy_ = 0;
   bool stopping_ = false;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/format.h"
 
@@ -34,16 +37,32 @@ Engine::Engine(Backend backend)
   };
   audio_.trace = [this](const std::string& line) { traceLine(line); };
   audio_.console = [this](const std::string& line) { print(line); };
-  pictures_.shareBudget([this] { return audio_.cache().bytes(); });
+  pictures_.shareBudget([this] { return audio_.cache().bytes(); }, [this] { makeRoom(); });
 }
 
 void Engine::setMemoryBudget(std::size_t bytes) {
   pictures_.setBudget(bytes);
   audio_.cache().setBudget(
-      bytes, [this] { return pictures_.bytes(); }, [this] { pictures_.trim(); });
+      bytes, [this] { return pictures_.bytes(); }, [this] { makeRoom(); });
+}
+
+void Engine::makeRoom() {
+  // What no next page wants goes first, sounds before pictures, as sounds are decoded again
+  // faster; then what they want, in the same order.
+  audio_.cache().trim(false);
+  pictures_.trim(false);
+  audio_.cache().trim(true);
+  pictures_.trim(true);
 }
 
 void Engine::startDecoding(int pictureThreads) {
+#ifdef __GLIBC__
+  // Decoded pixels and samples come and go in blocks of up to megabytes, on several threads.
+  // Under glibc's sliding threshold such blocks settle in the heap arenas once one has been
+  // freed, and the arenas fragment: memory grows page after page over a long run. Blocks over
+  // 256 KiB are mapped on their own and given back whole when freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   pictures_.startWorkers(pictureThreads);
   audio_.cache().startWorker();
 }

@@ -129,6 +129,8 @@ class Engine {
   std::function<void(const std::string&)> consoleSink;
 
  private:
+  // Over the decoded budget: lets go of what the shown page and the next ones need least.
+  void makeRoom();
   void deliverTap(double x, double y, int numTaps);
   // The cache's picture; a file refused before decoding is told on the console once.
   PictureHandle picture(const std::string& path);

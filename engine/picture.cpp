@@ -268,6 +268,8 @@ PictureHandle PictureCache::get(const std::string& path) {
   lock.lock();
   store(path, pic);
   changed_.notify_all();
+  lock.unlock();
+  afterStore();
   return pic;
 }
 
@@ -281,21 +283,35 @@ void PictureCache::store(const std::string& path, PictureHandle picture) {
   e.lastUse = ++useCounter_;
   bytes_ += picture->bytes();
   e.picture = std::move(picture);
-  trimLocked();
+  trimLocked(!makeRoom_);
+}
+
+bool PictureCache::overBudgetLocked() const {
+  return budget_ > 0 && bytes_ + sharedBytes() > budget_;
+}
+
+void PictureCache::afterStore() {
+  std::function<void()> makeRoom;
+  {
+    std::lock_guard lock(mutex_);
+    if (!makeRoom_ || !overBudgetLocked()) return;
+    makeRoom = makeRoom_;
+  }
+  makeRoom();
 }
 
 std::size_t PictureCache::sharedBytes() const {
   return shared_ ? shared_() : 0;
 }
 
-void PictureCache::trimLocked() {
+void PictureCache::trimLocked(bool wantedToo) {
   const std::size_t other = sharedBytes();
   while (budget_ > 0 && bytes_ + other > budget_) {
     auto victim = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       const Entry& e = it->second;
       // Only the cache holds it: no object shows it and nobody is about to.
-      if (!e.picture || e.picture.use_count() != 1) continue;
+      if (!e.picture || e.picture.use_count() != 1 || (e.prefetched && !wantedToo)) continue;
       if (victim == entries_.end() || e.prefetched < victim->second.prefetched ||
           (e.prefetched == victim->second.prefetched && e.lastUse < victim->second.lastUse))
         victim = it;
@@ -375,6 +391,8 @@ void PictureCache::decodeQueued(const Job& job, bool fromWorker) {
     if (stored != entries_.end()) stored->second.prefetched = true;
   }
   changed_.notify_all();
+  lock.unlock();
+  afterStore();
 }
 
 void PictureCache::startWorkers(int count) {
@@ -445,7 +463,7 @@ void PictureCache::use(const std::vector<PictureUse>& uses) {
 void PictureCache::setBudget(std::size_t bytes) {
   std::lock_guard lock(mutex_);
   budget_ = bytes;
-  trimLocked();
+  trimLocked(true);
 }
 
 std::size_t PictureCache::budget() const {
@@ -453,14 +471,16 @@ std::size_t PictureCache::budget() const {
   return budget_;
 }
 
-void PictureCache::trim() {
+void PictureCache::trim(bool wantedToo) {
   std::lock_guard lock(mutex_);
-  trimLocked();
+  trimLocked(wantedToo);
 }
 
-void PictureCache::shareBudget(std::function<std::size_t()> shared) {
+void PictureCache::shareBudget(std::function<std::size_t()> shared,
+                               std::function<void()> makeRoom) {
   std::lock_guard lock(mutex_);
   shared_ = std::move(shared);
+  makeRoom_ = std::move(makeRoom);
 }
 
 std::size_t PictureCache::size() const {

@@ -95,12 +95,15 @@ class PictureCache {
 
   // Bytes of decoded pixels to keep (0: no limit). Over it, pictures that nobody but the cache
   // holds go, least recently used first, and those queued for prefetching last. `shared` is
-  // what else counts against the same budget (decoded sounds).
+  // what else counts against the same budget (decoded sounds). With `makeRoom`, a new picture
+  // pushes out only pictures that no next page wants, and then makeRoom is called (without
+  // the cache's lock) to choose among everything under the budget.
   void setBudget(std::size_t bytes);
   std::size_t budget() const;
-  void shareBudget(std::function<std::size_t()> shared);
-  // Lets go of what the budget no longer has room for (after what it is shared with grew).
-  void trim();
+  void shareBudget(std::function<std::size_t()> shared, std::function<void()> makeRoom = {});
+  // Lets go of what the budget no longer has room for (after what it is shared with grew);
+  // with `wantedToo` false, only of pictures that no next page wants.
+  void trim(bool wantedToo = true);
 
   std::size_t size() const;
   std::size_t bytes() const;
@@ -119,7 +122,10 @@ class PictureCache {
   };
   // All with the mutex held.
   void store(const std::string& path, PictureHandle picture);
-  void trimLocked();
+  void trimLocked(bool wantedToo);
+  bool overBudgetLocked() const;
+  // Without the lock: after a new picture, makeRoom decides what goes when still over.
+  void afterStore();
   std::size_t sharedBytes() const;
   int shrinkLocked(const std::string& path) const;
   bool tooSmallLocked(const Picture& p) const;
@@ -137,6 +143,7 @@ class PictureCache {
   std::size_t budget_ = 0;
   double outputScale_ = 0;
   std::function<std::size_t()> shared_;
+  std::function<void()> makeRoom_;
 
   std::vector<std::thread> workers_;
   std::deque<Job> queue_;

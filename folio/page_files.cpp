@@ -17,25 +17,30 @@ void addOnce(std::vector<std::string>& list, std::set<std::string>& seen, std::s
   if (seen.insert(file).second) list.push_back(std::move(file));
 }
 
-// The largest scale a tween gives each object, members of a tweened group included.
-std::map<std::string, double> tweenScales(const PageData& page) {
+// What tweens do to each object's scale: a tween of the object sets it (to the scale it
+// names), a tween of a group it belongs to multiplies it.
+struct TweenScales {
+  std::map<std::string, double> set, factor;
+};
+
+TweenScales tweenScales(const PageData& page) {
   std::map<std::string, std::vector<std::string>> groups;
   for (const auto& l : page.layers)
     if (const auto* g = std::get_if<GroupLayer>(&l.data))
       groups[splitLayerName(l.name).rest] = g->members;
-  std::map<std::string, double> out;
-  auto raise = [&](const std::string& object, double s) {
-    double& v = out.try_emplace(object, 1.0).first->second;
+  TweenScales out;
+  auto raise = [](std::map<std::string, double>& m, const std::string& object, double s) {
+    double& v = m.try_emplace(object, s).first->second;
     v = std::max(v, s);
   };
   for (const auto& l : page.layers) {
     const auto* t = std::get_if<TweenLayer>(&l.data);
-    if (!t) continue;
-    const double s = std::max({1.0, t->xScale.value_or(1.0), t->yScale.value_or(1.0)});
+    if (!t || (!t->xScale && !t->yScale)) continue;
+    const double s = std::max(std::abs(t->xScale.value_or(0.0)), std::abs(t->yScale.value_or(0.0)));
     const std::string object = splitLayerName(l.name).object;
-    raise(object, s);
+    raise(out.set, object, s);
     if (auto g = groups.find(object); g != groups.end())
-      for (const auto& m : g->second) raise(m, s);
+      for (const auto& m : g->second) raise(out.factor, m, std::max(1.0, s));
   }
   return out;
 }
@@ -72,9 +77,13 @@ std::vector<std::string> picturesOf(const AssetFolders& folders, const PageData&
 
 std::vector<engine::PictureUse> pictureUsesOf(const AssetFolders& folders, const PageData& page) {
   const auto tweens = tweenScales(page);
+  // The larger of the layer's own scale and what its tweens set, times its groups' tweens.
   auto scaleOf = [&](const std::string& layerName, std::optional<double> own) {
-    auto it = tweens.find(splitLayerName(layerName).object);
-    return std::abs(own.value_or(1.0)) * (it == tweens.end() ? 1.0 : it->second);
+    const std::string object = splitLayerName(layerName).object;
+    double s = std::abs(own.value_or(1.0));
+    if (auto it = tweens.set.find(object); it != tweens.set.end()) s = std::max(s, it->second);
+    if (auto it = tweens.factor.find(object); it != tweens.factor.end()) s *= it->second;
+    return s;
   };
   const std::string& images = folders.images;
   const std::string& sprites = folders.sprites;

@@ -26,7 +26,8 @@ AssetFolders assetFolders(const Runtime& rt);
 std::vector<std::string> picturesOf(const AssetFolders& folders, const PageData& page);
 std::vector<std::string> picturesOf(const Runtime& rt, const PageData& page);
 // Where the page draws each picture file at most: its size on the content area, times the
-// largest scale that the layer or a tween of the object (or of its group) gives it.
+// larger of the layer's scale and the scales its tweens go to, times what tweens of its
+// groups make of them.
 std::vector<engine::PictureUse> pictureUsesOf(const AssetFolders& folders, const PageData& page);
 std::vector<engine::PictureUse> pictureUsesOf(const Runtime& rt, const PageData& page);
 // Sound files of the sound layers, each once.

@@ -301,3 +301,67 @@ TEST_F(AudioTest, ASoundLongerThanTheWholeLimitIsStreamedWithItsWholeLength) {
   ASSERT_NE(atLimit, nullptr);
   EXPECT_FALSE(atLimit->streamed);
 }
+
+namespace {
+
+// A mixer whose every decoded sound takes 1,000 bytes, for the cache's budget.
+class WeighingMixer : public engine::Mixer {
+ public:
+  int decodes = 0;
+  bool decode(engine::Sound& s) override {
+    ++decodes;
+    s.lengthMs = 100;
+    s.data = std::make_shared<int>(0);
+    return true;
+  }
+  std::size_t bytesOf(const engine::Sound&) const override { return 1000; }
+  void play(int, const engine::Sound&, int, double) override {}
+  void halt(int) override {}
+  void pause(int) override {}
+  void resume(int) override {}
+  void rewind(int) override {}
+  void setVolume(int, double) override {}
+  void setMasterVolume(double) override {}
+  bool playing(int) const override { return false; }
+  void update(engine::Micros) override {}
+  void release(engine::Sound&) override {}
+};
+
+}  // namespace
+
+TEST(SoundCache, WhatTheNextPagesWantGoesLastOverTheBudget) {
+  engine::testing::TempDir dir;
+  WeighingMixer mixer;
+  engine::SoundCache cache(mixer);
+  cache.setBudget(2500, [] { return std::size_t{0}; });
+  std::vector<std::string> paths;
+  for (const char* n : {"a.wav", "b.wav", "c.wav", "d.wav"}) {
+    paths.push_back(dir.file(n));
+    engine::testing::writeWav(paths.back(), 100);
+  }
+  auto fill = [&](const std::string& path) {
+    engine::Sound s;
+    s.path = path;
+    return cache.fill(s);
+  };
+  auto cached = [&](const std::string& path) {
+    const int before = mixer.decodes;
+    fill(path);
+    return mixer.decodes == before;
+  };
+  ASSERT_TRUE(fill(paths[0]));
+  ASSERT_TRUE(fill(paths[1]));
+  // `a` is the oldest, but the next pages want it (no worker: nothing is decoded ahead).
+  cache.prefetch({paths[0]});
+  EXPECT_FALSE(cache.loading());
+  ASSERT_TRUE(fill(paths[2]));
+  EXPECT_EQ(cache.size(), 2u);
+  EXPECT_EQ(cache.bytes(), 2000u);
+  EXPECT_TRUE(cached(paths[0])) << "wanted: kept over the older unwanted `b`";
+  // A new set replaces the old one: `a` goes now, though used after `c`.
+  cache.prefetch({paths[2]});
+  ASSERT_TRUE(fill(paths[3]));
+  EXPECT_TRUE(cached(paths[2]));
+  EXPECT_TRUE(cached(paths[3]));
+  EXPECT_FALSE(cached(paths[0]));
+}
