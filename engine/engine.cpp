@@ -55,7 +55,7 @@ void Engine::makeRoom() {
   pictures_.trim(true);
 }
 
-void Engine::startDecoding(int pictureThreads) {
+void Engine::startDecoding(int pictureThreads, bool sounds) {
 #ifdef __GLIBC__
   // Decoded pixels and samples come and go in blocks of up to megabytes, on several threads.
   // Under glibc's sliding threshold such blocks settle in the heap arenas once one has been
@@ -64,7 +64,7 @@ void Engine::startDecoding(int pictureThreads) {
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
   pictures_.startWorkers(pictureThreads);
-  audio_.cache().startWorker();
+  if (sounds) audio_.cache().startWorker();
 }
 
 Engine::~Engine() {

@@ -86,8 +86,9 @@ class Engine {
   PictureCache& pictures() { return pictures_; }
   // One budget for decoded pictures and sounds together.
   void setMemoryBudget(std::size_t bytes);
-  // Pictures on `pictureThreads` workers and sounds on one decode ahead from now on.
-  void startDecoding(int pictureThreads);
+  // Pictures on `pictureThreads` workers and, with `sounds`, sounds on one decode ahead from
+  // now on (a window whose sound is not open yet starts the sound worker itself later).
+  void startDecoding(int pictureThreads, bool sounds = true);
   RandomSource& random() { return random_; }
   // Stepped each frame after the transitions.
   PhysicsWorld& physics() { return physics_; }

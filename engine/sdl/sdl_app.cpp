@@ -279,9 +279,8 @@ void SdlApp::prepare(Engine& engine) {
   if (renderer_) renderer_->dropPixelsAfterUpload = true;
   fitPictures(engine);
   engine.setMemoryBudget(options_.memoryBudget);
-  engine.pictures().startWorkers(options_.decodeThreads);
   // A sound decoded before the mixer is open would open a silent one in its place.
-  if (soundOpen_) engine.audio().cache().startWorker();
+  engine.startDecoding(options_.decodeThreads, soundOpen_);
 }
 
 void SdlApp::fitPictures(Engine& engine) {
