@@ -15,6 +15,16 @@ namespace engine {
 namespace {
 constexpr Micros kSeriesWindow = 350'000;
 constexpr double kSeriesDistance = 30;
+
+// False when the object does not take it.
+bool sendTouch(DisplayObject& o, const char* phase, double x, double y) {
+  TouchEvent e;
+  e.phase = phase;
+  e.x = x;
+  e.y = y;
+  e.target = &o;
+  return o.dispatchEvent(e);
+}
 }  // namespace
 
 Engine::Engine(Backend backend)
@@ -238,13 +248,8 @@ void Engine::touch(double x, double y, bool down) {
       // Topmost first; what a group holds comes before the group itself.
       auto offer = [&](DisplayObject& o) {
         if (!o.hasEventListener("touch")) return false;
-        TouchEvent e;
-        e.phase = "began";
-        e.x = x;
-        e.y = y;
-        e.target = &o;
         auto keep = o.shared_from_this();
-        if (!o.dispatchEvent(e)) return false;
+        if (!sendTouch(o, "began", x, y)) return false;
         touchListener_ = keep;
         return true;
       };
@@ -284,12 +289,7 @@ void Engine::touch(double x, double y, bool down) {
     }
     if (auto o = touchListener_.lock()) {
       touchListener_.reset();
-      TouchEvent e;
-      e.phase = "ended";
-      e.x = x;
-      e.y = y;
-      e.target = o.get();
-      o->dispatchEvent(e);
+      sendTouch(*o, "ended", x, y);
     }
     auto w = touched_.lock();
     touched_.reset();
@@ -302,14 +302,7 @@ void Engine::touch(double x, double y, bool down) {
 void Engine::touchMove(double x, double y) {
   guard([&] {
     if (auto area = dragged_.lock()) area->dragTo(x, y);
-    if (auto o = touchListener_.lock()) {
-      TouchEvent e;
-      e.phase = "moved";
-      e.x = x;
-      e.y = y;
-      e.target = o.get();
-      o->dispatchEvent(e);
-    }
+    if (auto o = touchListener_.lock()) sendTouch(*o, "moved", x, y);
   });
 }
 

@@ -54,6 +54,21 @@ std::vector<engine::FrameRect> distinct(const std::vector<engine::FrameRect>& fr
   return out;
 }
 
+// Both kinds of assets sound alike; only how the samples are written differs.
+using Mp3Writer = std::string (*)(const std::string&, const std::vector<float>&);
+
+void addSoundTasks(std::vector<Task>& tasks, const Plan& plan, Mp3Writer write) {
+  for (const SoundJob& job : plan.sounds) {
+    tasks.push_back({kSoundFolder + job.file,
+                     std::string(roleName(job.role)) + ", " + secondsText(job.lengthMs),
+                     [job, write](const std::string& target) {
+                       const auto samples =
+                           static_cast<std::size_t>(std::lround(job.lengthMs * kSoundRate / 1000));
+                       return write(target, renderSound(job.file, job.role, samples, kSoundRate));
+                     }});
+  }
+}
+
 std::vector<Task> realKindTasks(const Plan& plan) {
   std::vector<Task> tasks;
   for (const PictureJob& job : plan.pictures) {
@@ -74,16 +89,7 @@ std::vector<Task> realKindTasks(const Plan& plan) {
                                                                   distinct(job.frames)));
                      }});
   }
-  for (const SoundJob& job : plan.sounds) {
-    tasks.push_back({kSoundFolder + job.file,
-                     std::string(roleName(job.role)) + ", " + secondsText(job.lengthMs),
-                     [job](const std::string& target) {
-                       const auto samples =
-                           static_cast<std::size_t>(std::lround(job.lengthMs * kSoundRate / 1000));
-                       return writeStereoMp3(target,
-                                             renderSound(job.file, job.role, samples, kSoundRate));
-                     }});
-  }
+  addSoundTasks(tasks, plan, writeStereoMp3);
   return tasks;
 }
 
@@ -106,16 +112,7 @@ std::vector<Task> tasksFor(const Plan& plan) {
                                        drawSheet(job.width, job.height, job.file, job.frames));
                      }});
   }
-  for (const SoundJob& job : plan.sounds) {
-    tasks.push_back({kSoundFolder + job.file,
-                     std::string(roleName(job.role)) + ", " + secondsText(job.lengthMs),
-                     [job](const std::string& target) {
-                       const auto samples =
-                           static_cast<std::size_t>(std::lround(job.lengthMs * kSoundRate / 1000));
-                       return writeMp3(target,
-                                       renderSound(job.file, job.role, samples, kSoundRate));
-                     }});
-  }
+  addSoundTasks(tasks, plan, writeMp3);
   return tasks;
 }
 
