@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 
@@ -99,8 +100,9 @@ bool regularFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Seconds from the stream decoder, which holds little; below 0 when it cannot tell.
-double probeSeconds(const std::string& path) {
+// Seconds from the mixer's music decoder, exact for the files it knows; below 0 when it cannot
+// tell. It takes the mixer's lock, and for a file without an info frame it may read it all.
+double mixerSeconds(const std::string& path) {
   SDL_RWops* probe = SDL_RWFromFile(path.c_str(), "rb");
   if (!probe) return -1;
   Mix_Music* music = Mix_LoadMUS_RW(probe, 0);
@@ -110,20 +112,65 @@ double probeSeconds(const std::string& path) {
   return seconds;
 }
 
+// How long a file plays, near enough to tell whether it is kept whole. The stream decoder
+// tells without the mixer's lock, but counts an MP3's encoder padding; a file near the limit
+// or of no known length asks the mixer, whose length a streamed sound then plays exactly.
+double probeSeconds(const std::string& path) {
+  const double seconds = streamSeconds(path);
+  if (seconds >= 0 && seconds * 1000 < longestWholeSoundMs() * 0.9) return seconds;
+  return mixerSeconds(path);
+}
+
+// Samples we decoded, held by the chunk that plays them.
+struct OwnChunk {
+  std::vector<std::uint8_t> samples;
+  Mix_Chunk* chunk = nullptr;
+  ~OwnChunk() {
+    if (chunk) Mix_FreeChunk(chunk);  // stops any play of it before the samples go
+  }
+};
+
+// The mixer library's own loader for music formats holds the mixer's lock for the whole
+// decode, so that no sound plays meanwhile: those formats go through the stream decoder.
+// Wave, AIFF and VOC files are read by its loaders that do not lock.
+bool ownLoaderReads(const std::string& path) {
+  char magic[4] = {};
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(magic, 4)) return false;
+  for (const char* m : {"RIFF", "WAVE", "FORM", "Crea"})
+    if (std::memcmp(magic, m, 4) == 0) return true;
+  return false;
+}
+
+std::shared_ptr<void> decodeByStream(const std::string& path) {
+  StreamFormat format;
+  if (!mixerStreamFormat(format)) return nullptr;
+  auto own = std::make_shared<OwnChunk>();
+  if (!decodeWholeFile(path, format, own->samples)) return nullptr;
+  own->chunk = Mix_QuickLoad_RAW(own->samples.data(), static_cast<Uint32>(own->samples.size()));
+  if (!own->chunk) return nullptr;
+  return std::shared_ptr<void>(own, own->chunk);
+}
+
 // With g_decoding held.
 std::shared_ptr<void> decodeWhole(const std::string& path, double& lengthMs) {
-  // We close the file ourselves: the loader leaves it open on a file it cannot read.
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) return nullptr;
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
-  SDL_RWclose(rw);
-  if (!chunk) return nullptr;
+  std::shared_ptr<void> data = ownLoaderReads(path) ? nullptr : decodeByStream(path);
+  if (!data) {
+    // We close the file ourselves: the loader leaves it open on a file it cannot read.
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!chunk) return nullptr;
+    data = std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
+  }
   int freq = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&freq, &format, &channels);
   const double bytesPerFrame = (SDL_AUDIO_BITSIZE(format) / 8.0) * channels;
+  const auto* chunk = static_cast<const Mix_Chunk*>(data.get());
   lengthMs = freq > 0 && bytesPerFrame > 0 ? chunk->alen / bytesPerFrame / freq * 1000.0 : 0;
-  return std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
+  return data;
 }
 
 bool tooLong(double seconds) {

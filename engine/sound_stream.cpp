@@ -123,6 +123,12 @@ class StreamDecoder {
     return frame_ && packet_;
   }
 
+  // How long the file says it plays, in seconds; below 0 when it does not say.
+  double seconds() const {
+    if (!format_ || format_->duration <= 0) return -1;
+    return static_cast<double>(format_->duration) / AV_TIME_BASE;
+  }
+
   // Up to `frames` frames into `out`; fewer only at the end (0 there, or on a broken stream).
   std::int64_t read(std::uint8_t* out, std::int64_t frames) {
     std::int64_t done = 0;
@@ -223,6 +229,39 @@ std::shared_ptr<LongSound> openLongSound(const std::string& path, double lengthM
   // A stream that yields nothing is no sound.
   if (decoder.read(sound->head.data(), headFrames) <= 0) return nullptr;
   return sound;
+}
+
+double streamSeconds(const std::string& path) {
+  // Any output format will do: only the file is read.
+  StreamFormat format;
+  format.freq = 44100;
+  format.channels = 2;
+  format.sdlFormat = AUDIO_S16SYS;
+  format.frameBytes = 4;
+  StreamDecoder decoder;
+  return decoder.open(path, format) ? decoder.seconds() : -1;
+}
+
+bool decodeWholeFile(const std::string& path, const StreamFormat& format,
+                     std::vector<std::uint8_t>& out) {
+  out.clear();
+  if (format.frameBytes <= 0) return false;
+  StreamDecoder decoder;
+  if (!decoder.open(path, format)) return false;
+  // Sized from what the file says, with a little room for an estimate that runs short.
+  const std::int64_t step = std::max(1, format.freq / 4);
+  const double seconds = std::max(0.0, decoder.seconds());
+  out.reserve(static_cast<std::size_t>(framesOf(seconds * 1000, format.freq) + step) *
+              format.frameBytes);
+  for (;;) {
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(step) * format.frameBytes);
+    const std::int64_t got = decoder.read(out.data() + at, step);
+    out.resize(at + static_cast<std::size_t>(std::max<std::int64_t>(got, 0)) * format.frameBytes);
+    if (got < step) break;
+  }
+  out.shrink_to_fit();  // the cache counts what it holds by its length
+  return !out.empty();
 }
 
 StreamPlay::StreamPlay(std::shared_ptr<const LongSound> sound, int loops)

@@ -50,6 +50,15 @@ constexpr double kStreamAheadMs = 2000;
 std::shared_ptr<LongSound> openLongSound(const std::string& path, double lengthMs,
                                          const StreamFormat& format);
 
+// How long the file says it plays, in seconds, from the stream decoder; below 0 when it cannot
+// tell. Needs no open mixer, and does not take its lock.
+double streamSeconds(const std::string& path);
+
+// The whole file in the mixer's format, decoded without the mixer's lock (its own loader holds
+// it for the whole decode, which stalls every play); false when the stream decoder cannot read it.
+bool decodeWholeFile(const std::string& path, const StreamFormat& format,
+                     std::vector<std::uint8_t>& out);
+
 // One play of a long sound on a channel, `loops` as for a whole sound. mix() runs on the mixer's
 // thread and only copies; feed() decodes, on a worker.
 class StreamPlay {

@@ -4,9 +4,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <numbers>
 
 #include "engine/headless/headless.h"
@@ -244,6 +247,98 @@ INSTANTIATE_TEST_SUITE_P(Sound, DiskAudio, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) {
                            return p.param ? "Streamed" : "Whole";
                          });
+
+// An MP3 tone: `bursts` times 150 ms of 440 Hz and 100 ms of silence, mono or stereo.
+std::string writeToneMp3(TempDir& dir, const std::string& name, bool stereo, int bursts = 1) {
+  const auto toneFrames = std::size_t(kRate * kToneMs / 1000);
+  const auto period = toneFrames + std::size_t(kRate * kGapMs / 1000);
+  std::vector<float> samples(period * std::size_t(bursts));
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    if (i % period < toneFrames)
+      samples[i] = float(0.5 * std::sin(2 * std::numbers::pi * 440 * double(i % period) / kRate));
+  const std::string path = dir.file(name);
+  const std::string error =
+      stereo ? assetgen::writeStereoMp3(path, samples) : assetgen::writeMp3(path, samples);
+  EXPECT_EQ(error, "");
+  return path;
+}
+
+TEST_P(DiskAudio, AnMp3ToneIsHeardAsItsWaveIs) {
+  writeToneMp3(dir, "tone.mp3", true, 2);
+  Audio audio(std::make_unique<sdl::SdlMixer>(), &clock);
+  SoundHandle tone = loadTone(audio, "tone.mp3");
+  ASSERT_TRUE(tone);
+  EXPECT_NEAR(tone->lengthMs, 2 * (kToneMs + kGapMs), 1);
+  ASSERT_EQ(audio.play(4, tone, 0), 4);
+  playThrough(audio, 4);
+  const auto stretches = heard();
+  ASSERT_EQ(stretches.size(), 2u);
+  // The encoding rings a little past the tone's edges.
+  for (const auto& s : stretches) EXPECT_NEAR(s.windows * 5, kToneMs, 20);
+  EXPECT_NEAR((stretches[1].firstWindow - stretches[0].firstWindow) * 5, kToneMs + kGapMs, 10);
+}
+
+// Sound lengths are in the trace: a whole MP3 keeps the length the mixer's own loader gives it.
+TEST(WholeSound, AnMp3HasTheLengthOfTheMixersOwnLoader) {
+  TempDir dir;
+  ASSERT_TRUE(openMixer(true));
+  for (bool stereo : {false, true}) {
+    for (int bursts : {1, 7}) {
+      SCOPED_TRACE(std::string(stereo ? "stereo " : "mono ") + std::to_string(bursts));
+      const std::string path = writeToneMp3(dir, "t.mp3", stereo, bursts);
+      SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+      Mix_Chunk* theirs = Mix_LoadWAV_RW(rw, 1);
+      ASSERT_TRUE(theirs);
+      Sound ours;
+      ours.path = path;
+      ASSERT_TRUE(readSound(ours));
+      ASSERT_FALSE(ours.streamed);
+      EXPECT_EQ(static_cast<const Mix_Chunk*>(ours.data.get())->alen, theirs->alen);
+      Mix_FreeChunk(theirs);
+    }
+  }
+}
+
+// The mixer's thread holds its lock while it mixes; a sound decoded on a worker meanwhile must
+// not wait for it, or every play and the device itself would stall for the whole decode.
+TEST(WholeSound, DecodesWhileTheMixerHoldsItsLock) {
+  TempDir dir;
+  const std::string path = writeToneMp3(dir, "t.mp3", true, 20);
+  ASSERT_TRUE(openMixer(true));
+  struct Hold {
+    std::mutex m;
+    std::condition_variable cv;
+    bool inside = false, release = false, timedOut = false;
+  } hold;
+  // Runs on the mixer's thread, inside its lock, until released.
+  Mix_SetPostMix(
+      [](void* h, Uint8*, int) {
+        auto& held = *static_cast<Hold*>(h);
+        std::unique_lock lock(held.m);
+        if (held.release) return;
+        held.inside = true;
+        held.cv.notify_all();
+        if (!held.cv.wait_for(lock, std::chrono::seconds(20), [&] { return held.release; }))
+          held.timedOut = held.release = true;
+      },
+      &hold);
+  {
+    std::unique_lock lock(hold.m);
+    hold.cv.wait(lock, [&] { return hold.inside; });
+  }
+  Sound sound;
+  sound.path = path;
+  const bool read = readSound(sound);
+  {
+    std::lock_guard lock(hold.m);
+    EXPECT_FALSE(hold.timedOut) << "the decode waited for the mixer";
+    hold.release = true;
+  }
+  hold.cv.notify_all();
+  Mix_SetPostMix(nullptr, nullptr);
+  EXPECT_TRUE(read);
+  EXPECT_NEAR(sound.lengthMs, 20 * (kToneMs + kGapMs), 1);
+}
 
 // The headless trace plays a long sound by the length the window plays it.
 TEST(LongSound, HasTheSameLengthOnBothBackends) {
