@@ -315,10 +315,15 @@ void filesOf(const folio::PageData& p, const std::string& root, std::vector<std:
 }
 
 // Page 1's files decoded and nothing else, on the threads the window program decodes on:
-// pictures on the workers, sounds on the main thread.
+// pictures on the workers, largest first (the quickest order for a few workers), sounds on the
+// main thread.
 double pureDecodeOfPageOne(const Settings& s, int workers) {
   std::vector<std::string> pictures, sounds;
   filesOf(*pageData(1), s.assets, pictures, sounds);
+  std::stable_sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) {
+    std::error_code ea, eb;
+    return fs::file_size(a, ea) > fs::file_size(b, eb);
+  });
   engine::openMixer(true);
   const auto t0 = Clock::now();
   std::atomic<std::size_t> next{0};
