@@ -228,14 +228,21 @@ PictureCache::~PictureCache() {
   for (auto& t : workers_) t.join();
 }
 
-int PictureCache::shrinkLocked(const std::string& path) const {
-  if (outputScale_ <= 0) return 1;
+std::optional<std::pair<double, double>> PictureCache::wantedLocked(const std::string& path) const {
+  if (outputScale_ <= 0) return std::nullopt;
   auto it = uses_.find(path);
-  if (it == uses_.end()) return 1;
-  int w = 0, h = 0;
-  if (!pictureFileSize(path, w, h)) return 1;
-  return shrinkFor(w, h, it->second.first * outputScale_, it->second.second * outputScale_);
+  if (it == uses_.end()) return std::nullopt;
+  return std::pair{it->second.first * outputScale_, it->second.second * outputScale_};
 }
+
+namespace {
+// Reads the file's header: without the cache's lock, which a slow disk would hold up.
+int shrinkOf(const std::string& path, const std::optional<std::pair<double, double>>& want) {
+  int w = 0, h = 0;
+  if (!want || !pictureFileSize(path, w, h)) return 1;
+  return shrinkFor(w, h, want->first, want->second);
+}
+}  // namespace
 
 bool PictureCache::tooSmallLocked(const Picture& p) const {
   if (p.width >= p.fileWidth() && p.height >= p.fileHeight()) return false;
@@ -262,9 +269,9 @@ PictureHandle PictureCache::get(const std::string& path) {
     entries_.erase(it);
   }
   entries_[path].decoding = true;
-  const int shrink = shrinkLocked(path);
+  const auto want = wantedLocked(path);
   lock.unlock();
-  PictureHandle pic = decodePicture(path, shrink);
+  PictureHandle pic = decodePicture(path, shrinkOf(path, want));
   lock.lock();
   store(path, pic);
   changed_.notify_all();
@@ -380,9 +387,9 @@ void PictureCache::decodeQueued(const Job& job, bool fromWorker) {
   // Prefetching stops where it would push out what is shown or about to be.
   if (job.prefetch && !roomForPrefetchLocked()) return;
   entries_[job.path].decoding = true;
-  const int shrink = shrinkLocked(job.path);
+  const auto want = wantedLocked(job.path);
   lock.unlock();
-  PictureHandle pic = decodePicture(job.path, shrink);
+  PictureHandle pic = decodePicture(job.path, shrinkOf(job.path, want));
   lock.lock();
   if (pic && fromWorker) preloaded_.push_back(pic);
   store(job.path, std::move(pic));

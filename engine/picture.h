@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,7 +128,9 @@ class PictureCache {
   // Without the lock: after a new picture, makeRoom decides what goes when still over.
   void afterStore();
   std::size_t sharedBytes() const;
-  int shrinkLocked(const std::string& path) const;
+  // The size the picture is wanted at on the output, in pixels; none for the file's own size.
+  // Read under the lock; the file's header is read after it is let go (shrinkOf).
+  std::optional<std::pair<double, double>> wantedLocked(const std::string& path) const;
   bool tooSmallLocked(const Picture& p) const;
   bool roomForPrefetchLocked() const;
   // Decodes one queued file on this thread, unless it is cached or decoding already.
