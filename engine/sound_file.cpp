@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <mutex>
 
 #include "engine/audio.h"
@@ -112,15 +113,6 @@ double mixerSeconds(const std::string& path) {
   return seconds;
 }
 
-// How long a file plays, near enough to tell whether it is kept whole. The stream decoder
-// tells without the mixer's lock, but counts an MP3's encoder padding; a file near the limit
-// or of no known length asks the mixer, whose length a streamed sound then plays exactly.
-double probeSeconds(const std::string& path) {
-  const double seconds = streamSeconds(path);
-  if (seconds >= 0 && seconds * 1000 < longestWholeSoundMs() * 0.9) return seconds;
-  return mixerSeconds(path);
-}
-
 // Samples we decoded, held by the chunk that plays them.
 struct OwnChunk {
   std::vector<std::uint8_t> samples;
@@ -142,27 +134,52 @@ bool ownLoaderReads(const std::string& path) {
   return false;
 }
 
-std::shared_ptr<void> decodeByStream(const std::string& path) {
+std::shared_ptr<void> decodeByStream(const std::string& path, double& seconds,
+                                     double mostSeconds = std::numeric_limits<double>::infinity()) {
+  seconds = -1;
   StreamFormat format;
   if (!mixerStreamFormat(format)) return nullptr;
   auto own = std::make_shared<OwnChunk>();
-  if (!decodeWholeFile(path, format, own->samples)) return nullptr;
+  if (!decodeWholeFile(path, format, own->samples, seconds, mostSeconds)) return nullptr;
   own->chunk = Mix_QuickLoad_RAW(own->samples.data(), static_cast<Uint32>(own->samples.size()));
   if (!own->chunk) return nullptr;
   return std::shared_ptr<void>(own, own->chunk);
 }
 
-// With g_decoding held.
-std::shared_ptr<void> decodeWhole(const std::string& path, double& lengthMs) {
-  std::shared_ptr<void> data = ownLoaderReads(path) ? nullptr : decodeByStream(path);
+std::shared_ptr<void> loadByMixer(const std::string& path) {
+  // We close the file ourselves: the loader leaves it open on a file it cannot read.
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return nullptr;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
+  if (!chunk) return nullptr;
+  return std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
+}
+
+bool tooLong(double seconds) {
+  return seconds * 1000 > longestWholeSoundMs();
+}
+
+// With g_decoding held. The file decoded whole when it plays no longer than is kept whole; else
+// nullptr, with `seconds` how long it plays (below 0 when nothing can tell).
+// A music file is opened once by the stream decoder, which tells its length without the mixer's
+// lock and decodes it. That length counts an MP3's encoder padding, so a file near the limit, or
+// of no known length, asks the mixer, whose exact length a streamed sound then plays.
+std::shared_ptr<void> decodeIfShort(const std::string& path, double& lengthMs, double& seconds) {
+  const bool ownLoader = ownLoaderReads(path);
+  const double nearLimit = longestWholeSoundMs() * 0.9 / 1000;
+  std::shared_ptr<void> data;
+  if (ownLoader)
+    seconds = streamSeconds(path);
+  else
+    data = decodeByStream(path, seconds, nearLimit);
   if (!data) {
-    // We close the file ourselves: the loader leaves it open on a file it cannot read.
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
-    SDL_RWclose(rw);
-    if (!chunk) return nullptr;
-    data = std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
+    if (seconds < 0 || seconds >= nearLimit) seconds = mixerSeconds(path);
+    if (tooLong(seconds)) return nullptr;
+    double again = 0;
+    if (!ownLoader) data = decodeByStream(path, again);
+    if (!data) data = loadByMixer(path);
+    if (!data) return nullptr;
   }
   int freq = 0, channels = 0;
   Uint16 format = 0;
@@ -173,10 +190,6 @@ std::shared_ptr<void> decodeWhole(const std::string& path, double& lengthMs) {
   return data;
 }
 
-bool tooLong(double seconds) {
-  return seconds * 1000 > longestWholeSoundMs();
-}
-
 }  // namespace
 
 std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
@@ -184,15 +197,13 @@ std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
   if (!regularFile(path)) return nullptr;
   std::lock_guard lock(g_decoding);
   if (!g_open && !openMixer(true)) return nullptr;
-  // Its length first: a sound too long to keep is never decoded whole.
-  const double seconds = probeSeconds(path);
-  if (tooLong(seconds)) {
-    if (refused)
-      *refused = "sound " + path + " is too long to keep (" +
-                 std::to_string(static_cast<long>(seconds)) + " s): left out";
-    return nullptr;
-  }
-  return decodeWhole(path, lengthMs);
+  // A sound too long to keep is never decoded whole.
+  double seconds = -1;
+  auto data = decodeIfShort(path, lengthMs, seconds);
+  if (!data && tooLong(seconds) && refused)
+    *refused = "sound " + path + " is too long to keep (" +
+               std::to_string(static_cast<long>(seconds)) + " s): left out";
+  return data;
 }
 
 bool readSound(Sound& sound) {
@@ -202,12 +213,9 @@ bool readSound(Sound& sound) {
   {
     std::lock_guard lock(g_decoding);
     if (!g_open && !openMixer(true)) return false;
-    seconds = probeSeconds(sound.path);
-    if (!tooLong(seconds)) {
-      sound.data = decodeWhole(sound.path, sound.lengthMs);
-      sound.streamed = false;
-      return sound.data != nullptr;
-    }
+    sound.data = decodeIfShort(sound.path, sound.lengthMs, seconds);
+    sound.streamed = false;
+    if (sound.data || !tooLong(seconds)) return sound.data != nullptr;
     if (!mixerStreamFormat(format)) return false;
   }
   // Streamed: the length is the stream decoder's duration, the same on every backend.

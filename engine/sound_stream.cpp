@@ -243,16 +243,19 @@ double streamSeconds(const std::string& path) {
 }
 
 bool decodeWholeFile(const std::string& path, const StreamFormat& format,
-                     std::vector<std::uint8_t>& out) {
+                     std::vector<std::uint8_t>& out, double& seconds, double mostSeconds) {
   out.clear();
+  seconds = -1;
   if (format.frameBytes <= 0) return false;
   StreamDecoder decoder;
   if (!decoder.open(path, format)) return false;
+  seconds = decoder.seconds();
+  if (!std::isinf(mostSeconds) && (seconds < 0 || seconds >= mostSeconds)) return false;
   // Sized from what the file says, with a little room for an estimate that runs short.
   const std::int64_t step = std::max(1, format.freq / 4);
-  const double seconds = std::max(0.0, decoder.seconds());
-  out.reserve(static_cast<std::size_t>(framesOf(seconds * 1000, format.freq) + step) *
-              format.frameBytes);
+  out.reserve(
+      static_cast<std::size_t>(framesOf(std::max(0.0, seconds) * 1000, format.freq) + step) *
+      format.frameBytes);
   for (;;) {
     const std::size_t at = out.size();
     out.resize(at + static_cast<std::size_t>(step) * format.frameBytes);
@@ -260,7 +263,9 @@ bool decodeWholeFile(const std::string& path, const StreamFormat& format,
     out.resize(at + static_cast<std::size_t>(std::max<std::int64_t>(got, 0)) * format.frameBytes);
     if (got < step) break;
   }
-  out.shrink_to_fit();  // the cache counts what it holds by its length
+  // The cache counts what it holds by its length: a long sound, whose copy would cost, keeps
+  // the little room left over.
+  if (out.capacity() - out.size() > out.size() / 16) out.shrink_to_fit();
   return !out.empty();
 }
 

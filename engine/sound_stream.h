@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,9 +56,12 @@ std::shared_ptr<LongSound> openLongSound(const std::string& path, double lengthM
 double streamSeconds(const std::string& path);
 
 // The whole file in the mixer's format, decoded without the mixer's lock (its own loader holds
-// it for the whole decode, which stalls every play); false when the stream decoder cannot read it.
+// it for the whole decode, which stalls every play). One opening tells `seconds`, how long the
+// file says it plays (below 0 when it does not say); the file is decoded only when that is under
+// `mostSeconds`, or whatever it says when `mostSeconds` is infinite. False when not decoded.
 bool decodeWholeFile(const std::string& path, const StreamFormat& format,
-                     std::vector<std::uint8_t>& out);
+                     std::vector<std::uint8_t>& out, double& seconds,
+                     double mostSeconds = std::numeric_limits<double>::infinity());
 
 // One play of a long sound on a channel, `loops` as for a whole sound. mix() runs on the mixer's
 // thread and only copies; feed() decodes, on a worker.
