@@ -17,34 +17,43 @@ namespace engine {
 
 namespace {
 
-// Sums of one row of output pixels: colour weighted by alpha, alpha, and how many pixels.
+// Sums of one row of output pixels, each the mean of a block of shrink x shrink file pixels:
+// colour weighted by alpha, and alpha. 32 bits hold a block of up to kMaxShrink squared.
 struct BlockRow {
+  int shrink, sourceWidth;
+  int rows = 0;                     // file rows added since the last emit
   std::vector<std::uint32_t> sums;  // 4 per output pixel: r*a, g*a, b*a, a
-  std::vector<std::uint32_t> counts;
 
-  explicit BlockRow(int width) : sums(static_cast<std::size_t>(width) * 4), counts(width) {}
-  void add(const std::uint8_t* row, int sourceWidth, int shrink) {
-    for (int x = 0; x < sourceWidth; ++x) {
-      const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
-      const std::size_t o = static_cast<std::size_t>(x / shrink);
-      const std::uint32_t a = p[3];
-      sums[o * 4] += p[0] * a;
-      sums[o * 4 + 1] += p[1] * a;
-      sums[o * 4 + 2] += p[2] * a;
-      sums[o * 4 + 3] += a;
-      ++counts[o];
+  BlockRow(int width, int blockSide, int fileWidth)
+      : shrink(blockSide), sourceWidth(fileWidth), sums(static_cast<std::size_t>(width) * 4) {}
+  void add(const std::uint8_t* row) {
+    std::uint32_t* s = sums.data();
+    for (int x0 = 0; x0 < sourceWidth; x0 += shrink, s += 4) {
+      const int n = std::min(shrink, sourceWidth - x0);
+      for (int i = 0; i < n; ++i, row += 4) {
+        const std::uint32_t a = row[3];
+        s[0] += row[0] * a;
+        s[1] += row[1] * a;
+        s[2] += row[2] * a;
+        s[3] += a;
+      }
     }
+    ++rows;
   }
   // Mean of each block; colour as the opaque pixels show it, so that edges keep no dark fringe.
   void emit(std::uint8_t* out) {
-    for (std::size_t o = 0; o < counts.size(); ++o) {
-      const std::uint32_t a = sums[o * 4 + 3], n = counts[o];
+    const std::size_t width = sums.size() / 4;
+    for (std::size_t o = 0; o < width; ++o) {
+      const std::uint32_t* s = sums.data() + o * 4;
+      const std::uint32_t a = s[3];
+      const auto n = static_cast<std::uint32_t>(
+          rows * std::min(shrink, sourceWidth - static_cast<int>(o) * shrink));
       for (std::size_t c = 0; c < 3; ++c)
-        out[o * 4 + c] = static_cast<std::uint8_t>(a ? (sums[o * 4 + c] + a / 2) / a : 0u);
-      out[o * 4 + 3] = static_cast<std::uint8_t>(n ? (a + n / 2) / n : 0u);
+        out[o * 4 + c] = static_cast<std::uint8_t>(a ? (s[c] + a / 2) / a : 0u);
+      out[o * 4 + 3] = static_cast<std::uint8_t>((a + n / 2) / n);
     }
     std::fill(sums.begin(), sums.end(), 0u);
-    std::fill(counts.begin(), counts.end(), 0u);
+    rows = 0;
   }
 };
 
@@ -123,9 +132,9 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& sc
     for (int pass = 0; pass < passes; ++pass)
       for (int y = 0; y < sh; ++y) png_read_row(r.png, base + stride * y, nullptr);
     if (shrink > 1) {
-      BlockRow& block = scratch.block.emplace(pic.width);
+      BlockRow& block = scratch.block.emplace(pic.width, shrink, sw);
       for (int y = 0; y < sh; ++y) {
-        block.add(base + stride * y, sw, shrink);
+        block.add(base + stride * y);
         if ((y + 1) % shrink == 0 || y + 1 == sh)
           block.emit(pic.rgba.data() + static_cast<std::size_t>(y / shrink) * pic.width * 4);
       }
@@ -133,10 +142,10 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& sc
   } else {
     std::vector<std::uint8_t>& row = scratch.row;
     row.resize(stride);
-    BlockRow& block = scratch.block.emplace(pic.width);
+    BlockRow& block = scratch.block.emplace(pic.width, shrink, sw);
     for (int y = 0; y < sh; ++y) {
       png_read_row(r.png, row.data(), nullptr);
-      block.add(row.data(), sw, shrink);
+      block.add(row.data());
       if ((y + 1) % shrink == 0 || y + 1 == sh)
         block.emit(pic.rgba.data() + static_cast<std::size_t>(y / shrink) * pic.width * 4);
     }
@@ -159,7 +168,7 @@ bool decodeOther(const std::string& path, int shrink, Picture& pic) {
   pic.rgba.resize(pic.bytes());
   SDL_LockSurface(rgba);
   const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-  BlockRow block(pic.width);
+  BlockRow block(pic.width, shrink, rgba->w);
   for (int y = 0; y < rgba->h; ++y) {
     const std::uint8_t* line = src + static_cast<std::size_t>(y) * rgba->pitch;
     if (shrink == 1) {
@@ -167,7 +176,7 @@ bool decodeOther(const std::string& path, int shrink, Picture& pic) {
                   static_cast<std::size_t>(rgba->w) * 4);
       continue;
     }
-    block.add(line, rgba->w, shrink);
+    block.add(line);
     if ((y + 1) % shrink == 0 || y + 1 == rgba->h)
       block.emit(pic.rgba.data() + static_cast<std::size_t>(y / shrink) * pic.width * 4);
   }
@@ -181,7 +190,7 @@ bool decodeOther(const std::string& path, int shrink, Picture& pic) {
 PictureHandle decodePicture(const std::string& path, int shrink) {
   // Refused files (too large, not regular, not a picture) are never opened by the decoder.
   if (!pictureFileRefusal(path).empty()) return nullptr;
-  shrink = std::max(1, shrink);
+  shrink = std::clamp(shrink, 1, kMaxShrink);
   auto pic = std::make_shared<Picture>();
   pic->path = path;
   PngScratch scratch;

@@ -38,6 +38,9 @@ using PictureHandle = std::shared_ptr<const Picture>;
 // stays under 300 MiB; both backends use it.
 constexpr std::size_t kDecodedBudget = std::size_t{150} << 20;
 
+// The largest block that decodePicture takes for one pixel; a larger shrink is taken as this.
+constexpr int kMaxShrink = 256;
+
 // Decodes a picture file (PNG, JPEG, ...); nullptr when it cannot be read or decoded. With
 // `shrink` n > 1 every n x n block of the file becomes one pixel (their mean), so the picture
 // is ceil(w / n) x ceil(h / n). PNG files are decoded row by row straight into that buffer.

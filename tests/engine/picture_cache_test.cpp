@@ -164,6 +164,18 @@ TEST(DecodePicture, ShrinkKeepsTheMeanOfEachBlockWithoutDarkEdges) {
   EXPECT_EQ(shrinkFor(2048, 1536, 0, 0), 1);
 }
 
+TEST(DecodePicture, AVeryLargeShrinkKeepsItsColour) {
+  // A 300 x 300 block of opaque red would overflow the sums; the block is taken smaller.
+  Files f;
+  PictureHandle p = decodePicture(halfRed(f, "wide.png", 600, 300), 300);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->width, (600 + kMaxShrink - 1) / kMaxShrink);
+  EXPECT_EQ(p->height, (300 + kMaxShrink - 1) / kMaxShrink);
+  EXPECT_EQ(p->rgba[0], 255);
+  EXPECT_EQ(p->rgba[1], 0);
+  EXPECT_EQ(p->rgba[3], 255);
+}
+
 TEST(PictureCache, KeepsAFileAtTheSizeItIsDrawnAndDecodesItAgainLarger) {
   Files f;
   const std::string path = halfRed(f, "page.png", 64, 64);
