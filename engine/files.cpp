@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -70,8 +71,10 @@ int openRegular(const std::string& path, bool followLinks, struct stat& st) {
 }
 
 // Up to `limit` bytes from the start; `whole` is set when the file ended within them.
-std::optional<std::string> readUpTo(int fd, std::size_t limit, bool& whole) {
+// `expected` is the size the file had when opened: the buffer is made that large at once.
+std::optional<std::string> readUpTo(int fd, std::size_t limit, bool& whole, std::size_t expected) {
   std::string out;
+  out.reserve(std::min(expected, limit) + 1);
   whole = false;
   char buf[1 << 16];
   for (;;) {
@@ -100,7 +103,7 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
   Fd in{openRegular(path, followLinks, st)};
   if (in.fd < 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes) return std::nullopt;
   bool whole = false;
-  auto text = readUpTo(in.fd, maxBytes, whole);
+  auto text = readUpTo(in.fd, maxBytes, whole, static_cast<std::size_t>(st.st_size));
   if (!text || !whole) return std::nullopt;  // it grew past the bound while being read
   return text;
 }
@@ -111,7 +114,7 @@ std::optional<std::string> readFileStart(const std::string& path, std::size_t li
   Fd in{openRegular(path, followLinks, st)};
   if (in.fd < 0) return std::nullopt;
   bool whole = false;
-  return readUpTo(in.fd, limit, whole);
+  return readUpTo(in.fd, limit, whole, static_cast<std::size_t>(st.st_size));
 }
 
 std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes,

@@ -83,7 +83,12 @@ std::string pictureFileRefusal(const std::string& path) {
   if (!S_ISREG(st.st_mode)) return "not a regular file";
   if (static_cast<std::uintmax_t>(st.st_size) > kMaxPictureFileBytes)
     return std::to_string(st.st_size) + " bytes is more than a picture of the book holds";
-  auto bytes = readFile(path, kMaxPictureFileBytes);
+  // A header sits in the first bytes; only a JPEG with long segments before its frame needs
+  // more of the file.
+  constexpr std::size_t kHeaderBytes = std::size_t{64} << 10;
+  auto bytes = readFileStart(path, kHeaderBytes);
+  if (bytes && !readPictureHeader(*bytes) && bytes->size() == kHeaderBytes)
+    bytes = readFile(path, kMaxPictureFileBytes);
   if (!bytes) return {};
   return pictureHeaderRefusal(*bytes);
 }

@@ -37,13 +37,16 @@ std::string pngClaiming(std::uint32_t w, std::uint32_t h) {
          chunk("IEND", "");
 }
 
-// A JPEG's start with an application segment and a frame header of w x h.
-std::string jpegClaiming(unsigned w, unsigned h) {
+// A JPEG's start with an application segment (and `padding` more of 60,000 bytes each, as
+// metadata can be) and a frame header of w x h.
+std::string jpegClaiming(unsigned w, unsigned h, int padding = 0) {
   auto be16 = [](unsigned v) {
     return std::string{static_cast<char>(v >> 8), static_cast<char>(v)};
   };
-  return std::string("\xFF\xD8", 2) + "\xFF\xE0" + be16(16) + std::string(14, 'J') + "\xFF\xC0" +
-         be16(17) + "\x08" + be16(h) + be16(w) + "\x03" + std::string(9, '\x01');
+  std::string segments = "\xFF\xE0" + be16(16) + std::string(14, 'J');
+  for (int i = 0; i < padding; ++i) segments += "\xFF\xE1" + be16(60000) + std::string(59998, 'x');
+  return std::string("\xFF\xD8", 2) + segments + "\xFF\xC0" + be16(17) + "\x08" + be16(h) +
+         be16(w) + "\x03" + std::string(9, '\x01');
 }
 
 struct HeaderCase {
@@ -98,4 +101,11 @@ TEST(PictureFile, RefusedFilesDecodeToNothingAndSayWhyGoodOnesDecode) {
   EXPECT_EQ(pic->width, 7);
   EXPECT_EQ(pic->height, 5);
   EXPECT_EQ(engine::pictureFileRefusal(good), "");
+
+  // A frame header far into the file is still found.
+  const std::string late = dir.file("late.jpg"), lateGood = dir.file("late-good.jpg");
+  engine::testing::writeBytes(late, jpegClaiming(65535, 65535, 3));
+  engine::testing::writeBytes(lateGood, jpegClaiming(2048, 1536, 3));
+  EXPECT_EQ(engine::pictureFileRefusal(late), "65535 x 65535 pixels is more than the book shows");
+  EXPECT_EQ(engine::pictureFileRefusal(lateGood), "");
 }
