@@ -27,18 +27,39 @@ struct BlockRow {
   BlockRow(int width, int blockSide, int fileWidth)
       : shrink(blockSide), sourceWidth(fileWidth), sums(static_cast<std::size_t>(width) * 4) {}
   void add(const std::uint8_t* row) {
-    std::uint32_t* s = sums.data();
-    for (int x0 = 0; x0 < sourceWidth; x0 += shrink, s += 4) {
-      const int n = std::min(shrink, sourceWidth - x0);
-      for (int i = 0; i < n; ++i, row += 4) {
-        const std::uint32_t a = row[3];
-        s[0] += row[0] * a;
-        s[1] += row[1] * a;
-        s[2] += row[2] * a;
-        s[3] += a;
-      }
+    // The usual sides known when compiled, so that a block's pixels are summed unrolled.
+    switch (shrink) {
+      case 2:
+        addBlocks<2>(row);
+        break;
+      case 3:
+        addBlocks<3>(row);
+        break;
+      case 4:
+        addBlocks<4>(row);
+        break;
+      default:
+        addBlocks<0>(row);
+        break;
     }
     ++rows;
+  }
+  // The whole blocks of side N (0: shrink), then what is left at the right edge.
+  template <int N>
+  void addBlocks(const std::uint8_t* row) {
+    const int side = N > 0 ? N : shrink;
+    const int whole = sourceWidth / side;
+    std::uint32_t* s = sums.data();
+    for (int o = 0; o < whole; ++o, s += 4)
+      for (int i = 0; i < side; ++i, row += 4) addPixel(s, row);
+    for (int x = whole * side; x < sourceWidth; ++x, row += 4) addPixel(s, row);
+  }
+  static void addPixel(std::uint32_t* s, const std::uint8_t* p) {
+    const std::uint32_t a = p[3];
+    s[0] += p[0] * a;
+    s[1] += p[1] * a;
+    s[2] += p[2] * a;
+    s[3] += a;
   }
   // Mean of each block; colour as the opaque pixels show it, so that edges keep no dark fringe.
   void emit(std::uint8_t* out) {
@@ -264,10 +285,18 @@ bool PictureCache::tooSmallLocked(const Picture& p) const {
 
 PictureHandle PictureCache::get(const std::string& path) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] {
+  for (bool more = true;;) {
     auto it = entries_.find(path);
-    return it == entries_.end() || !it->second.decoding;
-  });
+    if (it == entries_.end() || !it->second.decoding) break;
+    if (whileWaiting_ && (more || !preloaded_.empty())) {
+      const auto work = whileWaiting_;
+      lock.unlock();
+      more = work();
+      lock.lock();
+    } else {
+      changed_.wait(lock);
+    }
+  }
   auto it = entries_.find(path);
   if (it != entries_.end()) {
     if (!tooSmallLocked(*it->second.picture)) {
@@ -455,6 +484,11 @@ std::vector<PictureHandle> PictureCache::takePreloaded() {
     if (auto p = w.lock()) out.push_back(std::move(p));
   preloaded_.clear();
   return out;
+}
+
+void PictureCache::setWhileWaiting(std::function<bool()> work) {
+  std::lock_guard lock(mutex_);
+  whileWaiting_ = std::move(work);
 }
 
 void PictureCache::setOutputScale(double pixelsPerUnit) {

@@ -89,6 +89,9 @@ class PictureCache {
   // Pictures that workers decoded since the last call and that are still cached, for the main
   // thread to upload.
   std::vector<PictureHandle> takePreloaded();
+  // Work for a thread that waits in get() for a worker's picture, done without the lock
+  // (the window uploads pictures decoded meanwhile); it returns whether more may be left.
+  void setWhileWaiting(std::function<bool()> work);
 
   // Output pixels per content unit (0: pictures at the files' own size). A file is kept at the
   // smallest size that gives each output pixel a pixel of its own where it is drawn largest.
@@ -150,6 +153,7 @@ class PictureCache {
   double outputScale_ = 0;
   std::function<std::size_t()> shared_;
   std::function<void()> makeRoom_;
+  std::function<bool()> whileWaiting_;
 
   std::vector<std::thread> workers_;
   std::deque<Job> queue_;

@@ -271,6 +271,8 @@ void SdlApp::attach(Engine& engine) {
   for (const auto& n : notes_) engine.print(n);
   notes_.clear();
   prepare(engine);
+  // A page waiting for its last pictures meanwhile uploads those that are ready.
+  engine.pictures().setWhileWaiting([this, &engine] { return uploadOne(engine); });
 }
 
 void SdlApp::prepare(Engine& engine) {
@@ -292,15 +294,24 @@ void SdlApp::fitPictures(Engine& engine) {
 }
 
 void SdlApp::uploadSome(Engine& engine, std::uint64_t frameStart) {
-  for (auto& pic : engine.pictures().takePreloaded()) uploads_.push_back(std::move(pic));
   // A few milliseconds of each frame at most, so that a frame stays a frame.
   const auto most = static_cast<std::uint64_t>(SDL_GetPerformanceFrequency() / 250);
-  while (!uploads_.empty() && SDL_GetPerformanceCounter() - frameStart < most) {
+  while (SDL_GetPerformanceCounter() - frameStart < most && uploadOne(engine)) {
+  }
+}
+
+bool SdlApp::uploadOne(Engine& engine) {
+  for (auto& pic : engine.pictures().takePreloaded()) uploads_.push_back(std::move(pic));
+  while (!uploads_.empty()) {
     PictureHandle pic = std::move(uploads_.front());
     uploads_.pop_front();
     // Only what somebody but this queue still holds (the cache, an object) is worth a texture.
-    if (renderer_ && pic.use_count() > 1) renderer_->upload(*pic);
+    if (renderer_ && pic.use_count() > 1) {
+      renderer_->upload(*pic);
+      return true;
+    }
   }
+  return false;
 }
 
 void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
@@ -339,6 +350,7 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
       k = 0;
     }
   }
+  engine.pictures().setWhileWaiting(nullptr);
   uploads_.clear();
   console_ = nullptr;
   if (renderer_) renderer_->console = nullptr;

@@ -105,6 +105,8 @@ class SdlApp {
   void fitPictures(Engine& engine);
   // Textures of pictures decoded ahead, made while the frame has time to spare.
   void uploadSome(Engine& engine, std::uint64_t frameStart);
+  // Uploads the next of them; false when none is left.
+  bool uploadOne(Engine& engine);
   void say(const std::string& text);
 
   SdlOptions options_;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "engine/headless/raster.h"
 #include "engine/picture.h"
@@ -88,6 +89,35 @@ TEST(PictureCache, WorkersDecodeEachFileOnce) {
     EXPECT_EQ(cache.get(p->path), p);
   }
   EXPECT_TRUE(cache.takePreloaded().empty());
+}
+
+TEST(PictureCache, AThreadWaitingForAWorkerDoesOtherWorkMeanwhile) {
+  Files f;
+  Picture large;
+  large.width = 3000;
+  large.height = 2000;
+  large.rgba.resize(large.bytes());
+  for (std::size_t i = 0; i < large.rgba.size(); ++i)
+    large.rgba[i] = static_cast<std::uint8_t>(i * 7 / 3 + i / 12000);
+  const std::string big = (f.dir / "big.png").string(), small = f.png("small.png");
+  ASSERT_TRUE(headless::savePng(large, big));
+  PictureCache cache;
+  std::vector<std::string> handedOn;
+  // The work takes the cache's lock itself: the waiting thread must have let it go.
+  cache.setWhileWaiting([&] {
+    for (const auto& p : cache.takePreloaded()) handedOn.push_back(p->path);
+    return false;
+  });
+  cache.startWorkers(2);
+  cache.preload({big, small});
+  // The small file, queued second, is done while the big one is still decoding.
+  while (cache.size() == 0) std::this_thread::yield();
+  PictureHandle pic = cache.get(big);
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->width, 3000);
+  EXPECT_EQ(handedOn, std::vector<std::string>{small});
+  cache.setWhileWaiting(nullptr);
+  cache.waitLoaded();
 }
 
 TEST(PictureCache, WithoutWorkersPreloadDecodesAtOnce) {
