@@ -2,8 +2,8 @@
 // would make it, with 2 s of wall time on each page before the next tap; start-up against the
 // pure decoding of page 1; peak memory around the tour; one frame on page 50 in the window.
 //
-//   book-bench [--assets DIR] [--gap-ms MS] [--tours N] [--only headless|window|startup|frame]
-//              [--video DRIVER]
+//   book-bench [--assets DIR] [--gap-ms MS] [--tours N] [--startup-runs N]
+//              [--only headless|window|startup|frame] [--video DRIVER]
 //
 // The window runs on SDL's dummy video driver (SDL's software renderer) unless --video names
 // another: "x11" on a running X server (Xvfb too) gives SDL's OpenGL renderer.
@@ -52,6 +52,7 @@ struct Settings {
   std::string assets = TUNEVALE_REAL_ASSETS;
   double gapMs = 2000;
   int tours = 1;
+  int startupRuns = 5;
   std::string only;
   std::string video = "dummy";
 };
@@ -536,14 +537,23 @@ double inChildValue(const std::function<double()>& fn) {
   return v;
 }
 
+// Both vary from run to run on a shared machine: they are taken in turn, and their medians
+// are compared.
 void startup(const Settings& s) {
   const engine::sdl::SdlOptions o;
-  const double decode = inChildValue([&] { return pureDecodeOfPageOne(s, o.decodeThreads); });
-  const double up = inChildValue([&] { return windowRun(s, false); });
+  std::vector<double> decodes, ups;
+  for (int i = 0; i < std::max(1, s.startupRuns); ++i) {
+    decodes.push_back(inChildValue([&] { return pureDecodeOfPageOne(s, o.decodeThreads); }));
+    ups.push_back(inChildValue([&] { return windowRun(s, false); }));
+  }
+  std::sort(decodes.begin(), decodes.end());
+  std::sort(ups.begin(), ups.end());
+  const double up = ups[ups.size() / 2], decode = decodes[decodes.size() / 2];
   std::printf(
-      "window start-up to page 1 shown %.0f ms, pure decode of page 1's files %.0f ms: "
-      "%.2f\n",
-      up, decode, decode > 0 ? up / decode : 0);
+      "window start-up to page 1 shown %.0f ms (%.0f to %.0f), pure decode of page 1's files "
+      "%.0f ms (%.0f to %.0f), medians of %zu runs: %.2f\n",
+      up, ups.front(), ups.back(), decode, decodes.front(), decodes.back(), ups.size(),
+      decode > 0 ? up / decode : 0);
 }
 
 void inChild(const std::function<void()>& fn) {
@@ -570,14 +580,16 @@ int main(int argc, char** argv) {
       s.gapMs = std::stod(v);
     else if (a == "--tours")
       s.tours = std::stoi(v);
+    else if (a == "--startup-runs")
+      s.startupRuns = std::stoi(v);
     else if (a == "--only")
       s.only = v;
     else if (a == "--video")
       s.video = v;
     else {
       std::fprintf(stderr,
-                   "usage: book-bench [--assets DIR] [--gap-ms MS] [--tours N] [--only "
-                   "headless|window|startup|frame] [--video DRIVER]\n");
+                   "usage: book-bench [--assets DIR] [--gap-ms MS] [--tours N] [--startup-runs N] "
+                   "[--only headless|window|startup|frame] [--video DRIVER]\n");
       return 2;
     }
   }
