@@ -266,11 +266,20 @@ std::optional<std::pair<double, double>> PictureCache::wantedLocked(const std::s
 }
 
 namespace {
+// How a file is decoded: the block side, and the picture's size when the header tells it.
+struct Plan {
+  int shrink = 1, width = 0, height = 0;
+};
+
 // Reads the file's header: without the cache's lock, which a slow disk would hold up.
-int shrinkOf(const std::string& path, const std::optional<std::pair<double, double>>& want) {
+Plan planOf(const std::string& path, const std::optional<std::pair<double, double>>& want) {
+  Plan p;
   int w = 0, h = 0;
-  if (!want || !pictureFileSize(path, w, h)) return 1;
-  return shrinkFor(w, h, want->first, want->second);
+  if (!pictureFileSize(path, w, h)) return p;
+  if (want) p.shrink = std::clamp(shrinkFor(w, h, want->first, want->second), 1, kMaxShrink);
+  p.width = (w + p.shrink - 1) / p.shrink;
+  p.height = (h + p.shrink - 1) / p.shrink;
+  return p;
 }
 }  // namespace
 
@@ -285,13 +294,15 @@ bool PictureCache::tooSmallLocked(const Picture& p) const {
 
 PictureHandle PictureCache::get(const std::string& path) {
   std::unique_lock lock(mutex_);
-  for (bool more = true;;) {
+  for (bool more = true, toldSize = false;;) {
     auto it = entries_.find(path);
     if (it == entries_.end() || !it->second.decoding) break;
-    if (whileWaiting_ && (more || !preloaded_.empty())) {
+    const int w = it->second.width, h = it->second.height;
+    if (whileWaiting_ && (more || !preloaded_.empty() || (w > 0 && !toldSize))) {
       const auto work = whileWaiting_;
+      toldSize = w > 0;
       lock.unlock();
-      more = work();
+      more = work(path, w, h);
       lock.lock();
     } else {
       changed_.wait(lock);
@@ -309,7 +320,7 @@ PictureHandle PictureCache::get(const std::string& path) {
   entries_[path].decoding = true;
   const auto want = wantedLocked(path);
   lock.unlock();
-  PictureHandle pic = decodePicture(path, shrinkOf(path, want));
+  PictureHandle pic = decodePicture(path, planOf(path, want).shrink);
   lock.lock();
   store(path, pic);
   changed_.notify_all();
@@ -427,7 +438,15 @@ void PictureCache::decodeQueued(const Job& job, bool fromWorker) {
   entries_[job.path].decoding = true;
   const auto want = wantedLocked(job.path);
   lock.unlock();
-  PictureHandle pic = decodePicture(job.path, shrinkOf(job.path, want));
+  const Plan plan = planOf(job.path, want);
+  lock.lock();
+  if (auto e = entries_.find(job.path); e != entries_.end() && e->second.decoding) {
+    e->second.width = plan.width;
+    e->second.height = plan.height;
+    changed_.notify_all();  // for a thread that waits for it
+  }
+  lock.unlock();
+  PictureHandle pic = decodePicture(job.path, plan.shrink);
   lock.lock();
   if (pic && fromWorker) preloaded_.push_back(pic);
   store(job.path, std::move(pic));
@@ -486,7 +505,7 @@ std::vector<PictureHandle> PictureCache::takePreloaded() {
   return out;
 }
 
-void PictureCache::setWhileWaiting(std::function<bool()> work) {
+void PictureCache::setWhileWaiting(WaitWork work) {
   std::lock_guard lock(mutex_);
   whileWaiting_ = std::move(work);
 }

@@ -89,9 +89,11 @@ class PictureCache {
   // Pictures that workers decoded since the last call and that are still cached, for the main
   // thread to upload.
   std::vector<PictureHandle> takePreloaded();
-  // Work for a thread that waits in get() for a worker's picture, done without the lock
-  // (the window uploads pictures decoded meanwhile); it returns whether more may be left.
-  void setWhileWaiting(std::function<bool()> work);
+  // Work for a thread that waits in get() for a worker's picture, done without the lock: it
+  // is told the file and the size its picture will have (0 x 0 until known), and returns
+  // whether more may be left. The window uploads pictures decoded meanwhile.
+  using WaitWork = std::function<bool(const std::string& path, int width, int height)>;
+  void setWhileWaiting(WaitWork work);
 
   // Output pixels per content unit (0: pictures at the files' own size). A file is kept at the
   // smallest size that gives each output pixel a pixel of its own where it is drawn largest.
@@ -118,7 +120,8 @@ class PictureCache {
 
  private:
   struct Entry {
-    PictureHandle picture;  // empty while decoding
+    PictureHandle picture;      // empty while decoding
+    int width = 0, height = 0;  // while decoding: the picture's size, once the header told it
     std::uint64_t lastUse = 0;
     bool decoding = false;
     bool prefetched = false;
@@ -135,7 +138,7 @@ class PictureCache {
   void afterStore();
   std::size_t sharedBytes() const;
   // The size the picture is wanted at on the output, in pixels; none for the file's own size.
-  // Read under the lock; the file's header is read after it is let go (shrinkOf).
+  // Read under the lock; the file's header is read after it is let go (planOf).
   std::optional<std::pair<double, double>> wantedLocked(const std::string& path) const;
   bool tooSmallLocked(const Picture& p) const;
   bool roomForPrefetchLocked() const;
@@ -153,7 +156,7 @@ class PictureCache {
   double outputScale_ = 0;
   std::function<std::size_t()> shared_;
   std::function<void()> makeRoom_;
-  std::function<bool()> whileWaiting_;
+  WaitWork whileWaiting_;
 
   std::vector<std::thread> workers_;
   std::deque<Job> queue_;

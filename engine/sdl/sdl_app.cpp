@@ -271,8 +271,13 @@ void SdlApp::attach(Engine& engine) {
   for (const auto& n : notes_) engine.print(n);
   notes_.clear();
   prepare(engine);
-  // A page waiting for its last pictures meanwhile uploads those that are ready.
-  engine.pictures().setWhileWaiting([this, &engine] { return uploadOne(engine); });
+  // A page waiting for its last pictures meanwhile uploads those that are ready, then makes
+  // the texture of the one it waits for.
+  engine.pictures().setWhileWaiting([this, &engine](const std::string& path, int w, int h) {
+    if (uploadOne(engine)) return true;
+    if (renderer_) renderer_->makeAhead(path, w, h);
+    return false;
+  });
 }
 
 void SdlApp::prepare(Engine& engine) {

@@ -65,6 +65,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool smooth)
 }
 
 SdlRenderer::~SdlRenderer() {
+  for (const Ahead& a : ahead_) SDL_DestroyTexture(a.texture);
   graveyard_->destroyDead();
   std::lock_guard lock(graveyard_->mutex);
   graveyard_->alive = false;
@@ -83,13 +84,18 @@ void SdlRenderer::upload(const Picture& picture) {
 
 namespace {
 
-// A texture of the picture's RGBA pixels; nullptr when SDL cannot make one. The software
+// An empty texture for RGBA pixels; nullptr when SDL cannot make one. The software
 // renderer's textures are its own surfaces, which a streaming one lets us read.
+SDL_Texture* emptyTexture(SDL_Renderer* renderer, bool software, int w, int h) {
+  return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                           software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+}
+
+// A texture of the picture's RGBA pixels, filling `t` when given (an empty one of that size);
+// nullptr when SDL cannot make one.
 SDL_Texture* makeTexture(SDL_Renderer* renderer, bool software, int w, int h,
-                         const std::uint8_t* pixels) {
-  SDL_Texture* t =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                        software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+                         const std::uint8_t* pixels, SDL_Texture* t = nullptr) {
+  if (!t) t = emptyTexture(renderer, software, w, h);
   if (t && SDL_UpdateTexture(t, nullptr, pixels, w * 4) != 0) {
     SDL_DestroyTexture(t);
     return nullptr;
@@ -98,6 +104,14 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, bool software, int w, int h,
 }
 
 }  // namespace
+
+void SdlRenderer::makeAhead(const std::string& path, int width, int height) {
+  if (path.empty() || width <= 0 || height <= 0) return;
+  for (const Ahead& a : ahead_)
+    if (a.path == path && a.width == width && a.height == height) return;
+  if (SDL_Texture* t = emptyTexture(renderer_, software_, width, height))
+    ahead_.push_back({path, width, height, t, draws_});
+}
 
 SdlRenderer::Uploaded* SdlRenderer::textureFor(const Picture& picture) {
   if (auto* up = static_cast<Uploaded*>(picture.texture.get()); up && up->owner == graveyard_)
@@ -118,8 +132,18 @@ SdlRenderer::Uploaded* SdlRenderer::textureFor(const Picture& picture) {
   } else if (picture.rgba.size() < picture.bytes()) {
     pixels = nullptr;
   }
+  SDL_Texture* made = nullptr;
+  for (auto a = ahead_.begin(); a != ahead_.end(); ++a) {
+    if (a->path != picture.path || a->width != picture.width || a->height != picture.height)
+      continue;
+    made = a->texture;
+    ahead_.erase(a);
+    break;
+  }
   SDL_Texture* t =
-      pixels ? makeTexture(renderer_, software_, picture.width, picture.height, pixels) : nullptr;
+      pixels ? makeTexture(renderer_, software_, picture.width, picture.height, pixels, made)
+             : nullptr;
+  if (!pixels && made) SDL_DestroyTexture(made);
   if (t) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     // The software renderer shows the nearest texel, as its triangles always did: scaled
@@ -277,6 +301,11 @@ void SdlRenderer::drawGeometry(const DrawItem& item, const Affine& m, Uploaded* 
 
 void SdlRenderer::draw(const Group& stage) {
   graveyard_->destroyDead();
+  std::erase_if(ahead_, [&](const Ahead& a) {
+    if (a.madeAtDraw >= draws_) return false;  // kept through the next draw and its uploads
+    SDL_DestroyTexture(a.texture);
+    return true;
+  });
   SDL_RenderSetClipRect(renderer_, nullptr);
   clip_.reset();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

@@ -33,6 +33,9 @@ class SdlRenderer {
 
   // Makes the picture's texture now (a picture is uploaded once; draw() does it when needed).
   void upload(const Picture& picture);
+  // Makes a texture for the file's picture before its pixels are there (while a worker decodes
+  // them), so that its upload only fills it. Unused, it goes at the draw after next.
+  void makeAhead(const std::string& path, int width, int height);
 
   // Once a texture is made, the picture's own pixels are let go (decoded again from the file
   // should the texture be lost). The real program sets this; tests that compare against the
@@ -64,6 +67,13 @@ class SdlRenderer {
   int outputW_ = 0, outputH_ = 0;
   std::uint64_t draws_ = 0;
   std::vector<std::weak_ptr<Uploaded>> scaledOnes_;  // those that hold a scaled copy
+  struct Ahead {
+    std::string path;
+    int width, height;
+    SDL_Texture* texture;
+    std::uint64_t madeAtDraw;
+  };
+  std::vector<Ahead> ahead_;
   std::shared_ptr<Graveyard> graveyard_;
   bool reportedDrawError_ = false;
 };

@@ -103,8 +103,14 @@ TEST(PictureCache, AThreadWaitingForAWorkerDoesOtherWorkMeanwhile) {
   ASSERT_TRUE(headless::savePng(large, big));
   PictureCache cache;
   std::vector<std::string> handedOn;
+  int toldWidth = 0, toldHeight = 0;
   // The work takes the cache's lock itself: the waiting thread must have let it go.
-  cache.setWhileWaiting([&] {
+  cache.setWhileWaiting([&](const std::string& path, int w, int h) {
+    EXPECT_EQ(path, big);
+    if (w > 0) {
+      toldWidth = w;
+      toldHeight = h;
+    }
     for (const auto& p : cache.takePreloaded()) handedOn.push_back(p->path);
     return false;
   });
@@ -116,6 +122,8 @@ TEST(PictureCache, AThreadWaitingForAWorkerDoesOtherWorkMeanwhile) {
   ASSERT_TRUE(pic);
   EXPECT_EQ(pic->width, 3000);
   EXPECT_EQ(handedOn, std::vector<std::string>{small});
+  EXPECT_EQ(toldWidth, 3000) << "the size the awaited picture will have";
+  EXPECT_EQ(toldHeight, 2000);
   cache.setWhileWaiting(nullptr);
   cache.waitLoaded();
 }

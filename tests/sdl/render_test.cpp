@@ -317,6 +317,40 @@ TEST_F(WindowRenderer, PixelsLetGoAfterUploadComeBackFromTheFile) {
   EXPECT_TRUE(near(pixelAt(second, 100, 100), kRed, 3));
 }
 
+// A texture made before the picture's pixels were there (while a worker decoded them) shows
+// the picture once it is uploaded; one made at another size is not used for it.
+TEST_F(WindowRenderer, ATextureMadeAheadShowsThePictureLaterUploaded) {
+  const std::string file = (dir.path / "quarters.png").string();
+  ASSERT_TRUE(headless::savePng(*quarters(64), file));
+  auto stageOf = [](PictureHandle pic) {
+    auto stage = std::make_shared<Group>();
+    auto image = std::make_shared<Image>(pic, kContentWidth, kContentHeight);
+    image->x = kContentWidth / 2;
+    image->y = kContentHeight / 2;
+    stage->insert(image);
+    return stage;
+  };
+  SDL_Renderer* sdl = SDL_GetRenderer(app.window());
+  ASSERT_NE(sdl, nullptr);
+  Picture plain, ahead;
+  {
+    sdl::SdlRenderer r(sdl, false);
+    r.draw(*stageOf(decodePicture(file)));
+    plain = r.readPixels();
+  }
+  for (const int side : {64, 32}) {
+    SCOPED_TRACE(side);
+    sdl::SdlRenderer r(sdl, false);
+    r.makeAhead(file, side, side);
+    PictureHandle pic = decodePicture(file);
+    r.upload(*pic);
+    r.draw(*stageOf(pic));
+    ahead = r.readPixels();
+    EXPECT_EQ(ahead.rgba, plain.rgba);
+    EXPECT_TRUE(near(pixelAt(ahead, 10, 10), kRed, 3));
+  }
+}
+
 // The software renderer draws upright items as copies and fills, the rest as triangles; either
 // way the window shows what the headless renderer draws.
 TEST_F(WindowRenderer, DrawsUprightAndTurnedItemsAsTheSoftwareRendererDoes) {
