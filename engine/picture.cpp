@@ -17,6 +17,11 @@ namespace engine {
 
 namespace {
 
+// Pixels along a side of `side` file pixels when each block of `shrink` becomes one.
+int shrunk(int side, int shrink) {
+  return (side + shrink - 1) / shrink;
+}
+
 // Sums of one row of output pixels, each the mean of a block of shrink x shrink file pixels:
 // colour weighted by alpha, and alpha. 32 bits hold a block of up to kMaxShrink squared.
 struct BlockRow {
@@ -139,8 +144,8 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& sc
   const int sw = static_cast<int>(w), sh = static_cast<int>(h);
   pic.sourceWidth = sw;
   pic.sourceHeight = sh;
-  pic.width = (sw + shrink - 1) / shrink;
-  pic.height = (sh + shrink - 1) / shrink;
+  pic.width = shrunk(sw, shrink);
+  pic.height = shrunk(sh, shrink);
   pic.rgba.resize(pic.bytes());
   const std::size_t stride = static_cast<std::size_t>(sw) * 4;
   if (shrink == 1 || passes > 1) {
@@ -184,8 +189,8 @@ bool decodeOther(const std::string& path, int shrink, Picture& pic) {
   if (!rgba) return false;
   pic.sourceWidth = rgba->w;
   pic.sourceHeight = rgba->h;
-  pic.width = (rgba->w + shrink - 1) / shrink;
-  pic.height = (rgba->h + shrink - 1) / shrink;
+  pic.width = shrunk(rgba->w, shrink);
+  pic.height = shrunk(rgba->h, shrink);
   pic.rgba.resize(pic.bytes());
   SDL_LockSurface(rgba);
   const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
@@ -245,7 +250,7 @@ bool pictureFileSize(const std::string& path, int& width, int& height) {
 int shrinkFor(int width, int height, double wantW, double wantH) {
   if (wantW <= 0 || wantH <= 0 || width <= 0 || height <= 0) return 1;
   const double most = std::min(width / wantW, height / wantH);
-  return std::max(1, static_cast<int>(std::floor(most)));
+  return static_cast<int>(std::clamp(std::floor(most), 1.0, double{kMaxShrink}));
 }
 
 PictureCache::~PictureCache() {
@@ -276,9 +281,9 @@ Plan planOf(const std::string& path, const std::optional<std::pair<double, doubl
   Plan p;
   int w = 0, h = 0;
   if (!pictureFileSize(path, w, h)) return p;
-  if (want) p.shrink = std::clamp(shrinkFor(w, h, want->first, want->second), 1, kMaxShrink);
-  p.width = (w + p.shrink - 1) / p.shrink;
-  p.height = (h + p.shrink - 1) / p.shrink;
+  if (want) p.shrink = shrinkFor(w, h, want->first, want->second);
+  p.width = shrunk(w, p.shrink);
+  p.height = shrunk(h, p.shrink);
   return p;
 }
 }  // namespace
@@ -289,7 +294,7 @@ bool PictureCache::tooSmallLocked(const Picture& p) const {
   if (it == uses_.end()) return true;  // wanted at the file's own size
   const int shrink = shrinkFor(p.fileWidth(), p.fileHeight(), it->second.first * outputScale_,
                                it->second.second * outputScale_);
-  return (p.fileWidth() + shrink - 1) / shrink > p.width;
+  return shrunk(p.fileWidth(), shrink) > p.width;
 }
 
 PictureHandle PictureCache::get(const std::string& path) {

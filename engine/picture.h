@@ -50,7 +50,7 @@ PictureHandle decodePicture(const std::string& path, int shrink = 1);
 bool pictureFileSize(const std::string& path, int& width, int& height);
 
 // The largest block that still leaves at least `wantW` x `wantH` pixels of a w x h file
-// (1 when nothing is wanted).
+// (1 when nothing is wanted), kMaxShrink at most.
 int shrinkFor(int width, int height, double wantW, double wantH);
 
 // Where a page draws a file: its largest size on the content area, in content units.

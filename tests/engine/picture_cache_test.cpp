@@ -200,6 +200,7 @@ TEST(DecodePicture, ShrinkKeepsTheMeanOfEachBlockWithoutDarkEdges) {
   EXPECT_EQ(shrinkFor(2048, 1536, 1024, 768), 2);
   EXPECT_EQ(shrinkFor(2048, 1536, 1100, 768), 1) << "never fewer pixels than drawn";
   EXPECT_EQ(shrinkFor(2048, 1536, 0, 0), 1);
+  EXPECT_EQ(shrinkFor(8192, 4096, 1e-9, 1e-9), kMaxShrink) << "a block no larger than decoded";
 }
 
 TEST(DecodePicture, AVeryLargeShrinkKeepsItsColour) {
