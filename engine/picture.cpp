@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -22,15 +23,23 @@ int shrunk(int side, int shrink) {
   return (side + shrink - 1) / shrink;
 }
 
+// Four lanes of one pixel (r, g, b, a), summed in 32 bits or taken as 16-bit products. Bytes are
+// widened by pairing them with zero bytes, which is a widening only where the low byte comes first.
+static_assert(std::endian::native == std::endian::little);
+using Sum4 = std::uint32_t __attribute__((vector_size(16)));
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Lanes64 = std::uint64_t __attribute__((vector_size(16)));
+using Wide8 = std::uint16_t __attribute__((vector_size(16)));
+
 // Sums of one row of output pixels, each the mean of a block of shrink x shrink file pixels:
 // colour weighted by alpha, and alpha. 32 bits hold a block of up to kMaxShrink squared.
 struct BlockRow {
   int shrink, sourceWidth;
-  int rows = 0;                     // file rows added since the last emit
-  std::vector<std::uint32_t> sums;  // 4 per output pixel: r*a, g*a, b*a, a
+  int rows = 0;            // file rows added since the last emit
+  std::vector<Sum4> sums;  // one per output pixel: r*a, g*a, b*a, a
 
   BlockRow(int width, int blockSide, int fileWidth)
-      : shrink(blockSide), sourceWidth(fileWidth), sums(static_cast<std::size_t>(width) * 4) {}
+      : shrink(blockSide), sourceWidth(fileWidth), sums(static_cast<std::size_t>(width)) {}
   void add(const std::uint8_t* row) {
     // The usual sides known when compiled, so that a block's pixels are summed unrolled.
     switch (shrink) {
@@ -54,31 +63,70 @@ struct BlockRow {
   void addBlocks(const std::uint8_t* row) {
     const int side = N > 0 ? N : shrink;
     const int whole = sourceWidth / side;
-    std::uint32_t* s = sums.data();
-    for (int o = 0; o < whole; ++o, s += 4)
-      for (int i = 0; i < side; ++i, row += 4) addPixel(s, row);
-    for (int x = whole * side; x < sourceWidth; ++x, row += 4) addPixel(s, row);
+    Sum4* s = sums.data();
+    for (int o = 0; o < whole; ++o, ++s) {
+      int i = 0;
+      for (; i + 1 < side; i += 2, row += 8) *s += pairOf(row);
+      if (i < side) {
+        *s += pixelOf(row);
+        row += 4;
+      }
+    }
+    for (int x = whole * side; x < sourceWidth; ++x, row += 4) *s += pixelOf(row);
   }
-  static void addPixel(std::uint32_t* s, const std::uint8_t* p) {
+  // Two neighbouring pixels weighted by their alpha, in a few vector steps: products fit 16 bits.
+  static Sum4 pairOf(const std::uint8_t* p) {
+    std::uint64_t eight;
+    std::memcpy(&eight, p, sizeof eight);
+    const auto bytes = std::bit_cast<Bytes16>(Lanes64{eight, 0});
+    const Bytes16 zeros = {};
+    const auto v = std::bit_cast<Wide8>(__builtin_shufflevector(bytes, zeros, 0, 16, 1, 17, 2, 18,
+                                                                3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+    // Each pixel's alpha in its four lanes, then 1 in place of alpha for the alpha lane itself.
+    const Wide8 colour = {0xffff, 0xffff, 0xffff, 0, 0xffff, 0xffff, 0xffff, 0};
+    const Wide8 one = {0, 0, 0, 1, 0, 0, 0, 1};
+    const Wide8 alphas = __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7);
+    const Wide8 weighted = v * ((alphas & colour) | one);
+    const Wide8 zero = {};
+    const Wide8 low = __builtin_shufflevector(weighted, zero, 0, 8, 1, 9, 2, 10, 3, 11);
+    const Wide8 high = __builtin_shufflevector(weighted, zero, 4, 12, 5, 13, 6, 14, 7, 15);
+    return std::bit_cast<Sum4>(low) + std::bit_cast<Sum4>(high);
+  }
+  static Sum4 pixelOf(const std::uint8_t* p) {
     const std::uint32_t a = p[3];
-    s[0] += p[0] * a;
-    s[1] += p[1] * a;
-    s[2] += p[2] * a;
-    s[3] += a;
+    return Sum4{p[0] * a, p[1] * a, p[2] * a, a};
+  }
+  // 1/d a little too large: sum / d, truncated, then never falls short of a whole quotient, and
+  // a mean is at most 255.5 so the excess never reaches the next one. A multiplication in place
+  // of a division, four a pixel, which were most of a shrunk decode.
+  static double reciprocal(std::uint32_t d) { return 1.0 / d * (1 + 0x1p-40); }
+  // sum / d rounded half up, as integers would give it.
+  static std::uint8_t rounded(std::uint32_t sum, std::uint32_t d, double perD) {
+    const auto x = static_cast<double>(std::int64_t{sum} + d / 2);
+    return static_cast<std::uint8_t>(static_cast<std::int64_t>(x * perD));
   }
   // Mean of each block; colour as the opaque pixels show it, so that edges keep no dark fringe.
   void emit(std::uint8_t* out) {
-    const std::size_t width = sums.size() / 4;
-    for (std::size_t o = 0; o < width; ++o) {
-      const std::uint32_t* s = sums.data() + o * 4;
+    const std::size_t width = sums.size();
+    const int whole = sourceWidth / shrink;
+    const auto full = static_cast<std::uint32_t>(rows * shrink);
+    const double perFull = reciprocal(full);
+    for (std::size_t o = 0; o < width; ++o, out += 4) {
+      const Sum4 s = sums[o];
       const std::uint32_t a = s[3];
-      const auto n = static_cast<std::uint32_t>(
-          rows * std::min(shrink, sourceWidth - static_cast<int>(o) * shrink));
-      for (std::size_t c = 0; c < 3; ++c)
-        out[o * 4 + c] = static_cast<std::uint8_t>(a ? (s[c] + a / 2) / a : 0u);
-      out[o * 4 + 3] = static_cast<std::uint8_t>((a + n / 2) / n);
+      // Only the block at the right edge can be narrower.
+      const bool narrow = static_cast<int>(o) >= whole;
+      const auto n =
+          narrow ? static_cast<std::uint32_t>(rows * (sourceWidth - whole * shrink)) : full;
+      out[3] = rounded(a, n, narrow ? reciprocal(n) : perFull);
+      if (a == 0) {
+        out[0] = out[1] = out[2] = 0;
+        continue;
+      }
+      const double perAlpha = reciprocal(a);
+      for (int c = 0; c < 3; ++c) out[c] = rounded(s[c], a, perAlpha);
     }
-    std::fill(sums.begin(), sums.end(), 0u);
+    std::fill(sums.begin(), sums.end(), Sum4{});
     rows = 0;
   }
 };

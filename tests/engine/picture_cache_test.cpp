@@ -215,6 +215,44 @@ TEST(DecodePicture, AVeryLargeShrinkKeepsItsColour) {
   EXPECT_EQ(p->rgba[3], 255);
 }
 
+TEST(DecodePicture, EachShrunkPixelIsTheRoundedAlphaWeightedMeanOfItsBlock) {
+  // Noise in every channel, alpha included, at a size no block side divides: every path of
+  // the shrink (pairs, odd blocks, the narrower right and bottom edges) meets the plain sum.
+  Files f;
+  Picture noise;
+  noise.width = 37;
+  noise.height = 23;
+  noise.rgba.resize(noise.bytes());
+  std::uint32_t seed = 12345;
+  for (auto& b : noise.rgba) {
+    seed = seed * 1664525u + 1013904223u;
+    b = static_cast<std::uint8_t>(seed >> 24);
+  }
+  for (std::size_t i = 3; i < noise.rgba.size(); i += 64) noise.rgba[i] = 0;  // some clear
+  const std::string path = (f.dir / "noise.png").string();
+  ASSERT_TRUE(headless::savePng(noise, path));
+  for (int shrink : {2, 3, 4, 5, 8}) {
+    SCOPED_TRACE(shrink);
+    PictureHandle p = decodePicture(path, shrink);
+    ASSERT_TRUE(p);
+    for (int oy = 0; oy < p->height; ++oy)
+      for (int ox = 0; ox < p->width; ++ox) {
+        std::uint64_t sum[4] = {}, n = 0;
+        for (int y = oy * shrink; y < std::min(noise.height, (oy + 1) * shrink); ++y)
+          for (int x = ox * shrink; x < std::min(noise.width, (ox + 1) * shrink); ++x, ++n) {
+            const std::uint8_t* px =
+                &noise.rgba[(static_cast<std::size_t>(y) * noise.width + x) * 4];
+            for (int c = 0; c < 3; ++c) sum[c] += std::uint64_t{px[c]} * px[3];
+            sum[3] += px[3];
+          }
+        const std::uint8_t* got = &p->rgba[(static_cast<std::size_t>(oy) * p->width + ox) * 4];
+        for (int c = 0; c < 3; ++c)
+          ASSERT_EQ(got[c], sum[3] ? (sum[c] + sum[3] / 2) / sum[3] : 0) << ox << "," << oy;
+        ASSERT_EQ(got[3], (sum[3] + n / 2) / n) << ox << "," << oy;
+      }
+  }
+}
+
 TEST(PictureCache, KeepsAFileAtTheSizeItIsDrawnAndDecodesItAgainLarger) {
   Files f;
   const std::string path = halfRed(f, "page.png", 64, 64);
