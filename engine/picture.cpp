@@ -373,7 +373,8 @@ PictureHandle PictureCache::get(const std::string& path) {
   entries_[path].decoding = true;
   const auto want = wantedLocked(path);
   lock.unlock();
-  PictureHandle pic = decodePicture(path, planOf(path, want).shrink);
+  // Nobody waits for its size here: at the file's own size the header is left to the decoder.
+  PictureHandle pic = decodePicture(path, want ? planOf(path, want).shrink : 1);
   lock.lock();
   store(path, pic);
   changed_.notify_all();
