@@ -167,9 +167,8 @@ SyncSound::Built SyncSound::addSentence(const SentenceOptions& o,
 }
 
 void SyncSound::read(const engine::DisplayHandle& button, Sentence* s, const Line& line,
-                     double buttonAlpha, const std::function<void(Started)>& keep) {
+                     const std::function<void(Started)>& keep) {
   const double length = line.empty() ? 0 : line.back().word.out;
-  if (auto f = fade(button, buttonAlpha, kTrail, 0)) keep(f);
   if (auto f = fade(button, 1, kTrail, length + kLead)) keep(f);
   if (s) animate(*s);
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -207,10 +206,16 @@ void SyncSound::animate(Sentence& s) {
       static_cast<int>(steps));
 }
 
+bool SyncSound::readingDue() const {
+  return due_ && due_->active();
+}
+
 bool SyncSound::touchSentence(engine::DisplayObject& button) {
   if (button.alpha < 1 || (button.hasField("enabled") && button.field("enabled") == 0)) return true;
+  // Its automatic reading is due: the button has begun to fade, though not yet a frame far.
+  if (readingDue() && dueButton_.lock().get() == &button) return true;
   auto& audio = rt_.engine.audio();
-  if (audio.inUse(channel)) {
+  if (audio.inUse(channel) || readingDue()) {
     rt_.engine.print("Warning: channel is playing for touchSentence\t" + std::to_string(channel));
     return true;
   }
@@ -219,7 +224,9 @@ bool SyncSound::touchSentence(engine::DisplayObject& button) {
   audio.rewind(channel);
   audio.setVolume(channel, volume);
   if (s->sentence) audio.play(channel, s->sentence, 0);
-  read(button.shared_from_this(), s, s->line, 0.9, [](Started) {});
+  const engine::DisplayHandle handle = button.shared_from_this();
+  fade(handle, 0.9, kTrail, 0);
+  read(handle, s, s->line, [](Started) {});
   return true;
 }
 
@@ -228,23 +235,28 @@ void SyncSound::saySentence(const engine::SoundHandle& sentence, const Line& lin
   if (rt_.app.plk_readMe && *rt_.app.plk_readMe == 0) return;
   if (!sentence) return;
   auto& audio = rt_.engine.audio();
-  if (audio.inUse(channel)) {
+  // A reading due after its delay holds the channel already: one sentence is read at a time.
+  if (audio.inUse(channel) || readingDue()) {
     rt_.engine.print("Warning syncSound channel is already using\t" + std::to_string(channel));
     return;
   }
   // Emptied only now: a call turned away must leave the running reading pausable.
   reading_.clear();
+  // The button fades at once, so that a tap in the delay is refused; the highlights and
+  // triggers start with the sound, so that they keep time with it after the delay.
+  if (auto f = fade(button, 0.01, kTrail, 0)) reading_.push_back(f);
   engine::WeakDisplay weakButton = button;
-  // The fades and triggers start with the sound, so that they keep time with it after a delay.
-  reading_.push_back(rt_.app.startTimer("syncTimer", delayMs, [this, sentence, line, weakButton] {
+  dueButton_ = button;
+  due_ = rt_.app.startTimer("syncTimer", delayMs, [this, sentence, line, weakButton] {
     auto& au = rt_.engine.audio();
     au.rewind(channel);
     au.setVolume(channel, volume);
     au.play(channel, sentence, 0);
     auto bt = weakButton.lock();
-    read(bt, bt ? sentenceOf(*bt) : nullptr, line, 0.01,
+    read(bt, bt ? sentenceOf(*bt) : nullptr, line,
          [this](Started item) { reading_.push_back(std::move(item)); });
-  }));
+  });
+  reading_.push_back(due_);
 }
 
 void SyncSound::pauseRead2Me() {

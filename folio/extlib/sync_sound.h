@@ -82,10 +82,12 @@ class SyncSound : public Module {
 
  private:
   using Started = std::variant<engine::TransitionHandle, engine::TimerHandle>;
-  // Button fades, word highlights, triggers and the animation of one reading; each one started
-  // is passed to `keep`.
-  void read(const engine::DisplayHandle& button, Sentence* s, const Line& line, double buttonAlpha,
+  // The button's return, word highlights, triggers and the animation of one reading, from the
+  // start of its sound; each one started is passed to `keep`.
+  void read(const engine::DisplayHandle& button, Sentence* s, const Line& line,
             const std::function<void(Started)>& keep);
+  // An automatic reading waits for its delay.
+  bool readingDue() const;
   engine::TransitionHandle fade(const engine::DisplayHandle& obj, double alpha, double time,
                                 double delay);
   void animate(Sentence& s);
@@ -93,6 +95,8 @@ class SyncSound : public Module {
   Runtime& rt_;
   std::map<const engine::DisplayObject*, std::pair<engine::WeakDisplay, Sentence>> sentences_;
   std::vector<Started> reading_;  // the last automatic reading
+  engine::TimerHandle due_;       // its delay
+  engine::WeakDisplay dueButton_;
 };
 
 }  // namespace folio

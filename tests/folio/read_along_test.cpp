@@ -10,16 +10,32 @@ TEST(ReadAlong, LaysOutWordsLeftToRightAndRightToLeftWithNewLines) {
   struct Case {
     const char* readDir;
     bool leftToRight;
+    double fontOffset;
+    bool colours;  // words in blue lit in green, else black lit in red
   };
-  for (const Case c : {Case{"leftToRight", true}, Case{"rightToLeft", false}, Case{"", false}}) {
+  for (const Case c : {Case{"leftToRight", true, 0, false}, Case{"rightToLeft", false, 6, true},
+                       Case{"", false, 0, false}}) {
     SCOPED_TRACE(c.readDir);
     SentenceOptions o = baseOptions();
     o.readDir = c.readDir;
+    o.fontOffset = c.fontOffset;
+    if (c.colours) {
+      o.fontColor = {0, 0, 255};
+      o.fontColorHi = {0, 255, 51};
+    }
     Rig rig(o);
     rig.build();
     auto& s = rig.sentence();
     ASSERT_EQ(s.text.size(), 3u);
-    const double x0 = o.x + o.padding, y0 = o.y + o.padding, gap = o.fontSize / 5;
+    using Rgba = std::vector<double>;
+    auto rgba = [](const engine::Color& k) { return Rgba{k.r, k.g, k.b, k.a}; };
+    const Rgba word = c.colours ? Rgba{0, 0, 1, 1} : Rgba{0, 0, 0, 1};
+    const Rgba lit = c.colours ? Rgba{0, 1, 51 / 255.0, 1} : Rgba{1, 0, 0, 1};
+    for (const auto& w : s.text) {
+      EXPECT_EQ(rgba(w->text->color), word);
+      EXPECT_EQ(rgba(w->activeText->color), lit);
+    }
+    const double x0 = o.x + o.padding, y0 = o.y + o.padding + c.fontOffset, gap = o.fontSize / 5;
     const double w0 = engine::measureText("Sing", "Arial", 40).width;
     auto box = [&](std::size_t i) { return s.text[i]->text->boundsInParent(); };
     for (std::size_t i = 0; i < 3; ++i) {  // the highlight stands on its word
@@ -94,14 +110,22 @@ TEST(ReadAlong, BlockAppearsAfterItsFadeDurationWithBackgroundAndIncludedButton)
 TEST(ReadAlong, TapReadingLightsEachWordInTimeAndIgnoresASecondTap) {
   SentenceOptions o = baseOptions();
   o.volume = 5;
+  o.channel = 9;
   Rig rig(o);
   rig.build();
   auto talk = rig.ui().object("talk");
-  const std::size_t from = rig.trace.size();
+  std::size_t from = rig.trace.size();
+  // A disabled button reads nothing; enabled again, it reads.
+  talk->setField("enabled", 0);
   rig.press("talk");
-  EXPECT_EQ(rig.count("audio rewind 32", from), 1);
-  EXPECT_EQ(rig.count("audio play 32 sentence.wav loops=0 volume=0.5", from), 1);
-  EXPECT_EQ(rig.h.engine->audio().volume(32), 0.5);
+  EXPECT_EQ(rig.count("audio", from), 0);
+  EXPECT_EQ(talk->alpha, 1);
+  talk->setField("enabled", 1);
+  rig.press("talk");
+  EXPECT_EQ(rig.count("audio rewind 9", from), 1);
+  EXPECT_EQ(rig.count("audio play 9 sentence.wav loops=0 volume=0.5", from), 1);
+  EXPECT_EQ(rig.count("audio play", from), 1);
+  EXPECT_EQ(rig.h.engine->audio().volume(9), 0.5);
   EXPECT_EQ(rig.count("timer start syncSoundTrigger2 700", from), 1);
 
   // "Sing" is spoken 50 ms in: its lead is cut, it lights at once.
@@ -135,8 +159,24 @@ TEST(ReadAlong, TapReadingLightsEachWordInTimeAndIgnoresASecondTap) {
   EXPECT_EQ(talk->alpha, 1);
   rig.wait(100);
   EXPECT_EQ(rig.hi(2), 0);
-  // A tap reading is not the automatic reading: pausing does not reach it.
-  EXPECT_TRUE(rig.sync().sentenceOf(*talk));
+
+  // A tap reading is not the automatic reading: pausing holds its sound, not its highlights
+  // nor its triggers.
+  rig.wait(100);
+  from = rig.trace.size();
+  rig.press("talk");
+  rig.wait(300);
+  rig.press("pause");
+  EXPECT_EQ(rig.count("audio pause 9", from), 1);
+  EXPECT_TRUE(rig.h.engine->audio().paused(9));
+  rig.wait(520);  // 820 ms of reading
+  EXPECT_EQ(rig.hi(0), 0);
+  EXPECT_EQ(rig.hi(1), 1);
+  EXPECT_EQ(rig.count("timer fire syncSoundTrigger2", from), 1);
+  rig.press("resume");
+  EXPECT_EQ(rig.count("audio resume 9", from), 1);
+  rig.wait(1500);
+  EXPECT_EQ(talk->alpha, 1);
 }
 
 TEST(ReadAlong, AutomaticReadingPausesAndResumesAndWarnsOnABusyChannel) {
@@ -198,6 +238,63 @@ TEST(ReadAlong, AutomaticReadingPausesAndResumesAndWarnsOnABusyChannel) {
   rig.wait(1000);
   EXPECT_EQ(rig.count("syncTimer", from), 0);
   EXPECT_EQ(rig.count("audio play", from), 0);
+}
+
+TEST(ReadAlong, AnAutomaticReadingHoldsItsButtonAndChannelThroughItsDelay) {
+  // What comes during the 500 ms delay, at once (before any frame), within the button's fade or
+  // after it: a tap on the talk button or a second reading. The sentence is read once.
+  struct Case {
+    const char* what;
+    double after;
+    const char* press;
+    int warnings;
+  };
+  const Case cases[] = {{"a tap at once", 0, "talk", 0},
+                        {"a tap while the button fades", 50, "talk", 0},
+                        {"a tap once it has faded", 300, "talk", 0},
+                        {"a second reading", 200, "say", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SentenceOptions o = baseOptions();
+    o.delay = 0.5;
+    Rig rig(o);
+    rig.build();
+    auto talk = rig.ui().object("talk");
+    const std::size_t from = rig.trace.size();
+    rig.press("say");
+    if (c.after > 0) rig.wait(c.after);
+    rig.press(c.press);
+    rig.wait(150);
+    EXPECT_EQ(talk->alpha, 0.01);  // faded at the call, long before the sound
+    EXPECT_EQ(rig.count("audio play", from), 0);
+    EXPECT_EQ(rig.hi(0), 0);
+    rig.wait(3000);
+    EXPECT_EQ(rig.count("audio play 32 sentence.wav", from), 1);
+    EXPECT_EQ(rig.count("audio play", from), 1);
+    EXPECT_EQ(rig.count("timer start syncSoundTrigger2", from), 1);
+    EXPECT_EQ(rig.count("timer fire syncSoundTrigger2", from), 1);
+    EXPECT_EQ(rig.count("timer start syncTimer", from), 1);
+    EXPECT_EQ(rig.count("console Warning syncSound channel is already using\t32", from),
+              c.warnings);
+    EXPECT_EQ(talk->alpha, 1);
+  }
+  // Another talk button is told the channel is taken, as while a sound plays on it.
+  SentenceOptions o = baseOptions();
+  o.delay = 0.5;
+  Rig rig(o, {folio::AddSentence{[] {
+            SentenceOptions second = baseOptions();
+            second.button = "marker";
+            return second;
+          }()}});
+  rig.build();
+  rig.ui().object("marker")->alpha = 1;
+  const std::size_t from = rig.trace.size();
+  rig.press("say");
+  rig.wait(100);
+  rig.press("marker");
+  EXPECT_EQ(rig.count("console Warning: channel is playing for touchSentence\t32", from), 1);
+  rig.wait(3000);
+  EXPECT_EQ(rig.count("audio play", from), 1);
 }
 
 TEST(ReadAlong, WordSoundsFollowTheSoundKeyAndATappedWordRises) {
