@@ -15,8 +15,8 @@ class ParticleDesigner : public Module {
  public:
   explicit ParticleDesigner(Runtime& rt) : rt_(rt) {}
   // Prints the file name, reads the file from the folder (under the resource folder) and makes
-  // an emitter of its parameters, with its texture from the same folder. A missing or
-  // malformed file throws.
+  // an emitter of its parameters, with its texture (under the particle folder) from the same
+  // folder. A missing or malformed file throws.
   std::shared_ptr<engine::Emitter> newEmitter(const std::string& fileName,
                                               const std::string& folder);
 

@@ -61,8 +61,9 @@ std::shared_ptr<engine::Emitter> ParticleDesigner::newEmitter(const std::string&
   if (!record.is_object()) throw std::runtime_error("particle file " + path + " holds no record");
   auto params = engine::EmitterParams::fromJson(record);
   params.textureFileName = rt_.app.particleDir + params.textureFileName;
+  // The folder is where both are looked up, the file and then its texture.
   const std::string texture =
-      params.textureFileName.empty() ? "" : rt_.resourcePath(params.textureFileName);
+      params.textureFileName.empty() ? "" : rt_.resourcePath(folder + params.textureFileName);
   return rt_.engine.newEmitter(std::move(params), texture);
 }
 

@@ -26,18 +26,27 @@ TEST(ObjectFamilies, ParticleEmitterFromItsFileStartsDrawsAndStops) {
   const double play = p.add("play", {call("Particle", "playParticle", {ObjectRef{"sparks"}})});
   const double stop = p.add("stop", {call("Particle", "stopParticle", {ObjectRef{"sparks"}})});
   Rig rig(p);
-  fixture::writePng(rig.res.file("assets/particles/spark.png"));
-  engine::writeTextFile(rig.res.file("assets/particles/sparks.json"), R"({
-    "maxParticles": 20, "particleLifespan": 0.5, "speed": 0, "duration": -1,
-    "startParticleSize": 40, "finishParticleSize": 40,
-    "startColorRed": 1, "startColorGreen": 0, "startColorBlue": 0, "startColorAlpha": 1,
-    "finishColorRed": 1, "finishColorGreen": 0, "finishColorBlue": 0, "finishColorAlpha": 1,
-    "textureFileName": "spark.png"})");
+  // The same file and texture names under the resource folder and under "extra/": each folder
+  // gives its own texture, told apart by its size.
+  for (const std::string folder : {"", "extra/"}) {
+    fixture::writePng(rig.res.file(folder + "assets/particles/spark.png"), 8,
+                      folder.empty() ? 8 : 6);
+    engine::writeTextFile(rig.res.file(folder + "assets/particles/sparks.json"), R"({
+      "maxParticles": 20, "particleLifespan": 0.5, "speed": 0, "duration": -1,
+      "startParticleSize": 40, "finishParticleSize": 40,
+      "startColorRed": 1, "startColorGreen": 0, "startColorBlue": 0, "startColorAlpha": 1,
+      "finishColorRed": 1, "finishColorGreen": 0, "finishColorBlue": 0, "finishColorAlpha": 1,
+      "textureFileName": "spark.png"})");
+  }
   auto designer = rig.rt->modules.require<folio::ParticleDesigner>("extlib/particleDesigner");
-  auto sparks = rig.place("sparks", designer->newEmitter("sparks.json", "assets/particles/"));
-  EXPECT_EQ(rig.count("console sparks.json"), 1u);
+  auto beside = designer->newEmitter("assets/particles/sparks.json", "extra/");
+  ASSERT_TRUE(beside->texture());
+  EXPECT_EQ(beside->texture()->height, 6);
+  auto sparks = rig.place("sparks", designer->newEmitter("assets/particles/sparks.json", ""));
+  EXPECT_EQ(rig.count("console assets/particles/sparks.json"), 2u);
   EXPECT_EQ(sparks->params().textureFileName, "assets/particles/spark.png");
   ASSERT_TRUE(sparks->texture());
+  EXPECT_EQ(sparks->texture()->height, 8);
 
   rig.wait(300);
   EXPECT_TRUE(sparks->particles().empty());  // made stopped
@@ -62,6 +71,7 @@ TEST(ObjectFamilies, ParticleEmitterFromItsFileStartsDrawsAndStops) {
   engine::writeTextFile(rig.res.file("assets/particles/bad.json"), "{\"maxParticles\": ");
   EXPECT_THROW(designer->newEmitter("none.json", "assets/particles/"), std::exception);
   EXPECT_THROW(designer->newEmitter("bad.json", "assets/particles/"), std::exception);
+  EXPECT_THROW(designer->newEmitter("assets/particles/sparks.json", "none/"), std::exception);
 }
 
 TEST(ObjectFamilies, FilterTransitionRunsThePausesAndCancels) {
