@@ -43,7 +43,8 @@ void Enumeration::define(const std::string& name, nlohmann::json value) {
   names_.emplace(name, std::move(value));
 }
 
-const nlohmann::json& Enumeration::get(const std::string& name) const {
+nlohmann::json Enumeration::get(const std::string& name) const {
+  if (name == "len") return len();
   auto it = names_.find(name);
   if (it == names_.end()) throw EnumError(quoted(name) + " is undefined enumerator.");
   return it->second;

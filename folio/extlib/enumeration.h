@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "folio/modules.h"
+
 namespace folio {
 
 // The errors an enumeration raises, worded as the module words them.
@@ -20,8 +22,8 @@ class Enumeration {
   // a number is a position and its value the name. A name set twice throws.
   explicit Enumeration(const nlohmann::json& listOrMap);
 
-  // The value of a name; a name not held throws.
-  const nlohmann::json& get(const std::string& name) const;
+  // The value of a name, "len" giving the count; a name not held throws.
+  nlohmann::json get(const std::string& name) const;
   // Every write throws: the enumeration is read-only.
   [[noreturn]] void set(const std::string& name, const nlohmann::json& value) const;
   // The number of names ("len", which every enumeration has, not counted).
@@ -30,6 +32,11 @@ class Enumeration {
  private:
   void define(const std::string& name, nlohmann::json value);
   std::map<std::string, nlohmann::json> names_;
+};
+
+// The module "extlib/enum": `new` makes an enumeration.
+struct EnumModule : Module {
+  Enumeration make(const nlohmann::json& listOrMap) const { return Enumeration(listOrMap); }
 };
 
 }  // namespace folio

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "folio/modules.h"
+
 namespace folio {
 
 using Value = nlohmann::json;
@@ -60,6 +62,31 @@ class Stack : public ValueList {
   void clear() {
     for (std::size_t n = length(); n > 0; --n) pop();
   }
+};
+
+class Runtime;
+
+// The modules "extlib/queue" and "extlib/stack": `new` makes a list that prints on the book's
+// console.
+class ListModule : public Module {
+ public:
+  explicit ListModule(Runtime& rt) : rt_(rt) {}
+
+ protected:
+  std::function<void(const std::string&)> console() const;
+
+ private:
+  Runtime& rt_;
+};
+
+struct QueueModule : ListModule {
+  using ListModule::ListModule;
+  Queue make() const { return Queue(console()); }
+};
+
+struct StackModule : ListModule {
+  using ListModule::ListModule;
+  Stack make() const { return Stack(console()); }
 };
 
 }  // namespace folio

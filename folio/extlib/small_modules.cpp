@@ -9,32 +9,10 @@
 
 namespace folio {
 
-namespace {
-
-struct ListModule : Module {
-  explicit ListModule(Runtime& rt) : rt_(rt) {}
-  std::function<void(const std::string&)> console() {
-    Runtime* rt = &rt_;
-    return [rt](const std::string& line) { rt->engine.print(line); };
-  }
-  Runtime& rt_;
-};
-
-struct QueueModule : ListModule {
-  using ListModule::ListModule;
-  Queue make() { return Queue(console()); }
-};
-
-struct StackModule : ListModule {
-  using ListModule::ListModule;
-  Stack make() { return Stack(console()); }
-};
-
-struct EnumModule : Module {
-  Enumeration make(const nlohmann::json& listOrMap) const { return Enumeration(listOrMap); }
-};
-
-}  // namespace
+std::function<void(const std::string&)> ListModule::console() const {
+  Runtime* rt = &rt_;
+  return [rt](const std::string& line) { rt->engine.print(line); };
+}
 
 std::string listLine(const std::deque<Value>& values) {
   std::string out = "[";

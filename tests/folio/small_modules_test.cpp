@@ -1,6 +1,7 @@
 // The queue, stack and enumeration modules.
 #include <gtest/gtest.h>
 
+#include "families_rig.h"
 #include "folio/extlib/enumeration.h"
 #include "folio/extlib/lists.h"
 
@@ -36,6 +37,7 @@ TEST(SmallModules, EnumerationReadsItsNamesAndRefusesTheRest) {
   EXPECT_EQ(colours.get("red"), 0);
   EXPECT_EQ(colours.get("blue"), 2);
   EXPECT_EQ(colours.len(), 3u);
+  EXPECT_EQ(colours.get("len"), 3);  // "len" counts the names
   auto message = [](const std::function<void()>& fn) {
     try {
       fn();
@@ -57,4 +59,31 @@ TEST(SmallModules, EnumerationReadsItsNamesAndRefusesTheRest) {
   EXPECT_EQ(map.get("low"), 10);
   EXPECT_EQ(map.get("middle"), 1);  // a number key is a position
   EXPECT_EQ(map.len(), 3u);
+  EXPECT_EQ(map.get("len"), 3);
+  EXPECT_EQ(message([&] { map.set("len", 1); }), "Enum is read-only.");
+  EXPECT_EQ(message([&] { map.get("Len"); }), "\"Len\" is undefined enumerator.");
+  EXPECT_EQ(folio::Enumeration(nlohmann::json::array()).get("len"), 0);
+}
+
+TEST(SmallModules, LoadedByNameTheyPrintOnTheBooksConsole) {
+  families::Rig rig(families::Page{});
+  auto& modules = rig.rt->modules;
+  auto queues = modules.require<folio::QueueModule>("extlib/queue");
+  auto stacks = modules.require<folio::StackModule>("extlib/stack");
+  auto enums = modules.require<folio::EnumModule>("extlib/enum");
+  ASSERT_TRUE(queues && stacks && enums);
+  EXPECT_EQ(modules.require<folio::QueueModule>("extlib/queue"), queues);  // loaded once
+  folio::Queue q = queues->make();
+  folio::Stack s = stacks->make();
+  for (int v : {1, 2, 3}) {
+    q.offer(v);
+    s.push(v);
+  }
+  EXPECT_EQ(*s.pop(), 3);
+  q.print();
+  s.print();
+  EXPECT_EQ(rig.lines("console ["), (std::vector<std::string>{"1, 2, 3]", "1, 2]"}));
+  const folio::Enumeration e = enums->make(nlohmann::json{"low", "high"});
+  EXPECT_EQ(e.get("high"), 1);
+  EXPECT_EQ(e.get("len"), 2);
 }
