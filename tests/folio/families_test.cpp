@@ -14,9 +14,21 @@ folio::Names abc(const std::string& prefix) {
   return {prefix + "a", prefix + "b", prefix + "c"};
 }
 
-// The page events "page01.ev_a" .. "page01.ev_c", each only sent.
+// The page events "page01.ev_a" .. "page01.ev_c"; each shows its marker "seen_a" .. "seen_c",
+// which it finds through the page UI that its event carries.
 void addTargets(Page& p) {
-  for (const char* n : {"ev_a", "ev_b", "ev_c"}) p.data.events.push_back(fixture::command(n, {}));
+  for (const std::string k : {"a", "b", "c"}) {
+    p.data.layers.push_back(
+        fixture::image("seen_" + k, {"seen_" + k + ".png", 50, 50, 1500, 1000, 0, std::nullopt}));
+    p.data.events.push_back(
+        fixture::command("ev_" + k, {folio::ShowHide{"seen_" + k, true, false, 0, 0, ""}}));
+  }
+}
+
+std::vector<double> markers(Rig& rig) {
+  std::vector<double> alphas;
+  for (const char* k : {"seen_a", "seen_b", "seen_c"}) alphas.push_back(rig.ui().object(k)->alpha);
+  return alphas;
 }
 
 }  // namespace
@@ -31,10 +43,13 @@ TEST(Families, PlayRandomWalksTheListInTurnPerName) {
   const double none =
       p.add("none", {call("Random", "playRandom", {std::string("e"), folio::Names{}, false, {}})});
   Rig rig(p);
-  for (double x : {one, one, two, one, one, none, two}) rig.tap(x);
+  rig.tap(one);
+  EXPECT_EQ(markers(rig), (std::vector<double>{1, 0, 0}));
+  for (double x : {one, two, one, one, none, two}) rig.tap(x);
   std::vector<std::string> sent;
   for (const auto& b : rig.lines("bus page01.ev_")) sent.push_back(b);
   EXPECT_EQ(sent, (std::vector<std::string>{"a", "b", "a", "c", "a", "b"}));
+  EXPECT_EQ(markers(rig), (std::vector<double>{1, 1, 1}));
   EXPECT_EQ(rig.rt->app.randomAction.at("first"), 1);
   EXPECT_EQ(rig.rt->app.randomAction.at("second"), 2);
 }
@@ -232,6 +247,12 @@ TEST(Families, CanvasBrushEraseUndoAndRedo) {
   rig.tap(undo);
   EXPECT_EQ(c->lineTable, (std::vector<engine::DisplayHandle>{first}));
   EXPECT_FALSE(second->isVisible);
+  rig.tap(redo);  // back at the end, the newest line again
+  EXPECT_EQ(c->lineTable, (std::vector<engine::DisplayHandle>{first, second}));
+  EXPECT_TRUE(second->isVisible);
+  rig.tap(undo);
+  EXPECT_EQ(c->lineTable, (std::vector<engine::DisplayHandle>{first}));
+  EXPECT_FALSE(second->isVisible);
   rig.tap(undo);
   EXPECT_TRUE(c->lineTable.empty());
   rig.tap(undo);  // empty again: nothing
@@ -291,6 +312,7 @@ TEST(Families, MultiplierVarAndUnknownOperations) {
   rig.tap(all);
   EXPECT_EQ(rig.rt->app.disposeMultiplier, 1);
   EXPECT_TRUE(rig.rt->app.multipliers.count("multi_stars"));
+  EXPECT_TRUE(rig.h.engine->bus().hasEventListener("enterFrame", &key));
   rig.tap(stop);
   EXPECT_FALSE(rig.rt->app.multipliers.count("multi_stars"));
   EXPECT_FALSE(rig.h.engine->bus().hasEventListener("enterFrame", &key));

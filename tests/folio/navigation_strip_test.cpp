@@ -18,8 +18,9 @@ using Json = nlohmann::json;
 namespace {
 
 // Every page: a full-screen picture with a page-wide tap layer, a "build" button whose command
-// the test gives (it builds the strip), a "nav" button running `showHideNavigation`, and a
-// sound on channel 5. Thumbnails are 100 x 80 files in "assets/thumbs/", page 2's missing.
+// the test gives (it builds the strip), a "nav" button running `showHideNavigation`, a "half"
+// button that makes the strip half transparent, and a sound on channel 5. Thumbnails are
+// 100 x 80 files in "assets/thumbs/", page 2's missing.
 struct StripBook {
   TempFolder res;
   std::vector<folio::PageData> pages;
@@ -35,9 +36,11 @@ struct StripBook {
            {image("bg", {"bg.png", 2048, 1536, 1024, 768, 1, std::nullopt}), pageTap("all"),
             button("build", "but_build", imageButton("build.png", 300, 700, 100, 100)),
             button("nav", "but_nav", imageButton("nav.png", 500, 700, 100, 100)),
+            button("half", "but_half", imageButton("half.png", 700, 700, 100, 100)),
             sound("tone", tone)},
            {command("page_button_all", {}), command("build_button_but_build", {}),
-            command("nav_button_but_nav", {folio::ShowHideNavigation{}})}});
+            command("nav_button_but_nav", {folio::ShowHideNavigation{}}),
+            command("half_button_but_half", {})}});
     }
     writeAssets(res.path.string(), pages);
     for (int n : {1, 3, 4, 5})
@@ -45,18 +48,24 @@ struct StripBook {
     options.resources = res.path.string();
     options.setup = [strip](folio::Runtime& rt) {
       for (int n = 1; n <= 5; ++n) {
-        rt.modules.define("commands/page0" + std::to_string(n) + "/build_button_but_build",
-                          [&rt, strip] {
-                            auto m = std::make_shared<folio::CommandModule>();
-                            m->make = [&rt, strip] { return std::make_unique<Build>(rt, strip); };
-                            return m;
-                          });
+        const std::string page = "commands/page0" + std::to_string(n);
+        rt.modules.define(page + "/build_button_but_build", [&rt, strip] {
+          auto m = std::make_shared<folio::CommandModule>();
+          m->make = [&rt, strip] { return std::make_unique<Build>(rt, strip); };
+          return m;
+        });
+        rt.modules.define(page + "/half_button_but_half", [&rt] {
+          auto m = std::make_shared<folio::CommandModule>();
+          m->make = [&rt] { return std::make_unique<Half>(rt); };
+          return m;
+        });
       }
     };
   }
   DriverRun run(const std::string& script) { return runScript(pages, script, options); }
 
-  // Builds the strip; what runs before a thumbnail's page is entered tells the strip's alpha.
+  // Builds the strip and tells how many strips are on screen; what runs before a thumbnail's
+  // page is entered tells the strip's alpha and `disposeMultiplier`.
   struct Build : folio::Command {
     Build(folio::Runtime& r, std::function<folio::KNaviOptions(folio::PageUI&)> s)
         : rt(r), strip(std::move(s)) {}
@@ -65,11 +74,21 @@ struct StripBook {
       folio::Runtime* r = &rt;
       navi->make(strip(*e.UI), [r] {
         r->engine.print("before leaving, the strip's alpha is " +
-                        std::to_string(static_cast<int>(r->app.kNavig->alpha)));
+                        std::to_string(static_cast<int>(r->app.kNavig->alpha)) +
+                        ", disposeMultiplier " +
+                        std::to_string(r->app.disposeMultiplier.value_or(-1)));
       });
+      rt.engine.print("strips on screen: " + std::to_string(rt.engine.overlays().numChildren()));
     }
     folio::Runtime& rt;
     std::function<folio::KNaviOptions(folio::PageUI&)> strip;
+  };
+  struct Half : folio::Command {
+    explicit Half(folio::Runtime& r) : rt(r) {}
+    void execute(folio::BusEvent&) override {
+      if (rt.app.kNavig) rt.app.kNavig->alpha = 0.5;
+    }
+    folio::Runtime& rt;
   };
 };
 
@@ -235,6 +254,7 @@ TEST(PageStrip, ATapOnTheCurrentPagesThumbnailOnlySaysSo) {
   EXPECT_EQ(navigation(r, 0)["alpha"], 1);
   EXPECT_EQ(r.dump(1), R"({"page":1,"scene":"views.page01Scene"})");
   EXPECT_EQ(r.grep("enter views.page0").size(), 1u);  // page 1, at the start
+  EXPECT_FALSE(r.has("before leaving"));
 }
 
 TEST(PageStrip, ATapOnAnotherThumbnailLeavesInItsOrder) {
@@ -260,7 +280,7 @@ TEST(PageStrip, ATapOnAnotherThumbnailLeavesInItsOrder) {
       "audio stop 5",
       "audio release tone.wav",
       "timer cancel newTimer_1",
-      "console before leaving, the strip's alpha is 0",
+      "console before leaving, the strip's alpha is 0, disposeMultiplier 1",
       "enter views.page05Scene - 0",
       "scene views.page05Scene create",
       "scene views.page01Scene hide-will",
@@ -349,6 +369,27 @@ TEST(PageStrip, DragsAcrossAndTakesTheTouchesOnIt) {
   EXPECT_EQ(r.dump(0), R"({"page":7,"scene":"views.page07Scene"})");
 }
 
+TEST(PageStrip, AHalfTransparentStripIsHiddenAndABuiltAgainStripStaysOnScreen) {
+  StripBook book(bottomStrip);
+  // Not fully transparent: showHideNavigation hides it, and the next one shows it.
+  auto r = book.run(kBuild +
+                    "tapon half\ndump navigation\ntapon nav\ndump navigation\n"
+                    "tapon nav\ndump navigation\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(navigation(r, 0)["alpha"], 0.5);
+  EXPECT_EQ(navigation(r, 1)["alpha"], 0);
+  EXPECT_EQ(navigation(r, 2)["alpha"], 1);
+  EXPECT_EQ(r.grep("timer start timer_nav").size(), 1u);
+
+  // Built again: the new strip is the one shown and hidden, the earlier one stays where it was.
+  r = book.run(kBuild + "tapon half\ntapon build\ntapon nav\ndump navigation\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.grep("console strips on screen: ").size(), 2u);
+  EXPECT_TRUE(r.has("console strips on screen: 1"));
+  EXPECT_TRUE(r.has("console strips on screen: 2"));
+  EXPECT_EQ(navigation(r, 0)["alpha"], 0);  // the new one, shown as built, then hidden
+}
+
 TEST(PageStrip, ShowAndHideBeforeTheStripIsBuiltReportAnError) {
   StripBook book(bottomStrip);
   auto r = book.run("wait 200\ntapon nav\ntapon build\ntapon nav\ndump navigation\n");
@@ -382,7 +423,7 @@ TEST(PageStrip, IsDrawnAboveThePageAndClipsItsThumbnails) {
     return std::vector<int>{p[0], p[1], p[2]};
   };
   const std::vector<int> page = {200, 180, 120}, back = {0, 0, 128}, white = {255, 255, 255};
-  EXPECT_EQ(at(1000, 700), page);   // the page above the strip
+  EXPECT_EQ(at(1000, 700), page);  // the page above the strip
   // Scrolled 45 to the left: page 1 from -35 to 65, page 2 (a rectangle, as from page 6 on)
   // from 75 to 175, page 4 from 185 to 285 and 80 high (1441 to 1521).
   EXPECT_EQ(at(30, 1481), page);

@@ -87,9 +87,11 @@ TEST(ObjectFamilies, FilterTransitionRunsThePausesAndCancels) {
   obj->effect = engine::Color{1, 1, 1, 1};
   auto filters = rig.rt->modules.require<folio::TransitionFilter>("extlib/transitionfilter");
   int completed = 0;
+  std::string ease;  // empty: the default, linear
   // "playFilterAnim" starts the object's filter, as a filter layer would.
   obj->addEventListener("playFilterAnim", &rig, [&](engine::Event&) {
     folio::FilterParams params;
+    if (!ease.empty()) params.ease = ease;
     params.time = 1000;
     params.onComplete = [&] { ++completed; };
     params.filterTable = folio::colourScaleTable({0, 0, 1, 1});
@@ -122,6 +124,16 @@ TEST(ObjectFamilies, FilterTransitionRunsThePausesAndCancels) {
   rig.wait(1000);
   EXPECT_EQ(obj->effect->r, stopped);
   EXPECT_EQ(completed, 1);
+
+  // Eased in: a quarter of the way at half time.
+  ease = "inQuad";
+  obj->effect = engine::Color{1, 1, 1, 1};
+  rig.tap(play);
+  rig.wait(480);
+  EXPECT_NEAR(obj->effect->r, 0.75, 0.03);
+  rig.wait(600);
+  EXPECT_EQ(obj->effect->r, 0);
+  ease.clear();
 
   // A write of "_paused" stops the effect from following the proxy; "_resume" lets it again.
   obj->effect = engine::Color{1, 1, 1, 1};
@@ -202,7 +214,14 @@ TEST(ObjectFamilies, SaveToFileWritesNumberedPicturesAndTheScript) {
     rig.rt->app.folioDir = rig.docs.file("project");
     rig.ui().object("card")->rotation = 90;  // the picture is of the object as shown
     rig.tap(x);
-    rig.wait(800);
+    // After the second of three frames the script is there, and the last frame not yet.
+    rig.wait(480);
+    EXPECT_EQ(fixture::fs::exists(rig.docs.file("shot_2.png")), c.pictures) << c.what;
+    EXPECT_FALSE(fixture::fs::exists(rig.docs.file("shot_3.png"))) << c.what;
+    if (!c.script.empty()) {
+      EXPECT_TRUE(fixture::fs::exists(rig.docs.file(c.script))) << c.what;
+    }
+    rig.wait(320);
     for (int n = 1; n <= 3; ++n) {
       const std::string file = rig.docs.file("shot_" + std::to_string(n) + ".png");
       ASSERT_EQ(fixture::fs::exists(file), c.pictures) << c.what << " " << file;

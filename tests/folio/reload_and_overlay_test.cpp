@@ -126,9 +126,14 @@ TEST(Spinner, OneOverlayAboveThePagesThatTakesEveryTapUntilRemoved) {
   EXPECT_NEAR((t.top + t.bottom) / 2, engine::kContentHeight / 2 - 20, 1e-9);
   EXPECT_EQ(square.width(), 35);
   EXPECT_EQ(square.fill.r, 0.25);
-  rig.wait(2000);  // half a turn, eased in and out
+  // Eased in and out: slow at first, half a turn at half time, slow again at the end.
+  rig.wait(1000);
+  EXPECT_NEAR(square.rotation, 45, 2);
+  rig.wait(1000);
   EXPECT_NEAR(square.rotation, 180, 1);
-  rig.wait(2100);
+  rig.wait(1000);
+  EXPECT_NEAR(square.rotation, 315, 2);
+  rig.wait(1100);
   EXPECT_LT(square.rotation, 20);  // the next turn began again from 0
 
   // The panel takes the tap that would reach the page's button under it.
