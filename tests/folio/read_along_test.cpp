@@ -276,6 +276,8 @@ TEST(ReadAlong, AnAutomaticReadingHoldsItsButtonAndChannelThroughItsDelay) {
     EXPECT_EQ(rig.count("timer start syncTimer", from), 1);
     EXPECT_EQ(rig.count("console Warning syncSound channel is already using\t32", from),
               c.warnings);
+    // Its own button refuses the tap quietly, at once as after a frame of its fade.
+    EXPECT_EQ(rig.count("Warning: channel", from), 0);
     EXPECT_EQ(talk->alpha, 1);
   }
   // Another talk button is told the channel is taken, as while a sound plays on it.
