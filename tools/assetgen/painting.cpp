@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/assetgen/jpeg_file.h"
 #include "tools/assetgen/name_hash.h"
 
 namespace assetgen {
@@ -134,6 +135,11 @@ std::string writePixelsPng(const std::string& path, const Pixels& pixels) {
   std::string error = image.message[0] ? image.message : "could not be written";
   png_image_free(&image);
   return error;
+}
+
+std::string writePixelsJpeg(const std::string& path, const Pixels& pixels) {
+  if (pixels.channels != 3) return "a JPEG holds no clear pixels";
+  return writeJpegFile(path, pixels.data.data(), pixels.width, pixels.height, kJpegQuality);
 }
 
 }  // namespace assetgen

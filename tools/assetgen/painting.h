@@ -29,4 +29,7 @@ Pixels paintCutouts(int width, int height, std::string_view name,
 // empty on success.
 std::string writePixelsPng(const std::string& path, const Pixels& pixels);
 
+// Writes opaque (RGB) pixels as a JPEG of photo quality. Returns an error text, empty on success.
+std::string writePixelsJpeg(const std::string& path, const Pixels& pixels);
+
 }  // namespace assetgen
