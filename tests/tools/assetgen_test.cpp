@@ -96,10 +96,19 @@ TEST_F(GeneratedBook, PicturesDecodeAtTheLayerSize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    engine::PictureHandle pic = engine::decodePicture((dir_->path() / c.path).string());
+    const std::string file = (dir_->path() / c.path).string();
+    engine::PictureHandle pic = engine::decodePicture(file);
     ASSERT_NE(pic, nullptr);
     EXPECT_EQ(pic->width, c.width);
     EXPECT_EQ(pic->height, c.height);
+    // The header tells the size before decoding, so that a picture drawn smaller is shrunk.
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine::pictureFileSize(file, w, h));
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
+    pic = engine::decodePicture(file, 2);
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->width, (c.width + 1) / 2);
   }
 }
 
