@@ -315,4 +315,11 @@ TEST(GenerateRealKind, PaintCompressesLikeIllustrations) {
   const double cutRate = double(fs::file_size(cut)) / (512 * 512);
   EXPECT_GT(cutRate, 0.75);
   EXPECT_LT(cutRate, 1.25);
+  // A photograph's JPEG at quality 90: a 2310 x 1794 page of 0.8 to 1.9 MB.
+  const fs::path photo = dir.path() / "photo.jpg";
+  ASSERT_EQ(assetgen::writePixelsJpeg(photo.string(), assetgen::paintPhoto(1024, 768, "z")), "");
+  EXPECT_EQ(fileFormat(photo), "jpeg");
+  const double photoRate = double(fs::file_size(photo)) / (1024 * 768);
+  EXPECT_GT(photoRate, 0.2);
+  EXPECT_LT(photoRate, 0.45);
 }

@@ -69,8 +69,9 @@ std::vector<Task> realKindTasks(const Plan& plan) {
         {kImageFolder + job.file, pictureDetail(job), [job](const std::string& target) {
            if (job.kind == PictureKind::Cutout)
              return writePixelsPng(target, paintCutouts(job.width, job.height, job.file, {}));
-           const Pixels page = paintBackground(job.width, job.height, job.file);
-           return jpegName(job.file) ? writePixelsJpeg(target, page) : writePixelsPng(target, page);
+           if (jpegName(job.file))
+             return writePixelsJpeg(target, paintPhoto(job.width, job.height, job.file));
+           return writePixelsPng(target, paintBackground(job.width, job.height, job.file));
          }});
   }
   for (const SheetJob& job : plan.sheets) {

@@ -19,6 +19,8 @@ struct Pixels {
 
 // An opaque full-page illustration.
 Pixels paintBackground(int width, int height, std::string_view name);
+// The same with the fine detail of a photograph, for a JPEG file.
+Pixels paintPhoto(int width, int height, std::string_view name);
 
 // A cut-out on a transparent ground: one painted figure in each rectangle (the whole picture
 // when `cells` is empty), soft-edged.
