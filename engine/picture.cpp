@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "engine/picture_file.h"
+#include "engine/system.h"
 
 namespace engine {
 
@@ -232,31 +233,40 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& sc
 bool decodeOther(const std::string& path, int shrink, Picture& pic) {
   SDL_Surface* loaded = loadPictureFile(path);
   if (!loaded) return false;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return false;
-  pic.sourceWidth = rgba->w;
-  pic.sourceHeight = rgba->h;
-  pic.width = shrunk(rgba->w, shrink);
-  pic.height = shrunk(rgba->h, shrink);
+  // A picture with a palette is converted whole; any other a row at a time, so that a large
+  // JPEG is not held twice over while it is converted.
+  if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return false;
+    loaded = rgba;
+  }
+  const int w = loaded->w, h = loaded->h;
+  const int rowBytes = w * 4;
+  pic.sourceWidth = w;
+  pic.sourceHeight = h;
+  pic.width = shrunk(w, shrink);
+  pic.height = shrunk(h, shrink);
   pic.rgba.resize(pic.bytes());
-  SDL_LockSurface(rgba);
-  const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-  BlockRow block(pic.width, shrink, rgba->w);
-  for (int y = 0; y < rgba->h; ++y) {
-    const std::uint8_t* line = src + static_cast<std::size_t>(y) * rgba->pitch;
-    if (shrink == 1) {
-      std::memcpy(pic.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4, line,
-                  static_cast<std::size_t>(rgba->w) * 4);
-      continue;
-    }
-    block.add(line);
-    if ((y + 1) % shrink == 0 || y + 1 == rgba->h)
+  std::vector<std::uint8_t> row(shrink == 1 ? 0 : static_cast<std::size_t>(rowBytes));
+  SDL_LockSurface(loaded);
+  const auto* src = static_cast<const std::uint8_t*>(loaded->pixels);
+  BlockRow block(pic.width, shrink, w);
+  bool converted = true;
+  for (int y = 0; y < h && converted; ++y) {
+    const std::uint8_t* line = src + static_cast<std::size_t>(y) * loaded->pitch;
+    std::uint8_t* out =
+        shrink == 1 ? pic.rgba.data() + static_cast<std::size_t>(y) * rowBytes : row.data();
+    converted = SDL_ConvertPixels(w, 1, loaded->format->format, line, loaded->pitch,
+                                  SDL_PIXELFORMAT_ABGR8888, out, rowBytes) == 0;
+    if (!converted || shrink == 1) continue;
+    block.add(out);
+    if ((y + 1) % shrink == 0 || y + 1 == h)
       block.emit(pic.rgba.data() + static_cast<std::size_t>(y / shrink) * pic.width * 4);
   }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return true;
+  SDL_UnlockSurface(loaded);
+  SDL_FreeSurface(loaded);
+  return converted;
 }
 
 }  // namespace
@@ -278,12 +288,26 @@ PictureHandle decodePicture(const std::string& path, int shrink) {
   return pic;
 }
 
+namespace {
+// A JPEG's frame header follows its tables, in the first few kilobytes of the files the book
+// has; one with longer segments before it is decoded at its own size.
+bool jpegFileSize(const std::string& path, int& width, int& height) {
+  const auto bytes = readFileStart(path, std::size_t{64} << 10);
+  const auto h = bytes ? readPictureHeader(*bytes) : std::nullopt;
+  if (!h || h->width <= 0 || h->height <= 0) return false;
+  width = h->width;
+  height = h->height;
+  return true;
+}
+}  // namespace
+
 bool pictureFileSize(const std::string& path, int& width, int& height) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
   unsigned char h[24];
   const bool read = std::fread(h, 1, sizeof h, f) == sizeof h;
   std::fclose(f);
+  if (read && h[0] == 0xFF && h[1] == 0xD8) return jpegFileSize(path, width, height);
   if (!read || png_sig_cmp(h, 0, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
   auto be = [&](int at) {
     return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) |

@@ -46,7 +46,8 @@ constexpr int kMaxShrink = 256;
 // is ceil(w / n) x ceil(h / n). PNG files are decoded row by row straight into that buffer.
 PictureHandle decodePicture(const std::string& path, int shrink = 1);
 
-// The pixel size a PNG file's header gives; false for other files or when it cannot be read.
+// The pixel size a PNG or JPEG file's header gives; false for other files or when it cannot be
+// read.
 bool pictureFileSize(const std::string& path, int& width, int& height);
 
 // The largest block that still leaves at least `wantW` x `wantH` pixels of a w x h file

@@ -1,26 +1,136 @@
-// make-assets [--real-kind] OUTDIR: placeholder pictures and sounds for the whole book, in
-// OUTDIR/assets/; with --real-kind, files that weigh what finished art weighs, for measuring.
-// Files already there are kept; only missing ones are made.
+// make-assets [--real-kind] [--manifest FILE] OUTDIR: placeholder pictures and sounds for the
+// whole book, in OUTDIR/assets/; with --real-kind, files that weigh what finished art weighs,
+// for measuring. Files already there are kept; only missing ones are made.
+// make-assets --list: the files the pages name, as CSV, and nothing written.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "book/book.h"
 #include "tools/assetgen/assetgen.h"
+#include "tools/assetgen/manifest.h"
+#include "tools/assetgen/plan.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: make-assets [--real-kind] [--manifest FILE] OUTDIR\n"
+    "       make-assets --list\n"
+    "       make-assets --help\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "Writes a placeholder picture or sound into OUTDIR/assets/ for every file the book's pages\n"
+    "name that is not there yet; files already there are kept.\n"
+    "\n"
+    "  --real-kind      pictures and sounds that weigh what finished art weighs, for measuring\n"
+    "  --manifest FILE  also write the list of the files, as --list prints it, to FILE\n"
+    "  --list           print the list of the files as CSV (file, kind, width, height, frames,\n"
+    "                   grid, seconds, page) and write nothing\n"
+    "  --help           print this help\n";
+
+struct Options {
+  bool help = false, list = false, realKind = false;
+  std::string manifest, out;
+};
+
+// Empty on success, else what is wrong with the command line.
+std::string parse(const std::vector<std::string>& args, Options& o) {
+  bool optionsEnd = false;
+  std::vector<std::string> positional;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (optionsEnd || a.empty() || a[0] != '-' || a == "-") {
+      positional.push_back(a);
+    } else if (a == "--") {
+      optionsEnd = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--list") {
+      o.list = true;
+    } else if (a == "--real-kind") {
+      o.realKind = true;
+    } else if (a == "--manifest") {
+      if (i + 1 == args.size() || args[i + 1].empty()) return "--manifest needs a FILE";
+      o.manifest = args[++i];
+    } else if (a.starts_with("--manifest=")) {
+      o.manifest = a.substr(11);
+      if (o.manifest.empty()) return "--manifest needs a FILE";
+    } else {
+      return "unknown option '" + a + "'";
+    }
+  }
+  if (o.help) return {};
+  if (o.list) {
+    if (o.realKind || !o.manifest.empty() || !positional.empty())
+      return "--list takes no other arguments";
+    return {};
+  }
+  if (positional.empty()) return "no OUTDIR given";
+  if (positional.size() > 1) return "one OUTDIR only, not '" + positional[1] + "' as well";
+  o.out = positional[0];
+  return {};
+}
+
+// Written under a temporary name and renamed, so that a reader never sees half a list.
+std::string writeWhole(const std::string& path, const std::string& text) {
+  const std::string part = path + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+      std::error_code ec;
+      std::filesystem::remove(part, ec);
+      return "could not be written";
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(part, path, ec);
+  if (!ec) return {};
+  std::filesystem::remove(part, ec);
+  return "could not be renamed into place";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  const bool realKind = argc == 3 && std::string(argv[1]) == "--real-kind";
-  if (argc != 2 && !realKind) {
-    std::fprintf(stderr, "usage: make-assets [--real-kind] OUTDIR\n");
+  Options o;
+  const std::string bad = parse({argv + 1, argv + argc}, o);
+  if (!bad.empty()) {
+    std::fprintf(stderr, "make-assets: %s\n%s", bad.c_str(), kUsage);
     return 2;
   }
-  const char* out = argv[argc - 1];
+  if (o.help) {
+    std::printf("%s%s", kUsage, kHelp);
+    return 0;
+  }
+  if (o.list) {
+    const assetgen::Plan plan = assetgen::planAssets(book::pages());
+    std::fputs(assetgen::manifestCsv(plan).c_str(), stdout);
+    for (const auto& error : plan.errors) std::fprintf(stderr, "error: %s\n", error.c_str());
+    return plan.errors.empty() ? 0 : 1;
+  }
+
+  const auto pages = book::pages();
   const assetgen::Report report = assetgen::generate(
-      book::pages(), out, realKind ? assetgen::Style::RealKind : assetgen::Style::Placeholder);
+      pages, o.out, o.realKind ? assetgen::Style::RealKind : assetgen::Style::Placeholder);
   for (const auto& file : report.written)
     std::printf("wrote %s (%s)\n", file.path.c_str(), file.detail.c_str());
   for (const auto& note : report.notes) std::printf("note: %s\n", note.c_str());
+  std::size_t errors = report.errors.size();
   for (const auto& error : report.errors) std::fprintf(stderr, "error: %s\n", error.c_str());
+  if (!o.manifest.empty()) {
+    const std::string why =
+        writeWhole(o.manifest, assetgen::manifestCsv(assetgen::planAssets(pages)));
+    if (!why.empty()) {
+      std::fprintf(stderr, "error: %s: %s\n", o.manifest.c_str(), why.c_str());
+      ++errors;
+    }
+  }
   std::printf("make-assets: %zu written, %zu found in %s, %zu errors\n", report.written.size(),
-              report.found.size(), out, report.errors.size());
-  return report.errors.empty() ? 0 : 1;
+              report.found.size(), o.out.c_str(), errors);
+  return errors == 0 ? 0 : 1;
 }

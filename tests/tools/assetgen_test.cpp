@@ -10,6 +10,7 @@
 #include <set>
 
 #include "engine/picture.h"
+#include "engine/picture_file.h"
 #include "engine/sound_file.h"
 #include "tests/tools/fixture_pages.h"
 #include "tools/assetgen/painting.h"
@@ -88,17 +89,26 @@ TEST_F(GeneratedBook, PicturesDecodeAtTheLayerSize) {
   const Case cases[] = {
       {"assets/images/p1/fondo.png", 300, 201},  // 300.4 x 200.6 rounded
       {"assets/images/play.png", 120, 60},
-      {"assets/images/cuadro.jpg", 64, 48},           // PNG inside: the decoder goes by the content
-                                                      // {"assets/images/tecla_do.png", 80, 200},
+      {"assets/images/cuadro.jpg", 64, 48},
+      {"assets/images/tecla_do.png", 80, 200},
       {"assets/images/p1/tecla_do_on.png", 80, 200},  // the pressed image takes the key's size
       {"assets/sprites/violin_sheet.png", 256, 128},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    engine::PictureHandle pic = engine::decodePicture((dir_->path() / c.path).string());
+    const std::string file = (dir_->path() / c.path).string();
+    engine::PictureHandle pic = engine::decodePicture(file);
     ASSERT_NE(pic, nullptr);
     EXPECT_EQ(pic->width, c.width);
     EXPECT_EQ(pic->height, c.height);
+    // The header tells the size before decoding, so that a picture drawn smaller is shrunk.
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine::pictureFileSize(file, w, h));
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
+    pic = engine::decodePicture(file, 2);
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->width, (c.width + 1) / 2);
   }
 }
 
@@ -181,7 +191,81 @@ int pngColourType(const fs::path& p) {
   return bytes.size() > 25 ? static_cast<unsigned char>(bytes[25]) : -1;
 }
 
+// What the file's bytes hold, whatever its name says.
+std::string fileFormat(const fs::path& p) {
+  const auto h = engine::readPictureHeader(readAll(p));
+  if (!h) return "neither";
+  return h->format == engine::PictureHeader::Format::Jpeg ? "jpeg" : "png";
+}
+
+// A page with a background, a button, a key and a sprite over it, and a full-page photograph.
+std::vector<folio::PageData> layeredBook() {
+  auto placed = [](const char* file, double w, double h, double x, double y) {
+    folio::ImageLayer im = testpages::image(file, w, h);
+    im.x = x;
+    im.y = y;
+    return im;
+  };
+  folio::PageData one{1, {}, {}};
+  one.layers.push_back({"back_image_", placed("p1/back.png", 2048, 1536, 1024, 768)});
+  folio::ButtonLayer play;
+  play.image = placed("play.png", 120, 60, 300, 300);
+  one.layers.push_back({"play_button_but_go", play});
+  folio::SpriteLayer sprite;
+  sprite.sheet = "sheet.png";
+  sprite.sheetWidth = 200;
+  sprite.sheetHeight = 100;
+  sprite.frames = {{0, 0, 100, 100}, {100, 0, 100, 100}};
+  one.layers.push_back({"n_x_spritesheet_", sprite});
+  folio::PageData two{2, {}, {}};
+  two.layers.push_back({"photo_image_", placed("photo.jpg", 2048, 1536, 1024, 768)});
+  return {one, two};
+}
+
 }  // namespace
+
+// What lies under a cut-out shows through its clear surround; a background covers the page.
+TEST(GenerateKinds, CutOutsAreSeeThroughBackgroundsOpaqueInBothStyles) {
+  struct Case {
+    const char* path;
+    const char* format;
+    bool clearCorner;
+    int centreAlpha;
+  };
+  const Case cases[] = {
+      {"assets/images/p1/back.png", "png", false, 255},
+      {"assets/images/photo.jpg", "jpeg", false, 255},
+      {"assets/images/play.png", "png", true, 255},
+      {"assets/sprites/sheet.png", "png", true, 0},  // its centre lies between two frames
+  };
+  for (auto style : {assetgen::Style::Placeholder, assetgen::Style::RealKind}) {
+    TempDir dir(style == assetgen::Style::RealKind ? "kinds-real" : "kinds");
+    const assetgen::Report report = assetgen::generate(layeredBook(), dir.path(), style);
+    ASSERT_TRUE(report.errors.empty());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.path) + (style == assetgen::Style::RealKind ? " real" : ""));
+      const fs::path file = dir.path() / c.path;
+      EXPECT_EQ(fileFormat(file), c.format);
+      auto pic = engine::decodePicture(file.string());
+      ASSERT_NE(pic, nullptr);
+      const auto alpha = [&](int x, int y) {
+        return pic->rgba[(static_cast<std::size_t>(y) * pic->width + x) * 4 + 3];
+      };
+      EXPECT_EQ(alpha(0, 0) == 0, c.clearCorner);
+      EXPECT_EQ(alpha(pic->width - 1, pic->height - 1) == 0, c.clearCorner);
+      EXPECT_EQ(alpha(pic->width / 2, pic->height / 2), c.centreAlpha);
+      if (c.clearCorner) continue;
+      for (std::size_t i = 3; i < pic->rgba.size(); i += 4) ASSERT_EQ(pic->rgba[i], 255) << i;
+    }
+    // Both frames of the sheet hold a figure, the gap between them is clear.
+    auto sheet = engine::decodePicture((dir.path() / "assets/sprites/sheet.png").string());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->rgba[(50 * 200 + 150) * 4 + 3], 255);
+    EXPECT_EQ(sheet->rgba[(50 * 200 + 100) * 4 + 3], 0);
+  }
+}
+
+namespace {}  // namespace
 
 // The real-kind style: the same files at the same sizes, weighing what finished art weighs.
 TEST(GenerateRealKind, SameFilesAndSizesWithTheWeightOfFinishedArt) {
@@ -207,6 +291,11 @@ TEST(GenerateRealKind, SameFilesAndSizesWithTheWeightOfFinishedArt) {
     ASSERT_TRUE(pa && pb);
     EXPECT_EQ(pb->width, pa->width);
     EXPECT_EQ(pb->height, pa->height);
+    if (e.path.ends_with(".jpg")) {
+      EXPECT_EQ(fileFormat(b), "jpeg");
+      EXPECT_EQ(pb->rgba[3], 255);
+      continue;
+    }
     EXPECT_EQ(pngColourType(b), 6);  // none of these is a full page: cut-outs with alpha
     EXPECT_EQ(pb->rgba[3], 0);       // transparent corner
   }
@@ -226,4 +315,11 @@ TEST(GenerateRealKind, PaintCompressesLikeIllustrations) {
   const double cutRate = double(fs::file_size(cut)) / (512 * 512);
   EXPECT_GT(cutRate, 0.75);
   EXPECT_LT(cutRate, 1.25);
+  // A photograph's JPEG at quality 90: a 2310 x 1794 page of 0.8 to 1.9 MB.
+  const fs::path photo = dir.path() / "photo.jpg";
+  ASSERT_EQ(assetgen::writePixelsJpeg(photo.string(), assetgen::paintPhoto(1024, 768, "z")), "");
+  EXPECT_EQ(fileFormat(photo), "jpeg");
+  const double photoRate = double(fs::file_size(photo)) / (1024 * 768);
+  EXPECT_GT(photoRate, 0.2);
+  EXPECT_LT(photoRate, 0.45);
 }

@@ -25,7 +25,7 @@ int countColour(const Canvas& c, Rgb colour, int x0, int y0, int w, int h) {
 }
 
 std::vector<std::uint8_t> bitmap(const Canvas& c) {
-  return {c.pixels(), c.pixels() + static_cast<std::size_t>(c.width()) * c.height() * 3};
+  return {c.pixels(), c.pixels() + static_cast<std::size_t>(c.width()) * c.height() * 4};
 }
 
 TEST(Font, EveryCharacterOfAFileNameHasAGlyphOfItsOwn) {
@@ -61,29 +61,78 @@ TEST(Card, CarriesItsNameInItsOwnColour) {
 TEST(Card, AnySizeIsDrawnWithinItsBounds) {
   // The address sanitizer catches a write past the canvas; here the names do not fit.
   const int sizes[][2] = {{1, 1}, {2, 300}, {300, 2}, {7, 9}, {48, 48}, {2048, 1536}};
+  const std::vector<std::string> lines{"a_rather_long_object_name", "p9/x.png", "page 9"};
   for (const auto& s : sizes) {
-    const Canvas c = assetgen::drawCard(s[0], s[1], "x.png",
-                                        {"a_rather_long_object_name", "p9/x.png", "page 9"});
-    EXPECT_EQ(c.width(), s[0]);
-    EXPECT_EQ(c.height(), s[1]);
+    for (const Canvas& c :
+         {assetgen::drawCard(s[0], s[1], "x.png", lines),
+          assetgen::drawCutout(s[0], s[1], "x.png", lines),
+          assetgen::drawSheet(s[0], s[1], "x.png", {{0, 0, s[0], s[1]}, {1, 1, s[0], s[1]}})}) {
+      EXPECT_EQ(c.width(), s[0]);
+      EXPECT_EQ(c.height(), s[1]);
+    }
   }
 }
 
-TEST(Sheet, OutlinesAndNumbersEveryFrame) {
+// Every opaque pixel of `c` lies inside `box`.
+bool opaqueOnlyWithin(const Canvas& c, const assetgen::FigureBox& box) {
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x) {
+      const bool inside =
+          x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+      if (!inside && c.alphaAt(x, y) != 0) return false;
+    }
+  return true;
+}
+
+TEST(Cutout, ANamedRoundedFigureOnClearPixels) {
+  const std::vector<std::string> lines{"mano", "p1/mano.png", "page 1"};
+  const Canvas c = assetgen::drawCutout(400, 300, "p1/mano.png", lines);
+  EXPECT_FALSE(c.opaque());
+  const assetgen::FigureBox f = assetgen::figureBox(0, 0, 400, 300);
+  EXPECT_EQ(f.x, 24);
+  EXPECT_EQ(f.y, 18);
+  EXPECT_EQ(f.width, 352);
+  EXPECT_EQ(f.height, 264);
+  // Clear all round the figure, and in the figure box's rounded-off corners.
+  EXPECT_TRUE(opaqueOnlyWithin(c, f));
+  for (const auto& [x, y] : {std::pair{f.x, f.y},
+                             {f.x + f.width - 1, f.y + f.height - 1},
+                             {f.x + 3, f.y + f.height - 4},
+                             {f.x + f.width - 4, f.y + 3}})
+    EXPECT_EQ(c.alphaAt(x, y), 0) << x << "," << y;
+  // The figure: bordered, in the file's colour, its name in the middle.
+  const Rgb border = assetgen::calmColour("p1/mano.png", 0.55);
+  const Rgb paper = assetgen::calmColour("p1/mano.png", 0.92);
+  const Rgb ink = assetgen::calmColour("p1/mano.png", 0.25);
+  EXPECT_TRUE(same(c.at(f.x + f.width / 2, f.y), border));
+  EXPECT_TRUE(same(c.at(f.x, f.y + f.height / 2), border));
+  EXPECT_TRUE(same(c.at(f.x + 40, f.y + 40), paper));
+  EXPECT_EQ(c.alphaAt(f.x + 40, f.y + 40), 255);
+  EXPECT_GT(countColour(c, ink, f.x, f.y, f.width, f.height), 200);
+  EXPECT_EQ(countColour(c, ink, f.x, f.y, f.width, 40), 0);  // centred
+  // Same name, same picture; another name, another colour.
+  EXPECT_EQ(bitmap(c), bitmap(assetgen::drawCutout(400, 300, "p1/mano.png", lines)));
+  EXPECT_FALSE(
+      same(assetgen::drawCutout(400, 300, "p1/mesa.png", lines).at(f.x + 40, f.y + 40), paper));
+}
+
+TEST(Sheet, AFigureInEveryFrameOnClearPixels) {
   const std::vector<engine::FrameRect> frames{
       {0, 0, 100, 80}, {100, 0, 100, 80}, {0, 80, 200, 40}, {0, 0, 100, 80}};
   const Canvas sheet = assetgen::drawSheet(220, 130, "sheet.png", frames);
+  EXPECT_FALSE(sheet.opaque());
   const Rgb ink = assetgen::calmColour("sheet.png", 0.25);
-  const Rgb paper = assetgen::calmColour("sheet.png", 0.92);
+  const Rgb border = assetgen::calmColour("sheet.png", 0.55);
   for (const auto& f : frames) {
     SCOPED_TRACE(std::to_string(f.x) + "," + std::to_string(f.y));
-    EXPECT_TRUE(same(sheet.at(f.x, f.y + f.height / 2), ink));                // left edge
-    EXPECT_TRUE(same(sheet.at(f.x + f.width - 1, f.y + f.height / 2), ink));  // right edge
-    EXPECT_TRUE(same(sheet.at(f.x + f.width / 2, f.y + f.height - 1), ink));  // bottom edge
-    EXPECT_TRUE(same(sheet.at(f.x + 5, f.y + 5), paper));                     // inside
-    EXPECT_GT(countColour(sheet, ink, f.x + 5, f.y + 5, f.width - 10, f.height - 10), 20);
+    const assetgen::FigureBox b = assetgen::figureBox(f.x, f.y, f.width, f.height);
+    EXPECT_EQ(sheet.alphaAt(f.x, f.y), 0);  // the frame's corner is clear
+    EXPECT_EQ(sheet.alphaAt(f.x + f.width - 1, f.y + f.height - 1), 0);
+    EXPECT_TRUE(same(sheet.at(b.x, b.y + b.height / 2), border));  // the figure's left edge
+    EXPECT_TRUE(same(sheet.at(b.x + b.width / 2, b.y + b.height - 1), border));
+    EXPECT_GT(countColour(sheet, ink, b.x + 2, b.y + 2, b.width - 4, b.height - 4), 20);
   }
-  EXPECT_TRUE(same(sheet.at(210, 20), paper));  // outside every frame
+  for (int y = 0; y < 130; ++y) EXPECT_EQ(sheet.alphaAt(210, y), 0);  // outside every frame
 
   // The first frame is listed twice: it carries both numbers, "1,4".
   const Canvas alone = assetgen::drawSheet(220, 130, "sheet.png", {frames[0]});

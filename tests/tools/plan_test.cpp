@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <optional>
 
 #include "tests/tools/fixture_pages.h"
 
@@ -129,6 +131,89 @@ TEST(Plan, NotesFramesThatLieOutsideTheSheet) {
   EXPECT_NE(plan.notes[0].find("frame 2"), std::string::npos);
   EXPECT_NE(plan.notes[1].find("frame 3"), std::string::npos);
   EXPECT_EQ(plan.sheets.size(), 1u);  // still made: the frames that fit are drawn
+}
+
+folio::ImageLayer placed(const char* file, double width, double height, double x, double y,
+                         std::optional<double> scale = std::nullopt) {
+  folio::ImageLayer im = image(file, width, height);
+  im.x = x;
+  im.y = y;
+  im.scale = scale;
+  return im;
+}
+
+folio::Layer buttonOf(const char* name, folio::ImageLayer im) {
+  folio::ButtonLayer b;
+  b.image = std::move(im);
+  return {name, b};
+}
+
+TEST(Plan, OnlyAPagesBottomPictureCoveringTheContentIsABackground) {
+  using K = assetgen::PictureKind;
+  folio::SpriteLayer sprite;
+  sprite.sheet = "s.png";
+  sprite.sheetWidth = sprite.sheetHeight = 10;
+  folio::RectLayer white;
+  white.width = 2048;
+  white.height = 1536;
+  folio::ButtonLayer key;
+  key.variant = folio::ButtonLayer::Variant::Key;
+  key.image = placed("key.png", 80, 200, 500, 500);
+  key.pressedFile = "key_on.png";
+  folio::GroupLayer group;
+  group.members = {"grouped"};
+  const assetgen::Plan plan = assetgen::planAssets({
+      // Over a plain rectangle that it hides, a full page; above it, a card; a full-page
+      // overlay above that.
+      pageWith(1, {{"white_vector_", white},
+                   {"back_image_", placed("back.png", 2048, 1536, 1024, 768)},
+                   {"card_image_", placed("card.png", 400, 300, 500, 500)},
+                   {"overlay_image_", placed("overlay.png", 2048, 1536, 1024, 768)},
+                   {"do_button_but_do", key}}),
+      // A button's picture at the bottom, a little larger than the page: a background.
+      pageWith(2, {buttonOf("todos_button_but_todos", placed("todos.png", 2074, 1560, 1031, 767)),
+                   buttonOf("go_button_but_go", placed("go.png", 140, 140, 100, 100))}),
+      // Above a sprite, a full page is a cut-out; a sheet always is.
+      pageWith(3, {{"n_x_spritesheet_", sprite},
+                   {"late_image_", placed("late.png", 2048, 1536, 1024, 768)}}),
+      // Lifted by a group; too small once scaled; large enough once scaled.
+      pageWith(4, {{"grouped_image_", placed("grouped.png", 2048, 1536, 1024, 768)},
+                   {"g_group_", group}}),
+      pageWith(5, {{"half_image_", placed("half.png", 2048, 1536, 1024, 768, 0.5)}}),
+      pageWith(6, {{"double_image_", placed("double.png", 4096, 3072, 1024, 768, 0.5)}}),
+      // Off by more than a unit at the right edge.
+      pageWith(7, {{"short_image_", placed("short.png", 2044, 1536, 1022, 768)}}),
+  });
+  std::map<std::string, K> kinds;
+  for (const auto& p : plan.pictures) kinds[p.file] = p.kind;
+  const std::map<std::string, K> expected{
+      {"back.png", K::Background}, {"card.png", K::Cutout},       {"overlay.png", K::Cutout},
+      {"key.png", K::Cutout},      {"key_on.png", K::Cutout},     {"todos.png", K::Background},
+      {"go.png", K::Cutout},       {"late.png", K::Cutout},       {"grouped.png", K::Cutout},
+      {"half.png", K::Cutout},     {"double.png", K::Background}, {"short.png", K::Cutout},
+  };
+  EXPECT_EQ(kinds, expected);
+  EXPECT_TRUE(plan.notes.empty());
+}
+
+TEST(Plan, ABackgroundDrawnAsACutOutElsewhereIsACutOutButAJpegStaysOpaque) {
+  using K = assetgen::PictureKind;
+  folio::SpriteLayer sprite;
+  sprite.sheet = "s.png";
+  sprite.sheetWidth = sprite.sheetHeight = 10;
+  const assetgen::Plan plan = assetgen::planAssets({
+      pageWith(1, {{"a_image_", placed("both.png", 2048, 1536, 1024, 768)},
+                   {"b_image_", placed("photo.JPG", 200, 100, 500, 500)}}),
+      pageWith(2, {{"n_x_spritesheet_", sprite},
+                   {"a_image_", placed("both.png", 2048, 1536, 1024, 768)}}),
+  });
+  ASSERT_EQ(plan.pictures.size(), 2u);
+  EXPECT_EQ(plan.pictures[0].file, "both.png");
+  EXPECT_EQ(plan.pictures[0].kind, K::Cutout);
+  EXPECT_EQ(plan.pictures[1].kind, K::Background);
+  ASSERT_EQ(plan.notes.size(), 2u);
+  EXPECT_NE(plan.notes[0].find("page 2, layer a_image_"), std::string::npos) << plan.notes[0];
+  EXPECT_NE(plan.notes[1].find("a JPEG holds no clear pixels"), std::string::npos) << plan.notes[1];
 }
 
 }  // namespace

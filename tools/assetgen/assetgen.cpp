@@ -8,7 +8,7 @@
 #include <functional>
 #include <thread>
 
-#include "engine/content.h"
+#include "tools/assetgen/jpeg_file.h"
 #include "tools/assetgen/mp3_file.h"
 #include "tools/assetgen/painting.h"
 #include "tools/assetgen/picture_file.h"
@@ -38,20 +38,13 @@ std::string secondsText(double ms) {
   return text;
 }
 
-// A picture that covers most of the content area is an opaque background.
-bool fullPage(int width, int height) {
-  return double(width) * height >= 0.75 * engine::kContentWidth * engine::kContentHeight;
+std::string pictureDetail(const PictureJob& job) {
+  return std::string(kindName(job.kind)) + " " + sizeText(job.width, job.height);
 }
 
-std::vector<engine::FrameRect> distinct(const std::vector<engine::FrameRect>& frames) {
-  std::vector<engine::FrameRect> out;
-  for (const auto& f : frames) {
-    if (std::none_of(out.begin(), out.end(), [&](const engine::FrameRect& g) {
-          return g.x == f.x && g.y == f.y && g.width == f.width && g.height == f.height;
-        }))
-      out.push_back(f);
-  }
-  return out;
+std::string sheetDetail(const SheetJob& job) {
+  return "sheet " + sizeText(job.width, job.height) + ", " + std::to_string(job.frames.size()) +
+         " frames";
 }
 
 // Both kinds of assets sound alike; only how the samples are written differs.
@@ -72,21 +65,19 @@ void addSoundTasks(std::vector<Task>& tasks, const Plan& plan, Mp3Writer write) 
 std::vector<Task> realKindTasks(const Plan& plan) {
   std::vector<Task> tasks;
   for (const PictureJob& job : plan.pictures) {
-    tasks.push_back({kImageFolder + job.file, sizeText(job.width, job.height),
-                     [job](const std::string& target) {
-                       return writePixelsPng(
-                           target, fullPage(job.width, job.height)
-                                       ? paintBackground(job.width, job.height, job.file)
-                                       : paintCutouts(job.width, job.height, job.file, {}));
-                     }});
+    tasks.push_back(
+        {kImageFolder + job.file, pictureDetail(job), [job](const std::string& target) {
+           if (job.kind == PictureKind::Cutout)
+             return writePixelsPng(target, paintCutouts(job.width, job.height, job.file, {}));
+           if (jpegName(job.file))
+             return writePixelsJpeg(target, paintPhoto(job.width, job.height, job.file));
+           return writePixelsPng(target, paintBackground(job.width, job.height, job.file));
+         }});
   }
   for (const SheetJob& job : plan.sheets) {
-    tasks.push_back({kSpriteFolder + job.file,
-                     "sheet " + sizeText(job.width, job.height) + ", " +
-                         std::to_string(job.frames.size()) + " frames",
-                     [job](const std::string& target) {
+    tasks.push_back({kSpriteFolder + job.file, sheetDetail(job), [job](const std::string& target) {
                        return writePixelsPng(target, paintCutouts(job.width, job.height, job.file,
-                                                                  distinct(job.frames)));
+                                                                  distinctFrames(job.frames)));
                      }});
   }
   addSoundTasks(tasks, plan, writeStereoMp3);
@@ -96,18 +87,18 @@ std::vector<Task> realKindTasks(const Plan& plan) {
 std::vector<Task> tasksFor(const Plan& plan) {
   std::vector<Task> tasks;
   for (const PictureJob& job : plan.pictures) {
-    tasks.push_back({kImageFolder + job.file, sizeText(job.width, job.height),
-                     [job](const std::string& target) {
-                       const std::vector<std::string> lines{job.object, job.file,
-                                                            "page " + std::to_string(job.page)};
-                       return writePng(target, drawCard(job.width, job.height, job.file, lines));
-                     }});
+    tasks.push_back(
+        {kImageFolder + job.file, pictureDetail(job), [job](const std::string& target) {
+           const std::vector<std::string> lines{job.object, job.file,
+                                                "page " + std::to_string(job.page)};
+           const Canvas picture = job.kind == PictureKind::Cutout
+                                      ? drawCutout(job.width, job.height, job.file, lines)
+                                      : drawCard(job.width, job.height, job.file, lines);
+           return jpegName(job.file) ? writeJpeg(target, picture) : writePng(target, picture);
+         }});
   }
   for (const SheetJob& job : plan.sheets) {
-    tasks.push_back({kSpriteFolder + job.file,
-                     "sheet " + sizeText(job.width, job.height) + ", " +
-                         std::to_string(job.frames.size()) + " frames",
-                     [job](const std::string& target) {
+    tasks.push_back({kSpriteFolder + job.file, sheetDetail(job), [job](const std::string& target) {
                        return writePng(target,
                                        drawSheet(job.width, job.height, job.file, job.frames));
                      }});

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/assetgen/jpeg_file.h"
 #include "tools/assetgen/name_hash.h"
 
 namespace assetgen {
@@ -62,6 +63,9 @@ struct Texture {
 // Set so that a full page comes out near 3.5 MB and a cut-out near a byte a pixel.
 constexpr Texture kBackground{0.12, 4};
 constexpr Texture kCutout{0.22, 6};
+// A full page saved as JPEG carries the fine detail of a photograph: near 0.3 bytes a pixel at
+// quality 90.
+constexpr Texture kPhoto{0.3, 26};
 
 // The colour of one pixel of paint, 0..255 per channel.
 void paint(const Palette& pal, const Texture& tex, std::uint64_t seed, int x, int y,
@@ -82,15 +86,27 @@ void paint(const Palette& pal, const Texture& tex, std::uint64_t seed, int x, in
 
 }  // namespace
 
-Pixels paintBackground(int width, int height, std::string_view name) {
+namespace {
+
+Pixels paintOpaque(int width, int height, std::string_view name, const Texture& texture) {
   Pixels p{width, height, 3, {}};
   p.data.resize(static_cast<std::size_t>(width) * height * 3);
   const std::uint64_t seed = nameHash(name);
   const Palette pal = paletteFor(seed);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      paint(pal, kBackground, seed, x, y, &p.data[(static_cast<std::size_t>(y) * width + x) * 3]);
+      paint(pal, texture, seed, x, y, &p.data[(static_cast<std::size_t>(y) * width + x) * 3]);
   return p;
+}
+
+}  // namespace
+
+Pixels paintBackground(int width, int height, std::string_view name) {
+  return paintOpaque(width, height, name, kBackground);
+}
+
+Pixels paintPhoto(int width, int height, std::string_view name) {
+  return paintOpaque(width, height, name, kPhoto);
 }
 
 Pixels paintCutouts(int width, int height, std::string_view name,
@@ -134,6 +150,11 @@ std::string writePixelsPng(const std::string& path, const Pixels& pixels) {
   std::string error = image.message[0] ? image.message : "could not be written";
   png_image_free(&image);
   return error;
+}
+
+std::string writePixelsJpeg(const std::string& path, const Pixels& pixels) {
+  if (pixels.channels != 3) return "a JPEG holds no clear pixels";
+  return writeJpegFile(path, pixels.data.data(), pixels.width, pixels.height, kJpegQuality);
 }
 
 }  // namespace assetgen

@@ -19,6 +19,8 @@ struct Pixels {
 
 // An opaque full-page illustration.
 Pixels paintBackground(int width, int height, std::string_view name);
+// The same with the fine detail of a photograph, for a JPEG file.
+Pixels paintPhoto(int width, int height, std::string_view name);
 
 // A cut-out on a transparent ground: one painted figure in each rectangle (the whole picture
 // when `cells` is empty), soft-edged.
@@ -28,5 +30,8 @@ Pixels paintCutouts(int width, int height, std::string_view name,
 // Writes the pixels as a PNG with the usual compression and filters. Returns an error text,
 // empty on success.
 std::string writePixelsPng(const std::string& path, const Pixels& pixels);
+
+// Writes opaque (RGB) pixels as a JPEG of photo quality. Returns an error text, empty on success.
+std::string writePixelsJpeg(const std::string& path, const Pixels& pixels);
 
 }  // namespace assetgen

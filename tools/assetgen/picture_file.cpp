@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tools/assetgen/font.h"
+#include "tools/assetgen/jpeg_file.h"
 
 namespace assetgen {
 
@@ -68,6 +69,15 @@ std::string stem(const std::string& file) {
   return name;
 }
 
+std::vector<std::uint8_t> withoutAlpha(const Canvas& canvas) {
+  const std::size_t n = static_cast<std::size_t>(canvas.width()) * canvas.height();
+  std::vector<std::uint8_t> rgb(n * 3);
+  const std::uint8_t* p = canvas.pixels();
+  for (std::size_t i = 0; i < n; ++i)
+    for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = p[i * 4 + c];
+  return rgb;
+}
+
 }  // namespace
 
 Canvas drawCard(int width, int height, const std::string& file,
@@ -80,10 +90,38 @@ Canvas drawCard(int width, int height, const std::string& file,
   return canvas;
 }
 
+FigureBox figureBox(int x, int y, int width, int height) {
+  const int mx = width * 6 / 100, my = height * 6 / 100;
+  return {x + mx, y + my, width - 2 * mx, height - 2 * my};
+}
+
+namespace {
+
+// A rounded figure in the file's colour, bordered, with `lines` centred on it.
+void drawFigure(Canvas& canvas, const FigureBox& f, const std::string& file,
+                const std::vector<std::string>& lines, int textWide, int textHigh, int most,
+                int border) {
+  const int radius = std::min(f.width, f.height) / 4;
+  canvas.fillRoundedRect(f.x, f.y, f.width, f.height, radius, calmColour(file, 0.92));
+  canvas.outlineRoundedRect(f.x, f.y, f.width, f.height, radius, border, calmColour(file, 0.55));
+  drawBlock(canvas, f.x + f.width / 2, f.y + f.height / 2,
+            fitText(lines, f.width * textWide / 10, f.height * textHigh / 10, most),
+            calmColour(file, 0.25));
+}
+
+}  // namespace
+
+Canvas drawCutout(int width, int height, const std::string& file,
+                  const std::vector<std::string>& lines) {
+  Canvas canvas(width, height);
+  const FigureBox f = figureBox(0, 0, width, height);
+  drawFigure(canvas, f, file, lines, 8, 7, kMaxTextScale, borderFor(f.width, f.height, 64, 6));
+  return canvas;
+}
+
 Canvas drawSheet(int width, int height, const std::string& file,
                  const std::vector<engine::FrameRect>& frames) {
-  Canvas canvas(width, height, calmColour(file, 0.92));
-  const Rgb ink = calmColour(file, 0.25);
+  Canvas canvas(width, height);
   const std::string name = stem(file);
   std::vector<bool> done(frames.size(), false);
   for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -96,9 +134,9 @@ Canvas drawSheet(int width, int height, const std::string& file,
       done[j] = true;
       numbers += (numbers.empty() ? "" : ",") + std::to_string(j + 1);
     }
-    canvas.outlineRect(f.x, f.y, f.width, f.height, borderFor(f.width, f.height, 40, 4), ink);
-    drawBlock(canvas, f.x + f.width / 2, f.y + f.height / 2,
-              fitText({numbers, name}, f.width * 4 / 5, f.height * 3 / 5, 2 * kMaxTextScale), ink);
+    const FigureBox box = figureBox(f.x, f.y, f.width, f.height);
+    drawFigure(canvas, box, file, {numbers, name}, 8, 6, 2 * kMaxTextScale,
+               borderFor(box.width, box.height, 40, 4));
   }
   return canvas;
 }
@@ -108,12 +146,25 @@ std::string writePng(const std::string& path, const Canvas& canvas) {
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(canvas.width());
   image.height = static_cast<png_uint_32>(canvas.height());
-  image.format = PNG_FORMAT_RGB;
+  image.format = PNG_FORMAT_RGBA;
   image.flags = PNG_IMAGE_FLAG_FAST;
-  if (png_image_write_to_file(&image, path.c_str(), 0, canvas.pixels(), 0, nullptr)) return {};
+  // An opaque card is written without its alpha, which is all 255.
+  std::vector<std::uint8_t> rgb;
+  const void* pixels = canvas.pixels();
+  if (canvas.opaque()) {
+    rgb = withoutAlpha(canvas);
+    image.format = PNG_FORMAT_RGB;
+    pixels = rgb.data();
+  }
+  if (png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, nullptr)) return {};
   std::string error = image.message[0] ? image.message : "could not be written";
   png_image_free(&image);
   return error;
+}
+
+std::string writeJpeg(const std::string& path, const Canvas& canvas) {
+  return writeJpegFile(path, withoutAlpha(canvas).data(), canvas.width(), canvas.height(),
+                       kJpegQuality);
 }
 
 }  // namespace assetgen

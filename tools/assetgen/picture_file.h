@@ -1,4 +1,5 @@
-// Placeholder pictures: a named card for images and buttons, a numbered grid for sprite sheets.
+// Placeholder pictures: a named card for a full-page background, a named figure on clear pixels
+// for a cut-out, a sheet of numbered figures for a sprite sheet.
 #pragma once
 
 #include <string>
@@ -13,12 +14,25 @@ namespace assetgen {
 Canvas drawCard(int width, int height, const std::string& file,
                 const std::vector<std::string>& lines);
 
-// A sheet in the file's colour with every frame outlined and numbered from 1 in list order; a
+// Where a cut-out's figure stands in its box: a clear margin of 6 % of each side all round, as
+// real art leaves around its figure, so that what lies near the edges of the box shows.
+struct FigureBox {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+FigureBox figureBox(int x, int y, int width, int height);
+
+// A rounded figure in the file's colour, bordered, with `lines` centred on it, on clear pixels.
+Canvas drawCutout(int width, int height, const std::string& file,
+                  const std::vector<std::string>& lines);
+
+// A figure in every frame, numbered from 1 in list order and named, on clear pixels; a
 // rectangle listed more than once carries all its numbers.
 Canvas drawSheet(int width, int height, const std::string& file,
                  const std::vector<engine::FrameRect>& frames);
 
-// Writes the canvas as a PNG file. Returns an error text, empty on success.
+// Write the canvas as a PNG file (RGB when it is opaque) or as a JPEG file (its colours only).
+// Return an error text, empty on success.
 std::string writePng(const std::string& path, const Canvas& canvas);
+std::string writeJpeg(const std::string& path, const Canvas& canvas);
 
 }  // namespace assetgen

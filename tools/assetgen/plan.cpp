@@ -1,8 +1,13 @@
 #include "tools/assetgen/plan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string_view>
+
+#include "engine/content.h"
+#include "tools/assetgen/jpeg_file.h"
 
 namespace assetgen {
 
@@ -44,6 +49,14 @@ int pixels(double units) {
   return static_cast<int>(std::lround(units));
 }
 
+// Whether an image, where its layer places it, covers the whole content area (to a unit).
+bool coversContent(const folio::ImageLayer& im) {
+  const double s = im.scale.value_or(1.0);
+  const double halfW = im.width * s / 2, halfH = im.height * s / 2;
+  return im.x - halfW <= 1 && im.y - halfH <= 1 && im.x + halfW >= engine::kContentWidth - 1 &&
+         im.y + halfH >= engine::kContentHeight - 1;
+}
+
 bool sameFrames(const std::vector<engine::FrameRect>& a, const std::vector<engine::FrameRect>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -61,21 +74,24 @@ struct Entry {
   std::string chosenBy;
   std::vector<std::string> variants;  // "200x100 (page 5, layer b_image_)"
   bool differs = false;
+  std::string background{}, cutout{};  // pictures: the first use of each kind ("page 3, layer x")
 };
 
 class Planner {
  public:
   void picture(int page, const std::string& layer, const std::string& object,
-               const std::string& file, double width, double height) {
+               const std::string& file, double width, double height, PictureKind kind) {
     if (!checkName(page, layer, file, kImageFolder)) return;
     const int w = pixels(width), h = pixels(height);
     if (!checkSize(page, layer, file, kImageFolder, w, h)) return;
-    PictureJob job{file, w, h, object, page};
+    PictureJob job{file, w, h, object, page, kind};
     const std::string variant = sizeText(w, h) + " (" + where(page, layer) + ")";
     auto [it, fresh] =
         pictures_.try_emplace(file, Entry<PictureJob>{job, where(page, layer), {variant}});
-    if (fresh) return;
     Entry<PictureJob>& e = it->second;
+    std::string& firstOfKind = kind == PictureKind::Background ? e.background : e.cutout;
+    if (firstOfKind.empty()) firstOfKind = where(page, layer);
+    if (fresh) return;
     if (e.job.width == w && e.job.height == h) return;
     e.differs = true;
     e.variants.push_back(variant);
@@ -135,6 +151,16 @@ class Planner {
     for (auto& [file, e] : pictures_) {
       if (e.differs)
         note(kImageFolder, file, e.variants, "made " + sizeText(e.job.width, e.job.height));
+      e.job.kind = e.cutout.empty() ? PictureKind::Background : PictureKind::Cutout;
+      if (!e.cutout.empty() && !e.background.empty())
+        plan_.notes.push_back(std::string(kImageFolder) + file + ": the background of " +
+                              e.background + " and drawn above other objects on " + e.cutout +
+                              "; made as a cut-out");
+      if (e.job.kind == PictureKind::Cutout && jpegName(file)) {
+        plan_.notes.push_back(std::string(kImageFolder) + file + ": drawn above other objects on " +
+                              e.cutout + ", but a JPEG holds no clear pixels; made opaque");
+        e.job.kind = PictureKind::Background;
+      }
       plan_.pictures.push_back(e.job);
     }
     for (auto& [file, e] : sheets_) {
@@ -185,28 +211,58 @@ class Planner {
 Plan planAssets(const std::vector<folio::PageData>& pages) {
   Planner planner;
   for (const folio::PageData& page : pages) {
+    // A group lifts its members above what was built before it: never a page's bottom.
+    std::set<std::string> grouped;
+    for (const folio::Layer& layer : page.layers)
+      if (const auto* group = std::get_if<folio::GroupLayer>(&layer.data))
+        grouped.insert(group->members.begin(), group->members.end());
+    // Whether something other than a plain rectangle is drawn below the next layer.
+    bool overSomething = false;
+    auto kindOf = [&](const std::string& object, const folio::ImageLayer& im) {
+      const bool bottom = !overSomething && !grouped.contains(object) && coversContent(im);
+      return bottom ? PictureKind::Background : PictureKind::Cutout;
+    };
+    const int n = page.number;
     for (const folio::Layer& layer : page.layers) {
-      const int n = page.number;
       if (const auto* image = std::get_if<folio::ImageLayer>(&layer.data)) {
-        planner.picture(n, layer.name, objectName(layer.name, "_image_"), image->file, image->width,
-                        image->height);
+        const std::string object = objectName(layer.name, "_image_");
+        planner.picture(n, layer.name, object, image->file, image->width, image->height,
+                        kindOf(object, *image));
+        overSomething = true;
       } else if (const auto* button = std::get_if<folio::ButtonLayer>(&layer.data)) {
         using V = folio::ButtonLayer::Variant;
         if (button->variant != V::Image && button->variant != V::Key) continue;
         const std::string object = objectName(layer.name, "_button_");
         const folio::ImageLayer& im = button->image;
-        planner.picture(n, layer.name, object, im.file, im.width, im.height);
+        planner.picture(n, layer.name, object, im.file, im.width, im.height, kindOf(object, im));
         if (button->variant == V::Key)
           planner.picture(n, layer.name, object + " (pressed)", button->pressedFile, im.width,
-                          im.height);
+                          im.height, PictureKind::Cutout);
+        overSomething = true;
       } else if (const auto* sprite = std::get_if<folio::SpriteLayer>(&layer.data)) {
         planner.sheet(n, layer.name, *sprite);
+        overSomething = true;
       } else if (const auto* sound = std::get_if<folio::SoundLayer>(&layer.data)) {
         planner.sound(n, layer.name, *sound);
       }
     }
   }
   return planner.finish();
+}
+
+const char* kindName(PictureKind kind) {
+  return kind == PictureKind::Background ? "background" : "cut-out";
+}
+
+std::vector<engine::FrameRect> distinctFrames(const std::vector<engine::FrameRect>& frames) {
+  std::vector<engine::FrameRect> out;
+  for (const auto& f : frames) {
+    if (std::none_of(out.begin(), out.end(), [&](const engine::FrameRect& g) {
+          return g.x == f.x && g.y == f.y && g.width == f.width && g.height == f.height;
+        }))
+      out.push_back(f);
+  }
+  return out;
 }
 
 }  // namespace assetgen

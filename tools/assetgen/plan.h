@@ -10,12 +10,20 @@
 
 namespace assetgen {
 
+// A background is a page's bottom picture covering the content area, with nothing under it but
+// plain rectangles it hides: opaque. A cut-out is drawn above something else (images over
+// buttons, button and key images, sprites): a figure on clear pixels, so that what lies under
+// it stays visible. A file that any page draws as a cut-out is a cut-out, except that a JPEG
+// holds no clear pixels.
+enum class PictureKind { Background, Cutout };
+
 // A picture for image layers, button images and pressed key images.
 struct PictureJob {
   std::string file;  // under the image folder
   int width = 0, height = 0;
   std::string object;  // the first layer's object that shows it
   int page = 0;        // the first page that names it
+  PictureKind kind = PictureKind::Cutout;
 };
 
 struct SheetJob {
@@ -49,5 +57,11 @@ constexpr const char* kSoundFolder = "assets/audios/";
 constexpr int kMaxSide = 16384;
 
 Plan planAssets(const std::vector<folio::PageData>& pages);
+
+// "background" or "cut-out".
+const char* kindName(PictureKind kind);
+
+// The frames without repeats, in the order of their first listing.
+std::vector<engine::FrameRect> distinctFrames(const std::vector<engine::FrameRect>& frames);
 
 }  // namespace assetgen

@@ -1,0 +1,140 @@
+// The make-assets program from outside: its command line, its list, the build's manifest.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Runs make-assets with `args` in the folder `cwd`, its standard output and error apart.
+Outcome makeAssets(const std::vector<std::string>& args, const fs::path& cwd,
+                   const fs::path& logs) {
+  const fs::path out = logs / "out", err = logs / "err";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (o < 0 || e < 0 || ::chdir(cwd.c_str()) != 0) _exit(126);
+    dup2(o, 1);
+    dup2(e, 2);
+    std::vector<char*> argv{const_cast<char*>(TUNEVALE_MAKE_ASSETS)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  Outcome r;
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    r.status = WEXITSTATUS(status);
+  r.out = readAll(out);
+  r.err = readAll(err);
+  return r;
+}
+
+class MakeAssets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base_ = fs::temp_directory_path() / ("make-assets-" + std::to_string(::getpid()));
+    fs::remove_all(base_);
+    fs::create_directories(work());
+    fs::create_directories(base_ / "logs");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(base_, ec);
+  }
+  fs::path work() const { return base_ / "work"; }
+  Outcome run(const std::vector<std::string>& args) {
+    return makeAssets(args, work(), base_ / "logs");
+  }
+  bool workIsEmpty() const { return fs::is_empty(work()); }
+
+  fs::path base_;
+};
+
+TEST_F(MakeAssets, HelpPrintsUsageAndWritesNothing) {
+  for (const char* flag : {"--help", "-h"}) {
+    SCOPED_TRACE(flag);
+    const Outcome r = run({flag});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.starts_with("usage: make-assets [--real-kind] [--manifest FILE] OUTDIR\n"))
+        << r.out;
+    EXPECT_NE(r.out.find("--list"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(workIsEmpty());  // no folder named "--help"
+  }
+}
+
+TEST_F(MakeAssets, ABadCommandLineIsAnErrorWithUsageAndWritesNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{}, "no OUTDIR given"},
+      {{"--real-kind"}, "no OUTDIR given"},
+      {{"--bogus", "out"}, "unknown option '--bogus'"},
+      {{"out", "-x"}, "unknown option '-x'"},
+      {{"--help=yes"}, "unknown option '--help=yes'"},
+      {{"out", "more"}, "one OUTDIR only, not 'more' as well"},
+      {{"out", "--manifest"}, "--manifest needs a FILE"},
+      {{"--manifest=", "out"}, "--manifest needs a FILE"},
+      {{"--list", "out"}, "--list takes no other arguments"},
+      {{"--list", "--real-kind"}, "--list takes no other arguments"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with("make-assets: " + std::string(c.why) + "\nusage: make-assets"))
+        << r.err;
+    EXPECT_TRUE(workIsEmpty());
+  }
+}
+
+TEST_F(MakeAssets, ListPrintsTheManifestThatTheBuildWroteAndWritesNothing) {
+  const Outcome r = run({"--list"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(workIsEmpty());
+  EXPECT_EQ(r.out, readAll(fs::path(TUNEVALE_ASSETS) / "manifest.csv"));
+  std::istringstream rows(r.out);
+  std::string header;
+  std::getline(rows, header);
+  EXPECT_EQ(header, "file,kind,width,height,frames,grid,seconds,page");
+  std::size_t count = 0;
+  for (std::string row; std::getline(rows, row);) {
+    ++count;
+    // Every file the pages name is in the folder the build made.
+    const std::string file = row.substr(0, row.find(','));
+    EXPECT_TRUE(fs::is_regular_file(fs::path(TUNEVALE_ASSETS) / file)) << file;
+  }
+  EXPECT_GT(count, 400u);
+  for (const char* row : {
+           "assets/images/sinviento.jpg,background,2310,1794,,,,23\n",
+           "assets/images/p1/mano_nueva.png,cut-out,858,1136,,,,1\n",
+           "assets/sprites/zxlogo.png,sheet,3626,1814,31,\"6x3 of 602x602, 16 used\",,1\n",
+       })
+    EXPECT_NE(r.out.find(row), std::string::npos) << row;
+}
+
+}  // namespace
