@@ -215,7 +215,7 @@ TEST(WindowDisplay, WithoutADisplayItSaysSoAndExitsUnlessOffscreenIsAsked) {
   EXPECT_NE(none.exitCode(), 0);
   EXPECT_NE(none.output().find("error: no display"), std::string::npos) << none.output();
 
-  ChildProcess asked(command({"--offscreen", "--quit-at", "500"}, "asked.log"));
+  ChildProcess asked(command({"--offscreen", "--console", "--quit-at", "500"}, "asked.log"));
   ASSERT_TRUE(asked.waitEnd(60)) << asked.output();
   EXPECT_EQ(asked.exitCode(), 0) << asked.output();
   EXPECT_NE(asked.output().find("views.page01Scene"), std::string::npos) << asked.output();
