@@ -179,7 +179,11 @@ void SdlApp::fitToScreen() {
 void SdlApp::toggleFullscreen() {
   if (!window_) return;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!full) SDL_GetWindowSize(window_, &options_.width, &options_.height);
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // Back to the window's last size (as it opened, when it opened full screen): without a window
+  // manager to keep it, nothing else does.
+  if (full) SDL_SetWindowSize(window_, options_.width, options_.height);
 }
 
 bool SdlApp::windowToContent(int wx, int wy, double& cx, double& cy) const {

@@ -154,6 +154,29 @@ TEST_F(OnXvfb, EscapeShowsTheExitAlertOverTheRunningPageNoKeepsThePageYesExits) 
   EXPECT_NE(b->output().find(" exit"), std::string::npos);
 }
 
+TEST_F(OnXvfb, TheWindowTakesTheContentsShapeAndFullScreenFillsTheScreen) {
+  auto shotSize = [&](const std::vector<std::string>& extra, bool pressF11) {
+    const std::string shot = scratch.file("shape.png");
+    fs::remove(shot);
+    std::vector<std::string> args = {"--screenshot", "4000", shot, "--quit-at", "4100"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ChildProcess* b = book(args);
+    if (pressF11) {
+      EXPECT_TRUE(b->waitOutput("scene views.page01Scene show-did", 60)) << b->output();
+      key("F11");
+    }
+    EXPECT_TRUE(b->waitEnd(60)) << b->output();
+    auto pic = engine::decodePicture(shot);
+    return pic ? std::to_string(pic->width) + "x" + std::to_string(pic->height) : "no shot";
+  };
+  // The X server's screen is 1280 x 1024.
+  EXPECT_EQ(shotSize({}, false), "1024x768");
+  EXPECT_EQ(shotSize({"--size", "600x500"}, false), "600x500");
+  EXPECT_EQ(shotSize({"--fullscreen"}, false), "1280x1024");
+  EXPECT_EQ(shotSize({}, true), "1280x1024");
+  EXPECT_EQ(shotSize({"--fullscreen"}, true), "1024x768");
+}
+
 TEST_F(OnXvfb, TermEndsTheProgramPromptlyInEveryState) {
   struct Case {
     std::string state;
