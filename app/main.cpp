@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
   const std::string own = app::ownResources();
   if (o.sdl.resources.empty())
     o.sdl.resources = own;
-  else if (!own.empty() && std::filesystem::path(o.sdl.resources) != own)
+  else if (std::error_code ec;
+           !own.empty() && !std::filesystem::equivalent(o.sdl.resources, own, ec))
     o.sdl.placeholders = own;
   int status = 0;
   {
