@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/quit_signals.h"
+#include "app/resource_folder.h"
 #include "app/window_book.h"
 #include "engine/headless/raster.h"
 
@@ -14,15 +15,17 @@ namespace {
 struct Options {
   engine::sdl::SdlOptions sdl;
   bool trace = false;
+  bool console = false;      // the book's console lines on standard output
+  bool sized = false;        // --size given
   double screenshotAt = -1;  // ms of the book's clock
   std::string screenshotFile;
   double quitAt = -1;
 };
 
 const char* kUsage =
-    "usage: tunevale [--resources DIR] [--documents DIR] [--size WxH] [--silent]\n"
-    "                [--fixed-step] [--trace] [--screenshot MS FILE] [--quit-at MS]\n"
-    "                [--offscreen]\n";
+    "usage: tunevale [--resources DIR] [--documents DIR] [--size WxH] [--fullscreen]\n"
+    "                [--silent] [--console] [--trace] [--fixed-step]\n"
+    "                [--screenshot MS FILE] [--quit-at MS] [--offscreen]\n";
 
 bool parse(int argc, char** argv, Options& o, std::string& error) {
   std::vector<std::string> a(argv + 1, argv + argc);
@@ -50,6 +53,9 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
         o.sdl.width = std::stoi(v.substr(0, x));
         o.sdl.height = std::stoi(v.substr(x + 1));
         if (o.sdl.width < 1 || o.sdl.height < 1) throw std::invalid_argument(v);
+        o.sized = true;
+      } else if (a[i] == "--fullscreen") {
+        o.sdl.fullscreen = true;
       } else if (a[i] == "--silent") {
         o.sdl.silent = true;
       } else if (a[i] == "--offscreen") {
@@ -58,6 +64,8 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
         o.sdl.fixedStep = true;
       } else if (a[i] == "--trace") {
         o.trace = true;
+      } else if (a[i] == "--console") {
+        o.console = true;
       } else if (a[i] == "--screenshot") {
         if (!need(2)) return false;
         o.screenshotAt = std::stod(a[++i]);
@@ -87,20 +95,27 @@ int main(int argc, char** argv) {
     std::cerr << "error: " << error << "\n" << kUsage;
     return 2;
   }
-#ifdef TUNEVALE_DEFAULT_RESOURCES
-  if (o.sdl.resources.empty() && std::filesystem::is_directory(TUNEVALE_DEFAULT_RESOURCES))
-    o.sdl.resources = TUNEVALE_DEFAULT_RESOURCES;
-#endif
+  o.sdl.fitScreen = !o.sized;
+  // An artist's folder may hold some of the files; the program's own placeholders stand in for
+  // the rest.
+  const std::string own = app::ownResources();
+  if (o.sdl.resources.empty())
+    o.sdl.resources = own;
+  else if (std::error_code ec;
+           !own.empty() && !std::filesystem::equivalent(o.sdl.resources, own, ec))
+    o.sdl.placeholders = own;
   int status = 0;
   {
     app::WindowBook book;
     app::StartHooks hooks;
+    // The book's console lines are its log, shown only when asked for; what the user must act
+    // on is said on standard error either way.
     hooks.engine = [&o](engine::Engine& engine) {
       if (o.trace) {
         engine.trace = [&engine](const std::string& line) {
           std::cout << engine.now() / 1000 << ' ' << line << '\n' << std::flush;
         };
-      } else {
+      } else if (o.console) {
         engine.consoleSink = [](const std::string& line) {
           std::cout << line << '\n' << std::flush;
         };
@@ -112,6 +127,10 @@ int main(int argc, char** argv) {
     }
     engine::Engine& engine = book.engine();
     engine::sdl::SdlApp& window = book.window();
+    if (const std::string missing = app::missingNotice(book.runtime()); !missing.empty())
+      std::cerr << missing << "\n";
+    if (!o.trace && !o.console)
+      window.notice = [](const std::string& line) { std::cerr << line << "\n"; };
     bool shot = o.screenshotAt < 0;
     window.run(engine, [&] {
       const double ms = static_cast<double>(engine.now()) / 1000.0;

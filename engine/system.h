@@ -22,6 +22,8 @@ struct Folders {
   std::string resources;
   std::string documents;
   std::string caches;
+  // Stand-ins for the files the resource folder lacks (see resource_path.h); empty: none.
+  std::string placeholders = {};
 };
 
 // What the backend does with the device. Alerts report the pressed button, 1-based, through the

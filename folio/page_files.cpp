@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "engine/resource_path.h"
 #include "folio/layers/layers.h"
 #include "folio/runtime.h"
 
@@ -47,8 +48,17 @@ TweenScales tweenScales(const PageData& page) {
 
 }  // namespace
 
+std::string AssetFolders::image(const std::string& file) const {
+  return engine::resourcePath(resources, placeholders, images + file);
+}
+
+std::string AssetFolders::sprite(const std::string& file) const {
+  return engine::resourcePath(resources, placeholders, sprites + file);
+}
+
 AssetFolders assetFolders(const Runtime& rt) {
-  return {rt.resourcePath(rt.app.imgDir), rt.resourcePath(rt.app.spriteDir)};
+  return {rt.app.systemDir, rt.engine.system().folders().placeholders, rt.app.imgDir,
+          rt.app.spriteDir};
 }
 
 std::vector<std::string> picturesOf(const Runtime& rt, const PageData& page) {
@@ -62,15 +72,14 @@ std::vector<engine::PictureUse> pictureUsesOf(const Runtime& rt, const PageData&
 std::vector<std::string> picturesOf(const AssetFolders& folders, const PageData& page) {
   std::vector<std::string> files;
   std::set<std::string> seen;
-  const std::string& images = folders.images;
-  const std::string& sprites = folders.sprites;
   for (const auto& l : page.layers) {
-    if (auto* i = std::get_if<ImageLayer>(&l.data)) addOnce(files, seen, images + i->file);
+    if (auto* i = std::get_if<ImageLayer>(&l.data)) addOnce(files, seen, folders.image(i->file));
     if (auto* b = std::get_if<ButtonLayer>(&l.data)) {
-      if (!b->image.file.empty()) addOnce(files, seen, images + b->image.file);
-      if (!b->pressedFile.empty()) addOnce(files, seen, images + b->pressedFile);
+      if (!b->image.file.empty()) addOnce(files, seen, folders.image(b->image.file));
+      if (!b->pressedFile.empty()) addOnce(files, seen, folders.image(b->pressedFile));
     }
-    if (auto* sp = std::get_if<SpriteLayer>(&l.data)) addOnce(files, seen, sprites + sp->sheet);
+    if (auto* sp = std::get_if<SpriteLayer>(&l.data))
+      addOnce(files, seen, folders.sprite(sp->sheet));
   }
   return files;
 }
@@ -85,26 +94,24 @@ std::vector<engine::PictureUse> pictureUsesOf(const AssetFolders& folders, const
     if (auto it = tweens.factor.find(object); it != tweens.factor.end()) s *= it->second;
     return s;
   };
-  const std::string& images = folders.images;
-  const std::string& sprites = folders.sprites;
   std::vector<engine::PictureUse> out;
   for (const auto& l : page.layers) {
     if (auto* i = std::get_if<ImageLayer>(&l.data)) {
       const double s = scaleOf(l.name, i->scale);
-      out.push_back({images + i->file, i->width * s, i->height * s});
+      out.push_back({folders.image(i->file), i->width * s, i->height * s});
     }
     if (auto* b = std::get_if<ButtonLayer>(&l.data)) {
       const double s = scaleOf(l.name, b->image.scale);
       if (!b->image.file.empty())
-        out.push_back({images + b->image.file, b->image.width * s, b->image.height * s});
+        out.push_back({folders.image(b->image.file), b->image.width * s, b->image.height * s});
       if (!b->pressedFile.empty())
-        out.push_back({images + b->pressedFile, b->image.width * s, b->image.height * s});
+        out.push_back({folders.image(b->pressedFile), b->image.width * s, b->image.height * s});
     }
     // A sheet without its own units is drawn at the file's size: nothing to record.
     if (auto* sp = std::get_if<SpriteLayer>(&l.data);
         sp && sp->sheetWidth > 0 && sp->sheetHeight > 0) {
       const double s = scaleOf(l.name, sp->scale);
-      out.push_back({sprites + sp->sheet, sp->sheetWidth * s, sp->sheetHeight * s});
+      out.push_back({folders.sprite(sp->sheet), sp->sheetWidth * s, sp->sheetHeight * s});
     }
   }
   return out;
@@ -116,6 +123,14 @@ std::vector<std::string> soundsOf(const Runtime& rt, const PageData& page) {
   for (const auto& l : page.layers)
     if (auto* s = std::get_if<SoundLayer>(&l.data))
       addOnce(files, seen, rt.resourcePath(rt.app.audioDir + s->file));
+  return files;
+}
+
+std::vector<std::string> filesOf(const PageData& page) {
+  std::vector<std::string> files = picturesOf(AssetFolders{}, page);
+  std::set<std::string> seen(files.begin(), files.end());
+  for (const auto& l : page.layers)
+    if (auto* s = std::get_if<SoundLayer>(&l.data)) addOnce(files, seen, kAudioDir + s->file);
   return files;
 }
 

@@ -16,9 +16,14 @@ inline constexpr const char* kImgDir = "assets/images/";
 inline constexpr const char* kSpriteDir = "assets/sprites/";
 inline constexpr const char* kAudioDir = "assets/audios/";
 
-// Where picture files are, with their closing slash.
+// Where picture files are read from: the image and sprite folders under the resource folder, a
+// file the resource folder lacks from the placeholders' (engine::resourcePath).
 struct AssetFolders {
-  std::string images, sprites;
+  std::string resources;     // empty: the paths stay relative
+  std::string placeholders;  // empty: none
+  std::string images = kImgDir, sprites = kSpriteDir;
+  std::string image(const std::string& file) const;
+  std::string sprite(const std::string& file) const;
 };
 AssetFolders assetFolders(const Runtime& rt);
 
@@ -32,6 +37,8 @@ std::vector<engine::PictureUse> pictureUsesOf(const AssetFolders& folders, const
 std::vector<engine::PictureUse> pictureUsesOf(const Runtime& rt, const PageData& page);
 // Sound files of the sound layers, each once.
 std::vector<std::string> soundsOf(const Runtime& rt, const PageData& page);
+// The picture and sound files of the page's layers, relative to the resource folder, each once.
+std::vector<std::string> filesOf(const PageData& page);
 // The pages the page's commands go to, each once, in the order they are named.
 std::vector<int> linkedPages(const PageData& page);
 

@@ -1,5 +1,6 @@
 #include "folio/runtime.h"
 
+#include "engine/resource_path.h"
 #include "folio/page_scene.h"
 #include "folio/startup.h"
 
@@ -63,8 +64,7 @@ std::string Runtime::documentsPath(const std::string& file) const {
 }
 
 std::string Runtime::resourcePath(const std::string& path) const {
-  if (app.systemDir.empty()) return path;
-  return app.systemDir + "/" + path;
+  return engine::resourcePath(app.systemDir, engine.system().folders().placeholders, path);
 }
 
 }  // namespace folio

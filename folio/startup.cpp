@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "engine/resource_path.h"
 #include "engine/system.h"
 #include "folio/actions/page_commands.h"
 #include "folio/actions/read_along_steps.h"
@@ -391,14 +392,15 @@ namespace {
 // The resource folder's path of a file in one of the book's asset folders, as the start routine
 // will set them.
 std::string assetPath(engine::Engine& e, const char* folder, const std::string& file) {
-  const std::string resources = e.system().folders().resources;
-  return (resources.empty() ? "" : resources + "/") + folder + file;
+  const engine::Folders folders = e.system().folders();
+  return engine::resourcePath(folders.resources, folders.placeholders, folder + file);
 }
 
 }  // namespace
 
 void decodeFirstPictures(engine::Engine& e, const PageData& first) {
-  const AssetFolders folders{assetPath(e, kImgDir, ""), assetPath(e, kSpriteDir, "")};
+  const engine::Folders resources = e.system().folders();
+  const AssetFolders folders{resources.resources, resources.placeholders};
   e.pictures().use(pictureUsesOf(folders, first));
   // Largest first: the longest decode, which the page cannot be shown without, starts at once
   // and the small ones fill in beside it.

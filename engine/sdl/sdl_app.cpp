@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/content.h"
+#include "engine/sdl/quiet_alsa.h"
 #include "engine/sdl/sdl_alert.h"
 #include "engine/sdl/sdl_mixer.h"
 #include "engine/sdl/sdl_renderer.h"
@@ -18,6 +19,9 @@ namespace {
 // A press that ends farther than this from where it began is a drag, not a tap.
 constexpr double kTapSlop = 30;
 constexpr Uint32 kVideo = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+// Of the screen's usable area a fitted window takes at most this much, room left for the
+// desktop's bars and the window's frame.
+constexpr double kScreenShare = 0.8;
 }  // namespace
 
 SdlApp::SdlApp() : alerts_(std::make_shared<AlertBox>()) {}
@@ -70,6 +74,7 @@ bool SdlApp::openDisplay(const SdlOptions& options) {
              "); set DISPLAY or WAYLAND_DISPLAY, or run with --offscreen";
     return false;
   }
+  if (options.fitScreen) fitToScreen();
 
   // Folders are named without a closing slash; the book adds its own.
   auto plain = [](std::string path) {
@@ -84,6 +89,7 @@ bool SdlApp::openDisplay(const SdlOptions& options) {
     }
   }
   folders_.resources = plain(folders_.resources);
+  if (!options.placeholders.empty()) folders_.placeholders = plain(options.placeholders);
   folders_.documents = plain(options.documents.empty() ? documentsFolder(options.org, options.app)
                                                        : options.documents);
   if (folders_.documents.empty()) {
@@ -103,9 +109,10 @@ bool SdlApp::openWindow() {
     error_ = window_ ? "the window is open already" : "no display opened";
     return false;
   }
+  const Uint32 fullscreen = options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options_.width, options_.height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullscreen);
   if (!window_) {
     error_ = std::string("no window: ") + SDL_GetError();
     return false;
@@ -132,6 +139,7 @@ bool SdlApp::openWindow() {
 
 void SdlApp::openSound() {
   if (soundOpen_) return;
+  quietAlsa();
   bool dummy = false;
   // Told before the folders' notes.
   if (!openMixer(options_.silent, &dummy))
@@ -158,6 +166,24 @@ Backend SdlApp::backend() {
     renderer_->present();
   };
   return b;
+}
+
+void SdlApp::fitToScreen() {
+  SDL_Rect area{};
+  if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) return;
+  const double scale = kScreenShare * std::min(area.w / kContentWidth, area.h / kContentHeight);
+  options_.width = std::max(1, static_cast<int>(kContentWidth * scale));
+  options_.height = std::max(1, static_cast<int>(kContentHeight * scale));
+}
+
+void SdlApp::toggleFullscreen() {
+  if (!window_) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!full) SDL_GetWindowSize(window_, &options_.width, &options_.height);
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // Back to the window's last size (as it opened, when it opened full screen): without a window
+  // manager to keep it, nothing else does.
+  if (full) SDL_SetWindowSize(window_, options_.width, options_.height);
 }
 
 bool SdlApp::windowToContent(int wx, int wy, double& cx, double& cy) const {
@@ -240,6 +266,10 @@ bool SdlApp::handleEvents(Engine& engine) {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11) {
+          if (e.type == SDL_KEYDOWN) toggleFullscreen();
+          break;
+        }
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
           if (!alerts_->backKey(e.type == SDL_KEYDOWN)) engine.key("back", e.type == SDL_KEYDOWN);
         }
@@ -268,7 +298,10 @@ void SdlApp::attach(Engine& engine) {
     system_->trace = [&engine](const std::string& line) { engine.traceLine(line); };
   }
   alerts_->console = console_;
-  for (const auto& n : notes_) engine.print(n);
+  for (const auto& n : notes_) {
+    engine.print(n);
+    if (notice) notice(n);
+  }
   notes_.clear();
   prepare(engine);
   // A page waiting for its last pictures meanwhile uploads those that are ready, then makes

@@ -24,8 +24,13 @@ class SdlSystem;
 struct SdlOptions {
   std::string title = "Tunevale App";
   int width = 1024, height = 768;  // the window; the content area is stretched over it
-  std::string resources;           // read-only resource folder; empty: the program's folder
-  std::string documents;           // writable folder; empty: SDL's folder for org and app
+  // The window instead in the content's shape, as large as sits comfortably on the screen.
+  bool fitScreen = false;
+  bool fullscreen = false;  // starts full screen; F11 toggles either way
+  std::string resources;    // read-only resource folder; empty: the program's folder
+  // Stand-ins for the files the resource folder lacks; empty: none.
+  std::string placeholders;
+  std::string documents;  // writable folder; empty: SDL's folder for org and app
   std::string org = "Tunevale", app = "Tunevale App";
   bool vsync = true;
   bool smooth = true;   // linear filtering of pictures (nearest-neighbour when false)
@@ -68,6 +73,10 @@ class SdlApp {
   // after the window.
   Backend backend();
 
+  // Lines the user must know of (no sound device, nowhere to keep files), told once run()
+  // starts, besides the console; none when empty.
+  std::function<void(const std::string&)> notice;
+
   // Frames at 60 a second on the real clock, until the window is closed, an exit is requested
   // or keepGoing() says no. Console lines go to engine.print while it runs.
   void run(Engine& engine, std::function<bool()> keepGoing = {});
@@ -98,6 +107,9 @@ class SdlApp {
   void release(Engine& engine, Pointer who, double x, double y);
   void move(Engine& engine, Pointer who, double x, double y);
   bool windowToContent(int wx, int wy, double& cx, double& cy) const;
+  // The largest window of the content's shape within most of the screen's usable area.
+  void fitToScreen();
+  void toggleFullscreen();
   // A pointer at window point (wx, wy) or output fraction (fx, fy) for an open alert.
   bool alertPointer(double fx, double fy, bool down);
   // Pictures are kept at the size the window shows them (before the window opens: at the size

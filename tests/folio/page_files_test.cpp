@@ -22,7 +22,7 @@ folio::Layer scaleTween(const std::string& object, std::optional<double> x,
 
 std::map<std::string, double> widths(const folio::PageData& page) {
   std::map<std::string, double> out;
-  for (const auto& u : folio::pictureUsesOf(folio::AssetFolders{"", ""}, page))
+  for (const auto& u : folio::pictureUsesOf(folio::AssetFolders{"", "", "", ""}, page))
     out[u.path] = u.width;
   return out;
 }

@@ -154,6 +154,39 @@ TEST_F(OnXvfb, EscapeShowsTheExitAlertOverTheRunningPageNoKeepsThePageYesExits) 
   EXPECT_NE(b->output().find(" exit"), std::string::npos);
 }
 
+TEST_F(OnXvfb, TheWindowTakesTheContentsShapeAndFullScreenFillsTheScreen) {
+  auto shotSize = [&](const std::vector<std::string>& extra, bool pressF11) {
+    const std::string shot = scratch.file("shape.png");
+    fs::remove(shot);
+    // With a key to press, time for it to arrive on a slow (sanitized, busy) machine.
+    const int at = pressF11 ? 10000 : 3000;
+    std::vector<std::string> args = {"--screenshot", std::to_string(at), shot, "--quit-at",
+                                     std::to_string(at + 100)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ChildProcess* b = book(args);
+    if (pressF11) {
+      // Once the first page's timer fires the window is mapped and takes keys.
+      EXPECT_TRUE(b->waitOutput("1116 timer fire", 60)) << b->output();
+      // Focusing a window that is just turning full screen can fail on a busy machine: again.
+      bool sent = false;
+      for (int i = 0; i < 5 && !sent; ++i) {
+        sent = xdo("search --sync --onlyvisible --name 'Tunevale App' windowfocus --sync key "
+                   "--clearmodifiers F11") == 0;
+        if (!sent) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      }
+      EXPECT_TRUE(sent) << "F11 could not be sent";
+    }
+    EXPECT_TRUE(b->waitEnd(60)) << b->output();
+    auto pic = engine::decodePicture(shot);
+    return pic ? std::to_string(pic->width) + "x" + std::to_string(pic->height) : "no shot";
+  };
+  // The X server's screen is 1280 x 1024.
+  EXPECT_EQ(shotSize({}, false), "1024x768");
+  EXPECT_EQ(shotSize({"--size", "600x500"}, false), "600x500");
+  EXPECT_EQ(shotSize({"--fullscreen"}, false), "1280x1024");
+  EXPECT_EQ(shotSize({}, true), "1280x1024");
+}
+
 TEST_F(OnXvfb, TermEndsTheProgramPromptlyInEveryState) {
   struct Case {
     std::string state;
@@ -215,7 +248,7 @@ TEST(WindowDisplay, WithoutADisplayItSaysSoAndExitsUnlessOffscreenIsAsked) {
   EXPECT_NE(none.exitCode(), 0);
   EXPECT_NE(none.output().find("error: no display"), std::string::npos) << none.output();
 
-  ChildProcess asked(command({"--offscreen", "--quit-at", "500"}, "asked.log"));
+  ChildProcess asked(command({"--offscreen", "--console", "--quit-at", "500"}, "asked.log"));
   ASSERT_TRUE(asked.waitEnd(60)) << asked.output();
   EXPECT_EQ(asked.exitCode(), 0) << asked.output();
   EXPECT_NE(asked.output().find("views.page01Scene"), std::string::npos) << asked.output();

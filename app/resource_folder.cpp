@@ -1,0 +1,48 @@
+#include "app/resource_folder.h"
+
+#include <filesystem>
+#include <set>
+
+#include "engine/resource_path.h"
+#include "folio/page_files.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+// Names shown of the missing files; the count tells the rest.
+constexpr std::size_t kNamesShown = 3;
+}  // namespace
+
+std::string ownResources() {
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  const fs::path dir = program.parent_path();
+  for (const fs::path& candidate : {dir / "assets", dir.parent_path() / "share" / "tunevale"})
+    if (fs::is_directory(candidate / "assets", ec)) return candidate.lexically_normal().string();
+  return {};
+}
+
+std::string missingNotice(const folio::Runtime& rt) {
+  const engine::Folders folders = rt.engine.system().folders();
+  const std::string& resources = folders.resources;
+  std::vector<std::string> named;
+  std::set<std::string> seen;
+  for (const auto& page : rt.pages)
+    if (page)
+      for (auto& f : folio::filesOf(*page))
+        if (seen.insert(f).second) named.push_back(std::move(f));
+  const auto missing = engine::missingResources(resources, named);
+  if (missing.empty()) return {};
+  std::string line = std::to_string(missing.size()) + " of " + std::to_string(named.size()) +
+                     " files missing in " + (resources.empty() ? "." : resources) + " (";
+  for (std::size_t i = 0; i < missing.size() && i < kNamesShown; ++i)
+    line += (i ? ", " : "") + missing[i];
+  line += missing.size() > kNamesShown ? ", ...)" : ")";
+  line += !folders.placeholders.empty() ? "; placeholders stand in for them" : "; they stay blank";
+  return line;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+// Where a resource's name is read from: the resource folder's file, else the placeholder's.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/resource_path.h"
+#include "engine/system.h"
+#include "test_files.h"
+
+namespace fs = std::filesystem;
+
+TEST(ResourcePath, TheFoldersOwnFileElseThePlaceholderElseTheFoldersName) {
+  engine::testing::TempDir dir;
+  const std::string art = dir.file("art"), stand = dir.file("stand");
+  fs::create_directories(art + "/assets/images");
+  fs::create_directories(stand + "/assets/images");
+  ASSERT_TRUE(engine::writeTextFile(art + "/assets/images/both.png", "a"));
+  ASSERT_TRUE(engine::writeTextFile(stand + "/assets/images/both.png", "s"));
+  ASSERT_TRUE(engine::writeTextFile(stand + "/assets/images/stand.png", "s"));
+  fs::create_symlink(art + "/nowhere.png", art + "/assets/images/dangling.png");
+  ASSERT_TRUE(engine::writeTextFile(stand + "/assets/images/dangling.png", "s"));
+  struct Case {
+    std::string resources, placeholders, name, path;
+  };
+  const std::vector<Case> cases = {
+      {art, stand, "assets/images/both.png", art + "/assets/images/both.png"},
+      {art, stand, "assets/images/stand.png", stand + "/assets/images/stand.png"},
+      {art, stand, "assets/images/neither.png", art + "/assets/images/neither.png"},
+      {art, stand, "assets/images/dangling.png", stand + "/assets/images/dangling.png"},
+      {art, "", "assets/images/stand.png", art + "/assets/images/stand.png"},
+      {"", "", "assets/images/x.png", "assets/images/x.png"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(engine::resourcePath(c.resources, c.placeholders, c.name), c.path) << c.name;
+  EXPECT_EQ(engine::missingResources(art, {"assets/images/both.png", "assets/images/stand.png",
+                                           "assets/images/dangling.png"}),
+            (std::vector<std::string>{"assets/images/stand.png", "assets/images/dangling.png"}));
+}

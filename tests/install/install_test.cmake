@@ -1,0 +1,46 @@
+# Installs the build into a prefix, moves the prefix elsewhere and runs the installed program
+# there: it must find its own pictures and sounds beside itself, not in the build folder.
+#   cmake -DBUILD=dir -DSCRATCH=dir -P install_test.cmake
+foreach(var BUILD SCRATCH)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "${var} is not set")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${SCRATCH}")
+file(MAKE_DIRECTORY "${SCRATCH}")
+set(first "${SCRATCH}/first")
+set(moved "${SCRATCH}/moved")
+
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${first}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (${rc}):\n${out}")
+endif()
+file(RENAME "${first}" "${moved}")
+
+foreach(f bin/tunevale share/applications/tunevale.desktop
+          share/icons/hicolor/scalable/apps/tunevale.svg share/tunevale/assemble.command
+          share/tunevale/assemble.bat share/tunevale/assets/images/p1/fondo_agua.png
+          share/tunevale/assets/audios/musicalogo.mp3)
+  if(NOT EXISTS "${moved}/${f}")
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+
+# One file taken away: the program must name it, which it can only do when it reads the moved
+# folder (the build folder has the file).
+set(gone "assets/images/p1/fondo_agua.png")
+file(REMOVE "${moved}/share/tunevale/${gone}")
+execute_process(COMMAND "${moved}/bin/tunevale" --offscreen --silent --quit-at 2000
+                        --documents "${SCRATCH}/docs"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the installed program ended with ${rc}:\n${out}${err}")
+endif()
+string(FIND "${err}" "1 of " one)
+string(FIND "${err}" "files missing in ${moved}/share/tunevale (${gone})" named)
+if(one EQUAL -1 OR named EQUAL -1)
+  message(FATAL_ERROR "the installed program did not read its own folder:\n${out}${err}")
+endif()
+file(REMOVE_RECURSE "${SCRATCH}")
