@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "engine/asset_file.h"
 #include "engine/system.h"
 
 namespace engine {
@@ -59,15 +60,7 @@ namespace {
 
 // A regular file opened for reading, without waiting on the open; -1 for anything else.
 int openRegular(const std::string& path, bool followLinks, struct stat& st) {
-  // Non-blocking, so that a pipe or a device under the name cannot stall the open.
-  const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
-  const int fd = ::open(path.c_str(), flags);
-  if (fd < 0) return -1;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+  return openAssetFile(path, &st, nullptr, followLinks);
 }
 
 // Up to `limit` bytes from the start; `whole` is set when the file ended within them.

@@ -57,19 +57,25 @@ struct ChildRun {
   bool ended = false;
   int exitCode = -1;
   int signal = 0;
+  long peakKb = 0;
+  double seconds = 0;  // from start to end
   std::string output;
 };
 
+// `hang`: seconds after which a child still running is taken for hung (and killed).
 inline ChildRun runChild(ChildCommand command, const Scratch& scratch,
-                         const std::string& script = "") {
+                         const std::string& script = "", double hang = kHang) {
   command.output = scratch.file("run.log");
   if (!script.empty()) {
     command.input = scratch.file("script.txt");
     engine::writeTextFile(command.input, script);
   }
+  const auto start = std::chrono::steady_clock::now();
   ChildProcess child(command);
   ChildRun r;
-  r.ended = child.waitEnd(kHang);
+  r.ended = child.waitEnd(hang);
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  r.peakKb = child.peakKb();
   r.exitCode = child.exitCode();
   r.signal = child.termSignal();
   r.output = child.output();
