@@ -235,7 +235,7 @@ bool decodeWholeFile(const std::string& path, const StreamFormat& format,
   out.clear();
   seconds = -1;
   if (longer) *longer = false;
-  if (format.frameBytes <= 0 || !(mostSeconds > 0)) return false;
+  if (format.frameBytes <= 0 || !(mostSeconds > 0) || !std::isfinite(mostSeconds)) return false;
   StreamDecoder decoder;
   if (!decoder.open(path, format)) return false;
   seconds = decoder.seconds();
@@ -257,7 +257,12 @@ bool decodeWholeFile(const std::string& path, const StreamFormat& format,
       return false;
     }
     const std::int64_t want = std::min(step, most + 1 - frames);
-    out.resize(at + static_cast<std::size_t>(want) * format.frameBytes);
+    const std::size_t need = at + static_cast<std::size_t>(want) * format.frameBytes;
+    // Grown by doubling, but never past the bound: the bound is what the memory may hold.
+    if (need > out.capacity())
+      out.reserve(std::max(need, std::min(out.capacity() * 2,
+                                          static_cast<std::size_t>(most + 1) * format.frameBytes)));
+    out.resize(need);
     const std::int64_t got = decoder.read(out.data() + at, want);
     out.resize(at + static_cast<std::size_t>(std::max<std::int64_t>(got, 0)) * format.frameBytes);
     if (got < want) break;

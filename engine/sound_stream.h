@@ -60,10 +60,10 @@ double countedSeconds(const std::string& path);
 
 // The whole file in the mixer's format, decoded without the mixer's lock (its own loader holds
 // it for the whole decode, which stalls every play). One opening tells `seconds`, how long the
-// file says it plays (below 0 when it does not say). Never more than `mostSeconds` is decoded,
-// whatever the file says: a file that says it plays that long is not decoded, and one that
-// turns out to be longer is given up there, `seconds` then telling how much was decoded (at
-// least `mostSeconds`, and `longer` set). False when not decoded.
+// file says it plays (below 0 when it does not say). Never more than `mostSeconds` (finite) is
+// decoded, whatever the file says: a file that says it plays that long is not decoded, and one
+// that turns out to be longer is given up there, `seconds` then telling how much was decoded
+// (at least `mostSeconds`, and `longer` set). False when not decoded.
 bool decodeWholeFile(const std::string& path, const StreamFormat& format,
                      std::vector<std::uint8_t>& out, double& seconds, double mostSeconds,
                      bool* longer = nullptr);

@@ -80,7 +80,7 @@ inline void writeLongMp3(const std::filesystem::path& path, int seconds) {
 }
 
 // A mono MP3 of about `seconds` whose info frame says it plays `claimedSeconds`.
-inline void writeLyingMp3(const std::filesystem::path& path, int seconds, int claimedSeconds) {
+inline void writeLyingMp3(const std::filesystem::path& path, int seconds, double claimedSeconds) {
   std::string info, body;
   std::size_t frames = 0;
   ASSERT_NO_FATAL_FAILURE(detail::encodeTone(path.string() + ".part", false, info, body, frames));
@@ -91,7 +91,7 @@ inline void writeLyingMp3(const std::filesystem::path& path, int seconds, int cl
   ASSERT_TRUE(tag == "Xing" || tag == "Info") << tag;
   const auto flags = static_cast<unsigned char>(info[kTag + 7]);
   ASSERT_TRUE(flags & 1) << "no frame count";
-  const std::size_t claimedFrames = std::size_t(claimedSeconds) * 44100 / 1152;
+  const auto claimedFrames = static_cast<std::size_t>(claimedSeconds * 44100 / 1152);
   detail::setBigEndian(info, kTag + 8, static_cast<std::uint32_t>(claimedFrames));
   const std::size_t repeats = std::size_t(seconds) * 44100 / 1152 / frames + 1;
   // The byte count is left true: a decoder that finds it wrong estimates the length instead.

@@ -32,7 +32,7 @@ TEST(LyingSound, OfPageOneIsStreamedAndPageOneShowsInTime) {
       << r.output.substr(0, 3000);
   EXPECT_EQ(r.output.find("left out"), std::string::npos) << r.output.substr(0, 3000);
   // The driver on the placeholders holds about 200 MB.
-  EXPECT_LT(r.peakKb, 400l << 10) << "peak memory";
+  EXPECT_LT(r.peakKb, kMemoryScale * (400l << 10)) << "peak memory";
   // Generous for a slow machine: the whole decode takes longer still.
   EXPECT_LT(r.seconds, 12) << "time to run the script";
 }

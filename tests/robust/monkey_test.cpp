@@ -54,5 +54,5 @@ TEST(Monkey, SeesEveryPageOfABookWithPipesAndLyingSounds) {
   EXPECT_EQ(r.exitCode, 0) << r.output.substr(0, 4000);
   EXPECT_NE(r.output.find("pages=58/58"), std::string::npos) << r.output;
   // The placeholders' book holds a few hundred MB at most; two whole decodes would add over 800.
-  EXPECT_LT(r.peakKb, 600l << 10) << "peak memory";
+  EXPECT_LT(r.peakKb, kMemoryScale * (600l << 10)) << "peak memory";
 }
