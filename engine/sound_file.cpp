@@ -230,7 +230,8 @@ bool readSound(Sound& sound) {
     if (sound.data || !tooLong(seconds)) return sound.data != nullptr;
     if (!mixerStreamFormat(format)) return false;
   }
-  // Streamed: the length is the stream decoder's duration, the same on every backend.
+  // Streamed: the length is the stream decoder's (its duration, or its packets' for a file that
+  // plays longer than it says), the same on every backend.
   const double lengthMs = seconds * 1000;
   auto longSound = openLongSound(sound.path, lengthMs, format);
   if (!longSound) {
