@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/quit_signals.h"
 #include "engine/headless/headless.h"
 #include "engine/headless/raster.h"
 #include "folio/book_setup.h"
@@ -38,6 +39,8 @@ std::string dumpText(const Json& j) {
 
 // The longest wait: a day of the book's time.
 constexpr double kMaxWaitMs = 86'400'000;
+// A wait runs in steps of this much of the book's time, so that a quit signal ends it at once.
+constexpr engine::Micros kWaitStep = 100'000;
 
 // A fresh folder under the system's temporary one; made only when `wanted`. error() says why
 // a wanted one could not be made.
@@ -118,7 +121,12 @@ class DriverSession::Impl {
       double ms;
       if (!(in >> ms) || !(ms >= 0 && ms <= kMaxWaitMs) || !extra(in))
         return "wait needs a number of milliseconds from 0 to 86400000";
-      h_.engine->advanceTo(h_.engine->now() + static_cast<engine::Micros>(std::llround(ms * 1000)));
+      const engine::Micros until =
+          h_.engine->now() + static_cast<engine::Micros>(std::llround(ms * 1000));
+      do {
+        h_.engine->advanceTo(std::min(until, h_.engine->now() + kWaitStep));
+      } while (h_.engine->now() < until && app::quitSignal() == 0);
+      if (app::quitSignal() != 0) quit = true;
     } else if (cmd == "tap") {
       double x, y;
       if (!(in >> x >> y) || !extra(in)) return "tap needs X Y";
@@ -356,7 +364,7 @@ int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& op
   std::string line;
   int number = 0;
   bool quit = false;
-  while (!quit && std::getline(script, line)) {
+  while (!quit && app::quitSignal() == 0 && std::getline(script, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     auto first = line.find_first_not_of(" \t");

@@ -2,9 +2,12 @@
 #include <iostream>
 
 #include "app/driver.h"
+#include "app/quit_signals.h"
 #include "book/book.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   app::DriverOptions options;
 #ifdef TUNEVALE_DEFAULT_RESOURCES
   options.resources = TUNEVALE_DEFAULT_RESOURCES;
@@ -25,4 +28,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   return app::runDriver(book::pages(), options, in, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::watchQuitSignals();
+  const int status = run(argc, argv);
+  if (app::quitSignal() != 0) app::endByQuitSignal();
+  return status;
 }

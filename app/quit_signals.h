@@ -1,6 +1,7 @@
-// SIGINT and SIGTERM end the window program promptly in every state: the frame loop is asked to
-// stop, and a program that has not ended a moment later (its main thread waiting on something)
-// is ended from a thread of its own.
+// SIGINT and SIGTERM end every program of the book promptly in every state: its loop (frames,
+// script lines) is asked to stop, and a program that has not ended a moment later (its main
+// thread waiting on input or on a worker) is ended from a thread of its own. Blocked in every
+// thread, the signals never reach the handlers that the sound library installs.
 #pragma once
 
 namespace app {

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "engine/asset_file.h"
 #include "engine/system.h"
 
 namespace engine {
@@ -32,14 +34,33 @@ bool writeAll(int fd, const std::string& content) {
   return true;
 }
 
+// The temporary name of a write of `path` ("." name ".tmp-" pid "-" count).
+std::string temporaryPrefix(const std::filesystem::path& target) {
+  return "." + target.filename().string() + ".tmp-";
+}
+
+// The writer's process id when `name` is a temporary name under `prefix`; else 0.
+long temporaryWriter(const std::string& name, const std::string& prefix) {
+  if (name.rfind(prefix, 0) != 0) return 0;
+  const std::string rest = name.substr(prefix.size());
+  const auto dash = rest.find('-');
+  auto digits = [](const std::string& t) {
+    return !t.empty() && t.size() <= 18 &&
+           std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (dash == std::string::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)))
+    return 0;
+  return std::stol(rest.substr(0, dash));
+}
+
 // Writes `content` to a new file beside `path` and returns its name; empty on failure.
 std::string writeTemporary(const std::string& path, const std::string& content) {
   const std::filesystem::path target(path);
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name =
-        (target.parent_path() / ("." + target.filename().string() + ".tmp-" +
-                                 std::to_string(::getpid()) + "-" + std::to_string(++counter)))
+        (target.parent_path() /
+         (temporaryPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(++counter)))
             .string();
     Fd out{::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666)};
     if (out.fd < 0) {
@@ -59,15 +80,7 @@ namespace {
 
 // A regular file opened for reading, without waiting on the open; -1 for anything else.
 int openRegular(const std::string& path, bool followLinks, struct stat& st) {
-  // Non-blocking, so that a pipe or a device under the name cannot stall the open.
-  const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
-  const int fd = ::open(path.c_str(), flags);
-  if (fd < 0) return -1;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+  return openAssetFile(path, &st, nullptr, followLinks);
 }
 
 // Up to `limit` bytes from the start; `whole` is set when the file ended within them.
@@ -137,6 +150,29 @@ bool writeTextFile(const std::string& path, const std::string& content) {
 bool nameTaken(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+int removeWriteLeftovers(const std::string& path) {
+  if (path.empty()) return 0;
+  const std::filesystem::path target(path);
+  const std::string prefix = temporaryPrefix(target);
+  const std::filesystem::path folder =
+      target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+  int removed = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const long pid = temporaryWriter(name, prefix);
+    if (pid <= 0) continue;
+    // A write still going on in another program keeps its file; our own pid cannot have written
+    // yet, so a file under it is an earlier process's.
+    if (pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 bool createTextFile(const std::string& path, const std::string& content) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/asset_file.h"
 #include "engine/picture_file.h"
 #include "engine/system.h"
 
@@ -162,7 +163,7 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& sc
                bool& notPng) {
   PngReader r;
   notPng = true;
-  r.file = std::fopen(path.c_str(), "rb");
+  r.file = openAssetStream(path);
   if (!r.file) return false;
   unsigned char sig[8];
   if (std::fread(sig, 1, 8, r.file) != 8 || png_sig_cmp(sig, 0, 8) != 0) return false;
@@ -302,7 +303,7 @@ bool jpegFileSize(const std::string& path, int& width, int& height) {
 }  // namespace
 
 bool pictureFileSize(const std::string& path, int& width, int& height) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = openAssetStream(path);
   if (!f) return false;
   unsigned char h[24];
   const bool read = std::fread(h, 1, sizeof h, f) == sizeof h;

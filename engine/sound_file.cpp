@@ -7,11 +7,12 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
-#include <limits>
 #include <mutex>
 
+#include "engine/asset_rwops.h"
 #include "engine/audio.h"
 #include "engine/sound_stream.h"
+#include "engine/system.h"
 
 namespace engine {
 
@@ -104,7 +105,7 @@ bool regularFile(const std::string& path) {
 // Seconds from the mixer's music decoder, exact for the files it knows; below 0 when it cannot
 // tell. It takes the mixer's lock, and for a file without an info frame it may read it all.
 double mixerSeconds(const std::string& path) {
-  SDL_RWops* probe = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_RWops* probe = openAssetRWops(path);
   if (!probe) return -1;
   Mix_Music* music = Mix_LoadMUS_RW(probe, 0);
   const double seconds = music ? Mix_MusicDuration(music) : -1;
@@ -126,21 +127,21 @@ struct OwnChunk {
 // decode, so that no sound plays meanwhile: those formats go through the stream decoder.
 // Wave, AIFF and VOC files are read by its loaders that do not lock.
 bool ownLoaderReads(const std::string& path) {
-  char magic[4] = {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(magic, 4)) return false;
+  const auto magic = readFileStart(path, 4);
+  if (!magic || magic->size() < 4) return false;
   for (const char* m : {"RIFF", "WAVE", "FORM", "Crea"})
-    if (std::memcmp(magic, m, 4) == 0) return true;
+    if (std::memcmp(magic->data(), m, 4) == 0) return true;
   return false;
 }
 
-std::shared_ptr<void> decodeByStream(const std::string& path, double& seconds,
-                                     double mostSeconds = std::numeric_limits<double>::infinity()) {
+std::shared_ptr<void> decodeByStream(const std::string& path, double& seconds, double mostSeconds,
+                                     bool& longer) {
   seconds = -1;
+  longer = false;
   StreamFormat format;
   if (!mixerStreamFormat(format)) return nullptr;
   auto own = std::make_shared<OwnChunk>();
-  if (!decodeWholeFile(path, format, own->samples, seconds, mostSeconds)) return nullptr;
+  if (!decodeWholeFile(path, format, own->samples, seconds, mostSeconds, &longer)) return nullptr;
   own->chunk = Mix_QuickLoad_RAW(own->samples.data(), static_cast<Uint32>(own->samples.size()));
   if (!own->chunk) return nullptr;
   return std::shared_ptr<void>(own, own->chunk);
@@ -148,7 +149,7 @@ std::shared_ptr<void> decodeByStream(const std::string& path, double& seconds,
 
 std::shared_ptr<void> loadByMixer(const std::string& path) {
   // We close the file ourselves: the loader leaves it open on a file it cannot read.
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_RWops* rw = openAssetRWops(path);
   if (!rw) return nullptr;
   Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
   SDL_RWclose(rw);
@@ -165,19 +166,30 @@ bool tooLong(double seconds) {
 // A music file is opened once by the stream decoder, which tells its length without the mixer's
 // lock and decodes it. That length counts an MP3's encoder padding, so a file near the limit, or
 // of no known length, asks the mixer, whose exact length a streamed sound then plays.
+// No decode goes on past the limit, whatever a header says: a file that turns out longer is
+// timed by its packets (both decoders take the length its header claims) and streamed.
 std::shared_ptr<void> decodeIfShort(const std::string& path, double& lengthMs, double& seconds) {
   const bool ownLoader = ownLoaderReads(path);
-  const double nearLimit = longestWholeSoundMs() * 0.9 / 1000;
+  const double limit = longestWholeSoundMs() / 1000;
+  const double nearLimit = limit * 0.9;
   std::shared_ptr<void> data;
+  bool longer = false;
   if (ownLoader)
     seconds = streamSeconds(path);
   else
-    data = decodeByStream(path, seconds, nearLimit);
+    data = decodeByStream(path, seconds, nearLimit, longer);
   if (!data) {
-    if (seconds < 0 || seconds >= nearLimit) seconds = mixerSeconds(path);
+    if (longer)
+      seconds = std::max(seconds, countedSeconds(path));
+    else if (seconds < 0 || seconds >= nearLimit)
+      seconds = mixerSeconds(path);
     if (tooLong(seconds)) return nullptr;
     double again = 0;
-    if (!ownLoader) data = decodeByStream(path, again);
+    if (!ownLoader) data = decodeByStream(path, again, limit, longer);
+    if (longer) {
+      seconds = std::max(again, countedSeconds(path));
+      return nullptr;
+    }
     if (!data) data = loadByMixer(path);
     if (!data) return nullptr;
   }
@@ -218,7 +230,8 @@ bool readSound(Sound& sound) {
     if (sound.data || !tooLong(seconds)) return sound.data != nullptr;
     if (!mixerStreamFormat(format)) return false;
   }
-  // Streamed: the length is the stream decoder's duration, the same on every backend.
+  // Streamed: the length is the stream decoder's (its duration, or its packets' for a file that
+  // plays longer than it says), the same on every backend.
   const double lengthMs = seconds * 1000;
   auto longSound = openLongSound(sound.path, lengthMs, format);
   if (!longSound) {

@@ -31,8 +31,8 @@ std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
 
 // Reads a sound for a mixer: decoded whole, or, when it plays longer than
 // longestWholeSoundMs(), opened for streaming (`streamed`, data a LongSound with its length
-// from the stream decoder's duration). False when it cannot be read; `refused` tells why a
-// readable file was not taken.
+// from the stream decoder's duration, or from its packets when it plays longer than it says).
+// False when it cannot be read; `refused` tells why a readable file was not taken.
 bool readSound(Sound& sound);
 
 }  // namespace engine

@@ -2,12 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -18,6 +14,8 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libswresample/swresample.h>
 }
+
+#include "engine/av_input.h"
 
 namespace engine {
 
@@ -65,10 +63,6 @@ class StreamDecoder {
     av_frame_free(&frame_);
     av_packet_free(&packet_);
     avcodec_free_context(&codec_);
-    avformat_close_input(&format_);
-    if (io_) av_freep(&io_->buffer);
-    avio_context_free(&io_);
-    if (fd_ >= 0) ::close(fd_);
   }
 
   bool open(const std::string& path, const StreamFormat& out) {
@@ -76,25 +70,8 @@ class StreamDecoder {
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
     out_ = out;
-    // Without blocking, and only a regular file: a pipe would hold the worker on its open.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    size_ = st.st_size;
-    constexpr int kBuffer = 32 * 1024;
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kBuffer));
-    if (!buffer) return false;
-    io_ = avio_alloc_context(buffer, kBuffer, 0, this, &StreamDecoder::readPacket, nullptr,
-                             &StreamDecoder::seekTo);
-    if (!io_) {
-      av_free(buffer);
-      return false;
-    }
-    format_ = avformat_alloc_context();
-    if (!format_) return false;
-    format_->pb = io_;
-    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (avformat_open_input(&format_, nullptr, nullptr, nullptr) < 0) return false;
+    if (!input_.open(path)) return false;
+    format_ = input_.format();
     if (avformat_find_stream_info(format_, nullptr) < 0) return false;
     const AVCodec* codec = nullptr;
     stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
@@ -129,6 +106,18 @@ class StreamDecoder {
     return static_cast<double>(format_->duration) / AV_TIME_BASE;
   }
 
+  // How long the file plays by its packets, counted without decoding them; below 0 when they
+  // do not tell. Reads the file to its end.
+  double countedSeconds() {
+    std::int64_t total = 0;
+    while (av_read_frame(format_, packet_) >= 0) {
+      if (packet_->stream_index == stream_ && packet_->duration > 0) total += packet_->duration;
+      av_packet_unref(packet_);
+    }
+    return total > 0 ? static_cast<double>(total) * av_q2d(format_->streams[stream_]->time_base)
+                     : -1;
+  }
+
   // Up to `frames` frames into `out`; fewer only at the end (0 there, or on a broken stream).
   std::int64_t read(std::uint8_t* out, std::int64_t frames) {
     std::int64_t done = 0;
@@ -148,17 +137,6 @@ class StreamDecoder {
   }
 
  private:
-  static int readPacket(void* self, std::uint8_t* buf, int size) {
-    const ssize_t n = ::read(static_cast<StreamDecoder*>(self)->fd_, buf, size);
-    if (n == 0) return AVERROR_EOF;
-    return n < 0 ? AVERROR(errno) : static_cast<int>(n);
-  }
-  static std::int64_t seekTo(void* self, std::int64_t offset, int whence) {
-    auto* d = static_cast<StreamDecoder*>(self);
-    if (whence & AVSEEK_SIZE) return d->size_;
-    return ::lseek(d->fd_, offset, whence & ~AVSEEK_FORCE);
-  }
-
   // Converts the next decoded frame (or what the converter still holds at the end) into
   // `pending_`; false at the end.
   bool decodeMore() {
@@ -199,10 +177,8 @@ class StreamDecoder {
   }
 
   StreamFormat out_;
-  int fd_ = -1;
-  std::int64_t size_ = 0;
-  AVIOContext* io_ = nullptr;
-  AVFormatContext* format_ = nullptr;
+  AvInput input_;
+  AVFormatContext* format_ = nullptr;  // input_'s
   AVCodecContext* codec_ = nullptr;
   AVFrame* frame_ = nullptr;
   AVPacket* packet_ = nullptr;
@@ -231,37 +207,65 @@ std::shared_ptr<LongSound> openLongSound(const std::string& path, double lengthM
   return sound;
 }
 
-double streamSeconds(const std::string& path) {
-  // Any output format will do: only the file is read.
+namespace {
+// For reading only what the file says: any output format will do.
+StreamFormat anyFormat() {
   StreamFormat format;
   format.freq = 44100;
   format.channels = 2;
   format.sdlFormat = AUDIO_S16SYS;
   format.frameBytes = 4;
+  return format;
+}
+}  // namespace
+
+double streamSeconds(const std::string& path) {
   StreamDecoder decoder;
-  return decoder.open(path, format) ? decoder.seconds() : -1;
+  return decoder.open(path, anyFormat()) ? decoder.seconds() : -1;
+}
+
+double countedSeconds(const std::string& path) {
+  StreamDecoder decoder;
+  return decoder.open(path, anyFormat()) ? decoder.countedSeconds() : -1;
 }
 
 bool decodeWholeFile(const std::string& path, const StreamFormat& format,
-                     std::vector<std::uint8_t>& out, double& seconds, double mostSeconds) {
+                     std::vector<std::uint8_t>& out, double& seconds, double mostSeconds,
+                     bool* longer) {
   out.clear();
   seconds = -1;
-  if (format.frameBytes <= 0) return false;
+  if (longer) *longer = false;
+  if (format.frameBytes <= 0 || !(mostSeconds > 0) || !std::isfinite(mostSeconds)) return false;
   StreamDecoder decoder;
   if (!decoder.open(path, format)) return false;
   seconds = decoder.seconds();
-  if (!std::isinf(mostSeconds) && (seconds < 0 || seconds >= mostSeconds)) return false;
-  // Sized from what the file says, with a little room for an estimate that runs short.
+  if (seconds >= mostSeconds) return false;
+  // What the file says only sizes the buffer: the decode itself stops at the bound.
+  const std::int64_t most = framesOf(mostSeconds * 1000, format.freq);
   const std::int64_t step = std::max(1, format.freq / 4);
-  out.reserve(
-      static_cast<std::size_t>(framesOf(std::max(0.0, seconds) * 1000, format.freq) + step) *
-      format.frameBytes);
+  out.reserve(static_cast<std::size_t>(
+                  std::min(framesOf(std::max(0.0, seconds) * 1000, format.freq) + step, most)) *
+              format.frameBytes);
   for (;;) {
     const std::size_t at = out.size();
-    out.resize(at + static_cast<std::size_t>(step) * format.frameBytes);
-    const std::int64_t got = decoder.read(out.data() + at, step);
+    const auto frames = static_cast<std::int64_t>(at / format.frameBytes);
+    if (frames > most) {
+      // Longer than it said: given up, `seconds` being at least how long it plays.
+      seconds = static_cast<double>(frames) / format.freq;
+      if (longer) *longer = true;
+      std::vector<std::uint8_t>().swap(out);
+      return false;
+    }
+    const std::int64_t want = std::min(step, most + 1 - frames);
+    const std::size_t need = at + static_cast<std::size_t>(want) * format.frameBytes;
+    // Grown by doubling, but never past the bound: the bound is what the memory may hold.
+    if (need > out.capacity())
+      out.reserve(std::max(need, std::min(out.capacity() * 2,
+                                          static_cast<std::size_t>(most + 1) * format.frameBytes)));
+    out.resize(need);
+    const std::int64_t got = decoder.read(out.data() + at, want);
     out.resize(at + static_cast<std::size_t>(std::max<std::int64_t>(got, 0)) * format.frameBytes);
-    if (got < step) break;
+    if (got < want) break;
   }
   // The cache counts what it holds by its length: a long sound, whose copy would cost, keeps
   // the little room left over.

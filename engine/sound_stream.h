@@ -6,7 +6,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,13 +54,19 @@ std::shared_ptr<LongSound> openLongSound(const std::string& path, double lengthM
 // tell. Needs no open mixer, and does not take its lock.
 double streamSeconds(const std::string& path);
 
+// How long the file plays by its packets, counted without decoding (reads the whole file, keeps
+// nothing); below 0 when it cannot tell. For a file that plays longer than it says.
+double countedSeconds(const std::string& path);
+
 // The whole file in the mixer's format, decoded without the mixer's lock (its own loader holds
 // it for the whole decode, which stalls every play). One opening tells `seconds`, how long the
-// file says it plays (below 0 when it does not say); the file is decoded only when that is under
-// `mostSeconds`, or whatever it says when `mostSeconds` is infinite. False when not decoded.
+// file says it plays (below 0 when it does not say). Never more than `mostSeconds` (finite) is
+// decoded, whatever the file says: a file that says it plays that long is not decoded, and one
+// that turns out to be longer is given up there, `seconds` then telling how much was decoded
+// (at least `mostSeconds`, and `longer` set). False when not decoded.
 bool decodeWholeFile(const std::string& path, const StreamFormat& format,
-                     std::vector<std::uint8_t>& out, double& seconds,
-                     double mostSeconds = std::numeric_limits<double>::infinity());
+                     std::vector<std::uint8_t>& out, double& seconds, double mostSeconds,
+                     bool* longer = nullptr);
 
 // One play of a long sound on a channel, `loops` as for a whole sound. mix() runs on the mixer's
 // thread and only copies; feed() decodes, on a worker.

@@ -63,6 +63,10 @@ bool writeTextFile(const std::string& path, const std::string& content);
 bool createTextFile(const std::string& path, const std::string& content);
 // Whether anything is under the name, a dangling link included (or it cannot be told).
 bool nameTaken(const std::string& path);
+// Removes what writes of `path` cut short left beside it: the temporary names those two give,
+// regular files only (never a link, nor what it points to), of no process still running.
+// Returns how many were removed.
+int removeWriteLeftovers(const std::string& path);
 bool fileExists(const std::string& path);
 
 // Non-throwing, bounded JSON decoding: nullopt for invalid, oversized or too deeply nested text.

@@ -9,6 +9,8 @@
 #include <map>
 #include <utility>
 
+#include "engine/asset_rwops.h"
+
 namespace engine {
 
 namespace {
@@ -35,7 +37,8 @@ TTF_Font* openFont(const std::string& file, int points) {
     if (TTF_Init() != 0) return nullptr;
     fonts.started = true;
   }
-  TTF_Font* f = TTF_OpenFont(file.c_str(), points);
+  SDL_RWops* rw = openAssetRWops(file);
+  TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, points) : nullptr;
   if (f) fonts.open[key] = f;  // a failure is tried again next time
   return f;
 }

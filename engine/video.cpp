@@ -6,6 +6,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "engine/av_input.h"
+
 namespace engine {
 
 namespace {
@@ -17,11 +19,11 @@ class AvDecoder : public VideoDecoder {
     av_frame_free(&frame_);
     av_packet_free(&packet_);
     avcodec_free_context(&codec_);
-    avformat_close_input(&format_);
   }
 
   bool open(const std::string& path) {
-    if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0) return false;
+    if (!input_.open(path)) return false;
+    format_ = input_.format();
     if (avformat_find_stream_info(format_, nullptr) < 0) return false;
     const AVCodec* codec = nullptr;
     stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
@@ -81,7 +83,8 @@ class AvDecoder : public VideoDecoder {
     return pic;
   }
 
-  AVFormatContext* format_ = nullptr;
+  AvInput input_;
+  AVFormatContext* format_ = nullptr;  // input_'s
   AVCodecContext* codec_ = nullptr;
   AVFrame* frame_ = nullptr;
   AVPacket* packet_ = nullptr;

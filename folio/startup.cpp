@@ -48,7 +48,9 @@ std::optional<std::string> readDocument(const std::string& path) {
 // kept, even one that cannot be read, and a link is never followed out of the folder.
 void ensureFile(Runtime& rt, const std::string& path, const std::string& content) {
   if (path.empty() || engine::nameTaken(path)) return;
-  if (!engine::createTextFile(path, content)) rt.engine.print("could not create " + path);
+  // A file that another program made meanwhile is there as wanted.
+  if (!engine::createTextFile(path, content) && !engine::nameTaken(path))
+    rt.engine.print("could not create " + path);
 }
 
 class ApplicationMediator : public Mediator {
@@ -102,6 +104,9 @@ void startRoutine(Runtime& rt) {
   } else {
     app.DocumentsDir = sys.folders().documents;
   }
+  // What writes cut short by an earlier run left beside the book's files.
+  for (const char* file : {"plkVars.json", "book.txt"})
+    engine::removeWriteLeftovers(rt.documentsPath(app.appName + file));
 
   rt.view = std::make_shared<ApplicationView>(rt, app.appDir);
   app.appInstance = true;

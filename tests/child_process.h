@@ -4,6 +4,7 @@
 
 #include <grp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,7 +62,7 @@ class ChildProcess {
 
   bool running() {
     if (pid_ <= 0 || done_) return false;
-    if (waitpid(pid_, &status_, WNOHANG) == pid_) done_ = true;
+    if (wait4(pid_, &status_, WNOHANG, &usage_) == pid_) done_ = true;
     return !done_;
   }
   // True when it ended within `seconds`; a child still running is left running.
@@ -79,6 +80,8 @@ class ChildProcess {
   bool exited() const { return done_ && WIFEXITED(status_); }
   int exitCode() const { return exited() ? WEXITSTATUS(status_) : -1; }
   int termSignal() const { return done_ && WIFSIGNALED(status_) ? WTERMSIG(status_) : 0; }
+  // The most memory the ended child held at once, in KiB.
+  long peakKb() const { return done_ ? usage_.ru_maxrss : 0; }
   std::string output() const {
     std::ifstream in(output_, std::ios::binary);
     std::ostringstream s;
@@ -98,6 +101,7 @@ class ChildProcess {
  private:
   pid_t pid_ = -1;
   int status_ = 0;
+  struct rusage usage_ {};
   bool done_ = false;
   std::string output_;
 };

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include "engine/asset_rwops.h"
 #include "engine/text.h"
 
 #include <algorithm>
@@ -49,7 +50,8 @@ struct AlertBox::Fonts {
     int& has = wantBold ? boldSize : regularSize;
     if (font && has == size) return font;
     if (font) TTF_CloseFont(font);
-    font = TTF_OpenFont((wantBold ? boldFile : regularFile).c_str(), size);
+    SDL_RWops* rw = openAssetRWops(wantBold ? boldFile : regularFile);
+    font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
     has = size;
     return font;
   }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/documents_folder.h"
+
 namespace engine::sdl {
 
 SdlSystem::SdlSystem(SDL_Window* window, Folders folders, std::shared_ptr<AlertBox> alerts)
@@ -70,11 +72,7 @@ void SdlSystem::setIdleTimer(bool on) {
 }
 
 std::string documentsFolder(const std::string& org, const std::string& app) {
-  char* path = SDL_GetPrefPath(org.c_str(), app.c_str());
-  if (!path) return {};
-  std::string out = path;
-  SDL_free(path);
-  return out;
+  return userDataFolder(org, app);
 }
 
 }  // namespace engine::sdl

@@ -52,7 +52,8 @@ class SdlSystem : public System {
   std::shared_ptr<AlertBox> alerts_;
 };
 
-// The folder where the book may write, made when missing; empty when there is none.
+// The folder where the book may write, made when missing; empty when there is none
+// (userDataFolder).
 std::string documentsFolder(const std::string& org, const std::string& app);
 
 }  // namespace engine::sdl

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/asset_file.h"
 #include "engine/format.h"
 #include "engine/picture_of.h"
 #include "folio/actions/family_makers.h"
@@ -30,14 +31,22 @@ mstch::array records(const std::vector<AnimationRecord>& list) {
 }
 
 std::optional<std::string> readWhole(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+  std::string why;
+  std::FILE* in = engine::openAssetStream(path, &why);
   if (!in) {
-    error = path + ": " + std::strerror(errno);
+    error = path + ": " + why;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  char buf[1 << 14];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) {
+    error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  return text;
 }
 
 class ScreenshotFamily : public Family {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "app/quit_signals.h"
 #include "book/book.h"
 #include "engine/headless/headless.h"
 #include "folio/page_ui.h"
@@ -238,7 +239,7 @@ class Monkey {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
   std::uint64_t seed = 1;
   long steps = 3000;
   if (const char* env = std::getenv("TUNEVALE_MONKEY_STEPS")) steps = std::atol(env);
@@ -297,7 +298,7 @@ int main(int argc, char** argv) {
     m.line("wait 200");
     long done = 0;
     // Stops early once every page has been seen: the length is a bound, not a target.
-    for (; done < steps && m.pages.size() < 58; ++done) m.step();
+    for (; done < steps && m.pages.size() < 58 && app::quitSignal() == 0; ++done) m.step();
     if (!m.canLeave()) m.findings.push_back("cannot leave the page it ended on");
 
     std::cout << "monkey seed=" << seed << " steps=" << done << "/" << steps << " taps=" << m.taps
@@ -314,5 +315,12 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   if (options.documents.empty()) std::filesystem::remove_all(docs, ec);
+  return status;
+}
+
+int main(int argc, char** argv) {
+  app::watchQuitSignals();
+  const int status = run(argc, argv);
+  if (app::quitSignal() != 0) app::endByQuitSignal();
   return status;
 }

@@ -1,12 +1,16 @@
 // Broken assets: a sixth of the pictures and sounds missing, cut in half, empty, of the wrong
-// kind or oversized (a picture's header claiming 65535 x 65535, a sound twenty times its
-// length). The monkey goes through the book on them: no crash, no hang, no uncaught error, many
-// pages reached, and the resource folder as it was.
+// kind, oversized (a picture's header claiming 65535 x 65535, a sound twenty times its
+// length), named pipes, or sounds whose info frame claims a minute though they play six. The
+// monkey goes through the book on them: no crash, no hang, no uncaught error, many pages
+// reached, and the resource folder as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sstream>
 
+#include <sys/stat.h>
+
+#include "long_mp3.h"
 #include "robust_support.h"
 
 using namespace robust;
@@ -17,6 +21,8 @@ struct Damage {
   const char* what;
   std::function<std::string(const std::string& bytes, bool picture)> apply;  // new bytes
   bool remove = false;
+  // Puts something other than bytes under the name, in place of `apply`.
+  std::function<void(const fs::path& file, bool picture)> make = nullptr;
   friend void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
 };
 
@@ -44,6 +50,16 @@ const std::vector<Damage> kDamage = {
        for (int i = 0; i < 20; ++i) longer += b;
        return longer;
      }},
+    {"named_pipe", nullptr, false,
+     [](const fs::path& file, bool) {
+       fs::remove(file);
+       ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+     }},
+    // Longer than a sound is kept whole; pictures are left as they are.
+    {"lying_length", nullptr, false,
+     [](const fs::path& file, bool picture) {
+       if (!picture) writeLyingMp3(file, 6 * 60, 60);
+     }},
 };
 
 }  // namespace
@@ -67,6 +83,8 @@ TEST_P(BrokenAssets, TheMonkeyGoesThroughTheBookAndNothingIsChanged) {
     const bool picture = files[i].extension() != ".mp3";
     if (d.remove) {
       fs::remove(files[i]);
+    } else if (d.make) {
+      ASSERT_NO_FATAL_FAILURE(d.make(files[i], picture));
     } else {
       const auto bytes = engine::readFile(files[i].string(), std::size_t{64} << 20);
       ASSERT_TRUE(bytes);

@@ -50,6 +50,12 @@ const std::vector<Hostile> kHostile = {
      true},
     {"binary bytes", [](auto& d, auto& n, auto&) { write(d / n, binary()); }},
     {"huge file", [](auto& d, auto& n, auto&) { write(d / n, std::string(8 << 20, '[')); }},
+    // Its size says 4 GiB, though it holds nothing: sizes and reads are bounded, not trusted.
+    {"sparse file of 4 GiB",
+     [](auto& d, auto& n, auto&) {
+       write(d / n, "");
+       fs::resize_file(d / n, std::uintmax_t{4} << 30);
+     }},
     {"deeply nested JSON",
      [](auto& d, auto& n, auto&) {
        write(d / n, std::string(200000, '[') + std::string(200000, ']'));

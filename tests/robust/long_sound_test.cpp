@@ -2,58 +2,10 @@
 // it plays on its channel like any other, and the book goes on.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <fstream>
-#include <numbers>
-
+#include "long_mp3.h"
 #include "robust_support.h"
-#include "tools/assetgen/mp3_file.h"
 
 using namespace robust;
-
-namespace {
-
-// Bytes of the MPEG-1 Layer III frame whose header starts at `p`; 0 when it is none.
-std::size_t frameBytes(const unsigned char* p) {
-  static constexpr int kKbps[16] = {0,   32,  40,  48,  56,  64,  80,  96,
-                                    112, 128, 160, 192, 224, 256, 320, 0};
-  static constexpr int kRate[4] = {44100, 48000, 32000, 0};
-  if (p[0] != 0xFF || (p[1] & 0xFE) != 0xFA) return 0;
-  const int kbps = kKbps[p[2] >> 4], rate = kRate[(p[2] >> 2) & 3];
-  if (kbps == 0 || rate == 0) return 0;
-  return static_cast<std::size_t>(144 * kbps * 1000 / rate + ((p[2] >> 1) & 1));
-}
-
-// A stereo 128 kbit/s MP3 of `seconds`: a few seconds encoded, their frames repeated (each
-// repeat starts with a frame that needs none before it). Without the encoder's info frame, so
-// its length is the decoder's own estimate, as for a file from elsewhere.
-void writeLongMp3(const fs::path& path, int seconds) {
-  const fs::path part = path.string() + ".part";
-  std::vector<float> samples(std::size_t(assetgen::kSoundRate) * 4);
-  for (std::size_t i = 0; i < samples.size(); ++i)
-    samples[i] =
-        float(0.3 * std::sin(2 * std::numbers::pi * 330 * double(i) / assetgen::kSoundRate));
-  ASSERT_EQ(assetgen::writeStereoMp3(part.string(), samples), "");
-  std::ifstream in(part, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t info = frameBytes(data);
-  ASSERT_GT(info, 0u);
-  std::size_t frames = 0;
-  for (std::size_t at = info; at + 4 <= bytes.size(); ++frames) {
-    const std::size_t n = frameBytes(data + at);
-    ASSERT_GT(n, 0u) << "a frame at " << at;
-    at += n;
-  }
-  const std::string body = bytes.substr(info);
-  const std::size_t repeats = std::size_t(seconds) * 44100 / 1152 / frames + 1;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (std::size_t i = 0; i < repeats; ++i) out << body;
-  ASSERT_TRUE(out.good());
-  fs::remove(part);
-}
-
-}  // namespace
 
 TEST(LongSound, AnHourOfCoverMusicPlaysAndTheBookGoesOn) {
   Scratch scratch;

@@ -20,6 +20,14 @@ namespace fs = std::filesystem;
 // Generous: only a run that does not end at all is taken for a hang.
 constexpr double kHang = 600;
 
+// Memory bounds are for the plain build: the address sanitizer's shadow and quarantine hold
+// about as much again.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMemoryScale = 2;
+#else
+constexpr long kMemoryScale = 1;
+#endif
+
 struct Scratch {
   fs::path path;
   Scratch() {
@@ -57,19 +65,25 @@ struct ChildRun {
   bool ended = false;
   int exitCode = -1;
   int signal = 0;
+  long peakKb = 0;
+  double seconds = 0;  // from start to end
   std::string output;
 };
 
+// `hang`: seconds after which a child still running is taken for hung (and killed).
 inline ChildRun runChild(ChildCommand command, const Scratch& scratch,
-                         const std::string& script = "") {
+                         const std::string& script = "", double hang = kHang) {
   command.output = scratch.file("run.log");
   if (!script.empty()) {
     command.input = scratch.file("script.txt");
     engine::writeTextFile(command.input, script);
   }
+  const auto start = std::chrono::steady_clock::now();
   ChildProcess child(command);
   ChildRun r;
-  r.ended = child.waitEnd(kHang);
+  r.ended = child.waitEnd(hang);
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  r.peakKb = child.peakKb();
   r.exitCode = child.exitCode();
   r.signal = child.termSignal();
   r.output = child.output();

@@ -276,3 +276,67 @@ TEST(WindowDocuments, WithoutADocumentsFolderNothingIsKeptAndNothingLandsInTheWo
       << b.output();
   EXPECT_TRUE(fs::is_empty(work)) << fs::begin(fs::directory_iterator(work))->path();
 }
+
+// The documents folder comes only from an absolute path of a folder that exists: an empty,
+// missing or relative HOME keeps nothing (and makes no folder anywhere), a relative
+// XDG_DATA_HOME is passed over for HOME.
+TEST(WindowDocuments, OnlyFromAnAbsoluteExistingHome) {
+  struct Case {
+    const char* what;
+    std::string home;      // relative to the scratch folder unless absolute; "" empty
+    std::string dataHome;  // XDG_DATA_HOME, unset when empty
+    std::string keptIn;    // where the book's folder is made, relative to the scratch folder;
+                           // empty when nothing may be kept
+  };
+  const std::vector<Case> cases = {
+      {"empty home", "", "", ""},
+      {"missing home", "/missing/home", "", ""},
+      {"relative home", "home", "", ""},
+      {"relative data home", "/home", "data", "home/.local/share/Tunevale/Tunevale App"},
+      {"absolute data home", "/home", "/data", "data/Tunevale/Tunevale App"},
+      {"home", "/home", "", "home/.local/share/Tunevale/Tunevale App"},
+  };
+  const bool rootHad = fs::exists("/.local/share/Tunevale");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch scratch;
+    const fs::path work = scratch.path / "work";
+    for (const char* made : {"work", "home", "data", "work/home", "work/data"})
+      fs::create_directories(scratch.path / made);
+    const auto before = fs::recursive_directory_iterator(scratch.path);
+    std::size_t entries = 0;
+    for (auto it = before; it != fs::recursive_directory_iterator(); ++it) ++entries;
+    // An absolute path here is taken under the scratch folder, so that nothing is made outside.
+    auto place = [&](const std::string& p) {
+      return p.empty() || p[0] != '/' ? p : scratch.path.string() + p;
+    };
+    ChildCommand command;
+    command.argv = {TUNEVALE_PROGRAM, "--silent", "--quit-at", "500"};
+    command.env = kNoDesktopLeaks;
+    command.env["HOME"] = place(c.home);
+    if (!c.dataHome.empty()) command.env["XDG_DATA_HOME"] = place(c.dataHome);
+    command.env["SDL_VIDEODRIVER"] = "offscreen";
+    command.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    if (c.dataHome.empty()) command.unset.push_back("XDG_DATA_HOME");
+    command.cwd = work.string();
+    command.output = scratch.file("book.log");
+    ChildProcess b(command);
+    ASSERT_TRUE(b.waitEnd(60)) << b.output();
+    EXPECT_EQ(b.exitCode(), 0) << b.output();
+    const bool none = b.output().find("no documents folder: nothing will be kept between runs") !=
+                      std::string::npos;
+    if (c.keptIn.empty()) {
+      EXPECT_TRUE(none) << b.output();
+      EXPECT_EQ(fs::exists("/.local/share/Tunevale"), rootHad) << "made at the root";
+      std::size_t after = 0;
+      for (auto it = fs::recursive_directory_iterator(scratch.path);
+           it != fs::recursive_directory_iterator(); ++it)
+        ++after;
+      EXPECT_EQ(after, entries + 1) << "only the log is new";
+    } else {
+      EXPECT_FALSE(none) << b.output();
+      EXPECT_TRUE(fs::is_regular_file(scratch.path / c.keptIn / "book.txt")) << b.output();
+      EXPECT_TRUE(fs::is_empty(work / "home") && fs::is_empty(work / "data"));
+    }
+  }
+}

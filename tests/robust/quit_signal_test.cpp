@@ -1,0 +1,89 @@
+// SIGTERM and SIGINT end the driver and the monkey promptly, by the signal, whatever they are
+// doing: running frames of a long wait, waiting for the next script line, or on a book whose
+// first page has a pipe for a picture.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <thread>
+
+#include "robust_support.h"
+
+using namespace robust;
+
+namespace {
+
+enum class Program { Driver, Monkey };
+
+struct SignalCase {
+  const char* name;
+  Program program;
+  bool scriptFromPipe;  // the driver waits for a line that never comes
+  bool pipePicture;     // a page-1 picture is a named pipe
+  friend void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const SignalCase kCases[] = {
+    {"driver_long_wait", Program::Driver, false, false},
+    {"driver_waiting_on_input", Program::Driver, true, false},
+    {"driver_pipe_picture", Program::Driver, false, true},
+    {"monkey", Program::Monkey, false, false},
+};
+
+// Long after an unhandled signal would have ended it, and long before the script would.
+constexpr double kPromptSeconds = 5;
+
+}  // namespace
+
+class QuitSignal : public ::testing::TestWithParam<std::tuple<SignalCase, int>> {};
+
+TEST_P(QuitSignal, EndsTheProgramByItPromptly) {
+  const auto& [c, sig] = GetParam();
+  Scratch scratch;
+  std::string resources = TUNEVALE_ASSETS;
+  if (c.pipePicture) {
+    const fs::path copy = scratch.path / "resources";
+    fs::copy(TUNEVALE_ASSETS, copy, fs::copy_options::recursive);
+    const fs::path pipe = copy / "assets/images/p1/mano_nueva.png";
+    ASSERT_TRUE(fs::remove(pipe));
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    resources = copy.string();
+  }
+  ChildCommand command;
+  command.output = scratch.file("run.log");
+  int writer = -1;
+  if (c.program == Program::Monkey) {
+    command.argv = {TUNEVALE_MONKEY, "--seed", "3", "--steps", "1000000", "--resources", resources};
+  } else {
+    command.argv = {TUNEVALE_DRIVER, "--resources", resources};
+    command.input = scratch.file("script");
+    if (c.scriptFromPipe) {
+      ASSERT_EQ(::mkfifo(command.input.c_str(), 0600), 0);
+      // Held open for writing, never written: the driver's read of its script waits.
+      writer = ::open(command.input.c_str(), O_RDWR | O_CLOEXEC);
+      ASSERT_GE(writer, 0);
+    } else {
+      ASSERT_TRUE(engine::writeTextFile(command.input, "wait 200\ndump page\nwait 86400000\n"));
+    }
+  }
+  ChildProcess child(command);
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  ASSERT_TRUE(child.running()) << "ended before the signal: " << child.output().substr(0, 2000);
+  const auto sent = std::chrono::steady_clock::now();
+  child.signal(sig);
+  const bool ended = child.waitEnd(kPromptSeconds);
+  const double took =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+  if (writer >= 0) ::close(writer);
+  ASSERT_TRUE(ended) << "still running " << kPromptSeconds << " s after the signal";
+  EXPECT_EQ(child.termSignal(), sig) << "exit code " << child.exitCode();
+  std::printf("%s: ended %.2f s after signal %d\n", c.name, took, sig);
+}
+
+INSTANTIATE_TEST_SUITE_P(Robust, QuitSignal,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(SIGTERM, SIGINT)),
+                         [](const auto& p) {
+                           return std::string(std::get<0>(p.param).name) +
+                                  (std::get<1>(p.param) == SIGTERM ? "_SIGTERM" : "_SIGINT");
+                         });
