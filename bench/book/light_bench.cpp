@@ -67,6 +67,7 @@ struct Settings {
   int width = 1024, height = 768;
   double idleSeconds = 3;
   int soundTaps = 15;
+  int stillPage = 0;  // 0: the first on which nothing moves
   bool matrix = false;
 };
 
@@ -74,7 +75,7 @@ const char* const kUsage =
     "usage: book-bench [--assets DIR] [--gap-ms MS] [--tours N] [--startup-runs N]\n"
     "                  [--only headless|window|startup] [--video DRIVER]\n"
     "                  [--renderer opengl|software] [--window-size WxH] [--idle-seconds S]\n"
-    "                  [--sound-taps N] [--matrix]\n"
+    "                  [--sound-taps N] [--still-page N] [--matrix]\n"
     "  --matrix  on X (DISPLAY): both renderers at 1024x768 and 2048x1536, 2000 and 500 ms\n"
     "            between taps, and the headless tour at both\n";
 
@@ -605,7 +606,11 @@ void windowTour(const Settings& s) {
   Figures f;
   std::vector<double> touchToSound;
   // Page 24 (its buttons swing), the first page on which nothing moves, the cover.
-  std::vector<IdleRow> idle = {{"page 24", 24}, {"", nextWritten(1)}, {"the cover", 1}};
+  std::vector<IdleRow> idle = {{"page 24", 24},
+                               s.stillPage > 0
+                                   ? IdleRow{"page " + std::to_string(s.stillPage), s.stillPage}
+                                   : IdleRow{"", nextWritten(1)},
+                               {"the cover", 1}};
   std::size_t idleAt = 0;
   std::string name;
   {
@@ -901,8 +906,8 @@ bool parse(int argc, char** argv, Settings& s, bool& help) {
       continue;
     }
     static const std::set<std::string> valued = {
-        "--assets", "--gap-ms",   "--tours",       "--startup-runs", "--only",
-        "--video",  "--renderer", "--window-size", "--idle-seconds", "--sound-taps"};
+        "--assets",   "--gap-ms",      "--tours",        "--startup-runs", "--only",      "--video",
+        "--renderer", "--window-size", "--idle-seconds", "--sound-taps",   "--still-page"};
     if (!valued.count(a)) {
       std::fprintf(stderr, "book-bench: unknown option %s\n", a.c_str());
       return false;
@@ -951,6 +956,9 @@ bool parse(int argc, char** argv, Settings& s, bool& help) {
       s.startupRuns = static_cast<int>(n);
     } else if (a == "--sound-taps") {
       s.soundTaps = static_cast<int>(n);
+    } else if (a == "--still-page") {
+      if (n < 1 || n > 58) return bad();
+      s.stillPage = static_cast<int>(n);
     }
   }
   return true;
