@@ -52,8 +52,8 @@ std::shared_ptr<Rect> script(Engine& e, std::vector<std::string>& log) {
     r->alpha = 0.5;
     at("fade");
   });
-  r->addEventListener("tap", &log, [r, &log](Event&) {
-    r->yScale = 2;
+  r->addEventListener("tap", &log, [self = r.get(), &log](Event&) {
+    self->yScale = 2;
     log.push_back("tap");
     return true;
   });
