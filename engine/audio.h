@@ -49,6 +49,9 @@ class Mixer {
   virtual bool playing(int channel) const = 0;
   virtual void update(Micros now) = 0;  // the frame's audio step
   virtual void release(Sound& sound) = 0;
+  // False while a frame's audio step still has something to do without news from the
+  // mixer's thread (a volume waiting for a fade-in to end).
+  virtual bool settled() const { return true; }
 };
 
 // Decoded sounds by file, shared by every load of the same file while it is unchanged, kept
@@ -148,6 +151,7 @@ class Audio {
 
   void update(Micros now);
   Mixer& mixer() { return *mixer_; }
+  const Mixer& mixer() const { return *mixer_; }
 
   std::function<void(const std::string&)> trace;
   // Where a refused file is told (the developer's console).

@@ -25,16 +25,19 @@ struct Affine {
   static Affine translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
   static Affine scale(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
   static Affine rotateDegrees(double deg);  // clockwise on screen (y grows down)
+  bool operator==(const Affine&) const = default;
 };
 
 struct Box {
   double left = 0, top = 0, right = 0, bottom = 0;
   double width() const { return right - left; }
   double height() const { return bottom - top; }
+  bool operator==(const Box&) const = default;
 };
 
 struct Color {
   double r = 1, g = 1, b = 1, a = 1;
+  bool operator==(const Color&) const = default;
 };
 
 class DisplayObject : public EventTarget, public std::enable_shared_from_this<DisplayObject> {

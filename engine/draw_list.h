@@ -27,6 +27,8 @@ struct DrawItem {
   bool additive = false;
   // Only this box of the content area shows the item (the clipping groups above it).
   std::optional<Box> clip;
+  // Equal items draw the same pixels while their picture keeps its pixels and texture.
+  bool operator==(const DrawItem&) const = default;
 };
 
 // Hidden objects (and whatever a hidden group holds) and fully transparent ones are left out,

@@ -117,6 +117,46 @@ void Engine::runFrame(Micros t) {
   if (backend_.render) backend_.render(*stage_);
 }
 
+namespace {
+
+// True when some object under `g` changes from frame to frame by itself.
+bool anyMoving(const Group& g) {
+  for (const auto& c : g.children()) {
+    switch (c->kind()) {
+      case DisplayObject::Kind::Sprite:
+        if (static_cast<const Sprite&>(*c).isPlaying()) return true;
+        break;
+      case DisplayObject::Kind::Emitter: {
+        const auto& e = static_cast<const Emitter&>(*c);
+        if (e.emitting() || !e.particles().empty()) return true;
+        break;
+      }
+      case DisplayObject::Kind::Video:
+        if (static_cast<const Video&>(*c).isPlaying()) return true;
+        break;
+      case DisplayObject::Kind::Group: {
+        if (const auto* area = dynamic_cast<const ScrollArea*>(c.get());
+            area && (area->sliding() || area->dragging()))
+          return true;
+        if (anyMoving(static_cast<const Group&>(*c))) return true;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<Micros> Engine::nextWork() const {
+  if (tweens_.playing() > 0 || transitions_.active() > 0 || scenes_.changing() ||
+      !physics_.empty() || !audio_.mixer().settled() || anyMoving(*stage_))
+    return now_;
+  return timers_.nextDue();
+}
+
 void Engine::advanceTo(Micros untilMicros) {
   while (frameTime(frame_ + 1) <= untilMicros) {
     ++frame_;

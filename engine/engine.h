@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -61,6 +62,12 @@ class Engine {
   // Advances the virtual clock frame by frame up to `untilMicros`.
   void advanceTo(Micros untilMicros);
   std::int64_t frameIndex() const { return frame_; }
+  // The earliest time at which a frame has anything to do besides taking input: now() while
+  // anything moves (a tween, a transition, a scene change, a playing sprite or video, an
+  // emitter, a sliding scroll area, a physics body, a channel not yet settled), else when the
+  // first timer is due; none when only input can change anything. A frame before then changes
+  // nothing, so a window may sleep until then.
+  std::optional<Micros> nextWork() const;
 
   // Input, delivered at the current time.
   // A tap within 350 ms and 30 content units of the previous one counts one more tap.

@@ -47,6 +47,7 @@ class PhysicsWorld {
 
   // The frame's step: bodies of objects that are gone go with them.
   void step(Micros now);
+  bool empty() const { return bodies_.empty(); }
 
  private:
   struct Entry {

@@ -20,9 +20,13 @@ namespace {
 bool g_open = false;
 std::atomic<double> g_longestWholeMs{kLongestWholeSoundMs};
 
+// Frames the device takes at a time: a sound started by a touch waits for the next of these
+// before it is mixed (5.8 ms at most).
+constexpr int kDeviceFrames = 256;
+
 bool tryOpen() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, kDeviceFrames) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }

@@ -62,4 +62,11 @@ std::size_t Timers::pending() const {
                                                 [](const TimerHandle& t) { return t->active(); }));
 }
 
+std::optional<Micros> Timers::nextDue() const {
+  std::optional<Micros> first;
+  for (const auto& t : timers_)
+    if (t->active() && !t->paused_ && (!first || t->due_ < *first)) first = t->due_;
+  return first;
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/clock.h"
@@ -51,6 +52,8 @@ class Timers {
   void fireDue(Micros now);
 
   std::size_t pending() const;
+  // When the earliest timer that runs is due; none when no timer runs.
+  std::optional<Micros> nextDue() const;
   void setClock(const Micros* now) { now_ = now; }
 
  private:

@@ -1,27 +1,34 @@
-// The book on pictures and sounds of the real kind: a tour of every page by taps, as a child
-// would make it, with 2 s of wall time on each page before the next tap; start-up against the
-// pure decoding of page 1; peak memory around the tour; one frame on page 50 in the window.
+// The book on pictures and sounds of the real kind, as a child meets it: a tour of every page
+// by taps, timed from the release of the tap to the first presented frame that shows the new
+// page whole; the CPU a still page and the cover take; touch to the first samples of the sound
+// a tap starts; start-up against the pure decoding of page 1.
 //
-//   book-bench [--assets DIR] [--gap-ms MS] [--tours N] [--startup-runs N]
-//              [--only headless|window|startup|frame] [--video DRIVER]
-//
-// The window runs on SDL's dummy video driver (SDL's software renderer) unless --video names
-// another: "x11" on a running X server (Xvfb too) gives SDL's OpenGL renderer.
-// Each part runs in a process of its own, so that one part's memory is not another's.
+// The window runs on SDL's dummy video driver unless --video names another: "x11" on a running
+// X server (Xvfb too) gives SDL's OpenGL renderer, and --renderer software SDL's own. --matrix
+// runs both renderers on X at 1024 x 768 and 2048 x 1536, 2 s and 0.5 s between taps, and the
+// headless tour at both. Each part runs in a process of its own, so that one part's memory is
+// not another's.
 #include <SDL.h>
+#include <SDL_mixer.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +37,7 @@
 
 #include "app/window_book.h"
 #include "book/book.h"
+#include "engine/draw_list.h"
 #include "engine/headless/headless.h"
 #include "engine/sdl/sdl_app.h"
 #include "engine/sound_file.h"
@@ -55,7 +63,21 @@ struct Settings {
   int startupRuns = 5;
   std::string only;
   std::string video = "dummy";
+  std::string renderer;  // SDL's choice when empty
+  int width = 1024, height = 768;
+  double idleSeconds = 3;
+  int soundTaps = 15;
+  int stillPage = 0;  // 0: the first on which nothing moves
+  bool matrix = false;
 };
+
+const char* const kUsage =
+    "usage: book-bench [--assets DIR] [--gap-ms MS] [--tours N] [--startup-runs N]\n"
+    "                  [--only headless|window|startup] [--video DRIVER]\n"
+    "                  [--renderer opengl|software] [--window-size WxH] [--idle-seconds S]\n"
+    "                  [--sound-taps N] [--still-page N] [--matrix]\n"
+    "  --matrix  on X (DISPLAY): both renderers at 1024x768 and 2048x1536, 2000 and 500 ms\n"
+    "            between taps, and the headless tour at both\n";
 
 const std::vector<folio::PageData>& pages() {
   static const std::vector<folio::PageData> all = book::pages();
@@ -146,21 +168,29 @@ struct Figures {
   double peakMiB = 0, endMiB = 0;
 };
 
-void printTurns(const char* backend, const Figures& f, int tours) {
+double percentile(const std::vector<double>& sorted, double q) {
+  if (sorted.empty()) return 0;
+  const auto i = static_cast<std::size_t>(std::ceil(q * static_cast<double>(sorted.size())));
+  return sorted[std::min(sorted.size() - 1, i == 0 ? 0 : i - 1)];
+}
+
+void printTurns(const std::string& row, const Figures& f) {
   std::vector<Turn> sorted = f.turns;
   std::sort(sorted.begin(), sorted.end(), [](const Turn& a, const Turn& b) { return a.ms < b.ms; });
-  const int over = static_cast<int>(std::count_if(
-      sorted.begin(), sorted.end(), [](const Turn& t) { return t.ms > 1000.0 / 60; }));
   if (sorted.empty()) {
-    std::printf("%s: no turns\n", backend);
+    std::printf("%s: no turns\n", row.c_str());
     return;
   }
+  std::vector<double> ms;
+  for (const Turn& t : sorted) ms.push_back(t.ms);
+  const int over = static_cast<int>(
+      std::count_if(ms.begin(), ms.end(), [](double v) { return v > 1000.0 / 60; }));
   const Turn& worst = sorted.back();
   std::printf(
-      "%s tour x%d: %zu turns by taps (%d jumps), turn median %.2f ms, worst %.2f ms (%d -> %d), "
-      "%d over one frame; peak RSS %.0f MiB, at the end %.0f MiB\n",
-      backend, tours, sorted.size(), f.jumps, sorted[sorted.size() / 2].ms, worst.ms, worst.from,
-      worst.to, over, f.peakMiB, f.endMiB);
+      "%s: %zu turns (%d jumps), median %.1f ms, p95 %.1f ms, worst %.1f ms (%d -> %d), %d of %zu "
+      "over a frame; peak RSS %.0f MiB, at the end %.0f MiB\n",
+      row.c_str(), sorted.size(), f.jumps, percentile(ms, 0.5), percentile(ms, 0.95), worst.ms,
+      worst.from, worst.to, over, sorted.size(), f.peakMiB, f.endMiB);
   std::printf("  slowest:");
   for (std::size_t i = 0; i < 6 && i < sorted.size(); ++i) {
     const Turn& t = sorted[sorted.size() - 1 - i];
@@ -229,7 +259,7 @@ void headlessTour(const Settings& s) {
   // As the window program sets it up.
   const engine::sdl::SdlOptions window;
   e.setMemoryBudget(window.memoryBudget);
-  e.pictures().setOutputScale(window.width / 2048.0);
+  e.pictures().setOutputScale(std::max(s.width / 2048.0, s.height / 1536.0));
   e.startDecoding(window.decodeThreads);
   folio::decodeFirstPictures(e, *pageData(1));
   folio::decodeFirstSounds(e, *pageData(1));
@@ -276,14 +306,14 @@ void headlessTour(const Settings& s) {
       const engine::Micros limit = e.now() + 5'000'000;
       while (e.now() < limit && (!shownAt || e.scenes().changing() || rt.shownPageNumber() == from))
         frame();
+      // The frame that gave the show (did) has drawn it too: that is what a window presents.
+      const double ms = msSince(t0);
       const int to = rt.shownPageNumber().value_or(0);
       if (to == from || !shownAt) {
         tourist.failed(from, *door);
         continue;
       }
-      if (!jump)
-        f.turns.push_back(
-            {from, to, std::chrono::duration<double, std::milli>(*shownAt - t0).count()});
+      if (!jump) f.turns.push_back({from, to, ms});
       settle();
     }
     f.peakMiB = statusMiB("VmHWM");
@@ -291,7 +321,10 @@ void headlessTour(const Settings& s) {
   }
   h.engine.reset();
   fs::remove_all(docs);
-  printTurns("headless", f, s.tours);
+  char row[96];
+  std::snprintf(row, sizeof row, "headless, as a %dx%d window, %.0f ms between taps", s.width,
+                s.height, s.gapMs);
+  printTurns(row, f);
 }
 
 // ---- Window -----------------------------------------------------------------------------
@@ -343,48 +376,45 @@ double pureDecodeOfPageOne(const Settings& s, int workers) {
   return msSince(t0);
 }
 
-// Start-up to page 1 shown, in ms, along the window program's own start; with `tour`, also the
-// tour and page 50, else where the start-up went.
-double windowRun(const Settings& s, bool tour) {
+// The window's options as the tour and the start-up take them.
+engine::sdl::SdlOptions windowOptions(const Settings& s, const fs::path& docs) {
   setenv("SDL_VIDEODRIVER", s.video.c_str(), 1);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (!s.renderer.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, s.renderer.c_str());
+  engine::sdl::SdlOptions o;
+  o.resources = s.assets;
+  o.documents = docs.string();
+  o.width = s.width;
+  o.height = s.height;
+  o.vsync = false;
+  return o;
+}
+
+// Start-up to page 1 shown, in ms, along the window program's own start; and where it went.
+double windowStartup(const Settings& s) {
   const fs::path docs = fs::temp_directory_path() / ("book-bench-w-" + std::to_string(getpid()));
   fs::create_directories(docs);
   pages();  // the tour's own copy, made before the clock starts
   const auto t0 = Clock::now();
-  engine::sdl::SdlOptions o;
-  o.resources = s.assets;
-  o.documents = docs.string();
-  o.vsync = false;
+  const engine::sdl::SdlOptions o = windowOptions(s, docs);
   std::optional<Clock::time_point> shownAt;
   double startupMs = 0;
-  Figures f;
-  std::vector<double> frames50;
-  Figures withDrawing, longestFrames;
   // Milliseconds from the start at which each step ended.
   std::vector<std::pair<std::string, double>> steps;
-  auto stepDone = [&](const std::string& step) {
-    if (!tour) steps.emplace_back(step, msSince(t0));
-  };
+  auto stepDone = [&](const std::string& step) { steps.emplace_back(step, msSince(t0)); };
   bool building = false, drawnFirst = false;
   {
     app::WindowBook book;
     app::StartHooks hooks;
     hooks.step = [&](const char* step) { stepDone(step); };
-    Clock::time_point frameStart = Clock::now();
-    std::vector<double>* frameLog = nullptr;
-    std::vector<double>* drawLog = nullptr;
     hooks.backend = [&](engine::Backend& b) {
       b.render = [&, inner = b.render](const engine::Group& stage) {
-        const auto drawStart = Clock::now();
         if (building && !drawnFirst) stepDone("page 1 built");
         inner(stage);
         if (building && !drawnFirst) {
           drawnFirst = true;
           stepDone("first frame drawn");
         }
-        if (frameLog) frameLog->push_back(msSince(frameStart));
-        if (drawLog) drawLog->push_back(msSince(drawStart));
       };
     };
     hooks.engine = [&](engine::Engine& e) {
@@ -398,122 +428,412 @@ double windowRun(const Settings& s, bool tour) {
       std::fprintf(stderr, "book-bench: no window: %s\n", book.error().c_str());
       std::exit(1);
     }
-    engine::sdl::SdlApp& window = book.window();
-    if (tour) {
-      SDL_RendererInfo info;
-      if (SDL_GetRendererInfo(SDL_GetRenderer(window.window()), &info) == 0)
-        std::printf("window on SDL's %s video driver, %s renderer\n", SDL_GetCurrentVideoDriver(),
-                    info.name);
+    engine::Engine& e = book.engine();
+    folio::Runtime& rt = book.runtime();
+    book.window().run(e, [&] {
+      if (shownAt && rt.shownPageNumber() == 1 && !e.scenes().changing()) {
+        startupMs = std::chrono::duration<double, std::milli>(*shownAt - t0).count();
+        steps.emplace_back("shown", startupMs);
+        return false;
+      }
+      return true;
+    });
+  }
+  fs::remove_all(docs);
+  std::printf("window start-up, ms from the start at the end of each step:");
+  for (const auto& [step, ms] : steps) std::printf(" %s %.0f;", step.c_str(), ms);
+  std::printf("\n");
+  return startupMs;
+}
+
+// Taps the window as a finger does, from a thread of its own (SDL's queue takes events from
+// any thread): the window meets them between its frames, or asleep, as it meets a child's.
+class Finger {
+ public:
+  Finger() : thread_([this] { loop(); }) {}
+  ~Finger() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
     }
+    wake_.notify_all();
+    thread_.join();
+  }
+  // Presses and releases window point (x, y) `taps` times from `at` on, 60 ms apart; with no
+  // taps, only wakes the window then.
+  void tapAt(Clock::time_point at, int x, int y, int taps) {
+    std::lock_guard lock(mutex_);
+    plan_ = Plan{at, x, y, taps};
+    released_.reset();
+    wake_.notify_all();
+  }
+  // When the last release went in, once it has.
+  std::optional<Clock::time_point> released() {
+    std::lock_guard lock(mutex_);
+    return released_;
+  }
+
+ private:
+  struct Plan {
+    Clock::time_point at;
+    int x = 0, y = 0, taps = 0;
+  };
+  static void push(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type != SDL_USEREVENT) {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  }
+  void loop() {
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+      if (!plan_) {
+        wake_.wait(lock);
+        continue;
+      }
+      if (wake_.wait_until(lock, plan_->at) != std::cv_status::timeout) continue;
+      const Plan p = *plan_;
+      plan_.reset();
+      lock.unlock();
+      if (p.taps == 0) push(SDL_USEREVENT, 0, 0);
+      for (int i = 0; i < p.taps; ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        push(SDL_MOUSEBUTTONDOWN, p.x, p.y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (i + 1 == p.taps) {
+          // Told before the window can take it, and before the next plan is made.
+          std::lock_guard told(mutex_);
+          released_ = Clock::now();
+        }
+        push(SDL_MOUSEBUTTONUP, p.x, p.y);
+      }
+      lock.lock();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::optional<Plan> plan_;
+  std::optional<Clock::time_point> released_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+// CPU seconds of the process and of the calling thread.
+std::pair<double, double> cpuSeconds() {
+  auto secs = [](int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  };
+  return {secs(RUSAGE_SELF), secs(RUSAGE_THREAD)};
+}
+
+// A button of a page whose tap starts a sound at once and leads nowhere.
+std::optional<std::pair<int, Door>> soundButton() {
+  std::vector<const folio::PageData*> order;
+  if (const auto* p = pageData(24)) order.push_back(p);
+  for (const auto& p : pages()) order.push_back(&p);
+  for (const folio::PageData* page : order) {
+    for (const auto& l : page->layers) {
+      const auto* b = std::get_if<folio::ButtonLayer>(&l.data);
+      if (!b || b->variant != folio::ButtonLayer::Variant::Binding || b->taps != 1) continue;
+      bool sounds = false, leaves = false;
+      for (const auto& e : page->events) {
+        if (e.name != l.name) continue;
+        for (const auto& a : e.actions) {
+          if (const auto* pa = std::get_if<folio::PlayAudio>(&a); pa && pa->delayMs == 0)
+            sounds = true;
+          if (std::holds_alternative<folio::GotoPage>(a)) leaves = true;
+        }
+      }
+      if (sounds && !leaves) return std::pair{page->number, Door{b->object, 1, 0}};
+    }
+  }
+  return std::nullopt;
+}
+
+// Times at which the mixer finished a mix, written on its thread.
+struct MixLog {
+  static constexpr std::size_t kSize = 4096;
+  std::array<std::atomic<std::int64_t>, kSize> at{};
+  std::atomic<std::size_t> count{0};
+  static std::int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+  }
+  static void SDLCALL postMix(void* self, Uint8*, int) {
+    auto* log = static_cast<MixLog*>(self);
+    const std::size_t i = log->count.load(std::memory_order_relaxed);
+    log->at[i % kSize].store(nowNs(), std::memory_order_relaxed);
+    log->count.store(i + 1, std::memory_order_release);
+  }
+  // The first mix that ended after t, in ns since the clock's epoch; 0 when none has yet.
+  std::int64_t firstAfter(std::int64_t t) const {
+    const std::size_t n = count.load(std::memory_order_acquire);
+    for (std::size_t i = n > kSize ? n - kSize : 0; i < n; ++i)
+      if (const std::int64_t v = at[i % kSize].load(std::memory_order_relaxed); v > t) return v;
+    return 0;
+  }
+};
+
+// CPU time per wall second on a page left alone.
+struct IdleRow {
+  std::string what;
+  int page = 0;
+  double cpu = 0, mainCpu = 0, seconds = 0;  // % of a core
+  std::uint64_t presents = 0;
+};
+
+// The next written page after `page` but the cover and page 24; 0 after the last.
+int nextWritten(int page) {
+  for (const auto& p : pages())
+    if (p.number > page && p.number != 1 && p.number != 24 && !p.layers.empty()) return p.number;
+  return 0;
+}
+
+// The tour in the window, then CPU on still pages and on the cover, then touch to sound.
+void windowTour(const Settings& s) {
+  const fs::path docs = fs::temp_directory_path() / ("book-bench-w-" + std::to_string(getpid()));
+  fs::create_directories(docs);
+  const engine::sdl::SdlOptions o = windowOptions(s, docs);
+  std::optional<Clock::time_point> shownAt;
+  std::optional<std::int64_t> playedAt;  // ns, of the last sound started
+  Figures f;
+  std::vector<double> touchToSound;
+  // Page 24 (its buttons swing), the first page on which nothing moves, the cover.
+  std::vector<IdleRow> idle = {{"page 24", 24},
+                               s.stillPage > 0
+                                   ? IdleRow{"page " + std::to_string(s.stillPage), s.stillPage}
+                                   : IdleRow{"", nextWritten(1)},
+                               {"the cover", 1}};
+  std::size_t idleAt = 0;
+  std::string name;
+  {
+    app::WindowBook book;
+    app::StartHooks hooks;
+    hooks.engine = [&](engine::Engine& e) {
+      e.trace = [&](const std::string& line) {
+        if (line.find(" show-did") != std::string::npos) shownAt = Clock::now();
+        if (line.rfind("audio play ", 0) == 0) playedAt = MixLog::nowNs();
+      };
+    };
+    if (!book.start(o, hooks)) {
+      std::fprintf(stderr, "book-bench: no window: %s\n", book.error().c_str());
+      std::exit(1);
+    }
+    engine::sdl::SdlApp& window = book.window();
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(SDL_GetRenderer(window.window()), &info);
+    char row[160];
+    std::snprintf(row, sizeof row, "window on %s, %s renderer, %dx%d, %.0f ms between taps",
+                  SDL_GetCurrentVideoDriver(), info.name, s.width, s.height, s.gapMs);
+    name = row;
+    static MixLog mixes;
+    Mix_SetPostMix(MixLog::postMix, &mixes);
     engine::Engine& e = book.engine();
     folio::Runtime& rt = book.runtime();
     Tourist tourist(s.tours);
+    Finger finger;
     auto lib = rt.modules.require<folio::ActionLibrary>("commands/folio/actionCommand");
-    enum class Phase { Start, Settle, Turning, Page50, Done } phase = Phase::Start;
-    Clock::time_point phaseAt = Clock::now();
-    int from = 0;
+    enum class Phase { Start, Planned, Turning, Idle, Sound, Done } phase = Phase::Start;
+    Clock::time_point phaseAt = Clock::now(), planAt;
+    int from = 0, to = 0, soundTapsLeft = 0;
+    bool tapPending = false, firstSoundTap = true;
     std::optional<Door> door;
     bool jump = false;
-    Clock::time_point tappedAt;
-    std::vector<double> turnFrames, turnDraws;
+    // The turn's end: the first present at or after the show (did), or the last one before it
+    // when the show (did) changed nothing on the screen.
+    std::optional<Clock::time_point> lastPresent, turnEnd;
+    bool presentedSinceShow = false;
+    std::pair<double, double> cpuAt;
+    std::uint64_t presentsAt = 0;
+    auto windowPoint = [&](double cx, double cy) {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window.window(), &w, &h);
+      return std::pair{static_cast<int>(cx * w / 2048), static_cast<int>(cy * h / 1536)};
+    };
+    // Every picture of the stage drawn, none waiting for its texture.
+    auto whole = [&] {
+      for (const engine::DrawItem& i : engine::drawList(e.stage()))
+        if (i.picture && !i.picture->texture) return false;
+      return true;
+    };
+    window.presented = [&] {
+      if (phase != Phase::Turning || !whole()) return;
+      lastPresent = Clock::now();
+      if (shownAt && !turnEnd) turnEnd = lastPresent;
+      presentedSinceShow = shownAt.has_value();
+    };
+    auto plan = [&] {
+      from = rt.shownPageNumber().value_or(0);
+      door = tourist.next(from, &jump);
+      planAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                  std::chrono::duration<double, std::milli>(s.gapMs));
+      if (!door) return false;
+      shownAt.reset();
+      turnEnd.reset();
+      lastPresent.reset();
+      presentedSinceShow = false;
+      if (jump) {
+        finger.tapAt(planAt, 0, 0, 0);  // wakes the window for the jump
+      } else if (auto at = tapPoint(rt, *door)) {
+        const auto [x, y] = windowPoint(at->first, at->second);
+        finger.tapAt(planAt, x, y, door->taps);
+      }
+      phase = Phase::Planned;
+      return true;
+    };
+    auto settled = [&](int page) {
+      return rt.shownPageNumber() == page && !e.scenes().changing() && !e.pictures().loading();
+    };
     window.run(e, [&] {
-      frameStart = Clock::now();
+      const double inPhase = msSince(phaseAt);
       switch (phase) {
         case Phase::Start:
           if (shownAt && rt.shownPageNumber() == 1 && !e.scenes().changing()) {
-            startupMs = std::chrono::duration<double, std::milli>(*shownAt - t0).count();
-            steps.emplace_back("shown", startupMs);
-            if (!tour) return false;
-            if (s.only == "frame") {
-              lib->gotoPage(50, "", 0, 0);
-              phase = Phase::Page50;
-              phaseAt = Clock::now();
-              return true;
-            }
-            phase = Phase::Settle;
-            phaseAt = Clock::now();
             resetPeak();
+            plan();
           }
           return true;
-        case Phase::Settle: {
-          if (msSince(phaseAt) < s.gapMs) return true;
-          from = rt.shownPageNumber().value_or(0);
-          door = tourist.next(from, &jump);
-          if (!door) {
-            f.peakMiB = statusMiB("VmHWM");
-            f.endMiB = statusMiB("VmRSS");
-            lib->gotoPage(50, "", 0, 0);
-            phase = Phase::Page50;
-            phaseAt = Clock::now();
-            return true;
-          }
-          shownAt.reset();
-          turnFrames.clear();
-          turnDraws.clear();
-          frameLog = &turnFrames;
-          drawLog = &turnDraws;
-          tappedAt = Clock::now();
-          if (jump) {
+        case Phase::Planned:
+          if (jump && Clock::now() >= planAt) {
             ++f.jumps;
             lib->gotoPage(door->target, "", 0, 0);
-          } else if (auto at = tapPoint(rt, *door)) {
-            // A series of taps comes within a frame here; the book counts them by time.
-            for (int i = 0; i < door->taps; ++i) e.tap(at->first, at->second);
           }
-          phase = Phase::Turning;
+          if ((jump && Clock::now() >= planAt) || (!jump && finger.released())) {
+            phase = Phase::Turning;
+            phaseAt = Clock::now();
+          } else if (Clock::now() > planAt + std::chrono::seconds(2)) {
+            tourist.failed(from, *door);  // nothing to tap
+            plan();
+          }
           return true;
-        }
         case Phase::Turning: {
           const bool arrived = shownAt && !e.scenes().changing() && rt.shownPageNumber() != from;
-          if (!arrived && msSince(tappedAt) < 5000) return true;
-          frameLog = nullptr;
-          drawLog = nullptr;
-          if (arrived && !jump) {
-            // The main thread's work from the tap to the frame that showed the page, without
-            // and with drawing the frames (the software renderer's own, page by page).
-            double busy = 0, drawing = 0, longest = 0;
-            for (double ms : turnFrames) busy += ms;
-            for (double ms : turnDraws) drawing += ms;
-            for (double ms : turnFrames) longest = std::max(longest, ms);
-            f.turns.push_back({from, rt.shownPageNumber().value_or(0), busy - drawing});
-            withDrawing.turns.push_back({from, rt.shownPageNumber().value_or(0), busy});
-            longestFrames.turns.push_back({from, rt.shownPageNumber().value_or(0), longest});
+          if (arrived && !turnEnd && !presentedSinceShow && lastPresent && *lastPresent < *shownAt)
+            turnEnd = lastPresent;
+          if (!(arrived && turnEnd) && inPhase < 5000) return true;
+          if (arrived && turnEnd && !jump) {
+            to = rt.shownPageNumber().value_or(0);
+            const auto released = finger.released();
+            f.turns.push_back(
+                {from, to,
+                 std::chrono::duration<double, std::milli>(*turnEnd - *released).count()});
           }
           if (!arrived) tourist.failed(from, *door);
-          phase = Phase::Settle;
+          if (plan()) return true;
+          f.peakMiB = statusMiB("VmHWM");
+          f.endMiB = statusMiB("VmRSS");
+          lib->gotoPage(idle[0].page, "", 0, 0);
+          phase = Phase::Idle;
           phaseAt = Clock::now();
           return true;
         }
-        case Phase::Page50:
-          if (msSince(phaseAt) < s.gapMs) return true;
-          if (!frameLog) frameLog = &frames50;
-          if (frames50.size() < 120) return true;
-          frameLog = nullptr;
-          phase = Phase::Done;
-          return false;
+        case Phase::Idle: {
+          IdleRow& r = idle[idleAt];
+          // A while after everything of the page is in, then the measure.
+          if (!settled(r.page) || inPhase < 1500) {
+            if (!settled(r.page)) phaseAt = Clock::now();
+            presentsAt = 0;
+            return true;
+          }
+          if (r.what.empty()) {
+            // Looking for a page on which nothing moves once it is shown.
+            if (const auto w = e.nextWork(); w && *w <= e.now()) {
+              r.page = nextWritten(r.page);
+              if (r.page == 0) idle.erase(idle.begin() + static_cast<long>(idleAt));
+              lib->gotoPage(idle[idleAt].page, "", 0, 0);
+              phaseAt = Clock::now();
+              return true;
+            }
+            r.what = "page " + std::to_string(r.page) + " (nothing moves)";
+          }
+          if (presentsAt == 0) {
+            cpuAt = cpuSeconds();
+            presentsAt = window.presents() + 1;
+            phaseAt = Clock::now() - std::chrono::milliseconds(1500);
+            return true;
+          }
+          if (inPhase < 1500 + s.idleSeconds * 1000) return true;
+          const auto [all, main] = cpuSeconds();
+          const double wall = (inPhase - 1500) / 1000;
+          r.cpu = 100 * (all - cpuAt.first) / wall;
+          r.mainCpu = 100 * (main - cpuAt.second) / wall;
+          r.presents = window.presents() + 1 - presentsAt;
+          r.seconds = wall;
+          phaseAt = Clock::now();
+          if (++idleAt < idle.size()) {
+            lib->gotoPage(idle[idleAt].page, "", 0, 0);
+            return true;
+          }
+          const auto button = soundButton();
+          if (!button) return false;
+          lib->gotoPage(button->first, "", 0, 0);
+          door = button->second;
+          to = button->first;
+          soundTapsLeft = s.soundTaps + 1;  // the first decodes the sound
+          phase = Phase::Sound;
+          return true;
+        }
+        case Phase::Sound: {
+          if (!settled(to) || inPhase < 500) return true;
+          if (tapPending) {
+            // The first sound started after the release, and the first mix that ended after it.
+            bool done = inPhase > 3500;
+            const auto released = finger.released();
+            if (released && playedAt) {
+              const std::int64_t rel =
+                  std::chrono::duration_cast<std::chrono::nanoseconds>(released->time_since_epoch())
+                      .count();
+              const std::int64_t mixed = *playedAt >= rel ? mixes.firstAfter(*playedAt) : 0;
+              if (mixed != 0) {
+                if (!firstSoundTap) touchToSound.push_back(static_cast<double>(mixed - rel) / 1e6);
+                done = true;
+              }
+            }
+            if (!done) return true;
+            tapPending = false;
+            firstSoundTap = false;  // it decoded the sound
+          }
+          if (soundTapsLeft-- <= 0) return false;
+          auto at = tapPoint(rt, *door);
+          if (!at) return false;
+          const auto [x, y] = windowPoint(at->first, at->second);
+          // Taps well apart, each at another point of the frame.
+          finger.tapAt(Clock::now() + std::chrono::milliseconds(400 + std::rand() % 97), x, y, 1);
+          playedAt.reset();
+          tapPending = true;
+          phaseAt = Clock::now() - std::chrono::milliseconds(500);
+          return true;
+        }
         case Phase::Done:
           return false;
       }
       return false;
     });
+    Mix_SetPostMix(nullptr, nullptr);
   }
   fs::remove_all(docs);
-  if (!tour) {
-    std::printf("window start-up, ms from the start at the end of each step:");
-    for (const auto& [step, ms] : steps) std::printf(" %s %.0f;", step.c_str(), ms);
-    std::printf("\n");
-    return startupMs;
-  }
-  printTurns("window (turn without drawing)", f, s.tours);
-  withDrawing.peakMiB = longestFrames.peakMiB = f.peakMiB;
-  withDrawing.endMiB = longestFrames.endMiB = f.endMiB;
-  printTurns("window (turn with drawing)", withDrawing, s.tours);
-  printTurns("window (longest frame of a turn)", longestFrames, s.tours);
-  std::sort(frames50.begin(), frames50.end());
-  if (!frames50.empty())
-    std::printf("window frame on page 50: main thread median %.2f ms, worst %.2f ms (%zu frames)\n",
-                frames50[frames50.size() / 2], frames50.back(), frames50.size());
-  return startupMs;
+  printTurns(name, f);
+  for (const IdleRow& r : idle)
+    std::printf(
+        "  idle CPU on %s: %.1f %% of a core (main thread %.1f %%), %llu frames presented in "
+        "%.1f s\n",
+        r.what.c_str(), r.cpu, r.mainCpu, static_cast<unsigned long long>(r.presents), r.seconds);
+  std::sort(touchToSound.begin(), touchToSound.end());
+  if (!touchToSound.empty())
+    std::printf(
+        "  touch to first samples mixed (release to the end of the first mix of its sound): median "
+        "%.1f ms, p95 %.1f ms, best %.1f ms (%zu taps)\n",
+        percentile(touchToSound, 0.5), percentile(touchToSound, 0.95), touchToSound.front(),
+        touchToSound.size());
+  else
+    std::printf("  touch to first samples mixed: no sound started by a tap\n");
 }
 
 // A value computed in a process of its own.
@@ -544,7 +864,7 @@ void startup(const Settings& s) {
   std::vector<double> decodes, ups;
   for (int i = 0; i < std::max(1, s.startupRuns); ++i) {
     decodes.push_back(inChildValue([&] { return pureDecodeOfPageOne(s, o.decodeThreads); }));
-    ups.push_back(inChildValue([&] { return windowRun(s, false); }));
+    ups.push_back(inChildValue([&] { return windowStartup(s); }));
   }
   std::sort(decodes.begin(), decodes.end());
   std::sort(ups.begin(), ups.end());
@@ -568,30 +888,128 @@ void inChild(const std::function<void()>& fn) {
   waitpid(pid, &status, 0);
 }
 
+// False with a message when the options are not understood.
+bool parse(int argc, char** argv, Settings& s, bool& help) {
+  auto number = [](const std::string& v, double& out) {
+    char* end = nullptr;
+    out = std::strtod(v.c_str(), &end);
+    return !v.empty() && end && *end == '\0' && std::isfinite(out);
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      help = true;
+      return true;
+    }
+    if (a == "--matrix") {
+      s.matrix = true;
+      continue;
+    }
+    static const std::set<std::string> valued = {
+        "--assets",   "--gap-ms",      "--tours",        "--startup-runs", "--only",      "--video",
+        "--renderer", "--window-size", "--idle-seconds", "--sound-taps",   "--still-page"};
+    if (!valued.count(a)) {
+      std::fprintf(stderr, "book-bench: unknown option %s\n", a.c_str());
+      return false;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "book-bench: %s needs a value\n", a.c_str());
+      return false;
+    }
+    const std::string v = argv[++i];
+    double n = 0;
+    const bool isNumber = number(v, n);
+    auto bad = [&] {
+      std::fprintf(stderr, "book-bench: %s %s: not a value it takes\n", a.c_str(), v.c_str());
+      return false;
+    };
+    if (a == "--assets") {
+      s.assets = v;
+    } else if (a == "--video") {
+      s.video = v;
+    } else if (a == "--only") {
+      if (v != "headless" && v != "window" && v != "startup") return bad();
+      s.only = v;
+    } else if (a == "--renderer") {
+      if (v != "opengl" && v != "software") return bad();
+      s.renderer = v;
+    } else if (a == "--window-size") {
+      int w = 0, h = 0;
+      char extra = 0;
+      if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 64 || h < 48 || w > 8192 ||
+          h > 8192)
+        return bad();
+      s.width = w;
+      s.height = h;
+    } else if (!isNumber || n < 0) {
+      return bad();
+    } else if (a == "--gap-ms") {
+      s.gapMs = n;
+    } else if (a == "--idle-seconds") {
+      if (n <= 0) return bad();
+      s.idleSeconds = n;
+    } else if (n != std::floor(n) || n > 1e6) {
+      return bad();
+    } else if (a == "--tours") {
+      s.tours = std::max(1, static_cast<int>(n));
+    } else if (a == "--startup-runs") {
+      s.startupRuns = static_cast<int>(n);
+    } else if (a == "--sound-taps") {
+      s.soundTaps = static_cast<int>(n);
+    } else if (a == "--still-page") {
+      if (n < 1 || n > 58) return bad();
+      s.stillPage = static_cast<int>(n);
+    }
+  }
+  return true;
+}
+
+void run(const Settings& s) {
+  std::printf("book-bench on %s, %.0f ms between taps\n", s.assets.c_str(), s.gapMs);
+  std::fflush(stdout);
+  if (s.only.empty() || s.only == "startup") startup(s);
+  if (s.only.empty() || s.only == "headless") inChild([&] { headlessTour(s); });
+  if (s.only.empty() || s.only == "window") inChild([&] { windowTour(s); });
+}
+
+// Every window row on X and the headless rows, one process each; the sizes and gaps alternate
+// so that the machine's noise falls on all of them alike.
+void matrix(Settings s) {
+  if (!std::getenv("DISPLAY")) {
+    std::fprintf(stderr,
+                 "book-bench: --matrix runs on X: set DISPLAY (Xvfb :1 -screen 0 "
+                 "2048x1536x24 gives one)\n");
+    std::exit(1);
+  }
+  s.video = "x11";
+  for (double gap : {2000.0, 500.0}) {
+    s.gapMs = gap;
+    s.width = 1024;
+    s.height = 768;
+    inChild([&] { headlessTour(s); });
+    for (const char* renderer : {"opengl", "software"}) {
+      for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{2048, 1536}}) {
+        s.renderer = renderer;
+        s.width = w;
+        s.height = h;
+        inChild([&] { windowTour(s); });
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Settings s;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string a = argv[i], v = argv[i + 1];
-    if (a == "--assets")
-      s.assets = v;
-    else if (a == "--gap-ms")
-      s.gapMs = std::stod(v);
-    else if (a == "--tours")
-      s.tours = std::stoi(v);
-    else if (a == "--startup-runs")
-      s.startupRuns = std::stoi(v);
-    else if (a == "--only")
-      s.only = v;
-    else if (a == "--video")
-      s.video = v;
-    else {
-      std::fprintf(stderr,
-                   "usage: book-bench [--assets DIR] [--gap-ms MS] [--tours N] [--startup-runs N] "
-                   "[--only headless|window|startup|frame] [--video DRIVER]\n");
-      return 2;
-    }
+  bool help = false;
+  if (!parse(argc, argv, s, help)) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
   if (!fs::is_directory(s.assets + "/assets/images")) {
     std::fprintf(stderr,
@@ -600,10 +1018,9 @@ int main(int argc, char** argv) {
                  s.assets.c_str());
     return 1;
   }
-  std::printf("book-bench on %s, %.0f ms between taps\n", s.assets.c_str(), s.gapMs);
-  if (s.only.empty() || s.only == "startup") startup(s);
-  if (s.only.empty() || s.only == "headless") inChild([&] { headlessTour(s); });
-  if (s.only.empty() || s.only == "window" || s.only == "frame")
-    inChild([&] { windowRun(s, true); });
+  if (s.matrix)
+    matrix(s);
+  else
+    run(s);
   return 0;
 }

@@ -159,12 +159,7 @@ Backend SdlApp::backend() {
   b.system = std::move(system);
   // The renderer of the moment: the window may open after the engine is made, and a device
   // reset makes a new one.
-  b.render = [this](const Group& stage) {
-    if (!renderer_) return;
-    renderer_->draw(stage);
-    alerts_->draw(sdlRenderer_);
-    renderer_->present();
-  };
+  b.render = [this](const Group& stage) { render(stage); };
   return b;
 }
 
@@ -184,6 +179,32 @@ void SdlApp::toggleFullscreen() {
   // Back to the window's last size (as it opened, when it opened full screen): without a window
   // manager to keep it, nothing else does.
   if (full) SDL_SetWindowSize(window_, options_.width, options_.height);
+  redraw_ = true;
+}
+
+void SdlApp::render(const Group& stage) {
+  if (!renderer_) return;
+  std::vector<DrawItem> items = drawList(stage);
+  auto textureOf = [](const DrawItem& i) -> const void* {
+    return i.picture ? i.picture->texture.get() : nullptr;
+  };
+  bool same = !redraw_ && !alerts_->open() && !alertShown_ && items == shown_;
+  for (std::size_t i = 0; same && i < items.size(); ++i)
+    same = textureOf(items[i]) == shownTextures_[i];
+  if (same) {
+    renderer_->collect();
+    return;
+  }
+  renderer_->draw(stage);
+  alerts_->draw(sdlRenderer_);
+  renderer_->present();
+  ++presents_;
+  redraw_ = false;
+  alertShown_ = alerts_->open();
+  shownTextures_.clear();
+  for (const DrawItem& i : items) shownTextures_.push_back(textureOf(i));
+  shown_ = std::move(items);
+  if (presented) presented();
 }
 
 bool SdlApp::windowToContent(int wx, int wy, double& cx, double& cy) const {
@@ -275,13 +296,19 @@ bool SdlApp::handleEvents(Engine& engine) {
         }
         break;
       case SDL_RENDER_DEVICE_RESET:
-        // Every texture is gone: a new renderer object uploads the pictures again.
-        renderer_ = std::make_shared<SdlRenderer>(sdlRenderer_, options_.smooth);
-        renderer_->console = console_;
-        renderer_->dropPixelsAfterUpload = true;
+      case SDL_RENDER_TARGETS_RESET:
+        if (e.type == SDL_RENDER_DEVICE_RESET) {
+          // Every texture is gone: a new renderer object uploads the pictures again.
+          renderer_ = std::make_shared<SdlRenderer>(sdlRenderer_, options_.smooth);
+          renderer_->console = console_;
+          renderer_->dropPixelsAfterUpload = true;
+        }
+        redraw_ = true;
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitPictures(engine);
+        // Shown, exposed, resized: what the window showed may be gone.
+        redraw_ = true;
         break;
       default:
         break;
@@ -352,8 +379,35 @@ bool SdlApp::uploadOne(Engine& engine) {
   return false;
 }
 
+namespace {
+
+// The first frame k whose time frameTime(k) is t or later.
+std::int64_t frameAtOrAfter(Micros t) {
+  if (t <= 0) return 0;
+  auto k = static_cast<std::int64_t>(static_cast<double>(t) * 60 / 1e6);
+  while (k > 0 && frameTime(k - 1) >= t) --k;
+  while (frameTime(k) < t) ++k;
+  return k;
+}
+
+// Input that a frame should take at once: anything but pointer motion, which waits for the
+// frame's tick so that a drag runs no more frames than a tween.
+bool urgentInput() {
+  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_MOUSEMOTION - 1) ||
+         SDL_HasEvents(SDL_MOUSEMOTION + 1, SDL_FINGERMOTION - 1) ||
+         SDL_HasEvents(SDL_FINGERMOTION + 1, SDL_POLLSENTINEL - 1) ||
+         SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT);
+}
+
+Uint32 millisUntil(Micros from, Micros to) {
+  return to > from ? static_cast<Uint32>((to - from + 999) / 1000) : 0;
+}
+
+}  // namespace
+
 void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
   attach(engine);
+  redraw_ = true;
   const double perMicro = 1e6 / static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 start = SDL_GetPerformanceCounter();
   const Micros base = engine.now();
@@ -364,18 +418,33 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
   // Frame k is due at origin + frameTime(k), as on the virtual clock.
   Micros origin = base;
   std::int64_t k = 0;
+  Micros lastFrame = base - frameTime(1);
   for (;;) {
     const Micros due = origin + frameTime(k);
     const Micros now = clock();
     if (now < due) {
-      SDL_Delay(static_cast<Uint32>((due - now + 999) / 1000));
-      continue;
+      if (options_.fixedStep) {
+        SDL_Delay(millisUntil(now, due));
+        continue;
+      }
+      if (!SDL_WaitEventTimeout(nullptr, static_cast<int>(millisUntil(now, due)))) continue;
+      if (!urgentInput()) {
+        // Motion alone: at the frame rate at most.
+        const Micros soonest = std::min(due, lastFrame + frameTime(1));
+        if (clock() < soonest) SDL_Delay(millisUntil(clock(), soonest));
+      }
+      // This frame now; the ones after it follow from here.
+      origin = clock();
+      k = 0;
     }
     const Uint64 frameStart = SDL_GetPerformanceCounter();
+    lastFrame = clock();
     if (!handleEvents(engine)) break;
     if (keepGoing && !keepGoing()) break;
     if (system_)
       system_->deliverAlerts([&engine](const std::function<void()>& fn) { engine.guard(fn); });
+    // Pictures that workers still decode are uploaded on the frames that follow.
+    const bool decoding = engine.pictures().loading();
     uploadSome(engine, frameStart);
     if (options_.fixedStep)
       engine.runFrame(base + frameTime(k + 1));
@@ -387,6 +456,17 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
       origin = clock();
       k = 0;
     }
+    if (decoding || !uploads_.empty()) continue;
+    // Nothing moves: the frames before the next timer would change nothing. The loop sleeps
+    // until the frame that has it, or until input.
+    const std::optional<Micros> work = engine.nextWork();
+    if (work && *work <= engine.now()) continue;
+    const Micros wake = std::min(work.value_or(engine.now() + kLongestSleep),
+                                 (options_.fixedStep ? engine.now() : clock()) + kLongestSleep);
+    // With fixedStep, frame k runs at base + frameTime(k + 1).
+    const std::int64_t frame =
+        options_.fixedStep ? frameAtOrAfter(wake - base) - 1 : frameAtOrAfter(wake - origin);
+    k = std::max(k, frame);
   }
   engine.pictures().setWhileWaiting(nullptr);
   uploads_.clear();

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/draw_list.h"
 #include "engine/engine.h"
 
 namespace engine::sdl {
@@ -79,7 +81,12 @@ class SdlApp {
 
   // Frames at 60 a second on the real clock, until the window is closed, an exit is requested
   // or keepGoing() says no. Console lines go to engine.print while it runs.
+  // A frame that would show what the window shows already draws nothing, and while nothing
+  // moves the loop sleeps until the next timer or input (keepGoing() is asked at least every
+  // kLongestSleep then). A press, a release or a key runs a frame at once rather than at the
+  // next tick (with fixedStep, at the next tick).
   void run(Engine& engine, std::function<bool()> keepGoing = {});
+  static constexpr Micros kLongestSleep = 100'000;
 
   // Sets the engine's pictures and sounds up as this window wants them (budget, size, decoding
   // workers); run() does it when it has not been done. Before the book loads, so that its first
@@ -94,6 +101,9 @@ class SdlApp {
   SDL_Window* window() const { return window_; }
   bool silent() const { return silent_; }
   Folders folders() const { return folders_; }
+  // Frames presented so far; presented() is called after each.
+  std::uint64_t presents() const { return presents_; }
+  std::function<void()> presented;
 
  private:
   // Who pressed: a finger (touch device, finger) or the mouse (SDL_MOUSE_TOUCHID, 0).
@@ -119,6 +129,8 @@ class SdlApp {
   void uploadSome(Engine& engine, std::uint64_t frameStart);
   // Uploads the next of them; false when none is left.
   bool uploadOne(Engine& engine);
+  // Draws and presents the stage unless the window shows it already.
+  void render(const Group& stage);
   void say(const std::string& text);
 
   SdlOptions options_;
@@ -137,6 +149,13 @@ class SdlApp {
   std::map<Pointer, Press> presses_;
   std::deque<PictureHandle> uploads_;
   Engine* prepared_ = nullptr;
+  // What the last presented frame showed: its items and their pictures' textures. Anything
+  // else that changes the window (its size, exposure, a new renderer, an alert) sets redraw_.
+  std::vector<DrawItem> shown_;
+  std::vector<const void*> shownTextures_;
+  bool redraw_ = true;
+  bool alertShown_ = false;
+  std::uint64_t presents_ = 0;
 };
 
 }  // namespace engine::sdl

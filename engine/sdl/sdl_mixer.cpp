@@ -1,10 +1,12 @@
 #include "engine/sdl/sdl_mixer.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/sound_file.h"
@@ -16,10 +18,23 @@ namespace {
 // Filled on the mixer's thread (or inside a halt), emptied in update().
 std::mutex g_finishedMutex;
 std::vector<int> g_finished;
+// The thread whose frames read the notices: it needs no wake-up for its own halts.
+std::thread::id g_mainThread;
+
+// Wakes the frame loop for the notice (SDL_PushEvent may be called from any thread).
+void wakeFrames() {
+  if (std::this_thread::get_id() == g_mainThread || !SDL_WasInit(SDL_INIT_EVENTS)) return;
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+}
 
 void SDLCALL onChannelFinished(int channel) {
-  std::lock_guard lock(g_finishedMutex);
-  g_finished.push_back(channel);
+  {
+    std::lock_guard lock(g_finishedMutex);
+    g_finished.push_back(channel);
+  }
+  wakeFrames();
 }
 
 int mixVolume(double v) {
@@ -35,10 +50,13 @@ Mix_Chunk* chunkOf(const std::shared_ptr<void>& data) {
   return static_cast<Mix_Chunk*>(data.get());
 }
 
-// On the mixer's thread: the silent chunk's samples are replaced by the stream's.
+// On the mixer's thread: the silent chunk's samples are replaced by the stream's. The mix that
+// ends the play wakes the frames, which halt its channel.
 void SDLCALL mixStream(int, void* stream, int len, void* play) {
-  static_cast<StreamPlay*>(play)->mix(static_cast<std::uint8_t*>(stream),
-                                      static_cast<std::size_t>(std::max(len, 0)));
+  auto* p = static_cast<StreamPlay*>(play);
+  const bool ended = p->ended();
+  p->mix(static_cast<std::uint8_t*>(stream), static_cast<std::size_t>(std::max(len, 0)));
+  if (!ended && p->ended()) wakeFrames();
 }
 
 constexpr int kSilentFrames = 4096;
@@ -46,6 +64,7 @@ constexpr int kSilentFrames = 4096;
 }  // namespace
 
 SdlMixer::SdlMixer() {
+  g_mainThread = std::this_thread::get_id();
   Mix_ChannelFinished(onChannelFinished);
 }
 
@@ -238,6 +257,11 @@ void SdlMixer::update(Micros) {
       c.volumeDue = false;
     }
   }
+}
+
+bool SdlMixer::settled() const {
+  return std::none_of(channels_.begin(), channels_.end(),
+                      [](const Channel& c) { return c.volumeDue; });
 }
 
 void SdlMixer::release(Sound& sound) {

@@ -15,6 +15,7 @@ namespace engine::sdl {
 // The mixer must be open (openMixer) while this object lives; one at a time.
 // What the mixer's thread says (a channel finished) is only queued there, and read on the main
 // thread in update(): a channel is seen to end at the frame's audio step, never in between.
+// It also posts an SDL_USEREVENT, which wakes a frame loop that sleeps on a still page.
 // A streamed sound plays on its channel as a silent chunk looping without end, into which the
 // channel's effect copies the stream: volume, fade-in, pause and halt are the mixer's as for a
 // whole sound, and the passes and the end are kept by the play.
@@ -37,6 +38,7 @@ class SdlMixer : public Mixer {
   bool playing(int channel) const override;
   void update(Micros now) override;
   void release(Sound& sound) override;
+  bool settled() const override;
 
  private:
   struct Channel {

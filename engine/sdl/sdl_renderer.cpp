@@ -357,6 +357,10 @@ void SdlRenderer::present() {
   SDL_RenderPresent(renderer_);
 }
 
+void SdlRenderer::collect() {
+  graveyard_->destroyDead();
+}
+
 Picture SdlRenderer::readPixels() const {
   Picture out;
   int w = 0, h = 0;

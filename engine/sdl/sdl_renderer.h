@@ -28,6 +28,9 @@ class SdlRenderer {
   // Clears and draws the stage; nothing is shown before present().
   void draw(const Group& stage);
   void present();
+  // Destroys the textures of pictures let go since the last draw (draw() does it too): a
+  // window that draws nothing for a while frees them meanwhile.
+  void collect();
   // What draw() left, as RGBA pixels (before present()).
   Picture readPixels() const;
 
