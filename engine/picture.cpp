@@ -176,7 +176,7 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& sc
   png_read_info(r.png, r.info);
   const png_uint_32 w = png_get_image_width(r.png, r.info);
   const png_uint_32 h = png_get_image_height(r.png, r.info);
-  if (w == 0 || h == 0 || w > 1u << 16 || h > 1u << 16) return false;
+  if (!pictureSizeRefusal(w, h).empty()) return false;
   const int type = png_get_color_type(r.png, r.info);
   const int depth = png_get_bit_depth(r.png, r.info);
   if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(r.png);
@@ -281,18 +281,14 @@ PictureHandle decodePicture(const std::string& path, int shrink) {
 bool pictureFileSize(const std::string& path, int& width, int& height) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
-  unsigned char h[24];
-  const bool read = std::fread(h, 1, sizeof h, f) == sizeof h;
+  char h[24];
+  const std::size_t read = std::fread(h, 1, sizeof h, f);
   std::fclose(f);
-  if (!read || png_sig_cmp(h, 0, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
-  auto be = [&](int at) {
-    return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) |
-           (std::uint32_t{h[at + 2]} << 8) | h[at + 3];
-  };
-  if (be(16) > 1u << 16 || be(20) > 1u << 16) return false;
-  width = static_cast<int>(be(16));
-  height = static_cast<int>(be(20));
-  return width > 0 && height > 0;
+  const auto header = readPictureHeader(std::string_view(h, read));
+  if (!header || !pictureSizeRefusal(header->width, header->height).empty()) return false;
+  width = header->width;
+  height = header->height;
+  return true;
 }
 
 int shrinkFor(int width, int height, double wantW, double wantH) {

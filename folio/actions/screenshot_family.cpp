@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/format.h"
+#include "engine/picture_file.h"
 #include "engine/picture_of.h"
 #include "folio/actions/family_makers.h"
 #include "folio/runtime.h"

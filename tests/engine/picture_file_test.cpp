@@ -109,3 +109,30 @@ TEST(PictureFile, RefusedFilesDecodeToNothingAndSayWhyGoodOnesDecode) {
   EXPECT_EQ(engine::pictureFileRefusal(late), "65535 x 65535 pixels is more than the book shows");
   EXPECT_EQ(engine::pictureFileRefusal(lateGood), "");
 }
+
+// The size read ahead of decoding and the check before it take one set of limits: a size is told
+// exactly for the files that may be decoded.
+TEST(PictureFile, TheSizeIsToldForExactlyTheFilesThatMayBeDecoded) {
+  engine::testing::TempDir dir;
+  const std::vector<HeaderCase> cases = {
+      {"content area", pngClaiming(2048, 1536), false},
+      {"longest side", pngClaiming(8192, 1000), false},
+      {"one pixel over the side", pngClaiming(8193, 10), true},
+      {"one row over the pixels", pngClaiming(4096, 3073), true},
+      {"65535 x 65535", pngClaiming(65535, 65535), true},
+      {"no size", pngClaiming(0, 100), true},
+      {"cut inside its header", pngClaiming(100, 100).substr(0, 20), true},
+  };
+  for (const auto& c : cases) {
+    const std::string file = dir.file("p.png");
+    engine::testing::writeBytes(file, c.bytes);
+    int w = -1, h = -1;
+    EXPECT_EQ(engine::pictureFileSize(file, w, h), !c.refused) << c.what;
+    EXPECT_EQ(engine::pictureFileRefusal(file).empty(), !c.refused) << c.what;
+  }
+  int w = 0, h = 0;
+  engine::testing::writeBytes(dir.file("q.png"), pngClaiming(300, 200));
+  ASSERT_TRUE(engine::pictureFileSize(dir.file("q.png"), w, h));
+  EXPECT_EQ(w, 300);
+  EXPECT_EQ(h, 200);
+}
