@@ -59,19 +59,54 @@ std::vector<engine::PictureUse> pictureUsesOf(const Runtime& rt, const PageData&
   return pictureUsesOf(assetFolders(rt), page);
 }
 
+std::vector<LayerFile> layerFiles(const PageData& page) {
+  using K = LayerFile::Kind;
+  std::vector<LayerFile> out;
+  for (const auto& l : page.layers) {
+    if (auto* i = std::get_if<ImageLayer>(&l.data))
+      out.push_back({K::Picture, &l, &i->file, i->width, i->height, i->scale});
+    if (auto* b = std::get_if<ButtonLayer>(&l.data)) {
+      using V = ButtonLayer::Variant;
+      const ImageLayer& im = b->image;
+      if (b->variant == V::Image || b->variant == V::Key)
+        out.push_back({K::Picture, &l, &im.file, im.width, im.height, im.scale});
+      if (b->variant == V::Key)
+        out.push_back({K::Picture, &l, &b->pressedFile, im.width, im.height, im.scale, true});
+    }
+    if (auto* sp = std::get_if<SpriteLayer>(&l.data))
+      out.push_back(
+          {K::Sheet, &l, &sp->sheet, double(sp->sheetWidth), double(sp->sheetHeight), sp->scale});
+    if (auto* so = std::get_if<SoundLayer>(&l.data)) out.push_back({K::Sound, &l, &so->file});
+  }
+  return out;
+}
+
+const char* assetDir(LayerFile::Kind kind) {
+  switch (kind) {
+    case LayerFile::Kind::Picture:
+      return kImgDir;
+    case LayerFile::Kind::Sheet:
+      return kSpriteDir;
+    case LayerFile::Kind::Sound:
+      return kAudioDir;
+  }
+  return "";
+}
+
+namespace {
+// The picture folder of a picture or sheet; nullptr for a sound. An empty name names no file.
+const std::string* pictureFolder(const AssetFolders& folders, const LayerFile& f) {
+  if (f.file->empty() || f.kind == LayerFile::Kind::Sound) return nullptr;
+  return f.kind == LayerFile::Kind::Picture ? &folders.images : &folders.sprites;
+}
+}  // namespace
+
 std::vector<std::string> picturesOf(const AssetFolders& folders, const PageData& page) {
   std::vector<std::string> files;
   std::set<std::string> seen;
-  const std::string& images = folders.images;
-  const std::string& sprites = folders.sprites;
-  for (const auto& l : page.layers) {
-    if (auto* i = std::get_if<ImageLayer>(&l.data)) addOnce(files, seen, images + i->file);
-    if (auto* b = std::get_if<ButtonLayer>(&l.data)) {
-      if (!b->image.file.empty()) addOnce(files, seen, images + b->image.file);
-      if (!b->pressedFile.empty()) addOnce(files, seen, images + b->pressedFile);
-    }
-    if (auto* sp = std::get_if<SpriteLayer>(&l.data)) addOnce(files, seen, sprites + sp->sheet);
-  }
+  for (const LayerFile& f : layerFiles(page))
+    if (const std::string* folder = pictureFolder(folders, f))
+      addOnce(files, seen, *folder + *f.file);
   return files;
 }
 
@@ -85,27 +120,13 @@ std::vector<engine::PictureUse> pictureUsesOf(const AssetFolders& folders, const
     if (auto it = tweens.factor.find(object); it != tweens.factor.end()) s *= it->second;
     return s;
   };
-  const std::string& images = folders.images;
-  const std::string& sprites = folders.sprites;
   std::vector<engine::PictureUse> out;
-  for (const auto& l : page.layers) {
-    if (auto* i = std::get_if<ImageLayer>(&l.data)) {
-      const double s = scaleOf(l.name, i->scale);
-      out.push_back({images + i->file, i->width * s, i->height * s});
-    }
-    if (auto* b = std::get_if<ButtonLayer>(&l.data)) {
-      const double s = scaleOf(l.name, b->image.scale);
-      if (!b->image.file.empty())
-        out.push_back({images + b->image.file, b->image.width * s, b->image.height * s});
-      if (!b->pressedFile.empty())
-        out.push_back({images + b->pressedFile, b->image.width * s, b->image.height * s});
-    }
+  for (const LayerFile& f : layerFiles(page)) {
+    const std::string* folder = pictureFolder(folders, f);
     // A sheet without its own units is drawn at the file's size: nothing to record.
-    if (auto* sp = std::get_if<SpriteLayer>(&l.data);
-        sp && sp->sheetWidth > 0 && sp->sheetHeight > 0) {
-      const double s = scaleOf(l.name, sp->scale);
-      out.push_back({sprites + sp->sheet, sp->sheetWidth * s, sp->sheetHeight * s});
-    }
+    if (!folder || (f.kind == LayerFile::Kind::Sheet && (f.width <= 0 || f.height <= 0))) continue;
+    const double s = scaleOf(f.layer->name, f.scale);
+    out.push_back({*folder + *f.file, f.width * s, f.height * s});
   }
   return out;
 }
@@ -113,9 +134,9 @@ std::vector<engine::PictureUse> pictureUsesOf(const AssetFolders& folders, const
 std::vector<std::string> soundsOf(const Runtime& rt, const PageData& page) {
   std::vector<std::string> files;
   std::set<std::string> seen;
-  for (const auto& l : page.layers)
-    if (auto* s = std::get_if<SoundLayer>(&l.data))
-      addOnce(files, seen, rt.resourcePath(rt.app.audioDir + s->file));
+  for (const LayerFile& f : layerFiles(page))
+    if (f.kind == LayerFile::Kind::Sound)
+      addOnce(files, seen, rt.resourcePath(rt.app.audioDir + *f.file));
   return files;
 }
 

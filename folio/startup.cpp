@@ -417,9 +417,8 @@ void decodeFirstPictures(engine::Engine& e, const PageData& first) {
 
 void decodeFirstSounds(engine::Engine& e, const PageData& first) {
   std::vector<std::string> sounds;
-  for (const auto& l : first.layers)
-    if (const auto* so = std::get_if<SoundLayer>(&l.data))
-      sounds.push_back(assetPath(e, kAudioDir, so->file));
+  for (const LayerFile& f : layerFiles(first))
+    if (f.kind == LayerFile::Kind::Sound) sounds.push_back(assetPath(e, kAudioDir, *f.file));
   e.audio().cache().prefetch(sounds);
 }
 

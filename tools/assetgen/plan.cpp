@@ -4,6 +4,8 @@
 #include <map>
 #include <string_view>
 
+#include "folio/page_files.h"
+
 namespace assetgen {
 
 namespace {
@@ -185,24 +187,23 @@ class Planner {
 Plan planAssets(const std::vector<folio::PageData>& pages) {
   Planner planner;
   for (const folio::PageData& page : pages) {
-    for (const folio::Layer& layer : page.layers) {
-      const int n = page.number;
-      if (const auto* image = std::get_if<folio::ImageLayer>(&layer.data)) {
-        planner.picture(n, layer.name, objectName(layer.name, "_image_"), image->file, image->width,
-                        image->height);
-      } else if (const auto* button = std::get_if<folio::ButtonLayer>(&layer.data)) {
-        using V = folio::ButtonLayer::Variant;
-        if (button->variant != V::Image && button->variant != V::Key) continue;
-        const std::string object = objectName(layer.name, "_button_");
-        const folio::ImageLayer& im = button->image;
-        planner.picture(n, layer.name, object, im.file, im.width, im.height);
-        if (button->variant == V::Key)
-          planner.picture(n, layer.name, object + " (pressed)", button->pressedFile, im.width,
-                          im.height);
-      } else if (const auto* sprite = std::get_if<folio::SpriteLayer>(&layer.data)) {
-        planner.sheet(n, layer.name, *sprite);
-      } else if (const auto* sound = std::get_if<folio::SoundLayer>(&layer.data)) {
-        planner.sound(n, layer.name, *sound);
+    const int n = page.number;
+    for (const folio::LayerFile& f : folio::layerFiles(page)) {
+      const folio::Layer& layer = *f.layer;
+      switch (f.kind) {
+        case folio::LayerFile::Kind::Picture: {
+          const bool button = std::holds_alternative<folio::ButtonLayer>(layer.data);
+          const std::string object = objectName(layer.name, button ? "_button_" : "_image_");
+          planner.picture(n, layer.name, f.pressed ? object + " (pressed)" : object, *f.file,
+                          f.width, f.height);
+          break;
+        }
+        case folio::LayerFile::Kind::Sheet:
+          planner.sheet(n, layer.name, std::get<folio::SpriteLayer>(layer.data));
+          break;
+        case folio::LayerFile::Kind::Sound:
+          planner.sound(n, layer.name, std::get<folio::SoundLayer>(layer.data));
+          break;
       }
     }
   }
