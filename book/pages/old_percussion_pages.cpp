@@ -127,46 +127,28 @@ std::vector<OldSprite> sprites() {
 }
 
 // What a tap on each instrument plays, on both pages.
+// clang-format off
 const std::vector<OldTap> kTaps = {
     {"bagogo", "but_agogo", "agogo", 6, twinNames("27"), 17, nameDelays("871", "213")},
     {"bcaixa", "but_caixa", "caixa", 8, twinNames("30"), 20, nameDelays("340", "787")},
     {"bcajon", "but_cajon", "cajon", {13, 1}, twinNames("07"), 26, nameDelays("845", "451")},
-    {"bclash",
-     "but_clash",
-     "clashcymbals",
-     {1, 14},
-     twinNames("39"),
-     {28, 31},
-     nameDelays("313", "127")},
+    {"bclash", "but_clash", "clashcymbals",
+     {1, 14}, twinNames("39"), {28, 31}, nameDelays("313", "127")},
     {"bclave", "but_clave", "clave", 22, twinNames("14"), 27, nameDelays("822", "723")},
     {"bcuica", "but_cuica", "cuicam", 9, twinNames("28"), 18, nameDelays("288", "385")},
     {"bdrums", "but_drums", "drums", {30, 32}, twinNames("08"), 25, nameDelays("790", "959")},
     {"bganza", "but_ganza", "ganza", 10, twinNames("25"), 15, nameDelays("266", "622")},
-    {"bpandeiro",
-     "but_PANDEIRO",
-     "pandeiro",
-     {14, 11},
-     twinNames("33"),
-     23,
-     nameDelays("235", "195")},
+    {"bpandeiro", "but_PANDEIRO", "pandeiro",
+     {14, 11}, twinNames("33"), 23, nameDelays("235", "195")},
     {"brepenique", "but_repenique", "repenique", 5, twinNames("29"), 19, nameDelays("771", "858")},
     {"bsurdo", "but_SURDO", "surdo", 12, twinNames("26"), 16, nameDelays("277", "523")},
-    {"btamborine",
-     "but_tamborine",
-     "tamborin",
-     {3, 13},
-     twinNames("32"),
-     21,
-     nameDelays("745", "095")},
-    {"btimpani",
-     "but_timpani",
-     "timpani10",
-     {11, 28},
-     twinNames("38"),
-     2,
-     nameDelays("250", "758")},
+    {"btamborine", "but_tamborine", "tamborin",
+     {3, 13}, twinNames("32"), 21, nameDelays("745", "095")},
+    {"btimpani", "but_timpani", "timpani10",
+     {11, 28}, twinNames("38"), 2, nameDelays("250", "758")},
     {"budu", "but_udu", "udu", 24, twinNames("15"), 29, nameDelays("731", "332")},
 };
+// clang-format on
 
 std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());

@@ -127,14 +127,15 @@ std::vector<OldSprite> sprites() {
 
 // What a tap on each instrument plays: the same channels on both pages. In the bindings'
 // order, which is also the order of the page events.
+// clang-format off
 const std::vector<OldTap> kTaps = {
     {"Gblues01", "but_BLUES01", "blguitar01", 10, twinNames("02"), 12, nameDelays("857", "701")},
     {"Gblues02", "but_blues02", "blguitar02", 11, twinNames("02"), 12, nameDelays("421", "316")},
     {"bcello", "but_cello", "cello", 31, twinNames("03"), 14, nameDelays("925", "863")},
-    {"clavicembalo", "but_clavicembal", "harpshichord", 30, twinNames("05"), 15,
-     nameDelays("485", "480")},
-    {"contrabass", "but_contrabajo", "doublebass", 23, twinNames("10"), 17,
-     nameDelays("000", "025")},
+    {"clavicembalo", "but_clavicembal", "harpshichord",
+     30, twinNames("05"), 15, nameDelays("485", "480")},
+    {"contrabass", "but_contrabajo", "doublebass",
+     23, twinNames("10"), 17, nameDelays("000", "025")},
     {"Gflam01", "but_FLAM01", "spguitar01", 2, twinNames("06"), 16, nameDelays("564", "659")},
     {"Gflam02", "but_Flam02", "spguitar02", 6, twinNames("06"), 16, nameDelays("072", "204")},
     {"Gflam03", "but_flam03", "spguitar03", 7, twinNames("06"), 16, nameDelays("636", "823")},
@@ -142,6 +143,7 @@ const std::vector<OldTap> kTaps = {
     {"bviola", "but_viola", "viola10", 5, twinNames("35"), 19, nameDelays("707", "988")},
     {"bviolin", "but_violin", "violin", 29, twinNames("04"), 13, nameDelays("272", "611")},
 };
+// clang-format on
 
 std::vector<std::string> around(std::vector<std::string> before,
                                 const std::vector<std::string>& after) {

@@ -95,29 +95,21 @@ std::vector<OldSprite> sprites() {
 }
 
 // What a tap on each instrument plays, on both pages; in the bindings' order.
+// clang-format off
 const std::vector<OldTap> kTaps = {
     {"bapito", "but_APITO", "apitom", 7, twinNames("31"), 13, nameDelays("707", "549")},
     {"b_flute", "but_flute", "flute", 26, twinNames("01"), 10, nameDelays("222", "112")},
-    {"b_flauto_tr",
-     "but_Ftravesera",
-     "flauta_traveser",
-     25,
-     {"a_02_es_01_t", "b_02_en_01_t"},
-     17,
-     nameDelays("798", "755")},
+    {"b_flauto_tr", "but_Ftravesera", "flauta_traveser",
+     25, {"a_02_es_01_t", "b_02_en_01_t"}, 17, nameDelays("798", "755")},
     {"bhorn", "but_horn", "horn10", 2, twinNames("34"), 14, nameDelays("374", "399")},
     {"bsax", "but_sax", "saxm", 23, twinNames("09"), 11, nameDelays("890", "958")},
-    {"trombone",
-     "but_trombone",
-     "trombone10",
-     {3, 1},
-     twinNames("37"),
-     16,
-     nameDelays("466", "606")},
+    {"trombone", "but_trombone", "trombone10",
+     {3, 1}, twinNames("37"), 16, nameDelays("466", "606")},
     {"btrumpet01", "but_trump01", "trumpet017", 22, twinNames("11"), 12, nameDelays("981", "169")},
     {"btrumpet02", "but_trump2", "trumpet027", 21, twinNames("11"), 12, nameDelays("558", "816")},
     {"btuba", "but_tuba", "tuba10", 9, twinNames("36"), 15, nameDelays("084", "466")},
 };
+// clang-format on
 
 // The page's tab events, the nine taps in the bindings' order, and the back button.
 std::vector<std::string> eventOrder(std::vector<std::string> tabs) {
