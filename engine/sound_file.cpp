@@ -16,6 +16,9 @@
 namespace engine {
 
 namespace {
+// The mixer library's decoders are set up lazily and share state: one decode at a time. Whether
+// the mixer is open is read and written under it too, as decoders open it on first use.
+std::mutex g_decoding;
 bool g_open = false;
 std::atomic<double> g_longestWholeMs{kLongestWholeSoundMs};
 
@@ -28,9 +31,9 @@ bool tryOpen() {
   Mix_AllocateChannels(33);  // 1..32 used; 0 stays free
   return true;
 }
-}  // namespace
 
-bool openMixer(bool silent, bool* silentOut) {
+// With g_decoding held.
+bool openMixerLocked(bool silent, bool* silentOut) {
   if (g_open) return true;
   bool usedDummy = silent;
   bool ok = false;
@@ -44,8 +47,15 @@ bool openMixer(bool silent, bool* silentOut) {
   g_open = ok;
   return ok;
 }
+}  // namespace
+
+bool openMixer(bool silent, bool* silentOut) {
+  std::lock_guard lock(g_decoding);
+  return openMixerLocked(silent, silentOut);
+}
 
 void closeMixer() {
+  std::lock_guard lock(g_decoding);
   if (!g_open) return;
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -91,9 +101,6 @@ double longestWholeSoundMs() {
 }
 
 namespace {
-
-// The mixer library's decoders are set up lazily and share state: one decode at a time.
-std::mutex g_decoding;
 
 // A pipe or device would block the decoder on its open: only regular files are sounds.
 bool regularFile(const std::string& path) {
@@ -196,7 +203,7 @@ std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
                                       std::string* refused) {
   if (!regularFile(path)) return nullptr;
   std::lock_guard lock(g_decoding);
-  if (!g_open && !openMixer(true)) return nullptr;
+  if (!openMixerLocked(true, nullptr)) return nullptr;
   // A sound too long to keep is never decoded whole.
   double seconds = -1;
   auto data = decodeIfShort(path, lengthMs, seconds);
@@ -212,7 +219,7 @@ bool readSound(Sound& sound) {
   StreamFormat format;
   {
     std::lock_guard lock(g_decoding);
-    if (!g_open && !openMixer(true)) return false;
+    if (!openMixerLocked(true, nullptr)) return false;
     sound.data = decodeIfShort(sound.path, sound.lengthMs, seconds);
     sound.streamed = false;
     if (sound.data || !tooLong(seconds)) return sound.data != nullptr;
