@@ -1,7 +1,5 @@
 #include "engine/picture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 
 #include <algorithm>
@@ -230,33 +228,28 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& sc
 
 // Other formats through the image library, then shrunk.
 bool decodeOther(const std::string& path, int shrink, Picture& pic) {
-  SDL_Surface* loaded = loadPictureFile(path);
-  if (!loaded) return false;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return false;
-  pic.sourceWidth = rgba->w;
-  pic.sourceHeight = rgba->h;
-  pic.width = shrunk(rgba->w, shrink);
-  pic.height = shrunk(rgba->h, shrink);
-  pic.rgba.resize(pic.bytes());
-  SDL_LockSurface(rgba);
-  const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-  BlockRow block(pic.width, shrink, rgba->w);
-  for (int y = 0; y < rgba->h; ++y) {
-    const std::uint8_t* line = src + static_cast<std::size_t>(y) * rgba->pitch;
+  std::optional<BlockRow> block;
+  int y = 0;
+  auto size = [&](int w, int h) {
+    pic.sourceWidth = w;
+    pic.sourceHeight = h;
+    pic.width = shrunk(w, shrink);
+    pic.height = shrunk(h, shrink);
+    pic.rgba.resize(pic.bytes());
+    block.emplace(pic.width, shrink, w);
+  };
+  auto row = [&](const std::uint8_t* line) {
     if (shrink == 1) {
-      std::memcpy(pic.rgba.data() + static_cast<std::size_t>(y) * rgba->w * 4, line,
-                  static_cast<std::size_t>(rgba->w) * 4);
-      continue;
+      std::memcpy(pic.rgba.data() + static_cast<std::size_t>(y) * pic.width * 4, line,
+                  static_cast<std::size_t>(pic.width) * 4);
+    } else {
+      block->add(line);
+      if ((y + 1) % shrink == 0 || y + 1 == pic.sourceHeight)
+        block->emit(pic.rgba.data() + static_cast<std::size_t>(y / shrink) * pic.width * 4);
     }
-    block.add(line);
-    if ((y + 1) % shrink == 0 || y + 1 == rgba->h)
-      block.emit(pic.rgba.data() + static_cast<std::size_t>(y / shrink) * pic.width * 4);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return true;
+    ++y;
+  };
+  return readPictureRows(path, size, row);
 }
 
 }  // namespace
@@ -512,8 +505,7 @@ void PictureCache::decodeQueued(const Job& job, bool fromWorker) {
 void PictureCache::startWorkers(int count) {
   std::lock_guard lock(mutex_);
   if (!workers_.empty() || count <= 0) return;
-  // Lazy loader set-up inside the image library is not safe to race.
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  preparePictureDecoders();
   for (int i = 0; i < count; ++i) workers_.emplace_back([this] { workerLoop(); });
 }
 
@@ -522,7 +514,7 @@ void PictureCache::workerLoop() {
   for (;;) {
     changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
     if (stopping_) {
-      SDL_TLSCleanup();  // a failed decode left an error message in this thread's storage
+      endPictureDecoderThread();
       return;
     }
     Job job = std::move(queue_.front());

@@ -96,17 +96,36 @@ std::string pictureFileRefusal(const std::string& path) {
   return pictureHeaderRefusal(*bytes);
 }
 
-SDL_Surface* loadPictureFile(const std::string& path) {
+bool readPictureRows(const std::string& path, const std::function<void(int, int)>& size,
+                     const std::function<void(const std::uint8_t*)>& row) {
   // One bounded, non-blocking read; the decoder then works on these bytes only.
   auto bytes = readFile(path, kMaxPictureFileBytes);
-  if (!bytes || !pictureHeaderRefusal(*bytes).empty()) return nullptr;
+  if (!bytes || !pictureHeaderRefusal(*bytes).empty()) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-  if (!rw) return nullptr;
-  SDL_Surface* s = readPictureHeader(*bytes)->format == PictureHeader::Format::Png
-                       ? IMG_LoadPNG_RW(rw)
-                       : IMG_LoadJPG_RW(rw);
+  if (!rw) return false;
+  SDL_Surface* loaded = readPictureHeader(*bytes)->format == PictureHeader::Format::Png
+                            ? IMG_LoadPNG_RW(rw)
+                            : IMG_LoadJPG_RW(rw);
   SDL_RWclose(rw);
-  return s;
+  if (!loaded) return false;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return false;
+  size(rgba->w, rgba->h);
+  SDL_LockSurface(rgba);
+  const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+  for (int y = 0; y < rgba->h; ++y) row(pixels + static_cast<std::size_t>(y) * rgba->pitch);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+void preparePictureDecoders() {
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
+
+void endPictureDecoderThread() {
+  SDL_TLSCleanup();
 }
 
 bool savePngFile(const Picture& picture, const std::string& path) {
