@@ -213,6 +213,10 @@ std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
   return data;
 }
 
+void endSoundDecoderThread() {
+  SDL_TLSCleanup();
+}
+
 bool readSound(Sound& sound) {
   if (!regularFile(sound.path)) return false;
   double seconds = -1;

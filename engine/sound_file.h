@@ -35,4 +35,8 @@ std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
 // readable file was not taken.
 bool readSound(Sound& sound);
 
+// Frees what the mixer library keeps for the calling thread (the message of a failed decode); a
+// decoding thread calls it before it ends.
+void endSoundDecoderThread();
+
 }  // namespace engine
