@@ -120,15 +120,6 @@ double mixerSeconds(const std::string& path) {
   return seconds;
 }
 
-// Samples we decoded, held by the chunk that plays them.
-struct OwnChunk {
-  std::vector<std::uint8_t> samples;
-  Mix_Chunk* chunk = nullptr;
-  ~OwnChunk() {
-    if (chunk) Mix_FreeChunk(chunk);  // stops any play of it before the samples go
-  }
-};
-
 // The mixer library's own loader for music formats holds the mixer's lock for the whole
 // decode, so that no sound plays meanwhile: those formats go through the stream decoder.
 // Wave, AIFF and VOC files are read by its loaders that do not lock.
@@ -146,11 +137,10 @@ std::shared_ptr<void> decodeByStream(const std::string& path, double& seconds,
   seconds = -1;
   StreamFormat format;
   if (!mixerStreamFormat(format)) return nullptr;
-  auto own = std::make_shared<OwnChunk>();
-  if (!decodeWholeFile(path, format, own->samples, seconds, mostSeconds)) return nullptr;
-  own->chunk = Mix_QuickLoad_RAW(own->samples.data(), static_cast<Uint32>(own->samples.size()));
-  if (!own->chunk) return nullptr;
-  return std::shared_ptr<void>(own, own->chunk);
+  auto pcm = std::make_shared<PcmSound>();
+  pcm->format = format;
+  if (!decodeWholeFile(path, format, pcm->samples, seconds, mostSeconds)) return nullptr;
+  return pcm;
 }
 
 std::shared_ptr<void> loadByMixer(const std::string& path) {
@@ -160,7 +150,12 @@ std::shared_ptr<void> loadByMixer(const std::string& path) {
   Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
   SDL_RWclose(rw);
   if (!chunk) return nullptr;
-  return std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
+  // The loader converts to the mixer's format.
+  auto pcm = std::make_shared<PcmSound>();
+  if (mixerStreamFormat(pcm->format)) pcm->samples.assign(chunk->abuf, chunk->abuf + chunk->alen);
+  Mix_FreeChunk(chunk);
+  if (pcm->format.frameBytes <= 0) return nullptr;
+  return pcm;
 }
 
 bool tooLong(double seconds) {
@@ -188,12 +183,11 @@ std::shared_ptr<void> decodeIfShort(const std::string& path, double& lengthMs, d
     if (!data) data = loadByMixer(path);
     if (!data) return nullptr;
   }
-  int freq = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&freq, &format, &channels);
-  const double bytesPerFrame = (SDL_AUDIO_BITSIZE(format) / 8.0) * channels;
-  const auto* chunk = static_cast<const Mix_Chunk*>(data.get());
-  lengthMs = freq > 0 && bytesPerFrame > 0 ? chunk->alen / bytesPerFrame / freq * 1000.0 : 0;
+  const auto& pcm = *static_cast<const PcmSound*>(data.get());
+  const int freq = pcm.format.freq, bytesPerFrame = pcm.format.frameBytes;
+  lengthMs = freq > 0 && bytesPerFrame > 0
+                 ? static_cast<double>(pcm.samples.size()) / bytesPerFrame / freq * 1000.0
+                 : 0;
   return data;
 }
 
