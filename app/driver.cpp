@@ -12,6 +12,7 @@
 #include "app/quit_signals.h"
 #include "engine/headless/headless.h"
 #include "engine/headless/raster.h"
+#include "engine/picture_file.h"
 #include "folio/book_setup.h"
 #include "folio/page_scene.h"
 #include "folio/runtime.h"
@@ -173,7 +174,7 @@ class DriverSession::Impl {
       if (in >> w) {
         if (!(in >> h) || w < 1 || h < 1 || w > 8192 || h > 8192) return "screenshot FILE [W H]";
       }
-      if (!engine::headless::savePng(engine::headless::rasterize(h_.engine->stage(), w, h), file))
+      if (!engine::savePngFile(engine::headless::rasterize(h_.engine->stage(), w, h), file))
         return "could not write " + file;
     } else if (cmd == "quit") {
       if (!extra(in)) return "quit takes nothing";

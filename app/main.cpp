@@ -8,7 +8,7 @@
 #include "app/quit_signals.h"
 #include "app/resource_folder.h"
 #include "app/window_book.h"
-#include "engine/headless/raster.h"
+#include "engine/picture_file.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
       const double ms = static_cast<double>(engine.now()) / 1000.0;
       if (!shot && ms >= o.screenshotAt) {
         shot = true;
-        if (engine::headless::savePng(window.screenshot(engine.stage()), o.screenshotFile)) {
+        if (engine::savePngFile(window.screenshot(engine.stage()), o.screenshotFile)) {
           engine.print("screenshot " + o.screenshotFile);
         } else {
           std::cerr << "error: could not write " << o.screenshotFile << "\n";

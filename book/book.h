@@ -3,11 +3,13 @@
 
 #include <vector>
 
+#include "folio/config.h"
 #include "folio/page_data.h"
 
 namespace book {
 
-constexpr int kPages = 58;
+// As many pages as the framework keeps a place for.
+constexpr int kPages = folio::kPageCount;
 
 // Every page 1..58 in page order; a page not written yet has no layers and no events.
 std::vector<folio::PageData> pages();

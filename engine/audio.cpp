@@ -1,11 +1,10 @@
 #include "engine/audio.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <filesystem>
 
 #include "engine/format.h"
+#include "engine/sound_file.h"
 
 namespace engine {
 
@@ -130,7 +129,7 @@ void SoundCache::workerLoop() {
   for (;;) {
     changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
     if (stopping_) {
-      SDL_TLSCleanup();  // a failed decode left an error message in this thread's storage
+      endSoundDecoderThread();
       return;
     }
     std::string path = std::move(queue_.front());

@@ -1,7 +1,5 @@
 #include "engine/picture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 
 #include <algorithm>
@@ -178,7 +176,7 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& sc
   png_read_info(r.png, r.info);
   const png_uint_32 w = png_get_image_width(r.png, r.info);
   const png_uint_32 h = png_get_image_height(r.png, r.info);
-  if (w == 0 || h == 0 || w > 1u << 16 || h > 1u << 16) return false;
+  if (!pictureSizeRefusal(w, h).empty()) return false;
   const int type = png_get_color_type(r.png, r.info);
   const int depth = png_get_bit_depth(r.png, r.info);
   if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(r.png);
@@ -232,42 +230,28 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& sc
 
 // Other formats through the image library, then shrunk.
 bool decodeOther(const std::string& path, int shrink, Picture& pic) {
-  SDL_Surface* loaded = loadPictureFile(path);
-  if (!loaded) return false;
-  // A picture with a palette is converted whole; any other a row at a time, so that a large
-  // JPEG is not held twice over while it is converted.
-  if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return false;
-    loaded = rgba;
-  }
-  const int w = loaded->w, h = loaded->h;
-  const int rowBytes = w * 4;
-  pic.sourceWidth = w;
-  pic.sourceHeight = h;
-  pic.width = shrunk(w, shrink);
-  pic.height = shrunk(h, shrink);
-  pic.rgba.resize(pic.bytes());
-  std::vector<std::uint8_t> row(shrink == 1 ? 0 : static_cast<std::size_t>(rowBytes));
-  SDL_LockSurface(loaded);
-  const auto* src = static_cast<const std::uint8_t*>(loaded->pixels);
-  BlockRow block(pic.width, shrink, w);
-  bool converted = true;
-  for (int y = 0; y < h && converted; ++y) {
-    const std::uint8_t* line = src + static_cast<std::size_t>(y) * loaded->pitch;
-    std::uint8_t* out =
-        shrink == 1 ? pic.rgba.data() + static_cast<std::size_t>(y) * rowBytes : row.data();
-    converted = SDL_ConvertPixels(w, 1, loaded->format->format, line, loaded->pitch,
-                                  SDL_PIXELFORMAT_ABGR8888, out, rowBytes) == 0;
-    if (!converted || shrink == 1) continue;
-    block.add(out);
-    if ((y + 1) % shrink == 0 || y + 1 == h)
-      block.emit(pic.rgba.data() + static_cast<std::size_t>(y / shrink) * pic.width * 4);
-  }
-  SDL_UnlockSurface(loaded);
-  SDL_FreeSurface(loaded);
-  return converted;
+  std::optional<BlockRow> block;
+  int y = 0;
+  auto size = [&](int w, int h) {
+    pic.sourceWidth = w;
+    pic.sourceHeight = h;
+    pic.width = shrunk(w, shrink);
+    pic.height = shrunk(h, shrink);
+    pic.rgba.resize(pic.bytes());
+    block.emplace(pic.width, shrink, w);
+  };
+  auto row = [&](const std::uint8_t* line) {
+    if (shrink == 1) {
+      std::memcpy(pic.rgba.data() + static_cast<std::size_t>(y) * pic.width * 4, line,
+                  static_cast<std::size_t>(pic.width) * 4);
+    } else {
+      block->add(line);
+      if ((y + 1) % shrink == 0 || y + 1 == pic.sourceHeight)
+        block->emit(pic.rgba.data() + static_cast<std::size_t>(y / shrink) * pic.width * 4);
+    }
+    ++y;
+  };
+  return readPictureRows(path, size, row);
 }
 
 }  // namespace
@@ -295,7 +279,7 @@ namespace {
 bool jpegFileSize(const std::string& path, int& width, int& height) {
   const auto bytes = readFileStart(path, std::size_t{64} << 10);
   const auto h = bytes ? readPictureHeader(*bytes) : std::nullopt;
-  if (!h || h->width <= 0 || h->height <= 0) return false;
+  if (!h || !pictureSizeRefusal(h->width, h->height).empty()) return false;
   width = h->width;
   height = h->height;
   return true;
@@ -305,19 +289,17 @@ bool jpegFileSize(const std::string& path, int& width, int& height) {
 bool pictureFileSize(const std::string& path, int& width, int& height) {
   std::FILE* f = openAssetStream(path);
   if (!f) return false;
-  unsigned char h[24];
-  const bool read = std::fread(h, 1, sizeof h, f) == sizeof h;
+  char h[24];
+  const std::size_t read = std::fread(h, 1, sizeof h, f);
   std::fclose(f);
-  if (read && h[0] == 0xFF && h[1] == 0xD8) return jpegFileSize(path, width, height);
-  if (!read || png_sig_cmp(h, 0, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
-  auto be = [&](int at) {
-    return (std::uint32_t{h[at]} << 24) | (std::uint32_t{h[at + 1]} << 16) |
-           (std::uint32_t{h[at + 2]} << 8) | h[at + 3];
-  };
-  if (be(16) > 1u << 16 || be(20) > 1u << 16) return false;
-  width = static_cast<int>(be(16));
-  height = static_cast<int>(be(20));
-  return width > 0 && height > 0;
+  if (read >= 2 && static_cast<unsigned char>(h[0]) == 0xFF &&
+      static_cast<unsigned char>(h[1]) == 0xD8)
+    return jpegFileSize(path, width, height);
+  const auto header = readPictureHeader(std::string_view(h, read));
+  if (!header || !pictureSizeRefusal(header->width, header->height).empty()) return false;
+  width = header->width;
+  height = header->height;
+  return true;
 }
 
 int shrinkFor(int width, int height, double wantW, double wantH) {
@@ -541,8 +523,7 @@ void PictureCache::decodeQueued(const Job& job, bool fromWorker) {
 void PictureCache::startWorkers(int count) {
   std::lock_guard lock(mutex_);
   if (!workers_.empty() || count <= 0) return;
-  // Lazy loader set-up inside the image library is not safe to race.
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  preparePictureDecoders();
   for (int i = 0; i < count; ++i) workers_.emplace_back([this] { workerLoop(); });
 }
 
@@ -551,7 +532,7 @@ void PictureCache::workerLoop() {
   for (;;) {
     changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
     if (stopping_) {
-      SDL_TLSCleanup();  // a failed decode left an error message in this thread's storage
+      endPictureDecoderThread();
       return;
     }
     Job job = std::move(queue_.front());

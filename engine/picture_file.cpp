@@ -9,18 +9,18 @@ namespace engine {
 
 namespace {
 
-unsigned be16(const std::string& b, std::size_t at) {
+unsigned be16(std::string_view b, std::size_t at) {
   return static_cast<unsigned>(static_cast<unsigned char>(b[at])) << 8 |
          static_cast<unsigned char>(b[at + 1]);
 }
 
-std::uint32_t be32(const std::string& b, std::size_t at) {
+std::uint32_t be32(std::string_view b, std::size_t at) {
   return static_cast<std::uint32_t>(be16(b, at)) << 16 | be16(b, at + 2);
 }
 
-std::optional<PictureHeader> pngHeader(const std::string& b) {
-  static const char kSignature[] = "\x89PNG\r\n\x1a\n";
-  if (b.size() < 24 || b.compare(0, 8, kSignature, 8) != 0 || b.compare(12, 4, "IHDR") != 0)
+std::optional<PictureHeader> pngHeader(std::string_view b) {
+  constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+  if (b.size() < 24 || b.substr(0, 8) != kSignature || b.substr(12, 4) != "IHDR")
     return std::nullopt;
   const std::uint32_t w = be32(b, 16), h = be32(b, 20);
   if (w > 0x7fffffff || h > 0x7fffffff) return std::nullopt;
@@ -28,7 +28,7 @@ std::optional<PictureHeader> pngHeader(const std::string& b) {
 }
 
 // The first frame header of a JPEG stream, found by walking its segments.
-std::optional<PictureHeader> jpegHeader(const std::string& b) {
+std::optional<PictureHeader> jpegHeader(std::string_view b) {
   if (b.size() < 4 || static_cast<unsigned char>(b[0]) != 0xFF ||
       static_cast<unsigned char>(b[1]) != 0xD8)
     return std::nullopt;
@@ -61,20 +61,23 @@ std::optional<PictureHeader> jpegHeader(const std::string& b) {
 
 }  // namespace
 
-std::optional<PictureHeader> readPictureHeader(const std::string& bytes) {
+std::optional<PictureHeader> readPictureHeader(std::string_view bytes) {
   if (auto png = pngHeader(bytes)) return png;
   return jpegHeader(bytes);
 }
 
-std::string pictureHeaderRefusal(const std::string& bytes) {
-  const auto h = readPictureHeader(bytes);
-  if (!h) return "not a PNG or JPEG picture";
-  const std::string size = std::to_string(h->width) + " x " + std::to_string(h->height);
-  if (h->width <= 0 || h->height <= 0) return "no size (" + size + ")";
-  if (h->width > kMaxPictureSide || h->height > kMaxPictureSide ||
-      static_cast<std::int64_t>(h->width) * h->height > kMaxPicturePixels)
+std::string pictureSizeRefusal(std::int64_t width, std::int64_t height) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  if (width <= 0 || height <= 0) return "no size (" + size + ")";
+  if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels)
     return size + " pixels is more than the book shows";
   return {};
+}
+
+std::string pictureHeaderRefusal(std::string_view bytes) {
+  const auto h = readPictureHeader(bytes);
+  if (!h) return "not a PNG or JPEG picture";
+  return pictureSizeRefusal(h->width, h->height);
 }
 
 std::string pictureFileRefusal(const std::string& path) {
@@ -93,17 +96,49 @@ std::string pictureFileRefusal(const std::string& path) {
   return pictureHeaderRefusal(*bytes);
 }
 
-SDL_Surface* loadPictureFile(const std::string& path) {
+bool readPictureRows(const std::string& path, const std::function<void(int, int)>& size,
+                     const std::function<void(const std::uint8_t*)>& row) {
   // One bounded, non-blocking read; the decoder then works on these bytes only.
   auto bytes = readFile(path, kMaxPictureFileBytes);
-  if (!bytes || !pictureHeaderRefusal(*bytes).empty()) return nullptr;
+  if (!bytes || !pictureHeaderRefusal(*bytes).empty()) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-  if (!rw) return nullptr;
-  SDL_Surface* s = readPictureHeader(*bytes)->format == PictureHeader::Format::Png
-                       ? IMG_LoadPNG_RW(rw)
-                       : IMG_LoadJPG_RW(rw);
+  if (!rw) return false;
+  SDL_Surface* loaded = readPictureHeader(*bytes)->format == PictureHeader::Format::Png
+                            ? IMG_LoadPNG_RW(rw)
+                            : IMG_LoadJPG_RW(rw);
   SDL_RWclose(rw);
-  return s;
+  if (!loaded) return false;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return false;
+  size(rgba->w, rgba->h);
+  SDL_LockSurface(rgba);
+  const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+  for (int y = 0; y < rgba->h; ++y) row(pixels + static_cast<std::size_t>(y) * rgba->pitch);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+void preparePictureDecoders() {
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
+
+void endPictureDecoderThread() {
+  SDL_TLSCleanup();
+}
+
+bool savePngFile(const Picture& picture, const std::string& path) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.rgba.size() < static_cast<std::size_t>(picture.width) * picture.height * 4)
+    return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32,
+      picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
 }
 
 }  // namespace engine

@@ -1,8 +1,5 @@
 #include "engine/picture_of.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -37,19 +34,6 @@ Picture pictureOf(const DisplayObject& object) {
   const Affine view = Affine::translate(-left, -top);
   for (const DrawItem& item : drawListOf(object)) paintItem(out, item, view, over, false);
   return out;
-}
-
-bool savePngFile(const Picture& picture, const std::string& path) {
-  if (picture.width <= 0 || picture.height <= 0 ||
-      picture.rgba.size() < static_cast<std::size_t>(picture.width) * picture.height * 4)
-    return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32,
-      picture.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
 }
 
 }  // namespace engine

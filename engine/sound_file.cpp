@@ -17,6 +17,9 @@
 namespace engine {
 
 namespace {
+// The mixer library's decoders are set up lazily and share state: one decode at a time. Whether
+// the mixer is open is read and written under it too, as decoders open it on first use.
+std::mutex g_decoding;
 bool g_open = false;
 std::atomic<double> g_longestWholeMs{kLongestWholeSoundMs};
 
@@ -33,9 +36,9 @@ bool tryOpen() {
   Mix_AllocateChannels(33);  // 1..32 used; 0 stays free
   return true;
 }
-}  // namespace
 
-bool openMixer(bool silent, bool* silentOut) {
+// With g_decoding held.
+bool openMixerLocked(bool silent, bool* silentOut) {
   if (g_open) return true;
   bool usedDummy = silent;
   bool ok = false;
@@ -49,8 +52,15 @@ bool openMixer(bool silent, bool* silentOut) {
   g_open = ok;
   return ok;
 }
+}  // namespace
+
+bool openMixer(bool silent, bool* silentOut) {
+  std::lock_guard lock(g_decoding);
+  return openMixerLocked(silent, silentOut);
+}
 
 void closeMixer() {
+  std::lock_guard lock(g_decoding);
   if (!g_open) return;
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -97,9 +107,6 @@ double longestWholeSoundMs() {
 
 namespace {
 
-// The mixer library's decoders are set up lazily and share state: one decode at a time.
-std::mutex g_decoding;
-
 // A pipe or device would block the decoder on its open: only regular files are sounds.
 bool regularFile(const std::string& path) {
   struct stat st {};
@@ -118,15 +125,6 @@ double mixerSeconds(const std::string& path) {
   return seconds;
 }
 
-// Samples we decoded, held by the chunk that plays them.
-struct OwnChunk {
-  std::vector<std::uint8_t> samples;
-  Mix_Chunk* chunk = nullptr;
-  ~OwnChunk() {
-    if (chunk) Mix_FreeChunk(chunk);  // stops any play of it before the samples go
-  }
-};
-
 // The mixer library's own loader for music formats holds the mixer's lock for the whole
 // decode, so that no sound plays meanwhile: those formats go through the stream decoder.
 // Wave, AIFF and VOC files are read by its loaders that do not lock.
@@ -144,11 +142,10 @@ std::shared_ptr<void> decodeByStream(const std::string& path, double& seconds, d
   longer = false;
   StreamFormat format;
   if (!mixerStreamFormat(format)) return nullptr;
-  auto own = std::make_shared<OwnChunk>();
-  if (!decodeWholeFile(path, format, own->samples, seconds, mostSeconds, &longer)) return nullptr;
-  own->chunk = Mix_QuickLoad_RAW(own->samples.data(), static_cast<Uint32>(own->samples.size()));
-  if (!own->chunk) return nullptr;
-  return std::shared_ptr<void>(own, own->chunk);
+  auto pcm = std::make_shared<PcmSound>();
+  pcm->format = format;
+  if (!decodeWholeFile(path, format, pcm->samples, seconds, mostSeconds, &longer)) return nullptr;
+  return pcm;
 }
 
 std::shared_ptr<void> loadByMixer(const std::string& path) {
@@ -158,7 +155,12 @@ std::shared_ptr<void> loadByMixer(const std::string& path) {
   Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
   SDL_RWclose(rw);
   if (!chunk) return nullptr;
-  return std::shared_ptr<void>(chunk, [](void* c) { Mix_FreeChunk(static_cast<Mix_Chunk*>(c)); });
+  // The loader converts to the mixer's format.
+  auto pcm = std::make_shared<PcmSound>();
+  if (mixerStreamFormat(pcm->format)) pcm->samples.assign(chunk->abuf, chunk->abuf + chunk->alen);
+  Mix_FreeChunk(chunk);
+  if (pcm->format.frameBytes <= 0) return nullptr;
+  return pcm;
 }
 
 bool tooLong(double seconds) {
@@ -197,12 +199,11 @@ std::shared_ptr<void> decodeIfShort(const std::string& path, double& lengthMs, d
     if (!data) data = loadByMixer(path);
     if (!data) return nullptr;
   }
-  int freq = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&freq, &format, &channels);
-  const double bytesPerFrame = (SDL_AUDIO_BITSIZE(format) / 8.0) * channels;
-  const auto* chunk = static_cast<const Mix_Chunk*>(data.get());
-  lengthMs = freq > 0 && bytesPerFrame > 0 ? chunk->alen / bytesPerFrame / freq * 1000.0 : 0;
+  const auto& pcm = *static_cast<const PcmSound*>(data.get());
+  const int freq = pcm.format.freq, bytesPerFrame = pcm.format.frameBytes;
+  lengthMs = freq > 0 && bytesPerFrame > 0
+                 ? static_cast<double>(pcm.samples.size()) / bytesPerFrame / freq * 1000.0
+                 : 0;
   return data;
 }
 
@@ -212,7 +213,7 @@ std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
                                       std::string* refused) {
   if (!regularFile(path)) return nullptr;
   std::lock_guard lock(g_decoding);
-  if (!g_open && !openMixer(true)) return nullptr;
+  if (!openMixerLocked(true, nullptr)) return nullptr;
   // A sound too long to keep is never decoded whole.
   double seconds = -1;
   auto data = decodeIfShort(path, lengthMs, seconds);
@@ -222,13 +223,17 @@ std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
   return data;
 }
 
+void endSoundDecoderThread() {
+  SDL_TLSCleanup();
+}
+
 bool readSound(Sound& sound) {
   if (!regularFile(sound.path)) return false;
   double seconds = -1;
   StreamFormat format;
   {
     std::lock_guard lock(g_decoding);
-    if (!g_open && !openMixer(true)) return false;
+    if (!openMixerLocked(true, nullptr)) return false;
     sound.data = decodeIfShort(sound.path, sound.lengthMs, seconds);
     sound.streamed = false;
     if (sound.data || !tooLong(seconds)) return sound.data != nullptr;

@@ -1,10 +1,13 @@
-// Decoding sound files through SDL2_mixer, shared by both backends.
+// Decoding sound files (through the stream decoder, and the mixer library's own loaders), shared
+// by both backends: a whole sound is PCM frames in the mixer's format.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/sound_stream.h"
 
 namespace engine {
 
@@ -24,15 +27,26 @@ constexpr double kLongestWholeSoundMs = 5 * 60 * 1000;
 void setLongestWholeSoundMs(double ms);
 double longestWholeSoundMs();
 
-// Decodes a whole file into the mixer's format; nullptr when it cannot be read or decoded, or
-// when it plays longer than longestWholeSoundMs() (then `refused`, when given, tells why).
+// A sound decoded whole: its frames one after another, in the mixer's format.
+struct PcmSound {
+  StreamFormat format;
+  std::vector<std::uint8_t> samples;
+};
+
+// Decodes a whole file into the mixer's format (data a PcmSound); nullptr when it cannot be read or
+// decoded, or when it plays longer than longestWholeSoundMs() (then `refused`, when given, tells
+// why).
 std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
                                       std::string* refused = nullptr);
 
-// Reads a sound for a mixer: decoded whole, or, when it plays longer than
+// Reads a sound for a mixer: decoded whole (data a PcmSound), or, when it plays longer than
 // longestWholeSoundMs(), opened for streaming (`streamed`, data a LongSound with its length
 // from the stream decoder's duration, or from its packets when it plays longer than it says).
 // False when it cannot be read; `refused` tells why a readable file was not taken.
 bool readSound(Sound& sound);
+
+// Frees what the mixer library keeps for the calling thread (the message of a failed decode); a
+// decoding thread calls it before it ends.
+void endSoundDecoderThread();
 
 }  // namespace engine

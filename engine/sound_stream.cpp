@@ -21,18 +21,35 @@ namespace engine {
 
 namespace {
 
-AVSampleFormat avFormatOf(std::uint16_t sdlFormat) {
-  switch (sdlFormat) {
-    case AUDIO_U8:
+AVSampleFormat avFormatOf(SampleFormat sample) {
+  switch (sample) {
+    case SampleFormat::U8:
       return AV_SAMPLE_FMT_U8;
-    case AUDIO_S16SYS:
+    case SampleFormat::S16:
       return AV_SAMPLE_FMT_S16;
-    case AUDIO_S32SYS:
+    case SampleFormat::S32:
       return AV_SAMPLE_FMT_S32;
-    case AUDIO_F32SYS:
+    case SampleFormat::F32:
       return AV_SAMPLE_FMT_FLT;
+    case SampleFormat::None:
+      break;
+  }
+  return AV_SAMPLE_FMT_NONE;
+}
+
+// The mixer's sample formats that a stream can be decoded to; None for the others.
+SampleFormat sampleFormatOf(Uint16 mixerFormat) {
+  switch (mixerFormat) {
+    case AUDIO_U8:
+      return SampleFormat::U8;
+    case AUDIO_S16SYS:
+      return SampleFormat::S16;
+    case AUDIO_S32SYS:
+      return SampleFormat::S32;
+    case AUDIO_F32SYS:
+      return SampleFormat::F32;
     default:
-      return AV_SAMPLE_FMT_NONE;
+      return SampleFormat::None;
   }
 }
 
@@ -44,14 +61,15 @@ std::int64_t framesOf(double ms, int freq) {
 
 bool mixerStreamFormat(StreamFormat& format) {
   int freq = 0, channels = 0;
-  Uint16 sdlFormat = 0;
-  if (!Mix_QuerySpec(&freq, &sdlFormat, &channels)) return false;
-  if (freq <= 0 || channels <= 0 || avFormatOf(sdlFormat) == AV_SAMPLE_FMT_NONE) return false;
+  Uint16 mixerFormat = 0;
+  if (!Mix_QuerySpec(&freq, &mixerFormat, &channels)) return false;
+  const SampleFormat sample = sampleFormatOf(mixerFormat);
+  if (freq <= 0 || channels <= 0 || sample == SampleFormat::None) return false;
   format.freq = freq;
   format.channels = channels;
-  format.sdlFormat = sdlFormat;
-  format.frameBytes = SDL_AUDIO_BITSIZE(sdlFormat) / 8 * channels;
-  format.silence = sdlFormat == AUDIO_U8 ? 0x80 : 0;
+  format.sample = sample;
+  format.frameBytes = SDL_AUDIO_BITSIZE(mixerFormat) / 8 * channels;
+  format.silence = sample == SampleFormat::U8 ? 0x80 : 0;
   return true;
 }
 
@@ -84,9 +102,9 @@ class StreamDecoder {
       av_channel_layout_default(&codec_->ch_layout, codec_->ch_layout.nb_channels);
     AVChannelLayout layout;
     av_channel_layout_default(&layout, out_.channels);
-    const int made = swr_alloc_set_opts2(&swr_, &layout, avFormatOf(out_.sdlFormat), out_.freq,
-                                         &codec_->ch_layout, codec_->sample_fmt,
-                                         codec_->sample_rate, 0, nullptr);
+    const int made =
+        swr_alloc_set_opts2(&swr_, &layout, avFormatOf(out_.sample), out_.freq, &codec_->ch_layout,
+                            codec_->sample_fmt, codec_->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&layout);
     if (made < 0) return false;
     // A mono file plays at full level on every side, as the mixer converts a whole sound.
@@ -213,7 +231,7 @@ StreamFormat anyFormat() {
   StreamFormat format;
   format.freq = 44100;
   format.channels = 2;
-  format.sdlFormat = AUDIO_S16SYS;
+  format.sample = SampleFormat::S16;
   format.frameBytes = 4;
   return format;
 }

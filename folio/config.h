@@ -6,6 +6,9 @@
 
 namespace folio {
 
+// The book's pages are numbered 1 to kPageCount.
+inline constexpr int kPageCount = 58;
+
 struct ImageSuffix {
   std::string suffix;
   double threshold = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/resource_path.h"
@@ -69,18 +70,54 @@ std::vector<engine::PictureUse> pictureUsesOf(const Runtime& rt, const PageData&
   return pictureUsesOf(assetFolders(rt), page);
 }
 
+std::vector<LayerFile> layerFiles(const PageData& page) {
+  using K = LayerFile::Kind;
+  std::vector<LayerFile> out;
+  for (const auto& l : page.layers) {
+    if (auto* i = std::get_if<ImageLayer>(&l.data))
+      out.push_back({K::Picture, &l, &i->file, i->width, i->height, i->scale});
+    if (auto* b = std::get_if<ButtonLayer>(&l.data)) {
+      using V = ButtonLayer::Variant;
+      const ImageLayer& im = b->image;
+      if (b->variant == V::Image || b->variant == V::Key)
+        out.push_back({K::Picture, &l, &im.file, im.width, im.height, im.scale});
+      if (b->variant == V::Key)
+        out.push_back({K::Picture, &l, &b->pressedFile, im.width, im.height, im.scale, true});
+    }
+    if (auto* sp = std::get_if<SpriteLayer>(&l.data))
+      out.push_back(
+          {K::Sheet, &l, &sp->sheet, double(sp->sheetWidth), double(sp->sheetHeight), sp->scale});
+    if (auto* so = std::get_if<SoundLayer>(&l.data)) out.push_back({K::Sound, &l, &so->file});
+  }
+  return out;
+}
+
+const char* assetDir(LayerFile::Kind kind) {
+  switch (kind) {
+    case LayerFile::Kind::Picture:
+      return kImgDir;
+    case LayerFile::Kind::Sheet:
+      return kSpriteDir;
+    case LayerFile::Kind::Sound:
+      return kAudioDir;
+  }
+  return "";
+}
+
+namespace {
+// The picture folder of a picture or sheet; nullptr for a sound. An empty name names no file.
+// Where a picture the layer names is read from; nothing for a sound or an empty name.
+std::optional<std::string> picturePath(const AssetFolders& folders, const LayerFile& f) {
+  if (f.file->empty() || f.kind == LayerFile::Kind::Sound) return std::nullopt;
+  return f.kind == LayerFile::Kind::Picture ? folders.image(*f.file) : folders.sprite(*f.file);
+}
+}  // namespace
+
 std::vector<std::string> picturesOf(const AssetFolders& folders, const PageData& page) {
   std::vector<std::string> files;
   std::set<std::string> seen;
-  for (const auto& l : page.layers) {
-    if (auto* i = std::get_if<ImageLayer>(&l.data)) addOnce(files, seen, folders.image(i->file));
-    if (auto* b = std::get_if<ButtonLayer>(&l.data)) {
-      if (!b->image.file.empty()) addOnce(files, seen, folders.image(b->image.file));
-      if (!b->pressedFile.empty()) addOnce(files, seen, folders.image(b->pressedFile));
-    }
-    if (auto* sp = std::get_if<SpriteLayer>(&l.data))
-      addOnce(files, seen, folders.sprite(sp->sheet));
-  }
+  for (const LayerFile& f : layerFiles(page))
+    if (auto path = picturePath(folders, f)) addOnce(files, seen, *path);
   return files;
 }
 
@@ -95,24 +132,12 @@ std::vector<engine::PictureUse> pictureUsesOf(const AssetFolders& folders, const
     return s;
   };
   std::vector<engine::PictureUse> out;
-  for (const auto& l : page.layers) {
-    if (auto* i = std::get_if<ImageLayer>(&l.data)) {
-      const double s = scaleOf(l.name, i->scale);
-      out.push_back({folders.image(i->file), i->width * s, i->height * s});
-    }
-    if (auto* b = std::get_if<ButtonLayer>(&l.data)) {
-      const double s = scaleOf(l.name, b->image.scale);
-      if (!b->image.file.empty())
-        out.push_back({folders.image(b->image.file), b->image.width * s, b->image.height * s});
-      if (!b->pressedFile.empty())
-        out.push_back({folders.image(b->pressedFile), b->image.width * s, b->image.height * s});
-    }
+  for (const LayerFile& f : layerFiles(page)) {
+    auto path = picturePath(folders, f);
     // A sheet without its own units is drawn at the file's size: nothing to record.
-    if (auto* sp = std::get_if<SpriteLayer>(&l.data);
-        sp && sp->sheetWidth > 0 && sp->sheetHeight > 0) {
-      const double s = scaleOf(l.name, sp->scale);
-      out.push_back({folders.sprite(sp->sheet), sp->sheetWidth * s, sp->sheetHeight * s});
-    }
+    if (!path || (f.kind == LayerFile::Kind::Sheet && (f.width <= 0 || f.height <= 0))) continue;
+    const double s = scaleOf(f.layer->name, f.scale);
+    out.push_back({*path, f.width * s, f.height * s});
   }
   return out;
 }
@@ -120,17 +145,17 @@ std::vector<engine::PictureUse> pictureUsesOf(const AssetFolders& folders, const
 std::vector<std::string> soundsOf(const Runtime& rt, const PageData& page) {
   std::vector<std::string> files;
   std::set<std::string> seen;
-  for (const auto& l : page.layers)
-    if (auto* s = std::get_if<SoundLayer>(&l.data))
-      addOnce(files, seen, rt.resourcePath(rt.app.audioDir + s->file));
+  for (const LayerFile& f : layerFiles(page))
+    if (f.kind == LayerFile::Kind::Sound)
+      addOnce(files, seen, rt.resourcePath(rt.app.audioDir + *f.file));
   return files;
 }
 
 std::vector<std::string> filesOf(const PageData& page) {
-  std::vector<std::string> files = picturesOf(AssetFolders{}, page);
-  std::set<std::string> seen(files.begin(), files.end());
-  for (const auto& l : page.layers)
-    if (auto* s = std::get_if<SoundLayer>(&l.data)) addOnce(files, seen, kAudioDir + s->file);
+  std::vector<std::string> files;
+  std::set<std::string> seen;
+  for (const LayerFile& f : layerFiles(page))
+    if (!f.file->empty()) addOnce(files, seen, assetDir(f.kind) + *f.file);
   return files;
 }
 

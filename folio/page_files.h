@@ -16,6 +16,24 @@ inline constexpr const char* kImgDir = "assets/images/";
 inline constexpr const char* kSpriteDir = "assets/sprites/";
 inline constexpr const char* kAudioDir = "assets/audios/";
 
+// One file that a layer names, as the layer names it (under its folder).
+struct LayerFile {
+  enum class Kind { Picture, Sheet, Sound };
+  Kind kind;
+  const Layer* layer;
+  const std::string* file;
+  // Pictures and sheets: the size the layer gives them on the content area (a sheet's own
+  // units, 0 when it has none) and the layer's own scale.
+  double width = 0, height = 0;
+  std::optional<double> scale{};
+  bool pressed = false;  // the pressed picture of a key button
+};
+// Every file the page's layers name, in layer order, a button's picture before its pressed one;
+// names left empty are listed too.
+std::vector<LayerFile> layerFiles(const PageData& page);
+// The folder of a kind of file under the resource folder, with its closing slash.
+const char* assetDir(LayerFile::Kind kind);
+
 // Where picture files are read from: the image and sprite folders under the resource folder, a
 // file the resource folder lacks from the placeholders' (engine::resourcePath).
 struct AssetFolders {

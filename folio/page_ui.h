@@ -9,6 +9,7 @@
 #include "engine/audio.h"
 #include "engine/display.h"
 #include "engine/scenes.h"
+#include "folio/config.h"
 #include "folio/const_list.h"
 #include "folio/modules.h"
 
@@ -81,7 +82,7 @@ class PageUI : public LayerUI {
 
   engine::Scene* scene;
   int curPage;
-  int numPages = 58;
+  int numPages = kPageCount;
   std::map<std::string, engine::WeakDisplay> layer;
   // Numbers that commands keep beside the page's objects ("<name>Seconds" of a countdown).
   std::map<std::string, double> layerValues;

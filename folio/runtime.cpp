@@ -34,10 +34,22 @@ Runtime::Runtime(engine::Engine& e) : engine(e), app(*this) {
 
 Runtime::~Runtime() = default;
 
+std::optional<std::string> readDocument(const std::string& path) {
+  return engine::readTextFile(path, 1 << 20, /*followLinks=*/false);
+}
+
 std::optional<nlohmann::json> Runtime::plkVarCheck(const std::string& name) {
-  auto text = engine::readTextFile(documentsPath(app.appName + "plkVars.json"), 1 << 20, false);
-  plkVar = text ? engine::parseJson(*text) : std::nullopt;
+  plkVar = readVars();
   return findVar(plkVar, name);
+}
+
+std::string Runtime::varsPath() const {
+  return documentsPath(app.appName + "plkVars.json");
+}
+
+std::optional<nlohmann::json> Runtime::readVars() const {
+  auto text = readDocument(varsPath());
+  return text ? engine::parseJson(*text) : std::nullopt;
 }
 
 PageScene* Runtime::pageScene(int page) {

@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "folio/application.h"
+#include "folio/config.h"
 #include "folio/modules.h"
 #include "folio/page_data.h"
 
@@ -51,14 +52,22 @@ class Runtime {
 
   // Empty when there is no documents folder: then nothing is kept.
   std::string documentsPath(const std::string& file) const;
+  // The variables file in the documents folder; empty when there is none.
+  std::string varsPath() const;
+  // The variables file as it stands, parsed; nullopt when it is missing, unreadable or broken.
+  std::optional<nlohmann::json> readVars() const;
   std::string resourcePath(const std::string& path) const;
 
   // Registered page scenes by number (filled when their shells load).
-  std::vector<PageScene*> scenes = std::vector<PageScene*>(59, nullptr);
+  std::vector<PageScene*> scenes = std::vector<PageScene*>(kPageCount + 1, nullptr);
   // Every defined page's data by number, for decoding ahead what a page leads to.
   std::vector<std::shared_ptr<const PageData>> pages =
-      std::vector<std::shared_ptr<const PageData>>(59);
+      std::vector<std::shared_ptr<const PageData>>(kPageCount + 1);
 };
+
+// A file of the documents folder: only what is there as a regular file is read, never through a
+// link, and never by waiting on the open.
+std::optional<std::string> readDocument(const std::string& path);
 
 // "page0" followed by the number: "page01", "page025".
 std::string pageName(int page);

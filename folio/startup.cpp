@@ -38,12 +38,6 @@ std::shared_ptr<CommandModule> startupCommand(std::function<void(BusEvent&)> act
   return m;
 }
 
-// The documents folder's files: only what is there as a regular file is read, never through a
-// link, and never by waiting on the open.
-std::optional<std::string> readDocument(const std::string& path) {
-  return engine::readTextFile(path, 1 << 20, /*followLinks=*/false);
-}
-
 // Creates the file with `content` when nothing at all is under its name: a file that is there is
 // kept, even one that cannot be read, and a link is never followed out of the folder.
 void ensureFile(Runtime& rt, const std::string& path, const std::string& content) {
@@ -136,7 +130,7 @@ const std::vector<int>& ApplicationContext::pageOrder() {
   static const std::vector<int> order = [] {
     std::vector<int> o{2, 3, 4, 6, 5, 7, 8, 9, 10, 11, 1};
     for (int n = 12; n <= 28; ++n) o.push_back(n);
-    for (int n = 30; n <= 58; ++n) o.push_back(n);
+    for (int n = 30; n <= kPageCount; ++n) o.push_back(n);
     o.push_back(29);
     return o;
   }();
@@ -222,13 +216,12 @@ void ApplicationView::destroy() {
 // ---- Persisted variables -----------------------------------------------------------------
 
 Vars::Vars(Runtime& rt) : rt_(rt) {
-  ensureFile(rt_, rt_.documentsPath(rt_.app.appName + "plkVars.json"), kEmptyVars);
+  ensureFile(rt_, rt_.varsPath(), kEmptyVars);
   reload();
 }
 
 void Vars::reload() {
-  auto text = readDocument(rt_.documentsPath(rt_.app.appName + "plkVars.json"));
-  cache_ = text ? engine::parseJson(*text) : std::nullopt;
+  cache_ = rt_.readVars();
 }
 
 std::optional<nlohmann::json> Vars::plkVarCheck(const std::string& name) {
@@ -237,7 +230,7 @@ std::optional<nlohmann::json> Vars::plkVarCheck(const std::string& name) {
 }
 
 void Vars::saveFolioVars(const std::string& name, const nlohmann::json& value) {
-  const std::string path = rt_.documentsPath(rt_.app.appName + "plkVars.json");
+  const std::string path = rt_.varsPath();
   auto text = readDocument(path);
   if (!text) {
     // Only a missing file is reset: one that is there but cannot be read is kept.
@@ -269,7 +262,7 @@ void Vars::saveFolioVars(const std::string& name, const nlohmann::json& value) {
 }
 
 void Vars::zeroesFolioVars() {
-  const std::string path = rt_.documentsPath(rt_.app.appName + "plkVars.json");
+  const std::string path = rt_.varsPath();
   if (path.empty()) return;
   if (!engine::writeTextFile(path, kEmptyVars)) rt_.engine.print("could not write " + path);
 }
@@ -318,10 +311,8 @@ void defineFrameworkModules(Runtime& rt) {
   });
   m.define("commands/app/plkVar", [&rt] {
     return startupCommand([&rt](BusEvent&) {
-      const std::string path = rt.documentsPath(rt.app.appName + "plkVars.json");
-      ensureFile(rt, path, kEmptyVars);
-      auto text = readDocument(path);
-      rt.plkVar = text ? engine::parseJson(*text) : std::nullopt;
+      ensureFile(rt, rt.varsPath(), kEmptyVars);
+      rt.plkVar = rt.readVars();
       rt.plkVarCheckDefined = true;
     });
   });
@@ -342,7 +333,7 @@ void defineFrameworkModules(Runtime& rt) {
         try {
           std::size_t used = 0;
           int n = std::stoi(page, &used);
-          if (used == page.size() && n >= 1 && n <= 58) rt.app.goPage = n;
+          if (used == page.size() && n >= 1 && n <= kPageCount) rt.app.goPage = n;
         } catch (...) {
         }
         if (nl == std::string::npos)
@@ -424,9 +415,8 @@ void decodeFirstPictures(engine::Engine& e, const PageData& first) {
 
 void decodeFirstSounds(engine::Engine& e, const PageData& first) {
   std::vector<std::string> sounds;
-  for (const auto& l : first.layers)
-    if (const auto* so = std::get_if<SoundLayer>(&l.data))
-      sounds.push_back(assetPath(e, kAudioDir, so->file));
+  for (const LayerFile& f : layerFiles(first))
+    if (f.kind == LayerFile::Kind::Sound) sounds.push_back(assetPath(e, kAudioDir, *f.file));
   e.audio().cache().prefetch(sounds);
 }
 

@@ -19,7 +19,6 @@ namespace folio {
 
 namespace {
 
-constexpr int kPageCount = 58;
 constexpr int kChannels = 32;
 // "app.Ads" to "app.suspend", mapped by the application context after the pages.
 constexpr std::size_t kStartupCommands = 7;
@@ -430,7 +429,8 @@ class PageCheck {
         timerStarted();
       } else if (auto* g = std::get_if<GotoPage>(&a)) {
         if (g->page < 1 || g->page > kPageCount)
-          step.fault(*this, "target page " + std::to_string(g->page) + " outside 1 to 58");
+          step.fault(*this, "target page " + std::to_string(g->page) + " outside 1 to " +
+                                std::to_string(kPageCount));
         else if (g->page == page_.number)
           step.fault(*this, "target is the page itself");
         if (!kEffects.count(g->effect)) step.fault(*this, "unknown effect " + inQuotes(g->effect));

@@ -43,6 +43,7 @@
 #include "engine/sound_file.h"
 #include "folio/actions/action_library.h"
 #include "folio/book_setup.h"
+#include "folio/page_files.h"
 #include "folio/page_ui.h"
 #include "folio/runtime.h"
 #include "folio/startup.h"
@@ -332,18 +333,10 @@ void headlessTour(const Settings& s) {
 // Files of a page's layers: pictures and sounds.
 void filesOf(const folio::PageData& p, const std::string& root, std::vector<std::string>& pictures,
              std::vector<std::string>& sounds) {
-  for (const auto& l : p.layers) {
-    if (auto* i = std::get_if<folio::ImageLayer>(&l.data))
-      pictures.push_back(root + "/assets/images/" + i->file);
-    if (auto* b = std::get_if<folio::ButtonLayer>(&l.data)) {
-      if (!b->image.file.empty()) pictures.push_back(root + "/assets/images/" + b->image.file);
-      if (!b->pressedFile.empty()) pictures.push_back(root + "/assets/images/" + b->pressedFile);
-    }
-    if (auto* sp = std::get_if<folio::SpriteLayer>(&l.data))
-      pictures.push_back(root + "/assets/sprites/" + sp->sheet);
-    if (auto* so = std::get_if<folio::SoundLayer>(&l.data))
-      sounds.push_back(root + "/assets/audios/" + so->file);
-  }
+  for (const folio::LayerFile& f : folio::layerFiles(p))
+    if (!f.file->empty())
+      (f.kind == folio::LayerFile::Kind::Sound ? sounds : pictures)
+          .push_back(root + "/" + folio::assetDir(f.kind) + *f.file);
   std::sort(pictures.begin(), pictures.end());
   pictures.erase(std::unique(pictures.begin(), pictures.end()), pictures.end());
 }

@@ -1,5 +1,8 @@
 // Page 1, the cover: title picture, logo sprite, the sound timeline, six language flags, the
 // map button, and the opening animation that assembles the picture.
+#include <cctype>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "book/build.h"
@@ -30,8 +33,28 @@ std::vector<engine::FrameRect> logoFrames() {
   return frames;
 }
 
+// The language flags along the bottom, left to right.
+struct Flag {
+  std::string code;  // "en": the object "id_en", its action "but_goEN", its tween "zoom_EN"
+  double x;
+};
+const std::vector<Flag> kFlags = {{"en", 1100}, {"es", 1270}, {"ca", 1440},
+                                  {"pt", 1609}, {"fr", 1780}, {"it", 1949}};
+constexpr double kFlagY = 1429;
+
+const Flag& flag(const std::string& code) {
+  for (const Flag& f : kFlags)
+    if (f.code == code) return f;
+  throw std::logic_error("no flag " + code);
+}
+
+std::string upper(std::string code) {
+  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return code;
+}
+
 std::vector<folio::Layer> coverLayers() {
-  return {
+  std::vector<folio::Layer> layers = {
       rect("backcover", {.x = 1023,
                          .y = 766,
                          .width = 2057,
@@ -52,24 +75,14 @@ std::vector<folio::Layer> coverLayers() {
             {.file = "plkc_retro_esp.png", .width = 442, .height = 572, .x = 251, .y = 301}),
       image("plkc_RETRO_EN",
             {.file = "plkc_retro_en.png", .width = 484, .height = 594, .x = 367, .y = 300}),
-      button("id_en", "but_goEN",
-             {.image = {.file = "id_en.png", .width = 140, .height = 140, .x = 1100, .y = 1429},
-              .taps = 1}),
-      button("id_es", "but_goES",
-             {.image = {.file = "id_es.png", .width = 140, .height = 140, .x = 1270, .y = 1429},
-              .taps = 1}),
-      button("id_ca", "but_goCA",
-             {.image = {.file = "id_ca.png", .width = 140, .height = 140, .x = 1440, .y = 1429},
-              .taps = 1}),
-      button("id_pt", "but_goPT",
-             {.image = {.file = "id_pt.png", .width = 140, .height = 140, .x = 1609, .y = 1429},
-              .taps = 1}),
-      button("id_fr", "but_goFR",
-             {.image = {.file = "id_fr.png", .width = 140, .height = 140, .x = 1780, .y = 1429},
-              .taps = 1}),
-      button("id_it", "but_goIT",
-             {.image = {.file = "id_it.png", .width = 140, .height = 140, .x = 1949, .y = 1429},
-              .taps = 1}),
+  };
+  for (const Flag& f : kFlags)
+    layers.push_back(button(
+        "id_" + f.code, "but_go" + upper(f.code),
+        {.image =
+             {.file = "id_" + f.code + ".png", .width = 140, .height = 140, .x = f.x, .y = kFlagY},
+         .taps = 1}));
+  const std::vector<folio::Layer> more = {
       image("plkc_01_ESP",
             {.file = "plkc_01_esp.png", .width = 466, .height = 594, .x = 543, .y = 484}),
       image("plkc_02_EN",
@@ -248,84 +261,33 @@ std::vector<folio::Layer> coverLayers() {
              .delay = 1,
              .repeat = 1,
              .reflect = false}),
-      tween("id_en", "zoom_EN",
-            {.x = 1100,
-             .y = 1429,
-             .alpha = 1,
-             .rotation = 0,
-             .xScale = 1.05,
-             .yScale = 1.05,
-             .duration = 0.5,
-             .delay = 0.1,
-             .repeat = kEndless,
-             .reflect = true}),
-      tween("id_ca", "zoom_CA",
-            {.x = 1440,
-             .y = 1429,
-             .alpha = 1,
-             .rotation = 0,
-             .xScale = 1.05,
-             .yScale = 1.05,
-             .duration = 0.5,
-             .delay = 0.1,
-             .repeat = kEndless,
-             .reflect = true}),
-      tween("id_it", "zoom_IT",
-            {.x = 1949,
-             .y = 1429,
-             .alpha = 1,
-             .rotation = 0,
-             .xScale = 1.05,
-             .yScale = 1.05,
-             .duration = 0.5,
-             .delay = 0.1,
-             .repeat = kEndless,
-             .reflect = true}),
-      tween("id_es", "zoom_ES",
-            {.x = 1270,
-             .y = 1429,
-             .alpha = 1,
-             .rotation = 0,
-             .xScale = 1.05,
-             .yScale = 1.05,
-             .duration = 0.5,
-             .delay = 0.1,
-             .repeat = kEndless,
-             .reflect = true}),
-      tween("id_fr", "zoom_FR",
-            {.x = 1780,
-             .y = 1429,
-             .alpha = 1,
-             .rotation = 0,
-             .xScale = 1.05,
-             .yScale = 1.05,
-             .duration = 0.5,
-             .delay = 0.1,
-             .repeat = kEndless,
-             .reflect = true}),
-      tween("id_pt", "zoom_PT",
-            {.x = 1609,
-             .y = 1429,
-             .alpha = 1,
-             .rotation = 0,
-             .xScale = 1.05,
-             .yScale = 1.05,
-             .duration = 0.5,
-             .delay = 0.1,
-             .repeat = kEndless,
-             .reflect = true}),
-      tween("mano_nueva", "linear_mano_n",
-            {.x = 1967,
-             .y = 907,
-             .alpha = 1,
-             .rotation = 0,
-             .xScale = 1,
-             .yScale = 1,
-             .duration = 0.5,
-             .delay = 0.1,
-             .repeat = 1,
-             .reflect = false}),
   };
+  layers.insert(layers.end(), more.begin(), more.end());
+  // Each flag pulses on its own, listed in this order.
+  for (const std::string code : {"en", "ca", "it", "es", "fr", "pt"})
+    layers.push_back(tween("id_" + code, "zoom_" + upper(code),
+                           {.x = flag(code).x,
+                            .y = kFlagY,
+                            .alpha = 1,
+                            .rotation = 0,
+                            .xScale = 1.05,
+                            .yScale = 1.05,
+                            .duration = 0.5,
+                            .delay = 0.1,
+                            .repeat = kEndless,
+                            .reflect = true}));
+  layers.push_back(tween("mano_nueva", "linear_mano_n",
+                         {.x = 1967,
+                          .y = 907,
+                          .alpha = 1,
+                          .rotation = 0,
+                          .xScale = 1,
+                          .yScale = 1,
+                          .duration = 0.5,
+                          .delay = 0.1,
+                          .repeat = 1,
+                          .reflect = false}));
+  return layers;
 }
 
 folio::EventCommand go(std::string event, int page, std::string effect = "") {

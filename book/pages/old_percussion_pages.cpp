@@ -35,12 +35,7 @@ std::vector<FrameRect> eightOf(int w, int h, std::vector<Corner> four, std::vect
 }
 
 // The sprites of page 3, in its order; page 8 changes four of them.
-struct Sprite {
-  std::string object;
-  folio::SpriteLayer spanish, english;
-};
-
-std::vector<Sprite> sprites() {
+std::vector<OldSprite> sprites() {
   const auto agogo =
       figure("agogo-n.png", 1347, 1494,
              {{2, 2, 673, 727}, {719, 711, 551, 781}, {677, 2, 668, 707}, {2, 731, 715, 695}}, 1901,
@@ -132,58 +127,28 @@ std::vector<Sprite> sprites() {
 }
 
 // What a tap on each instrument plays, on both pages.
-struct Tap {
-  std::string object, action, soundKey;
-  int esChannel, enChannel;
-  std::string number;  // of the spoken name
-  int esNameChannel, enNameChannel;
-  std::string esTimer, enTimer;
+// clang-format off
+const std::vector<OldTap> kTaps = {
+    {"bagogo", "but_agogo", "agogo", 6, twinNames("27"), 17, nameDelays("871", "213")},
+    {"bcaixa", "but_caixa", "caixa", 8, twinNames("30"), 20, nameDelays("340", "787")},
+    {"bcajon", "but_cajon", "cajon", {13, 1}, twinNames("07"), 26, nameDelays("845", "451")},
+    {"bclash", "but_clash", "clashcymbals",
+     {1, 14}, twinNames("39"), {28, 31}, nameDelays("313", "127")},
+    {"bclave", "but_clave", "clave", 22, twinNames("14"), 27, nameDelays("822", "723")},
+    {"bcuica", "but_cuica", "cuicam", 9, twinNames("28"), 18, nameDelays("288", "385")},
+    {"bdrums", "but_drums", "drums", {30, 32}, twinNames("08"), 25, nameDelays("790", "959")},
+    {"bganza", "but_ganza", "ganza", 10, twinNames("25"), 15, nameDelays("266", "622")},
+    {"bpandeiro", "but_PANDEIRO", "pandeiro",
+     {14, 11}, twinNames("33"), 23, nameDelays("235", "195")},
+    {"brepenique", "but_repenique", "repenique", 5, twinNames("29"), 19, nameDelays("771", "858")},
+    {"bsurdo", "but_SURDO", "surdo", 12, twinNames("26"), 16, nameDelays("277", "523")},
+    {"btamborine", "but_tamborine", "tamborin",
+     {3, 13}, twinNames("32"), 21, nameDelays("745", "095")},
+    {"btimpani", "but_timpani", "timpani10",
+     {11, 28}, twinNames("38"), 2, nameDelays("250", "758")},
+    {"budu", "but_udu", "udu", 24, twinNames("15"), 29, nameDelays("731", "332")},
 };
-
-const std::vector<Tap> kTaps = {
-    {"bagogo", "but_agogo", "agogo", 6, 6, "27", 17, 17, "newTimer_871", "newTimer_213"},
-    {"bcaixa", "but_caixa", "caixa", 8, 8, "30", 20, 20, "newTimer_340", "newTimer_787"},
-    {"bcajon", "but_cajon", "cajon", 13, 1, "07", 26, 26, "newTimer_845", "newTimer_451"},
-    {"bclash", "but_clash", "clashcymbals", 1, 14, "39", 28, 31, "newTimer_313", "newTimer_127"},
-    {"bclave", "but_clave", "clave", 22, 22, "14", 27, 27, "newTimer_822", "newTimer_723"},
-    {"bcuica", "but_cuica", "cuicam", 9, 9, "28", 18, 18, "newTimer_288", "newTimer_385"},
-    {"bdrums", "but_drums", "drums", 30, 32, "08", 25, 25, "newTimer_790", "newTimer_959"},
-    {"bganza", "but_ganza", "ganza", 10, 10, "25", 15, 15, "newTimer_266", "newTimer_622"},
-    {"bpandeiro", "but_PANDEIRO", "pandeiro", 14, 11, "33", 23, 23, "newTimer_235", "newTimer_195"},
-    {"brepenique", "but_repenique", "repenique", 5, 5, "29", 19, 19, "newTimer_771",
-     "newTimer_858"},
-    {"bsurdo", "but_SURDO", "surdo", 12, 12, "26", 16, 16, "newTimer_277", "newTimer_523"},
-    {"btamborine", "but_tamborine", "tamborin", 3, 13, "32", 21, 21, "newTimer_745",
-     "newTimer_095"},
-    {"btimpani", "but_timpani", "timpani10", 11, 28, "38", 2, 2, "newTimer_250", "newTimer_758"},
-    {"budu", "but_udu", "udu", 24, 24, "15", 29, 29, "newTimer_731", "newTimer_332"},
-};
-
-std::vector<OldFigure> figures(OldLanguage language) {
-  const bool es = language == OldLanguage::Spanish;
-  std::vector<OldFigure> out;
-  for (const auto& s : sprites())
-    for (const auto& t : kTaps) {
-      if (t.object != s.object) continue;
-      out.push_back({.object = s.object,
-                     .sprite = es ? s.spanish : s.english,
-                     .bindingAction = t.action,
-                     .soundKey = t.soundKey,
-                     .channel = es ? t.esChannel : t.enChannel,
-                     .nameKey = (es ? "a02_es_" : "b02_eng_") + t.number,
-                     .nameChannel = es ? t.esNameChannel : t.enNameChannel,
-                     .timer = es ? t.esTimer : t.enTimer});
-    }
-  return out;
-}
-
-std::vector<std::string> figureEvents(const std::vector<std::string>& objects) {
-  std::vector<std::string> names;
-  for (const auto& object : objects)
-    for (const auto& t : kTaps)
-      if (t.object == object) names.push_back(t.object + "_button_" + t.action);
-  return names;
-}
+// clang-format on
 
 std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -217,7 +182,7 @@ folio::PageData spanishPage() {
            .taps = 1}),
       .boomChannel = 32,
       .backRightAfterPicture = false,
-      .figures = figures(OldLanguage::Spanish),
+      .figures = oldFigures(sprites(), kTaps, OldLanguage::Spanish),
       .bindingOrder = bindings,
       .sounds = {wholeSound("timpani10", "timpani10.mp3", 11), wholeSound("udu", "udu.mp3", 24),
                  wholeSound("clashcymbals", "clashcymbals.mp3", 1),
@@ -240,7 +205,7 @@ folio::PageData spanishPage() {
           concat(concat({"plkb_CUERDA_button_but_cuerda", "plkb_VIENTO_button_but_viento",
                          "plkb_VOCES_button_but_voces", "plkB_ENG_large_button_but_EN_percuss",
                          "plktodospercuss_button_but_todos"},
-                        figureEvents(bindings)),
+                        oldTapEvents(kTaps, bindings)),
                  {"plkb_back_button_but_gotodos"}),
   });
 }
@@ -265,7 +230,7 @@ folio::PageData englishPage() {
           {.file = "plktodospercuss.jpg", .width = 2070, .height = 1554, .x = 1031, .y = 767}),
       .boomChannel = std::nullopt,
       .backRightAfterPicture = false,
-      .figures = figures(OldLanguage::English),
+      .figures = oldFigures(sprites(), kTaps, OldLanguage::English),
       .bindingOrder = bindings,
       .sounds = {wholeSound("cajon", "cajon.mp3", 1), wholeSound("udu", "udu.mp3", 24),
                  wholeSound("drums", "drums.mp3", 32), wholeSound("agogo", "Agogo.mp3", 6),
@@ -287,7 +252,7 @@ folio::PageData englishPage() {
       .eventOrder =
           concat(concat({"plkVOICES_button_but_voices", "plkSTRING_button_but_string",
                          "plkWIND_button_but_wind", "plkB_ESP_large__button_but_ESP_percuss"},
-                        figureEvents(bindings)),
+                        oldTapEvents(kTaps, bindings)),
                  {"plkb_back_button_but_gotodos"}),
   });
 }

@@ -19,12 +19,7 @@ using F = OldFamily;
 
 using Sheet = SheetFile;
 
-struct Sprite {
-  std::string object;
-  folio::SpriteLayer spanish, english;
-};
-
-std::vector<Sprite> sprites() {
+std::vector<OldSprite> sprites() {
   const Sheet violin{
       "10_violin.png", 1695, 723,
       framesOf({{1, 1, 563, 721}, {1131, 1, 563, 720}, {566, 1, 563, 721}}, {1, 2, 1, 2, 1, 2, 3})};
@@ -130,64 +125,29 @@ std::vector<Sprite> sprites() {
   };
 }
 
-// What a tap on each instrument plays: the same channels on both pages.
-struct Tap {
-  std::string object, action, soundKey;
-  int channel;
-  std::string number;  // of the spoken name
-  int nameChannel;
-  std::string esTimer, enTimer;
+// What a tap on each instrument plays: the same channels on both pages. In the bindings'
+// order, which is also the order of the page events.
+// clang-format off
+const std::vector<OldTap> kTaps = {
+    {"Gblues01", "but_BLUES01", "blguitar01", 10, twinNames("02"), 12, nameDelays("857", "701")},
+    {"Gblues02", "but_blues02", "blguitar02", 11, twinNames("02"), 12, nameDelays("421", "316")},
+    {"bcello", "but_cello", "cello", 31, twinNames("03"), 14, nameDelays("925", "863")},
+    {"clavicembalo", "but_clavicembal", "harpshichord",
+     30, twinNames("05"), 15, nameDelays("485", "480")},
+    {"contrabass", "but_contrabajo", "doublebass",
+     23, twinNames("10"), 17, nameDelays("000", "025")},
+    {"Gflam01", "but_FLAM01", "spguitar01", 2, twinNames("06"), 16, nameDelays("564", "659")},
+    {"Gflam02", "but_Flam02", "spguitar02", 6, twinNames("06"), 16, nameDelays("072", "204")},
+    {"Gflam03", "but_flam03", "spguitar03", 7, twinNames("06"), 16, nameDelays("636", "823")},
+    {"bpiano", "but_PIANO", "piano", 8, twinNames("12"), 18, nameDelays("201", "442")},
+    {"bviola", "but_viola", "viola10", 5, twinNames("35"), 19, nameDelays("707", "988")},
+    {"bviolin", "but_violin", "violin", 29, twinNames("04"), 13, nameDelays("272", "611")},
 };
-
-// In the bindings' order, which is also the order of the page events.
-const std::vector<Tap> kTaps = {
-    {"Gblues01", "but_BLUES01", "blguitar01", 10, "02", 12, "newTimer_857", "newTimer_701"},
-    {"Gblues02", "but_blues02", "blguitar02", 11, "02", 12, "newTimer_421", "newTimer_316"},
-    {"bcello", "but_cello", "cello", 31, "03", 14, "newTimer_925", "newTimer_863"},
-    {"clavicembalo", "but_clavicembal", "harpshichord", 30, "05", 15, "newTimer_485",
-     "newTimer_480"},
-    {"contrabass", "but_contrabajo", "doublebass", 23, "10", 17, "newTimer_000", "newTimer_025"},
-    {"Gflam01", "but_FLAM01", "spguitar01", 2, "06", 16, "newTimer_564", "newTimer_659"},
-    {"Gflam02", "but_Flam02", "spguitar02", 6, "06", 16, "newTimer_072", "newTimer_204"},
-    {"Gflam03", "but_flam03", "spguitar03", 7, "06", 16, "newTimer_636", "newTimer_823"},
-    {"bpiano", "but_PIANO", "piano", 8, "12", 18, "newTimer_201", "newTimer_442"},
-    {"bviola", "but_viola", "viola10", 5, "35", 19, "newTimer_707", "newTimer_988"},
-    {"bviolin", "but_violin", "violin", 29, "04", 13, "newTimer_272", "newTimer_611"},
-};
-
-std::vector<OldFigure> figures(OldLanguage language) {
-  const bool es = language == OldLanguage::Spanish;
-  std::vector<OldFigure> out;
-  for (const auto& s : sprites())
-    for (const auto& t : kTaps) {
-      if (t.object != s.object) continue;
-      out.push_back({.object = s.object,
-                     .sprite = es ? s.spanish : s.english,
-                     .bindingAction = t.action,
-                     .soundKey = t.soundKey,
-                     .channel = t.channel,
-                     .nameKey = (es ? "a02_es_" : "b02_eng_") + t.number,
-                     .nameChannel = t.nameChannel,
-                     .timer = es ? t.esTimer : t.enTimer});
-    }
-  return out;
-}
-
-std::vector<std::string> bindingOrder() {
-  std::vector<std::string> objects;
-  for (const auto& t : kTaps) objects.push_back(t.object);
-  return objects;
-}
-
-std::vector<std::string> tapEvents() {
-  std::vector<std::string> names;
-  for (const auto& t : kTaps) names.push_back(t.object + "_button_" + t.action);
-  return names;
-}
+// clang-format on
 
 std::vector<std::string> around(std::vector<std::string> before,
                                 const std::vector<std::string>& after) {
-  const auto taps = tapEvents();
+  const auto taps = oldTapEvents(kTaps, oldTapObjects(kTaps));
   before.insert(before.end(), taps.begin(), taps.end());
   before.insert(before.end(), after.begin(), after.end());
   return before;
@@ -243,8 +203,8 @@ folio::PageData spanishPage() {
       .picture = button("plktodoscuerda", "but_todos", {.image = kPicture, .taps = 1}),
       .boomChannel = 5,
       .backRightAfterPicture = true,
-      .figures = figures(OldLanguage::Spanish),
-      .bindingOrder = bindingOrder(),
+      .figures = oldFigures(sprites(), kTaps, OldLanguage::Spanish),
+      .bindingOrder = oldTapObjects(kTaps),
       .sounds = sounds,
       .introKey = "esp_cards_0508",
       .introChannel = 20,
@@ -287,8 +247,8 @@ folio::PageData englishPage() {
       .picture = image("plktodoscuerda", kPicture),
       .boomChannel = std::nullopt,
       .backRightAfterPicture = false,
-      .figures = figures(OldLanguage::English),
-      .bindingOrder = bindingOrder(),
+      .figures = oldFigures(sprites(), kTaps, OldLanguage::English),
+      .bindingOrder = oldTapObjects(kTaps),
       .sounds = sounds,
       .introKey = "eng_cards_0508",
       .introChannel = 3,

@@ -36,24 +36,19 @@ folio::SpriteLayer figure(const Sheet& sheet, Sequence idle, Sequence tap) {
           .scale = 0.35};
 }
 
-struct Sprite {
-  std::string object;
-  folio::SpriteLayer spanish, english;
-};
-
 // Singers run both sequences over their two frames.
-Sprite singer(const std::string& object, const Sheet& sheet, Sequence esIdle, Sequence enIdle,
-              Sequence esTap, Sequence enTap) {
+OldSprite singer(const std::string& object, const Sheet& sheet, Sequence esIdle, Sequence enIdle,
+                 Sequence esTap, Sequence enTap) {
   return {object, figure(sheet, std::move(esIdle), std::move(esTap)),
           figure(sheet, std::move(enIdle), std::move(enTap))};
 }
 
-Sprite alike(const std::string& object, const Sheet& sheet, Sequence idle, Sequence tap) {
+OldSprite alike(const std::string& object, const Sheet& sheet, Sequence idle, Sequence tap) {
   return {object, figure(sheet, idle, tap), figure(sheet, idle, tap)};
 }
 
 // In the sprites' order: the singers, then the beatboxers.
-std::vector<Sprite> sprites() {
+std::vector<OldSprite> sprites() {
   const auto f = [](const char* n, double ms, int loops) { return forward(n, 1, 2, ms, loops); };
   const auto b = [](const char* n, double ms, int loops) { return bounce(n, 1, 2, ms, loops); };
   const Sheet chor01{"chor01.png", 475, 1124, {{2, 2, 471, 571}, {2, 575, 463, 547}}, 291, 896};
@@ -122,59 +117,42 @@ std::vector<Sprite> sprites() {
   };
 }
 
-// What a tap on each figure plays, on both pages.
-struct Tap {
-  std::string object, action, soundKey;
-  int esChannel, enChannel;
-  std::string number;  // of the spoken name
-  int nameChannel;
-  std::string esTimer, enTimer;
-  bool beatboxer = false;
-};
+// What a tap on each figure plays, on both pages. The Spanish page asks for every spoken name
+// before the tap sequence, the English one for the beatboxers' only.
+const Twin<bool> kSpanishFirst{true, false};
 
-const std::vector<Tap> kTaps = {
-    {"chor01", "but_soprano", "fem04", 15, 15, "24", 24, "newTimer_511", "newTimer_406"},
-    {"chor02", "but_sopranoM", "fem03", 14, 14, "24", 24, "newTimer_961", "newTimer_901"},
-    {"chor03", "but_baritono", "masc02", 17, 17, "18", 25, "newTimer_498", "newTimer_621"},
-    {"chor04", "but_bajo", "masc01", 16, 16, "17", 21, "newTimer_051", "newTimer_127"},
-    {"chor05", "but_tenor", "masc04", 19, 19, "19", 27, "newTimer_395", "newTimer_391"},
-    {"chor06", "but_contratenor", "masc03", 18, 18, "20", 26, "newTimer_615", "newTimer_450"},
-    {"chor07", "but_mezzosopran", "fem02", 13, 13, "22", 23, "newTimer_073", "newTimer_944"},
-    {"chor08", "but_contralto", "fem01", 12, 12, "21", 22, "newTimer_159", "newTimer_988"},
-    {"beat01", "but_beat01", "beatbox01", 8, 4, "13", 20, "newTimer_623", "newTimer_092", true},
-    {"beat02", "but_beat02", "beatbox02", 1, 28, "13", 20, "newTimer_928", "newTimer_584", true},
-    {"beat03", "but_beat03", "beatbox03", 2, 2, "13", 20, "newTimer_377", "newTimer_047", true},
-    {"beat04", "but_beat04", "beatbox04", 5, 5, "13", 20, "newTimer_829", "newTimer_540", true},
-    {"beat05", "but_beat05", "beatbox05", 6, 6, "13", 20, "newTimer_261", "newTimer_033", true},
-    {"beat06", "but_beat06", "beatbox06", 7, 7, "13", 20, "newTimer_726", "newTimer_493", true},
+// clang-format off
+const std::vector<OldTap> kTaps = {
+    {"chor01", "but_soprano", "fem04",
+     15, twinNames("24"), 24, nameDelays("511", "406"), kSpanishFirst},
+    {"chor02", "but_sopranoM", "fem03",
+     14, twinNames("24"), 24, nameDelays("961", "901"), kSpanishFirst},
+    {"chor03", "but_baritono", "masc02",
+     17, twinNames("18"), 25, nameDelays("498", "621"), kSpanishFirst},
+    {"chor04", "but_bajo", "masc01",
+     16, twinNames("17"), 21, nameDelays("051", "127"), kSpanishFirst},
+    {"chor05", "but_tenor", "masc04",
+     19, twinNames("19"), 27, nameDelays("395", "391"), kSpanishFirst},
+    {"chor06", "but_contratenor", "masc03",
+     18, twinNames("20"), 26, nameDelays("615", "450"), kSpanishFirst},
+    {"chor07", "but_mezzosopran", "fem02",
+     13, twinNames("22"), 23, nameDelays("073", "944"), kSpanishFirst},
+    {"chor08", "but_contralto", "fem01",
+     12, twinNames("21"), 22, nameDelays("159", "988"), kSpanishFirst},
+    {"beat01", "but_beat01", "beatbox01",
+     {8, 4}, twinNames("13"), 20, nameDelays("623", "092"), true},
+    {"beat02", "but_beat02", "beatbox02",
+     {1, 28}, twinNames("13"), 20, nameDelays("928", "584"), true},
+    {"beat03", "but_beat03", "beatbox03", 2, twinNames("13"), 20, nameDelays("377", "047"), true},
+    {"beat04", "but_beat04", "beatbox04", 5, twinNames("13"), 20, nameDelays("829", "540"), true},
+    {"beat05", "but_beat05", "beatbox05", 6, twinNames("13"), 20, nameDelays("261", "033"), true},
+    {"beat06", "but_beat06", "beatbox06", 7, twinNames("13"), 20, nameDelays("726", "493"), true},
 };
-
-std::vector<OldFigure> figures(OldLanguage language) {
-  const bool es = language == OldLanguage::Spanish;
-  std::vector<OldFigure> out;
-  for (const auto& s : sprites())
-    for (const auto& t : kTaps) {
-      if (t.object != s.object) continue;
-      out.push_back({.object = s.object,
-                     .sprite = es ? s.spanish : s.english,
-                     .bindingAction = t.action,
-                     .soundKey = t.soundKey,
-                     .channel = es ? t.esChannel : t.enChannel,
-                     .nameKey = (es ? "a02_es_" : "b02_eng_") + t.number,
-                     .nameChannel = t.nameChannel,
-                     .timer = es ? t.esTimer : t.enTimer,
-                     // The Spanish page asks for every spoken name first, the English one for
-                     // the beatboxers' only.
-                     .nameBeforeSequence = es || t.beatboxer});
-    }
-  return out;
-}
+// clang-format on
 
 std::vector<std::string> eventOrder(std::vector<std::string> first,
                                     const std::vector<std::string>& bindings) {
-  for (const auto& object : bindings)
-    for (const auto& t : kTaps)
-      if (t.object == object) first.push_back(t.object + "_button_" + t.action);
+  for (auto& event : oldTapEvents(kTaps, bindings)) first.push_back(std::move(event));
   first.push_back("plkb_back_button_but_gotodos");
   return first;
 }
@@ -218,7 +196,7 @@ folio::PageData spanishPage() {
       .picture = button("plktodosvoces", "but_todos", {.image = kPicture, .taps = 1}),
       .boomChannel = 32,
       .backRightAfterPicture = true,
-      .figures = figures(OldLanguage::Spanish),
+      .figures = oldFigures(sprites(), kTaps, OldLanguage::Spanish),
       .bindingOrder = bindings,
       .sounds =
           joined(joined({beatbox(3, 2), beatbox(4, 5), beatbox(5, 6), beatbox(6, 7)}, voices()),
@@ -255,7 +233,7 @@ folio::PageData englishPage() {
       .picture = image("plktodosvoces", kPicture),
       .boomChannel = std::nullopt,
       .backRightAfterPicture = false,
-      .figures = figures(OldLanguage::English),
+      .figures = oldFigures(sprites(), kTaps, OldLanguage::English),
       .bindingOrder = bindings,
       .sounds = joined(
           voices(),

@@ -19,12 +19,7 @@ using F = OldFamily;
 
 using Sheet = SheetFile;
 
-struct Sprite {
-  std::string object;
-  folio::SpriteLayer spanish, english;
-};
-
-std::vector<Sprite> sprites() {
+std::vector<OldSprite> sprites() {
   const Sheet sax{"05_saxn.png", 1392, 978,
                   framesOf(sameSize(462, 487, {{1, 1}, {1, 490}, {465, 1}, {465, 490}, {929, 1}}),
                            {1, 2, 3, 4, 1, 2, 5})};
@@ -100,62 +95,25 @@ std::vector<Sprite> sprites() {
 }
 
 // What a tap on each instrument plays, on both pages; in the bindings' order.
-struct Tap {
-  std::string object, action, soundKey;
-  int esChannel, enChannel;
-  std::string esName, enName;
-  int nameChannel;
-  std::string esTimer, enTimer;
+// clang-format off
+const std::vector<OldTap> kTaps = {
+    {"bapito", "but_APITO", "apitom", 7, twinNames("31"), 13, nameDelays("707", "549")},
+    {"b_flute", "but_flute", "flute", 26, twinNames("01"), 10, nameDelays("222", "112")},
+    {"b_flauto_tr", "but_Ftravesera", "flauta_traveser",
+     25, {"a_02_es_01_t", "b_02_en_01_t"}, 17, nameDelays("798", "755")},
+    {"bhorn", "but_horn", "horn10", 2, twinNames("34"), 14, nameDelays("374", "399")},
+    {"bsax", "but_sax", "saxm", 23, twinNames("09"), 11, nameDelays("890", "958")},
+    {"trombone", "but_trombone", "trombone10",
+     {3, 1}, twinNames("37"), 16, nameDelays("466", "606")},
+    {"btrumpet01", "but_trump01", "trumpet017", 22, twinNames("11"), 12, nameDelays("981", "169")},
+    {"btrumpet02", "but_trump2", "trumpet027", 21, twinNames("11"), 12, nameDelays("558", "816")},
+    {"btuba", "but_tuba", "tuba10", 9, twinNames("36"), 15, nameDelays("084", "466")},
 };
-
-const std::vector<Tap> kTaps = {
-    {"bapito", "but_APITO", "apitom", 7, 7, "a02_es_31", "b02_eng_31", 13, "newTimer_707",
-     "newTimer_549"},
-    {"b_flute", "but_flute", "flute", 26, 26, "a02_es_01", "b02_eng_01", 10, "newTimer_222",
-     "newTimer_112"},
-    {"b_flauto_tr", "but_Ftravesera", "flauta_traveser", 25, 25, "a_02_es_01_t", "b_02_en_01_t", 17,
-     "newTimer_798", "newTimer_755"},
-    {"bhorn", "but_horn", "horn10", 2, 2, "a02_es_34", "b02_eng_34", 14, "newTimer_374",
-     "newTimer_399"},
-    {"bsax", "but_sax", "saxm", 23, 23, "a02_es_09", "b02_eng_09", 11, "newTimer_890",
-     "newTimer_958"},
-    {"trombone", "but_trombone", "trombone10", 3, 1, "a02_es_37", "b02_eng_37", 16, "newTimer_466",
-     "newTimer_606"},
-    {"btrumpet01", "but_trump01", "trumpet017", 22, 22, "a02_es_11", "b02_eng_11", 12,
-     "newTimer_981", "newTimer_169"},
-    {"btrumpet02", "but_trump2", "trumpet027", 21, 21, "a02_es_11", "b02_eng_11", 12,
-     "newTimer_558", "newTimer_816"},
-    {"btuba", "but_tuba", "tuba10", 9, 9, "a02_es_36", "b02_eng_36", 15, "newTimer_084",
-     "newTimer_466"},
-};
-
-std::vector<OldFigure> figures(OldLanguage language) {
-  const bool es = language == OldLanguage::Spanish;
-  std::vector<OldFigure> out;
-  for (const auto& s : sprites())
-    for (const auto& t : kTaps) {
-      if (t.object != s.object) continue;
-      out.push_back({.object = s.object,
-                     .sprite = es ? s.spanish : s.english,
-                     .bindingAction = t.action,
-                     .soundKey = t.soundKey,
-                     .channel = es ? t.esChannel : t.enChannel,
-                     .nameKey = es ? t.esName : t.enName,
-                     .nameChannel = t.nameChannel,
-                     .timer = es ? t.esTimer : t.enTimer});
-    }
-  return out;
-}
-
-std::vector<std::string> bindingOrder() {
-  std::vector<std::string> objects;
-  for (const auto& t : kTaps) objects.push_back(t.object);
-  return objects;
-}
+// clang-format on
 
 // The page's tab events, the nine taps in the bindings' order, and the back button.
 std::vector<std::string> eventOrder(std::vector<std::string> tabs) {
-  for (const auto& t : kTaps) tabs.push_back(t.object + "_button_" + t.action);
+  for (auto& event : oldTapEvents(kTaps, oldTapObjects(kTaps))) tabs.push_back(std::move(event));
   tabs.push_back("plkb_back_button_but_gotodos");
   return tabs;
 }
@@ -195,8 +153,8 @@ folio::PageData spanishPage() {
       .picture = picture(),
       .boomChannel = std::nullopt,
       .backRightAfterPicture = false,
-      .figures = figures(OldLanguage::Spanish),
-      .bindingOrder = bindingOrder(),
+      .figures = oldFigures(sprites(), kTaps, OldLanguage::Spanish),
+      .bindingOrder = oldTapObjects(kTaps),
       .sounds = joined(
           firstSounds(),
           {wholeSound("trombone10", "trombone10.mp3", 3), wholeSound("apitom", "Apito-m.mp3", 7),
@@ -228,8 +186,8 @@ folio::PageData englishPage() {
       .picture = picture(),
       .boomChannel = std::nullopt,
       .backRightAfterPicture = false,
-      .figures = figures(OldLanguage::English),
-      .bindingOrder = bindingOrder(),
+      .figures = oldFigures(sprites(), kTaps, OldLanguage::English),
+      .bindingOrder = oldTapObjects(kTaps),
       .sounds =
           joined(firstSounds(),
                  {wholeSound("apitom", "Apito-m.mp3", 7), wholeSound("tuba10", "tuba10.mp3", 9),

@@ -43,6 +43,49 @@ const OldFigure& figureOf(const OldFamilyPageData& data, const std::string& obje
 
 }  // namespace
 
+Twin<std::string> twinNames(const std::string& number) {
+  return {"a02_es_" + number, "b02_eng_" + number};
+}
+
+Twin<std::string> nameDelays(const std::string& es, const std::string& en) {
+  return {"newTimer_" + es, "newTimer_" + en};
+}
+
+std::vector<OldFigure> oldFigures(const std::vector<OldSprite>& sprites,
+                                  const std::vector<OldTap>& taps, OldLanguage language) {
+  const bool es = language == OldLanguage::Spanish;
+  std::vector<OldFigure> out;
+  for (const auto& s : sprites)
+    for (const auto& t : taps) {
+      if (t.object != s.object) continue;
+      out.push_back({.object = s.object,
+                     .sprite = es ? s.spanish : s.english,
+                     .bindingAction = t.action,
+                     .soundKey = t.soundKey,
+                     .channel = t.channel.of(language),
+                     .nameKey = t.nameKey.of(language),
+                     .nameChannel = t.nameChannel.of(language),
+                     .timer = t.timer.of(language),
+                     .nameBeforeSequence = t.nameBeforeSequence.of(language)});
+    }
+  return out;
+}
+
+std::vector<std::string> oldTapEvents(const std::vector<OldTap>& taps,
+                                      const std::vector<std::string>& objects) {
+  std::vector<std::string> names;
+  for (const auto& object : objects)
+    for (const auto& t : taps)
+      if (t.object == object) names.push_back(t.object + "_button_" + t.action);
+  return names;
+}
+
+std::vector<std::string> oldTapObjects(const std::vector<OldTap>& taps) {
+  std::vector<std::string> objects;
+  for (const auto& t : taps) objects.push_back(t.object);
+  return objects;
+}
+
 folio::Layer wholeSound(const std::string& key, const std::string& file, int channel) {
   return sound(key, {.file = file, .stream = false, .stopChannel = channel});
 }

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "book/parts/old_edition_bar.h"
@@ -28,6 +29,47 @@ struct OldFigure {
 
   std::string tapEvent() const { return object + "_button_" + bindingAction; }
 };
+
+// A value on the Spanish and on the English twin, or one for both.
+template <class T>
+struct Twin {
+  T spanish, english;
+  Twin(T both) : spanish(both), english(std::move(both)) {}
+  Twin(T es, T en) : spanish(std::move(es)), english(std::move(en)) {}
+  const T& of(OldLanguage language) const {
+    return language == OldLanguage::Spanish ? spanish : english;
+  }
+};
+
+// A figure's sprite on each twin.
+struct OldSprite {
+  std::string object;
+  folio::SpriteLayer spanish, english;
+};
+
+// What a tap on a figure plays, on each twin.
+struct OldTap {
+  std::string object, action, soundKey;
+  Twin<int> channel;
+  Twin<std::string> nameKey;
+  Twin<int> nameChannel;
+  Twin<std::string> timer;
+  Twin<bool> nameBeforeSequence = false;
+};
+
+// The spoken name of the instrument of that number: "a02_es_<n>", "b02_eng_<n>".
+Twin<std::string> twinNames(const std::string& number);
+// The spoken name's delay on each twin: "newTimer_<es>", "newTimer_<en>".
+Twin<std::string> nameDelays(const std::string& es, const std::string& en);
+
+// The figures of one twin, in the sprites' order, each with its tap.
+std::vector<OldFigure> oldFigures(const std::vector<OldSprite>& sprites,
+                                  const std::vector<OldTap>& taps, OldLanguage language);
+// The tap events of the figures named, in their order.
+std::vector<std::string> oldTapEvents(const std::vector<OldTap>& taps,
+                                      const std::vector<std::string>& objects);
+// The figures of the taps, in the table's order.
+std::vector<std::string> oldTapObjects(const std::vector<OldTap>& taps);
 
 struct OldFamilyPageData {
   int number = 0;

@@ -1,8 +1,5 @@
 #include "engine/headless/raster.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -33,19 +30,6 @@ Picture rasterize(const Group& stage, int width, int height) {
   const Affine view = contentToOutput(out.width, out.height);
   for (const DrawItem& item : drawList(stage)) paintItem(out, item, view, blend, true);
   return out;
-}
-
-bool savePng(const Picture& picture, const std::string& path) {
-  if (picture.width <= 0 || picture.height <= 0 ||
-      picture.rgba.size() < static_cast<std::size_t>(picture.width) * picture.height * 4)
-    return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32,
-      picture.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
 }
 
 }  // namespace engine::headless

@@ -1,8 +1,6 @@
 // The software renderer: draws the stage as the window would show it, into memory.
 #pragma once
 
-#include <string>
-
 #include "engine/display.h"
 #include "engine/picture.h"
 
@@ -12,7 +10,5 @@ namespace engine::headless {
 // it on each axis. Same transforms and alpha rules as the window; nearest-neighbour sampling,
 // "over" blending on straight (not premultiplied) alpha.
 Picture rasterize(const Group& stage, int width, int height);
-
-bool savePng(const Picture& picture, const std::string& path);
 
 }  // namespace engine::headless

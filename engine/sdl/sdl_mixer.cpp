@@ -50,6 +50,15 @@ Mix_Chunk* chunkOf(const std::shared_ptr<void>& data) {
   return static_cast<Mix_Chunk*>(data.get());
 }
 
+// A whole sound's frames, held by the chunk that plays them.
+struct PcmChunk {
+  std::shared_ptr<const PcmSound> pcm;
+  Mix_Chunk* chunk = nullptr;
+  ~PcmChunk() {
+    if (chunk) Mix_FreeChunk(chunk);  // stops any play of it before the frames go
+  }
+};
+
 // On the mixer's thread: the silent chunk's samples are replaced by the stream's. The mix that
 // ends the play wakes the frames, which halt its channel.
 void SDLCALL mixStream(int, void* stream, int len, void* play) {
@@ -78,7 +87,19 @@ SdlMixer::~SdlMixer() {
 }
 
 bool SdlMixer::decode(Sound& sound) {
-  return readSound(sound);
+  if (!readSound(sound)) return false;
+  if (sound.streamed) return true;
+  // The mixer plays the frames where they are.
+  auto own = std::make_shared<PcmChunk>();
+  own->pcm = std::static_pointer_cast<const PcmSound>(sound.data);
+  own->chunk = Mix_QuickLoad_RAW(const_cast<std::uint8_t*>(own->pcm->samples.data()),
+                                 static_cast<Uint32>(own->pcm->samples.size()));
+  if (!own->chunk) {
+    sound.data.reset();
+    return false;
+  }
+  sound.data = std::shared_ptr<void>(own, own->chunk);
+  return true;
 }
 
 std::size_t SdlMixer::bytesOf(const Sound& sound) const {

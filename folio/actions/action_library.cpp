@@ -199,7 +199,7 @@ void ActionLibrary::pauseSprite(engine::Sprite& sprite) {
 int ActionLibrary::channelFor(const engine::SoundHandle& sound, int channel,
                               bool keepChannel) const {
   if (!keepChannel) return channel;
-  auto it = x9_.find(sound.get());
+  auto it = x9_.find(sound);
   return it == x9_.end() ? 0 : it->second;
 }
 
@@ -215,7 +215,8 @@ void ActionLibrary::playAudio(const engine::SoundHandle& sound, int channel, boo
       return;
     }
     const int played = audio.play(channel, sound, loops);
-    x9_[sound.get()] = played;
+    std::erase_if(x9_, [](const auto& kept) { return kept.first.expired(); });
+    x9_[sound] = played;
     audio.setVolume(played, volume);
   };
   if (delayMs == 0)

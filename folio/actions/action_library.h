@@ -80,12 +80,15 @@ class ActionLibrary : public Module {
   void run(const std::string& argument, const std::string& moduleName,
            const std::string& functionName);
 
-  const std::map<const engine::Sound*, int>& x9() const { return x9_; }
+  // The channel each sound took when played with `keepChannel`. Keyed by the sound's ownership,
+  // not its address: a sound freed and another made where it was are two keys.
+  using KeptChannels = std::map<std::weak_ptr<engine::Sound>, int, std::owner_less<>>;
+  const KeptChannels& x9() const { return x9_; }
 
  private:
   int channelFor(const engine::SoundHandle& sound, int channel, bool keepChannel) const;
   Runtime& rt_;
-  std::map<const engine::Sound*, int> x9_;
+  KeptChannels x9_;
   struct Recording {
     std::string path;
     engine::Micros startedAt = 0;

@@ -10,6 +10,7 @@
 
 #include "engine/asset_file.h"
 #include "engine/format.h"
+#include "engine/picture_file.h"
 #include "engine/picture_of.h"
 #include "folio/actions/family_makers.h"
 #include "folio/runtime.h"

@@ -6,8 +6,8 @@
 #include <set>
 #include <thread>
 
-#include "engine/headless/raster.h"
 #include "engine/picture.h"
+#include "engine/picture_file.h"
 
 using namespace engine;
 
@@ -29,7 +29,7 @@ struct Files {
     p.width = p.height = 64;
     p.rgba.assign(64 * 64 * 4, shade);
     const std::string path = (dir / name).string();
-    EXPECT_TRUE(headless::savePng(p, path));
+    EXPECT_TRUE(savePngFile(p, path));
     return path;
   }
 };
@@ -100,7 +100,7 @@ TEST(PictureCache, AThreadWaitingForAWorkerDoesOtherWorkMeanwhile) {
   for (std::size_t i = 0; i < large.rgba.size(); ++i)
     large.rgba[i] = static_cast<std::uint8_t>(i * 7 / 3 + i / 12000);
   const std::string big = (f.dir / "big.png").string(), small = f.png("small.png");
-  ASSERT_TRUE(headless::savePng(large, big));
+  ASSERT_TRUE(savePngFile(large, big));
   PictureCache cache;
   std::vector<std::string> handedOn;
   int toldWidth = 0, toldHeight = 0;
@@ -165,7 +165,7 @@ std::string halfRed(const Files& f, const std::string& name, int w, int h) {
       px[3] = 255;
     }
   const std::string path = (f.dir / name).string();
-  EXPECT_TRUE(headless::savePng(p, path));
+  EXPECT_TRUE(savePngFile(p, path));
   return path;
 }
 
@@ -230,7 +230,7 @@ TEST(DecodePicture, EachShrunkPixelIsTheRoundedAlphaWeightedMeanOfItsBlock) {
   }
   for (std::size_t i = 3; i < noise.rgba.size(); i += 64) noise.rgba[i] = 0;  // some clear
   const std::string path = (f.dir / "noise.png").string();
-  ASSERT_TRUE(headless::savePng(noise, path));
+  ASSERT_TRUE(savePngFile(noise, path));
   for (int shrink : {2, 3, 4, 5, 8}) {
     SCOPED_TRACE(shrink);
     PictureHandle p = decodePicture(path, shrink);

@@ -1,6 +1,8 @@
 // Picture files are checked against the size limit from their header, before anything is
 // decoded: a file that claims more pixels than the book shows is refused at once, as are files
 // that are not pictures; pictures within the limit decode as before.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <zlib.h>
@@ -108,4 +110,63 @@ TEST(PictureFile, RefusedFilesDecodeToNothingAndSayWhyGoodOnesDecode) {
   engine::testing::writeBytes(lateGood, jpegClaiming(2048, 1536, 3));
   EXPECT_EQ(engine::pictureFileRefusal(late), "65535 x 65535 pixels is more than the book shows");
   EXPECT_EQ(engine::pictureFileRefusal(lateGood), "");
+}
+
+// The size read ahead of decoding and the check before it take one set of limits: a size is told
+// exactly for the files that may be decoded.
+TEST(PictureFile, TheSizeIsToldForExactlyTheFilesThatMayBeDecoded) {
+  engine::testing::TempDir dir;
+  const std::vector<HeaderCase> cases = {
+      {"content area", pngClaiming(2048, 1536), false},
+      {"longest side", pngClaiming(8192, 1000), false},
+      {"one pixel over the side", pngClaiming(8193, 10), true},
+      {"one row over the pixels", pngClaiming(4096, 3073), true},
+      {"65535 x 65535", pngClaiming(65535, 65535), true},
+      {"no size", pngClaiming(0, 100), true},
+      {"cut inside its header", pngClaiming(100, 100).substr(0, 20), true},
+  };
+  for (const auto& c : cases) {
+    const std::string file = dir.file("p.png");
+    engine::testing::writeBytes(file, c.bytes);
+    int w = -1, h = -1;
+    EXPECT_EQ(engine::pictureFileSize(file, w, h), !c.refused) << c.what;
+    EXPECT_EQ(engine::pictureFileRefusal(file).empty(), !c.refused) << c.what;
+  }
+  int w = 0, h = 0;
+  engine::testing::writeBytes(dir.file("q.png"), pngClaiming(300, 200));
+  ASSERT_TRUE(engine::pictureFileSize(dir.file("q.png"), w, h));
+  EXPECT_EQ(w, 300);
+  EXPECT_EQ(h, 200);
+}
+
+// A JPEG goes through the image library's decoder: whole, and shrunk block by block as a PNG is.
+TEST(PictureFile, AJpegDecodesWholeAndShrunk) {
+  engine::testing::TempDir dir;
+  const std::string file = dir.file("halves.jpg");
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_TRUE(s);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 220, 20, 20, 255));
+  SDL_Rect right{20, 0, 20, 30};
+  SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 20, 20, 220, 255));
+  ASSERT_EQ(IMG_SaveJPG(s, file.c_str(), 95), 0);
+  SDL_FreeSurface(s);
+
+  auto near = [](const engine::Picture& p, int x, int y, int r, int b) {
+    const std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
+    return std::abs(px[0] - r) < 24 && std::abs(px[2] - b) < 24 && px[3] == 255;
+  };
+  auto whole = engine::decodePicture(file);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->width, 40);
+  EXPECT_EQ(whole->height, 30);
+  EXPECT_TRUE(near(*whole, 3, 3, 220, 20));
+  EXPECT_TRUE(near(*whole, 36, 26, 20, 220));
+
+  auto shrunk = engine::decodePicture(file, 4);
+  ASSERT_TRUE(shrunk);
+  EXPECT_EQ(shrunk->width, 10);
+  EXPECT_EQ(shrunk->height, 8);  // the last block row holds the file's last two rows
+  EXPECT_EQ(shrunk->fileWidth(), 40);
+  EXPECT_TRUE(near(*shrunk, 0, 0, 220, 20));
+  EXPECT_TRUE(near(*shrunk, 9, 7, 20, 220));
 }

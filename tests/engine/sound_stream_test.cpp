@@ -1,7 +1,6 @@
 // A streamed play, driven by hand: what the mixer's thread is given, frame by frame.
 #include "engine/sound_stream.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -21,7 +20,7 @@ constexpr int kFileMs = 3000;  // longer than the head, so that the ring is used
 constexpr std::int64_t kFileFrames = kRate * kFileMs / 1000;
 
 // Mono 16-bit at the rate of the file: decoding gives back the file's samples exactly.
-const engine::StreamFormat kMono{kRate, 1, AUDIO_S16SYS, 2, 0};
+const engine::StreamFormat kMono{kRate, 1, engine::SampleFormat::S16, 2, 0};
 
 std::int16_t sampleAt(std::int64_t i) {
   return static_cast<std::int16_t>(i % 20011 - 10000);

@@ -54,3 +54,34 @@ TEST(PictureUses, TweensSetTheScaleAndGroupTweensMultiplyIt) {
   EXPECT_DOUBLE_EQ(w.at("member.png"), 100);
   EXPECT_DOUBLE_EQ(w.at("grownMember.png"), 600);
 }
+
+// Every user of a page's files (decoding, decoding ahead, the asset generator, the benchmark)
+// reads them from one list: each kind under its folder, a key's pressed picture after its own,
+// a button that takes another object's taps naming none.
+TEST(LayerFiles, EachKindOfLayerNamesItsFilesInLayerOrder) {
+  folio::PageData page;
+  page.number = 7;
+  folio::ButtonLayer key{.variant = folio::ButtonLayer::Variant::Key,
+                         .image = {.file = "key.png", .width = 40, .height = 30},
+                         .pressedFile = "key-down.png"};
+  folio::ButtonLayer binding{.variant = folio::ButtonLayer::Variant::Binding, .object = "x"};
+  page.layers = {
+      image("still", 0.5),
+      {"k_button_play", key},
+      {"b_button_play", binding},
+      {"s_spritesheet_",
+       folio::SpriteLayer{.sheet = "sheet.png", .sheetWidth = 9, .sheetHeight = 3}},
+      {"tune", folio::SoundLayer{.file = "tune.mp3"}},
+  };
+  std::vector<std::string> got;
+  for (const auto& f : folio::layerFiles(page))
+    got.push_back(std::string(folio::assetDir(f.kind)) + *f.file + (f.pressed ? " pressed" : "") +
+                  " " + std::to_string(static_cast<int>(f.width)));
+  EXPECT_EQ(got,
+            (std::vector<std::string>{"assets/images/still.png 100", "assets/images/key.png 40",
+                                      "assets/images/key-down.png pressed 40",
+                                      "assets/sprites/sheet.png 9", "assets/audios/tune.mp3 0"}));
+  EXPECT_EQ(
+      folio::picturesOf(folio::AssetFolders{"", "", "i/", "s/"}, page),
+      (std::vector<std::string>{"i/still.png", "i/key.png", "i/key-down.png", "s/sheet.png"}));
+}

@@ -46,6 +46,39 @@ struct Rig {
   engine::SoundHandle tone() { return ui().allAudios.sounds.at("tone"); }
 };
 
+// Hands out the first of its blocks that is free, as an allocator does with a block just freed:
+// a sound made after another is freed lands where that one was.
+template <class T>
+struct FirstFreeBlock {
+  using value_type = T;
+  struct Blocks {
+    alignas(std::max_align_t) unsigned char bytes[2][512];
+    bool used[2] = {false, false};
+  };
+  Blocks* blocks;
+  explicit FirstFreeBlock(Blocks* b) : blocks(b) {}
+  template <class U>
+  FirstFreeBlock(const FirstFreeBlock<U>& other)
+      : blocks(reinterpret_cast<Blocks*>(other.blocks)) {}
+  T* allocate(std::size_t n) {
+    if (n * sizeof(T) > sizeof blocks->bytes[0]) throw std::bad_alloc();
+    for (int i = 0; i < 2; ++i)
+      if (!blocks->used[i]) {
+        blocks->used[i] = true;
+        return reinterpret_cast<T*>(blocks->bytes[i]);
+      }
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, std::size_t) {
+    for (int i = 0; i < 2; ++i)
+      if (reinterpret_cast<unsigned char*>(p) == blocks->bytes[i]) blocks->used[i] = false;
+  }
+  template <class U>
+  bool operator==(const FirstFreeBlock<U>& other) const {
+    return static_cast<const void*>(blocks) == static_cast<const void*>(other.blocks);
+  }
+};
+
 }  // namespace
 
 TEST(UnusedActions, LayerPageAndTimer) {
@@ -83,7 +116,7 @@ TEST(UnusedActions, AudioAndAnimation) {
   Rig rig;
   auto& audio = rig.h.engine->audio();
   rig.lib->playAudio(rig.tone(), 7, true, 0, 0, 0.5, "t");
-  EXPECT_EQ(rig.lib->x9().at(rig.tone().get()), 7);
+  EXPECT_EQ(rig.lib->x9().at(rig.tone()), 7);
   rig.lib->pauseAudio(rig.tone(), 0, true);
   EXPECT_FALSE(audio.paused(7));  // one frame later
   rig.wait(20);
@@ -146,4 +179,27 @@ TEST(UnusedActions, RecordingEndsWhenItsTimeIsUp) {
     EXPECT_EQ(rig.h.engine->audio().inUse(31), c.written) << c.file;
     EXPECT_FALSE(rig.rt->app.timerStash.has("recTimer")) << c.file;
   }
+}
+
+// A channel kept for a sound belongs to that sound: once it is freed, a new sound made at its
+// address does not find it, and stopping that sound leaves the channel's own sound playing.
+TEST(UnusedActions, AChannelKeptForAFreedSoundIsNotTakenByANewSoundAtItsAddress) {
+  Rig rig;
+  auto& audio = rig.h.engine->audio();
+  const engine::Sound samples = *rig.tone();
+  FirstFreeBlock<engine::Sound>::Blocks blocks;
+  const FirstFreeBlock<engine::Sound> where(&blocks);
+
+  auto first = std::allocate_shared<engine::Sound>(where, samples);
+  rig.lib->playAudio(first, 9, true, 0, 0, 1, "t");
+  ASSERT_TRUE(audio.inUse(9));
+  audio.release(first);
+  first.reset();
+
+  rig.lib->playAudio(rig.tone(), 9, false, 0, 0, 1, "t");
+  ASSERT_TRUE(audio.inUse(9));
+  auto second = std::allocate_shared<engine::Sound>(where, samples);
+  rig.lib->stopAudio(second, 0, true);
+  EXPECT_TRUE(audio.inUse(9));
+  EXPECT_EQ(audio.soundOn(9), rig.tone());
 }

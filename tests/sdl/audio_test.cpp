@@ -293,7 +293,7 @@ TEST(WholeSound, AnMp3HasTheLengthOfTheMixersOwnLoader) {
       ours.path = path;
       ASSERT_TRUE(readSound(ours));
       ASSERT_FALSE(ours.streamed);
-      EXPECT_EQ(static_cast<const Mix_Chunk*>(ours.data.get())->alen, theirs->alen);
+      EXPECT_EQ(static_cast<const PcmSound*>(ours.data.get())->samples.size(), theirs->alen);
       Mix_FreeChunk(theirs);
     }
   }

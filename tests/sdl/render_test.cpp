@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/headless/raster.h"
+#include "engine/picture_file.h"
 #include "engine/sdl/sdl_app.h"
 #include "engine/sdl/sdl_renderer.h"
 #include "engine/text.h"
@@ -92,7 +93,7 @@ TEST(SoftwareRenderer, TurnedTransparentPictureInScaledGroup) {
 TEST(SoftwareRenderer, SavesPng) {
   TempDir dir;
   Picture out = headless::rasterize(*turnedQuartersStage(), 64, 48);
-  ASSERT_TRUE(headless::savePng(out, dir.file("stage.png")));
+  ASSERT_TRUE(savePngFile(out, dir.file("stage.png")));
   PictureHandle back = decodePicture(dir.file("stage.png"));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->width, 64);
@@ -288,7 +289,7 @@ TEST_F(WindowRenderer, DrawsTextAndRoundedRectanglesAsTheSoftwareRendererDoes) {
 // after (the device was reset) decodes the file again and shows the same.
 TEST_F(WindowRenderer, PixelsLetGoAfterUploadComeBackFromTheFile) {
   const std::string file = (dir.path / "quarters.png").string();
-  ASSERT_TRUE(headless::savePng(*quarters(64), file));
+  ASSERT_TRUE(savePngFile(*quarters(64), file));
   PictureHandle pic = decodePicture(file);
   PictureHandle drawnText = quarters(8);  // no file behind it: kept
   ASSERT_TRUE(pic);
@@ -321,7 +322,7 @@ TEST_F(WindowRenderer, PixelsLetGoAfterUploadComeBackFromTheFile) {
 // the picture once it is uploaded; one made at another size is not used for it.
 TEST_F(WindowRenderer, ATextureMadeAheadShowsThePictureLaterUploaded) {
   const std::string file = (dir.path / "quarters.png").string();
-  ASSERT_TRUE(headless::savePng(*quarters(64), file));
+  ASSERT_TRUE(savePngFile(*quarters(64), file));
   auto stageOf = [](PictureHandle pic) {
     auto stage = std::make_shared<Group>();
     auto image = std::make_shared<Image>(pic, kContentWidth, kContentHeight);

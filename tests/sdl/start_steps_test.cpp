@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "engine/engine.h"
-#include "engine/headless/raster.h"
+#include "engine/picture_file.h"
 #include "engine/sdl/sdl_app.h"
 #include "engine/sound_file.h"
 #include "test_support.h"
@@ -22,8 +22,8 @@ TEST(WindowSteps, AnEngineMadeBeforeTheWindowAndSoundDrawsThereEvenAfterADeviceR
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", dir.file("out.raw").c_str(), 1);
   const std::string picture = dir.file("red.png"), tone = dir.file("tone.wav");
-  ASSERT_TRUE(headless::savePng(*makePicture(1024, 768, std::vector<Rgba>(1024 * 768, {200, 0, 0})),
-                                picture));
+  ASSERT_TRUE(
+      savePngFile(*makePicture(1024, 768, std::vector<Rgba>(1024 * 768, {200, 0, 0})), picture));
   std::vector<std::int16_t> samples(44100 / 4);
   for (std::size_t i = 0; i < samples.size(); ++i)
     samples[i] = static_cast<std::int16_t>(8000 * std::sin(static_cast<double>(i) * 0.06));

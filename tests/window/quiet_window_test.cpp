@@ -7,6 +7,7 @@
 
 #include "child_process.h"
 #include "engine/picture.h"
+#include "engine/picture_file.h"
 #include "engine/picture_of.h"
 #include "engine/system.h"
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/content.h"
+#include "folio/page_files.h"
 #include "tools/assetgen/jpeg_file.h"
 
 namespace assetgen {
@@ -223,27 +224,28 @@ Plan planAssets(const std::vector<folio::PageData>& pages) {
       return bottom ? PictureKind::Background : PictureKind::Cutout;
     };
     const int n = page.number;
-    for (const folio::Layer& layer : page.layers) {
-      if (const auto* image = std::get_if<folio::ImageLayer>(&layer.data)) {
-        const std::string object = objectName(layer.name, "_image_");
-        planner.picture(n, layer.name, object, image->file, image->width, image->height,
-                        kindOf(object, *image));
-        overSomething = true;
-      } else if (const auto* button = std::get_if<folio::ButtonLayer>(&layer.data)) {
-        using V = folio::ButtonLayer::Variant;
-        if (button->variant != V::Image && button->variant != V::Key) continue;
-        const std::string object = objectName(layer.name, "_button_");
-        const folio::ImageLayer& im = button->image;
-        planner.picture(n, layer.name, object, im.file, im.width, im.height, kindOf(object, im));
-        if (button->variant == V::Key)
-          planner.picture(n, layer.name, object + " (pressed)", button->pressedFile, im.width,
-                          im.height, PictureKind::Cutout);
-        overSomething = true;
-      } else if (const auto* sprite = std::get_if<folio::SpriteLayer>(&layer.data)) {
-        planner.sheet(n, layer.name, *sprite);
-        overSomething = true;
-      } else if (const auto* sound = std::get_if<folio::SoundLayer>(&layer.data)) {
-        planner.sound(n, layer.name, *sound);
+    for (const folio::LayerFile& f : folio::layerFiles(page)) {
+      const folio::Layer& layer = *f.layer;
+      switch (f.kind) {
+        case folio::LayerFile::Kind::Picture: {
+          const auto* button = std::get_if<folio::ButtonLayer>(&layer.data);
+          const std::string object = objectName(layer.name, button ? "_button_" : "_image_");
+          const folio::ImageLayer& im =
+              button ? button->image : std::get<folio::ImageLayer>(layer.data);
+          // A key's pressed picture is drawn over the key itself.
+          const PictureKind kind = f.pressed ? PictureKind::Cutout : kindOf(object, im);
+          planner.picture(n, layer.name, f.pressed ? object + " (pressed)" : object, *f.file,
+                          f.width, f.height, kind);
+          overSomething = true;
+          break;
+        }
+        case folio::LayerFile::Kind::Sheet:
+          planner.sheet(n, layer.name, std::get<folio::SpriteLayer>(layer.data));
+          overSomething = true;
+          break;
+        case folio::LayerFile::Kind::Sound:
+          planner.sound(n, layer.name, std::get<folio::SoundLayer>(layer.data));
+          break;
       }
     }
   }
