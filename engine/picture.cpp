@@ -301,6 +301,21 @@ int shrinkFor(int width, int height, double wantW, double wantH) {
   return static_cast<int>(std::clamp(std::floor(most), 1.0, double{kMaxShrink}));
 }
 
+std::size_t budgetCeilingFor(std::size_t base, double outputScale) {
+  // 45 MiB more for each 1024 x 768 output pixels, up to four of them (2048 x 1536): at 1024 x
+  // 768 the book's costliest pages around one come to about 90 MiB of pictures plus their
+  // sounds, at 2048 x 1536 to about 390 MiB, of which the room takes the costliest pages.
+  constexpr std::size_t kPerScreen = std::size_t{45} << 20;
+  const double screens = outputScale > 0 ? std::min(4.0, outputScale * outputScale * 4) : 4.0;
+  return base + static_cast<std::size_t>(kPerScreen * screens);
+}
+
+int pictureDecodeThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  if (cores == 0) return 2;  // not known
+  return static_cast<int>(std::clamp(cores - 1, 1u, 8u));
+}
+
 PictureCache::~PictureCache() {
   {
     std::lock_guard lock(mutex_);
@@ -324,14 +339,17 @@ struct Plan {
   int shrink = 1, width = 0, height = 0;
 };
 
-// Reads the file's header: without the cache's lock, which a slow disk would hold up.
-Plan planOf(const std::string& path, const std::optional<std::pair<double, double>>& want) {
+// Reads the file's header (PNG or JPEG): without the cache's lock, which a slow disk would hold
+// up. What it says is remembered for weighing pages.
+Plan planOf(const std::string& path, const std::optional<std::pair<double, double>>& want,
+            PictureSizes& sizes) {
   Plan p;
-  int w = 0, h = 0;
-  if (!pictureFileSize(path, w, h)) return p;
-  if (want) p.shrink = shrinkFor(w, h, want->first, want->second);
-  p.width = shrunk(w, p.shrink);
-  p.height = shrunk(h, p.shrink);
+  const auto size = readPictureFileSize(path);
+  sizes.tell(path, size);
+  if (!size) return p;
+  if (want) p.shrink = shrinkFor(size->width, size->height, want->first, want->second);
+  p.width = shrunk(size->width, p.shrink);
+  p.height = shrunk(size->height, p.shrink);
   return p;
 }
 }  // namespace
@@ -374,7 +392,7 @@ PictureHandle PictureCache::get(const std::string& path) {
   const auto want = wantedLocked(path);
   lock.unlock();
   // Nobody waits for its size here: at the file's own size the header is left to the decoder.
-  PictureHandle pic = decodePicture(path, want ? planOf(path, want).shrink : 1);
+  PictureHandle pic = decodePicture(path, want ? planOf(path, want, sizes_).shrink : 1);
   lock.lock();
   store(path, pic);
   changed_.notify_all();
@@ -492,7 +510,7 @@ void PictureCache::decodeQueued(const Job& job, bool fromWorker) {
   entries_[job.path].decoding = true;
   const auto want = wantedLocked(job.path);
   lock.unlock();
-  const Plan plan = planOf(job.path, want);
+  const Plan plan = planOf(job.path, want, sizes_);
   lock.lock();
   if (auto e = entries_.find(job.path); e != entries_.end() && e->second.decoding) {
     e->second.width = plan.width;
@@ -583,6 +601,13 @@ void PictureCache::use(const std::vector<PictureUse>& uses) {
   }
 }
 
+std::size_t PictureCache::keptBytes(const std::string& path, const PictureFileSize& file) const {
+  std::lock_guard lock(mutex_);
+  const auto want = wantedLocked(path);
+  const int shrink = want ? shrinkFor(file.width, file.height, want->first, want->second) : 1;
+  return static_cast<std::size_t>(shrunk(file.width, shrink)) * shrunk(file.height, shrink) * 4;
+}
+
 void PictureCache::setBudget(std::size_t bytes) {
   std::lock_guard lock(mutex_);
   budget_ = bytes;
@@ -625,6 +650,7 @@ void PictureCache::clear() {
   std::erase_if(entries_, [](const auto& kv) { return !kv.second.decoding; });
   bytes_ = 0;
   preloaded_.clear();
+  sizes_.forget();
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // pure decoding of page 1; peak memory around the tour; one frame on page 50 in the window.
 //
 //   book-bench [--assets DIR] [--gap-ms MS] [--tours N] [--startup-runs N]
-//              [--only headless|window|startup|frame] [--video DRIVER]
+//              [--only headless|window|startup|frame] [--video DRIVER] [--window-size WxH]
 //
 // The window runs on SDL's dummy video driver (SDL's software renderer) unless --video names
 // another: "x11" on a running X server (Xvfb too) gives SDL's OpenGL renderer.
@@ -55,6 +55,7 @@ struct Settings {
   int startupRuns = 5;
   std::string only;
   std::string video = "dummy";
+  int windowW = 1024, windowH = 768;
 };
 
 const std::vector<folio::PageData>& pages() {
@@ -356,6 +357,8 @@ double windowRun(const Settings& s, bool tour) {
   o.resources = s.assets;
   o.documents = docs.string();
   o.vsync = false;
+  o.width = s.windowW;
+  o.height = s.windowH;
   std::optional<Clock::time_point> shownAt;
   double startupMs = 0;
   Figures f;
@@ -586,10 +589,12 @@ int main(int argc, char** argv) {
       s.only = v;
     else if (a == "--video")
       s.video = v;
+    else if (a == "--window-size" && std::sscanf(v.c_str(), "%dx%d", &s.windowW, &s.windowH) == 2)
+      continue;
     else {
       std::fprintf(stderr,
                    "usage: book-bench [--assets DIR] [--gap-ms MS] [--tours N] [--startup-runs N] "
-                   "[--only headless|window|startup|frame] [--video DRIVER]\n");
+                   "[--only headless|window|startup|frame] [--video DRIVER] [--window-size WxH]\n");
       return 2;
     }
   }
