@@ -13,6 +13,8 @@
 #include <optional>
 
 #include "engine/picture_file.h"
+#include "engine/picture_jpeg.h"
+#include "engine/system.h"
 
 namespace engine {
 
@@ -228,8 +230,45 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& sc
   return true;
 }
 
+// A JPEG scaled by the decoder as far as it can, then shrunk the rest of the way by blocks;
+// false when the file is not a JPEG that it can read.
+bool decodeJpeg(const std::string& path, int shrink, Picture& pic) {
+  const auto bytes = readFile(path, kMaxPictureFileBytes);
+  const auto header = bytes ? readPictureHeader(*bytes) : std::nullopt;
+  if (!header || header->format != PictureHeader::Format::Jpeg) return false;
+  const int scale = jpegScaleFor(shrink), block = shrink / scale;
+  std::optional<BlockRow> rows;
+  int y = 0, height = 0;
+  auto start = [&](int fileW, int fileH, int w, int h) {
+    pic.sourceWidth = fileW;
+    pic.sourceHeight = fileH;
+    pic.width = shrunk(w, block);
+    pic.height = shrunk(h, block);
+    if (pic.width != shrunk(fileW, shrink) || pic.height != shrunk(fileH, shrink)) return false;
+    pic.rgba.resize(pic.bytes());
+    height = h;
+    rows.emplace(pic.width, block, w);
+    return true;
+  };
+  auto row = [&](const std::uint8_t* rgba) {
+    std::uint8_t* out = pic.rgba.data() + static_cast<std::size_t>(y / block) * pic.width * 4;
+    if (block == 1) {
+      std::memcpy(out, rgba, static_cast<std::size_t>(pic.width) * 4);
+    } else {
+      rows->add(rgba);
+      if ((y + 1) % block == 0 || y + 1 == height) rows->emit(out);
+    }
+    ++y;
+  };
+  return decodeJpegRows(*bytes, scale, start, row) && y == height;
+}
+
 // Other formats through the image library, then shrunk.
 bool decodeOther(const std::string& path, int shrink, Picture& pic) {
+  if (decodeJpeg(path, shrink, pic)) return true;
+  const std::string named = pic.path;
+  pic = Picture{};
+  pic.path = named;
   SDL_Surface* loaded = loadPictureFile(path);
   if (!loaded) return false;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
