@@ -136,9 +136,9 @@ void preparePage(Runtime& rt, const PageData& page) {
 
 void prefetchAround(Runtime& rt, const PageData& shown) {
   struct Next {
-    double pixels = 0;      // to decode
-    std::size_t bytes = 0;  // to keep, at the drawn size
-    std::vector<std::string> files;
+    double pixels = 0;                                       // to decode
+    std::size_t bytes = 0;                                   // to keep, at the drawn size
+    std::vector<std::pair<std::string, std::size_t>> files;  // with the bytes each takes
     bool fits = false;
   };
   engine::PictureCache& pictures = rt.engine.pictures();
@@ -161,11 +161,13 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
     Next item;
     for (auto& f : picturesOf(rt, page)) {
       if (ownSet.count(f)) continue;
+      std::size_t bytes = 0;
       if (const auto size = pictures.sizes().of(f)) {
         item.pixels += size->pixels();
-        item.bytes += pictures.keptBytes(f, *size);
+        bytes = pictures.keptBytes(f, *size);
+        item.bytes += bytes;
       }
-      item.files.push_back(std::move(f));
+      item.files.emplace_back(std::move(f), bytes);
     }
     next.push_back(std::move(item));
   }
@@ -191,9 +193,9 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
   std::set<std::string> seen;
   std::size_t neededBytes = ownBytes;
   for (auto& item : next) {
-    for (auto& f : item.files) {
+    for (auto& [f, bytes] : item.files) {
       if (!seen.insert(f).second) continue;
-      neededBytes += keptBytes(f);
+      neededBytes += bytes;
       files.push_back(std::move(f));
     }
   }
