@@ -341,10 +341,12 @@ int shrinkFor(int width, int height, double wantW, double wantH) {
 }
 
 std::size_t budgetCeilingFor(std::size_t base, double outputScale) {
-  // 45 MiB more for each 1024 x 768 output pixels, up to four of them (2048 x 1536): at 1024 x
-  // 768 the book's costliest pages around one come to about 90 MiB of pictures plus their
-  // sounds, at 2048 x 1536 to about 390 MiB, of which the room takes the costliest pages.
-  constexpr std::size_t kPerScreen = std::size_t{45} << 20;
+  // 30 MiB more for each 1024 x 768 output pixels, up to four of them (2048 x 1536). At 1024 x
+  // 768 the costliest pages around one come to about 90 MiB of pictures plus their sounds; at
+  // 2048 x 1536 to about 390 MiB, more than the program can hold besides its other memory
+  // (textures drawn at the output's size, pictures being decoded), so there the costliest pages
+  // take the room.
+  constexpr std::size_t kPerScreen = std::size_t{30} << 20;
   const double screens = outputScale > 0 ? std::min(4.0, outputScale * outputScale * 4) : 4.0;
   return base + static_cast<std::size_t>(kPerScreen * screens);
 }
