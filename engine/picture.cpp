@@ -353,8 +353,9 @@ std::size_t budgetCeilingFor(std::size_t base, double outputScale) {
 
 int pictureDecodeThreads() {
   const unsigned cores = std::thread::hardware_concurrency();
-  if (cores == 0) return 2;  // not known
-  return static_cast<int>(std::clamp(cores - 1, 1u, 8u));
+  // Half the cores, two to four: with more, the decoding of pages ahead took the cores that
+  // draw (the main thread, a software renderer's own threads) and turns got slower.
+  return static_cast<int>(std::clamp(cores / 2, 2u, 4u));
 }
 
 PictureCache::~PictureCache() {

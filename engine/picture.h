@@ -45,8 +45,7 @@ constexpr std::size_t kDecodedBudget = std::size_t{150} << 20;
 // pictures of a few pages take grows with the pixels they are drawn at.
 std::size_t budgetCeilingFor(std::size_t base, double outputScale);
 
-// Workers for decoding pictures: every core but one for the main thread, a few at most (more
-// only hold more half-decoded pictures at once).
+// Workers for decoding pictures, from the machine's cores: those left once drawing has its own.
 int pictureDecodeThreads();
 
 // The largest block that decodePicture takes for one pixel; a larger shrink is taken as this.
