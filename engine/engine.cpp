@@ -50,7 +50,26 @@ Engine::Engine(Backend backend)
   pictures_.shareBudget([this] { return audio_.cache().bytes(); }, [this] { makeRoom(); });
 }
 
-void Engine::setMemoryBudget(std::size_t bytes) {
+void Engine::setMemoryBudget(std::size_t bytes, std::size_t ceiling) {
+  baseBudget_ = bytes;
+  givenCeiling_ = ceiling;
+  applyBudget(bytes);
+}
+
+std::size_t Engine::memoryCeiling() const {
+  if (baseBudget_ == 0) return 0;
+  if (givenCeiling_ > 0) return std::max(baseBudget_, givenCeiling_);
+  return budgetCeilingFor(baseBudget_, pictures_.outputScale());
+}
+
+void Engine::keepRoomFor(std::size_t pictureBytes) {
+  if (baseBudget_ == 0) return;  // no limit
+  const std::size_t wanted = pictureBytes + audio_.cache().bytes();
+  applyBudget(std::clamp(wanted, baseBudget_, memoryCeiling()));
+}
+
+void Engine::applyBudget(std::size_t bytes) {
+  budget_ = bytes;
   pictures_.setBudget(bytes);
   audio_.cache().setBudget(
       bytes, [this] { return pictures_.bytes(); }, [this] { makeRoom(); });

@@ -91,8 +91,16 @@ class Engine {
   Audio& audio() { return audio_; }
   System& system() { return *backend_.system; }
   PictureCache& pictures() { return pictures_; }
-  // One budget for decoded pictures and sounds together.
-  void setMemoryBudget(std::size_t bytes);
+  // One budget for decoded pictures and sounds together: at least `bytes`, raised up to a
+  // ceiling to what the shown page and the pages it leads to need (keepRoomFor). The ceiling is
+  // `ceiling` when given, else it grows with the pixels the output draws (budgetCeilingFor).
+  void setMemoryBudget(std::size_t bytes, std::size_t ceiling = 0);
+  // The pictures that the shown page and the pages it leads to need, in bytes at the size they
+  // are drawn: with the sounds decoded now they set the budget, within the bounds above.
+  void keepRoomFor(std::size_t pictureBytes);
+  std::size_t memoryBudget() const { return budget_; }
+  // The most the budget grows to now; 0 for no limit.
+  std::size_t memoryCeiling() const;
   // Pictures on `pictureThreads` workers and, with `sounds`, sounds on one decode ahead from
   // now on (a window whose sound is not open yet starts the sound worker itself later).
   void startDecoding(int pictureThreads, bool sounds = true);
@@ -143,8 +151,11 @@ class Engine {
   // The cache's picture; a file refused before decoding is told on the console once.
   PictureHandle picture(const std::string& path);
 
+  void applyBudget(std::size_t bytes);
+
   Backend backend_;
   Micros now_ = 0;
+  std::size_t baseBudget_ = 0, givenCeiling_ = 0, budget_ = 0;
   std::int64_t frame_ = 0;
   EventTarget bus_;
   Timers timers_;

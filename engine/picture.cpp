@@ -12,6 +12,7 @@
 
 #include "engine/asset_file.h"
 #include "engine/picture_file.h"
+#include "engine/picture_jpeg.h"
 #include "engine/system.h"
 
 namespace engine {
@@ -228,8 +229,45 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& sc
   return true;
 }
 
+// A JPEG scaled by the decoder as far as it can, then shrunk the rest of the way by blocks;
+// false when the file is not a JPEG that it can read.
+bool decodeJpeg(const std::string& path, int shrink, Picture& pic) {
+  const auto bytes = readFile(path, kMaxPictureFileBytes);
+  const auto header = bytes ? readPictureHeader(*bytes) : std::nullopt;
+  if (!header || header->format != PictureHeader::Format::Jpeg) return false;
+  const int scale = jpegScaleFor(shrink), block = shrink / scale;
+  std::optional<BlockRow> rows;
+  int y = 0, height = 0;
+  auto start = [&](int fileW, int fileH, int w, int h) {
+    pic.sourceWidth = fileW;
+    pic.sourceHeight = fileH;
+    pic.width = shrunk(w, block);
+    pic.height = shrunk(h, block);
+    if (pic.width != shrunk(fileW, shrink) || pic.height != shrunk(fileH, shrink)) return false;
+    pic.rgba.resize(pic.bytes());
+    height = h;
+    rows.emplace(pic.width, block, w);
+    return true;
+  };
+  auto row = [&](const std::uint8_t* rgba) {
+    std::uint8_t* out = pic.rgba.data() + static_cast<std::size_t>(y / block) * pic.width * 4;
+    if (block == 1) {
+      std::memcpy(out, rgba, static_cast<std::size_t>(pic.width) * 4);
+    } else {
+      rows->add(rgba);
+      if ((y + 1) % block == 0 || y + 1 == height) rows->emit(out);
+    }
+    ++y;
+  };
+  return decodeJpegRows(*bytes, scale, start, row) && y == height;
+}
+
 // Other formats through the image library, then shrunk.
 bool decodeOther(const std::string& path, int shrink, Picture& pic) {
+  if (decodeJpeg(path, shrink, pic)) return true;
+  const std::string named = pic.path;
+  pic = Picture{};
+  pic.path = named;
   std::optional<BlockRow> block;
   int y = 0;
   auto size = [&](int w, int h) {
@@ -308,6 +346,24 @@ int shrinkFor(int width, int height, double wantW, double wantH) {
   return static_cast<int>(std::clamp(std::floor(most), 1.0, double{kMaxShrink}));
 }
 
+std::size_t budgetCeilingFor(std::size_t base, double outputScale) {
+  // 30 MiB more for each 1024 x 768 output pixels, up to four of them (2048 x 1536). At 1024 x
+  // 768 the costliest pages around one come to about 90 MiB of pictures plus their sounds; at
+  // 2048 x 1536 to about 390 MiB, more than the program can hold besides its other memory
+  // (textures drawn at the output's size, pictures being decoded), so there the costliest pages
+  // take the room.
+  constexpr std::size_t kPerScreen = std::size_t{30} << 20;
+  const double screens = outputScale > 0 ? std::min(4.0, outputScale * outputScale * 4) : 4.0;
+  return base + static_cast<std::size_t>(kPerScreen * screens);
+}
+
+int pictureDecodeThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  // Half the cores, two to four: with more, the decoding of pages ahead took the cores that
+  // draw (the main thread, a software renderer's own threads) and turns got slower.
+  return static_cast<int>(std::clamp(cores / 2, 2u, 4u));
+}
+
 PictureCache::~PictureCache() {
   {
     std::lock_guard lock(mutex_);
@@ -331,14 +387,17 @@ struct Plan {
   int shrink = 1, width = 0, height = 0;
 };
 
-// Reads the file's header: without the cache's lock, which a slow disk would hold up.
-Plan planOf(const std::string& path, const std::optional<std::pair<double, double>>& want) {
+// Reads the file's header (PNG or JPEG): without the cache's lock, which a slow disk would hold
+// up. What it says is remembered for weighing pages.
+Plan planOf(const std::string& path, const std::optional<std::pair<double, double>>& want,
+            PictureSizes& sizes) {
   Plan p;
-  int w = 0, h = 0;
-  if (!pictureFileSize(path, w, h)) return p;
-  if (want) p.shrink = shrinkFor(w, h, want->first, want->second);
-  p.width = shrunk(w, p.shrink);
-  p.height = shrunk(h, p.shrink);
+  const auto size = readPictureFileSize(path);
+  sizes.tell(path, size);
+  if (!size) return p;
+  if (want) p.shrink = shrinkFor(size->width, size->height, want->first, want->second);
+  p.width = shrunk(size->width, p.shrink);
+  p.height = shrunk(size->height, p.shrink);
   return p;
 }
 }  // namespace
@@ -381,7 +440,7 @@ PictureHandle PictureCache::get(const std::string& path) {
   const auto want = wantedLocked(path);
   lock.unlock();
   // Nobody waits for its size here: at the file's own size the header is left to the decoder.
-  PictureHandle pic = decodePicture(path, want ? planOf(path, want).shrink : 1);
+  PictureHandle pic = decodePicture(path, want ? planOf(path, want, sizes_).shrink : 1);
   lock.lock();
   store(path, pic);
   changed_.notify_all();
@@ -499,7 +558,7 @@ void PictureCache::decodeQueued(const Job& job, bool fromWorker) {
   entries_[job.path].decoding = true;
   const auto want = wantedLocked(job.path);
   lock.unlock();
-  const Plan plan = planOf(job.path, want);
+  const Plan plan = planOf(job.path, want, sizes_);
   lock.lock();
   if (auto e = entries_.find(job.path); e != entries_.end() && e->second.decoding) {
     e->second.width = plan.width;
@@ -589,6 +648,13 @@ void PictureCache::use(const std::vector<PictureUse>& uses) {
   }
 }
 
+std::size_t PictureCache::keptBytes(const std::string& path, const PictureFileSize& file) const {
+  std::lock_guard lock(mutex_);
+  const auto want = wantedLocked(path);
+  const int shrink = want ? shrinkFor(file.width, file.height, want->first, want->second) : 1;
+  return static_cast<std::size_t>(shrunk(file.width, shrink)) * shrunk(file.height, shrink) * 4;
+}
+
 void PictureCache::setBudget(std::size_t bytes) {
   std::lock_guard lock(mutex_);
   budget_ = bytes;
@@ -631,6 +697,7 @@ void PictureCache::clear() {
   std::erase_if(entries_, [](const auto& kv) { return !kv.second.decoding; });
   bytes_ = 0;
   preloaded_.clear();
+  sizes_.forget();
 }
 
 }  // namespace engine

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/picture_sizes.h"
+
 namespace engine {
 
 // RGBA8 pixels, row by row, possibly fewer than the file holds (see decodePicture).
@@ -37,6 +39,14 @@ using PictureHandle = std::shared_ptr<const Picture>;
 // Bytes of decoded pictures and sounds that the book keeps, set so that the whole program
 // stays under 300 MiB; both backends use it.
 constexpr std::size_t kDecodedBudget = std::size_t{150} << 20;
+
+// The most a budget of `base` bytes grows to for the pages around the shown one, with pictures
+// drawn at `outputScale` output pixels per content unit (0: at the files' own size): what the
+// pictures of a few pages take grows with the pixels they are drawn at.
+std::size_t budgetCeilingFor(std::size_t base, double outputScale);
+
+// Workers for decoding pictures, from the machine's cores: those left once drawing has its own.
+int pictureDecodeThreads();
 
 // The largest block that decodePicture takes for one pixel; a larger shrink is taken as this.
 constexpr int kMaxShrink = 256;
@@ -102,6 +112,10 @@ class PictureCache {
   double outputScale() const;
   // Records where files are drawn; a file's largest use so far counts.
   void use(const std::vector<PictureUse>& uses);
+  // The bytes a file of that size takes once decoded at the size its uses ask.
+  std::size_t keptBytes(const std::string& path, const PictureFileSize& file) const;
+  // The files' sizes, as their headers told them (decoding tells them too).
+  PictureSizes& sizes() { return sizes_; }
 
   // Bytes of decoded pixels to keep (0: no limit). Over it, pictures that nobody but the cache
   // holds go, least recently used first, and those queued for prefetching last. `shared` is
@@ -164,6 +178,7 @@ class PictureCache {
   int busy_ = 0;
   bool stopping_ = false;
   std::vector<std::weak_ptr<const Picture>> preloaded_;
+  PictureSizes sizes_;
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -176,37 +176,75 @@ void preparePage(Runtime& rt, const PageData& page) {
 
 void prefetchAround(Runtime& rt, const PageData& shown) {
   struct Next {
-    std::uintmax_t cost = 0;
-    std::vector<std::string> files;
+    double pixels = 0;                                       // to decode
+    std::size_t bytes = 0;                                   // to keep, at the drawn size
+    std::vector<std::pair<std::string, std::size_t>> files;  // with the bytes each takes
+    bool fits = false;
+  };
+  engine::PictureCache& pictures = rt.engine.pictures();
+  // Sizes are read once a run: a stat or a header per file on every turn cost the turn.
+  auto keptBytes = [&](const std::string& f) {
+    const auto size = pictures.sizes().of(f);
+    return size ? pictures.keptBytes(f, *size) : 0;
   };
   std::vector<Next> next;
   std::vector<std::string> sounds;
   const auto own = picturesOf(rt, shown);
   const std::set<std::string> ownSet(own.begin(), own.end());
+  std::size_t ownBytes = 0;
+  for (const auto& f : own) ownBytes += keptBytes(f);
   for (int n : linkedPages(shown)) {
     if (n < 0 || static_cast<std::size_t>(n) >= rt.pages.size() || !rt.pages[n]) continue;
     const PageData& page = *rt.pages[n];
-    rt.engine.pictures().use(pictureUsesOf(rt, page));
+    pictures.use(pictureUsesOf(rt, page));
     for (auto& f : soundsOf(rt, page)) sounds.push_back(std::move(f));
     Next item;
     for (auto& f : picturesOf(rt, page)) {
       if (ownSet.count(f)) continue;
-      std::error_code ec;
-      const auto size = std::filesystem::file_size(f, ec);
-      item.cost += ec ? 0 : size;
-      item.files.push_back(std::move(f));
+      std::size_t bytes = 0;
+      if (const auto size = pictures.sizes().of(f)) {
+        item.pixels += size->pixels();
+        bytes = pictures.keptBytes(f, *size);
+        item.bytes += bytes;
+      }
+      item.files.emplace_back(std::move(f), bytes);
     }
     next.push_back(std::move(item));
   }
+  // Where not every page fits, the costliest come first: a cheap page decodes in the time of a
+  // turn, a costly one not. Pages share files, so that a page counted whole may take less.
+  const std::size_t ceiling = rt.engine.memoryCeiling();
+  std::size_t room = ceiling == 0 ? SIZE_MAX : ceiling;
+  room -= std::min(room, ownBytes + rt.engine.audio().cache().bytes());
+  std::vector<Next*> byCost;
+  for (auto& item : next) byCost.push_back(&item);
+  std::stable_sort(byCost.begin(), byCost.end(),
+                   [](const Next* a, const Next* b) { return a->bytes > b->bytes; });
+  for (Next* item : byCost) {
+    if (item->bytes > room) continue;
+    room -= item->bytes;
+    item->fits = true;
+  }
+  std::erase_if(next, [](const Next& item) { return !item.fits; });
   // The cheapest page first: the most pages ready soonest.
   std::stable_sort(next.begin(), next.end(),
-                   [](const Next& a, const Next& b) { return a.cost < b.cost; });
+                   [](const Next& a, const Next& b) { return a.pixels < b.pixels; });
   std::vector<std::string> files;
   std::set<std::string> seen;
-  for (auto& item : next)
-    for (auto& f : item.files) addOnce(files, seen, std::move(f));
-  rt.engine.pictures().prefetch(files);
+  std::size_t neededBytes = ownBytes;
+  for (auto& item : next) {
+    for (auto& [f, bytes] : item.files) {
+      if (!seen.insert(f).second) continue;
+      neededBytes += bytes;
+      files.push_back(std::move(f));
+    }
+  }
+  // Grown before the prefetch, so that the workers find the room; shrunk after it has marked
+  // what to keep, so that only the rest goes.
+  if (neededBytes > rt.engine.memoryBudget()) rt.engine.keepRoomFor(neededBytes);
+  pictures.prefetch(files);
   rt.engine.audio().cache().prefetch(sounds);
+  rt.engine.keepRoomFor(neededBytes);
 }
 
 }  // namespace folio

@@ -40,7 +40,7 @@ struct SdlOptions {
   // Runs without a display on SDL's offscreen driver; otherwise a machine without a usable
   // display is an error (SDL_VIDEODRIVER, when set, is a choice too).
   bool offscreen = false;
-  int decodeThreads = 2;
+  int decodeThreads = pictureDecodeThreads();
   // Frames on the 60 fps grid of the virtual clock (frame k at k/60 s), paced by the real one:
   // the same frames as the headless driver, for comparing the two.
   bool fixedStep = false;

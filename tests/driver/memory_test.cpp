@@ -36,7 +36,7 @@ TEST(Memory, TheTraceIsTheSameHoweverPicturesAndSoundsAreHeld) {
   ASSERT_EQ(usual.exitCode, 0) << usual.err;
   // Nothing kept that nobody holds, pictures at the files' own size.
   auto tight = runBook(kScript, touring([](folio::Runtime& rt) {
-                         rt.engine.setMemoryBudget(1);
+                         rt.engine.setMemoryBudget(1, 1);
                          rt.engine.pictures().setOutputScale(0);
                        }));
   ASSERT_EQ(tight.exitCode, 0) << tight.err;

@@ -1,0 +1,101 @@
+// Decoding ahead for the pages a page leads to: room for them at the size they are drawn, the
+// budget grown to it within its ceiling, and the costliest page kept when not all fit.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/headless/headless.h"
+#include "fixture.h"
+#include "folio/page_files.h"
+#include "folio/runtime.h"
+
+namespace {
+
+constexpr std::size_t kKiB = 1024;
+
+// Page 1 shows one 32 x 32 picture and leads to page 2 (one 128 x 128 picture, 64 KiB decoded)
+// and to pages 3 and 4 (one 64 x 64 picture each, 16 KiB).
+struct Around {
+  fixture::TempFolder dir;
+  engine::headless::HeadlessEngine h =
+      engine::headless::makeHeadlessEngine({}, {dir.path.string(), "", ""});
+  folio::Runtime rt{*h.engine};
+
+  Around() {
+    rt.app.systemDir = dir.path.string();
+    rt.app.imgDir = "img/";
+    page(1, "shown.png", 32, {2, 3, 4});
+    page(2, "costly.png", 128, {});
+    page(3, "cheap3.png", 64, {});
+    page(4, "cheap4.png", 64, {});
+    h.engine->pictures().setOutputScale(0);  // at the files' own size
+  }
+  void page(int n, const std::string& file, int side, std::vector<int> links) {
+    fixture::writePng(dir.file("img/" + file), side, side);
+    auto p = std::make_shared<folio::PageData>();
+    p->number = n;
+    p->layers = {fixture::image(file, folio::ImageLayer{file, double(side), double(side)})};
+    folio::EventCommand e;
+    e.name = "go";
+    for (int to : links) e.actions.push_back(folio::GotoPage{to});
+    p->events = {e};
+    rt.pages[static_cast<std::size_t>(n)] = p;
+  }
+  std::string path(const std::string& file) const { return dir.file("img/" + file); }
+  // The files the workers decoded ahead and the cache still holds.
+  std::set<std::string> decodedAhead() {
+    h.engine->pictures().waitLoaded();
+    std::set<std::string> out;
+    for (const auto& p : h.engine->pictures().takePreloaded()) out.insert(p->path);
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST(PrefetchRoom, TheBudgetGrowsToWhatThePagesAroundNeedAndBackAfter) {
+  Around a;
+  engine::Engine& e = *a.h.engine;
+  e.setMemoryBudget(20 * kKiB, 1024 * kKiB);
+  e.startDecoding(2, false);
+  engine::PictureHandle shown = e.pictures().get(a.path("shown.png"));  // as its page holds it
+  folio::prefetchAround(a.rt, *a.rt.pages[1]);
+  EXPECT_EQ(a.decodedAhead(), (std::set<std::string>{a.path("costly.png"), a.path("cheap3.png"),
+                                                     a.path("cheap4.png")}));
+  EXPECT_EQ(e.memoryBudget(), (4 + 64 + 16 + 16) * kKiB);
+  EXPECT_EQ(e.pictures().bytes(), (4 + 64 + 16 + 16) * kKiB);
+  // On a page that leads nowhere the budget falls back, and what no page wants goes.
+  folio::prefetchAround(a.rt, *a.rt.pages[4]);
+  EXPECT_EQ(e.memoryBudget(), 20 * kKiB);
+  EXPECT_LE(e.pictures().bytes(), 20 * kKiB);
+}
+
+TEST(PrefetchRoom, WhereNotAllFitTheCostliestPageIsKeptOverCheaperOnes) {
+  Around a;
+  engine::Engine& e = *a.h.engine;
+  // Room for the shown page, the costly page and one cheap one.
+  e.setMemoryBudget(20 * kKiB, (4 + 64 + 16) * kKiB);
+  e.startDecoding(2, false);
+  engine::PictureHandle shown = e.pictures().get(a.path("shown.png"));
+  folio::prefetchAround(a.rt, *a.rt.pages[1]);
+  EXPECT_EQ(a.decodedAhead(), (std::set<std::string>{a.path("costly.png"), a.path("cheap3.png")}));
+  EXPECT_EQ(e.memoryBudget(), (4 + 64 + 16) * kKiB);
+}
+
+TEST(PrefetchRoom, TheCeilingGrowsWithThePixelsTheOutputDraws) {
+  // A 1024 x 768 output draws a content unit on half a pixel, 2048 x 1536 on one.
+  const std::size_t base = std::size_t{150} << 20;
+  EXPECT_EQ(engine::budgetCeilingFor(base, 0.5), base + (std::size_t{30} << 20));
+  EXPECT_EQ(engine::budgetCeilingFor(base, 1.0), base + (std::size_t{120} << 20));
+  EXPECT_EQ(engine::budgetCeilingFor(base, 2.0), engine::budgetCeilingFor(base, 1.0));
+  EXPECT_EQ(engine::budgetCeilingFor(base, 0), engine::budgetCeilingFor(base, 1.0));
+  fixture::TempFolder dir;
+  auto h = engine::headless::makeHeadlessEngine({}, {dir.path.string(), "", ""});
+  h.engine->pictures().setOutputScale(0.5);
+  h.engine->setMemoryBudget(base);
+  EXPECT_EQ(h.engine->memoryCeiling(), base + (std::size_t{30} << 20));
+  h.engine->keepRoomFor(std::size_t{400} << 20);
+  EXPECT_EQ(h.engine->memoryBudget(), h.engine->memoryCeiling());
+  h.engine->keepRoomFor(0);
+  EXPECT_EQ(h.engine->memoryBudget(), base);
+}
