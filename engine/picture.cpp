@@ -311,32 +311,11 @@ PictureHandle decodePicture(const std::string& path, int shrink) {
   return pic;
 }
 
-namespace {
-// A JPEG's frame header follows its tables, in the first few kilobytes of the files the book
-// has; one with longer segments before it is decoded at its own size.
-bool jpegFileSize(const std::string& path, int& width, int& height) {
-  const auto bytes = readFileStart(path, std::size_t{64} << 10);
-  const auto h = bytes ? readPictureHeader(*bytes) : std::nullopt;
-  if (!h || !pictureSizeRefusal(h->width, h->height).empty()) return false;
-  width = h->width;
-  height = h->height;
-  return true;
-}
-}  // namespace
-
 bool pictureFileSize(const std::string& path, int& width, int& height) {
-  std::FILE* f = openAssetStream(path);
-  if (!f) return false;
-  char h[24];
-  const std::size_t read = std::fread(h, 1, sizeof h, f);
-  std::fclose(f);
-  if (read >= 2 && static_cast<unsigned char>(h[0]) == 0xFF &&
-      static_cast<unsigned char>(h[1]) == 0xD8)
-    return jpegFileSize(path, width, height);
-  const auto header = readPictureHeader(std::string_view(h, read));
-  if (!header || !pictureSizeRefusal(header->width, header->height).empty()) return false;
-  width = header->width;
-  height = header->height;
+  const auto size = readPictureFileSize(path);
+  if (!size) return false;
+  width = size->width;
+  height = size->height;
   return true;
 }
 

@@ -16,9 +16,7 @@ std::optional<PictureFileSize> readPictureFileSize(const std::string& path) {
     bytes = readFileStart(path, kMany);
     if (bytes) header = readPictureHeader(*bytes);
   }
-  if (!header || header->width <= 0 || header->height <= 0 || header->width > kMaxPictureSide ||
-      header->height > kMaxPictureSide)
-    return std::nullopt;
+  if (!header || !pictureSizeRefusal(header->width, header->height).empty()) return std::nullopt;
   return PictureFileSize{header->width, header->height};
 }
 
