@@ -195,7 +195,7 @@ void SdlApp::render(const Group& stage) {
     renderer_->collect();
     return;
   }
-  renderer_->draw(stage);
+  renderer_->draw(items);
   alerts_->draw(sdlRenderer_);
   renderer_->present();
   ++presents_;

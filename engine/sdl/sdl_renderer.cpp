@@ -300,6 +300,10 @@ void SdlRenderer::drawGeometry(const DrawItem& item, const Affine& m, Uploaded* 
 }
 
 void SdlRenderer::draw(const Group& stage) {
+  draw(drawList(stage));
+}
+
+void SdlRenderer::draw(const std::vector<DrawItem>& items) {
   graveyard_->destroyDead();
   std::erase_if(ahead_, [&](const Ahead& a) {
     if (a.madeAtDraw >= draws_) return false;  // kept through the next draw and its uploads
@@ -317,7 +321,7 @@ void SdlRenderer::draw(const Group& stage) {
   outputH_ = h;
   ++draws_;
   const Affine view = contentToOutput(w, h);
-  for (const DrawItem& item : drawList(stage)) {
+  for (const DrawItem& item : items) {
     Uploaded* up = nullptr;
     if (item.picture) {
       up = textureFor(*item.picture);

@@ -27,6 +27,8 @@ class SdlRenderer {
 
   // Clears and draws the stage; nothing is shown before present().
   void draw(const Group& stage);
+  // The same, from the stage's draw list already made.
+  void draw(const std::vector<DrawItem>& items);
   void present();
   // Destroys the textures of pictures let go since the last draw (draw() does it too): a
   // window that draws nothing for a while frees them meanwhile.
