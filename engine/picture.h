@@ -60,6 +60,11 @@ PictureHandle decodePicture(const std::string& path, int shrink = 1);
 // read.
 bool pictureFileSize(const std::string& path, int& width, int& height);
 
+// Pixels along a side of `side` file pixels when each block of `shrink` becomes one.
+inline int shrunkSide(int side, int shrink) {
+  return (side + shrink - 1) / shrink;
+}
+
 // The largest block that still leaves at least `wantW` x `wantH` pixels of a w x h file
 // (1 when nothing is wanted), kMaxShrink at most.
 int shrinkFor(int width, int height, double wantW, double wantH);
