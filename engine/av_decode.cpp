@@ -107,33 +107,71 @@ AVSampleFormat avFormatOf(SampleFormat sample) {
   return AV_SAMPLE_FMT_NONE;
 }
 
-}  // namespace
-
-// Reads a sound file from its start into frames of the mixer's format.
-class StreamDecoder::Av {
+// The best stream of one kind in a file, with its decoder open.
+class AvStream {
  public:
-  ~Av() {
-    swr_free(&swr_);
+  ~AvStream() {
     av_frame_free(&frame_);
     av_packet_free(&packet_);
     avcodec_free_context(&codec_);
   }
+
+ protected:
+  bool openStream(const std::string& path, AVMediaType kind) {
+    if (!input_.open(path)) return false;
+    format_ = input_.format();
+    if (avformat_find_stream_info(format_, nullptr) < 0) return false;
+    const AVCodec* codec = nullptr;
+    stream_ = av_find_best_stream(format_, kind, -1, -1, &codec, 0);
+    if (stream_ < 0 || !codec) return false;
+    codec_ = avcodec_alloc_context3(codec);
+    if (!codec_ || avcodec_parameters_to_context(codec_, format_->streams[stream_]->codecpar) < 0 ||
+        avcodec_open2(codec_, codec, nullptr) < 0)
+      return false;
+    frame_ = av_frame_alloc();
+    packet_ = av_packet_alloc();
+    return frame_ && packet_;
+  }
+
+  // The next decoded frame into frame_; false at the end, or on a broken stream.
+  bool nextFrame() {
+    while (true) {
+      const int got = avcodec_receive_frame(codec_, frame_);
+      if (got == 0) return true;
+      if (got != AVERROR(EAGAIN)) return false;
+      if (av_read_frame(format_, packet_) < 0) {
+        if (drained_) return false;
+        drained_ = true;
+        avcodec_send_packet(codec_, nullptr);
+        continue;
+      }
+      if (packet_->stream_index == stream_) avcodec_send_packet(codec_, packet_);
+      av_packet_unref(packet_);
+    }
+  }
+
+  AvInput input_;
+  AVFormatContext* format_ = nullptr;  // input_'s
+  AVCodecContext* codec_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  int stream_ = -1;
+  bool drained_ = false;  // the decoder was told the file's end
+};
+
+}  // namespace
+
+// Reads a sound file from its start into frames of the mixer's format.
+class StreamDecoder::Av : public AvStream {
+ public:
+  ~Av() { swr_free(&swr_); }
 
   bool open(const std::string& path, const StreamFormat& out) {
     // Each pass opens the file again: the decoder's notes on its first frames would repeat.
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
     out_ = out;
-    if (!input_.open(path)) return false;
-    format_ = input_.format();
-    if (avformat_find_stream_info(format_, nullptr) < 0) return false;
-    const AVCodec* codec = nullptr;
-    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (stream_ < 0 || !codec) return false;
-    codec_ = avcodec_alloc_context3(codec);
-    if (!codec_ || avcodec_parameters_to_context(codec_, format_->streams[stream_]->codecpar) < 0 ||
-        avcodec_open2(codec_, codec, nullptr) < 0)
-      return false;
+    if (!openStream(path, AVMEDIA_TYPE_AUDIO)) return false;
     if (codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
       av_channel_layout_default(&codec_->ch_layout, codec_->ch_layout.nb_channels);
     AVChannelLayout layout;
@@ -148,10 +186,7 @@ class StreamDecoder::Av {
       const std::vector<double> matrix(static_cast<std::size_t>(out_.channels), 1.0);
       if (swr_set_matrix(swr_, matrix.data(), 1) < 0) return false;
     }
-    if (swr_init(swr_) < 0) return false;
-    frame_ = av_frame_alloc();
-    packet_ = av_packet_alloc();
-    return frame_ && packet_;
+    return swr_init(swr_) >= 0;
   }
 
   // How long the file says it plays, in seconds; below 0 when it does not say.
@@ -197,23 +232,13 @@ class StreamDecoder::Av {
     pending_.clear();
     pendingAt_ = 0;
     while (!ended_) {
-      const int got = avcodec_receive_frame(codec_, frame_);
-      if (got == 0) {
-        convert(const_cast<const std::uint8_t**>(frame_->extended_data), frame_->nb_samples);
-        av_frame_unref(frame_);
-        if (!pending_.empty()) return true;
-        continue;
-      }
-      if (got != AVERROR(EAGAIN)) {
-        ended_ = true;  // the end, or a broken stream
+      if (!nextFrame()) {
+        ended_ = true;
         break;
       }
-      if (av_read_frame(format_, packet_) < 0) {
-        avcodec_send_packet(codec_, nullptr);
-        continue;
-      }
-      if (packet_->stream_index == stream_) avcodec_send_packet(codec_, packet_);
-      av_packet_unref(packet_);
+      convert(const_cast<const std::uint8_t**>(frame_->extended_data), frame_->nb_samples);
+      av_frame_unref(frame_);
+      if (!pending_.empty()) return true;
     }
     if (flushed_) return false;
     flushed_ = true;
@@ -231,13 +256,7 @@ class StreamDecoder::Av {
   }
 
   StreamFormat out_;
-  AvInput input_;
-  AVFormatContext* format_ = nullptr;  // input_'s
-  AVCodecContext* codec_ = nullptr;
-  AVFrame* frame_ = nullptr;
-  AVPacket* packet_ = nullptr;
   SwrContext* swr_ = nullptr;
-  int stream_ = -1;
   bool ended_ = false;
   bool flushed_ = false;
   std::vector<std::uint8_t> pending_;
@@ -265,52 +284,22 @@ std::int64_t StreamDecoder::read(std::uint8_t* out, std::int64_t frames) {
 
 namespace {
 
-class AvDecoder : public VideoDecoder {
+class AvDecoder : public VideoDecoder, AvStream {
  public:
-  ~AvDecoder() override {
-    sws_freeContext(sws_);
-    av_frame_free(&frame_);
-    av_packet_free(&packet_);
-    avcodec_free_context(&codec_);
-  }
+  ~AvDecoder() override { sws_freeContext(sws_); }
 
   bool open(const std::string& path) {
-    if (!input_.open(path)) return false;
-    format_ = input_.format();
-    if (avformat_find_stream_info(format_, nullptr) < 0) return false;
-    const AVCodec* codec = nullptr;
-    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-    if (stream_ < 0 || !codec) return false;
-    codec_ = avcodec_alloc_context3(codec);
-    if (!codec_ || avcodec_parameters_to_context(codec_, format_->streams[stream_]->codecpar) < 0 ||
-        avcodec_open2(codec_, codec, nullptr) < 0)
-      return false;
-    frame_ = av_frame_alloc();
-    packet_ = av_packet_alloc();
+    if (!openStream(path, AVMEDIA_TYPE_VIDEO)) return false;
     timeBase_ = av_q2d(format_->streams[stream_]->time_base);
-    return frame_ && packet_ && codec_->width > 0 && codec_->height > 0;
+    return codec_->width > 0 && codec_->height > 0;
   }
 
-  PictureHandle next(double& timeMs) override {
-    while (true) {
-      const int got = avcodec_receive_frame(codec_, frame_);
-      if (got == 0) return convert(timeMs);
-      if (got != AVERROR(EAGAIN)) return nullptr;  // the end, or a broken stream
-      if (av_read_frame(format_, packet_) < 0) {
-        if (flushed_) return nullptr;
-        flushed_ = true;
-        avcodec_send_packet(codec_, nullptr);
-        continue;
-      }
-      if (packet_->stream_index == stream_) avcodec_send_packet(codec_, packet_);
-      av_packet_unref(packet_);
-    }
-  }
+  PictureHandle next(double& timeMs) override { return nextFrame() ? convert(timeMs) : nullptr; }
 
   bool rewind() override {
     if (av_seek_frame(format_, stream_, 0, AVSEEK_FLAG_BACKWARD) < 0) return false;
     avcodec_flush_buffers(codec_);
-    flushed_ = false;
+    drained_ = false;
     return true;
   }
 
@@ -336,15 +325,8 @@ class AvDecoder : public VideoDecoder {
     return pic;
   }
 
-  AvInput input_;
-  AVFormatContext* format_ = nullptr;  // input_'s
-  AVCodecContext* codec_ = nullptr;
-  AVFrame* frame_ = nullptr;
-  AVPacket* packet_ = nullptr;
   SwsContext* sws_ = nullptr;
-  int stream_ = -1;
   double timeBase_ = 0;
-  bool flushed_ = false;
 };
 
 }  // namespace
