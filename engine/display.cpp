@@ -154,17 +154,27 @@ std::optional<std::size_t> Group::indexOf(const DisplayObject* child) const {
   return std::nullopt;
 }
 
-Box Group::childrenBox() const {
-  if (children_.empty()) return {};
-  Box box = children_.front()->boundsInParent();
-  for (const auto& c : children_) {
-    Box b = c->boundsInParent();
+namespace {
+
+// The box around every child's box; empty without children.
+template <typename Children, typename BoxOf>
+Box boxAround(const Children& children, BoxOf boxOf) {
+  if (children.empty()) return {};
+  Box box = boxOf(*children.front());
+  for (const auto& c : children) {
+    const Box b = boxOf(*c);
     box.left = std::min(box.left, b.left);
     box.top = std::min(box.top, b.top);
     box.right = std::max(box.right, b.right);
     box.bottom = std::max(box.bottom, b.bottom);
   }
   return box;
+}
+
+}  // namespace
+
+Box Group::childrenBox() const {
+  return boxAround(children_, [](const DisplayObject& c) { return c.boundsInParent(); });
 }
 
 Affine Group::localTransform() const {
@@ -183,16 +193,7 @@ Box Group::boundsInParent() const {
 }
 
 Box Group::contentBounds() const {
-  if (children_.empty()) return {};
-  Box box = children_.front()->contentBounds();
-  for (const auto& c : children_) {
-    Box b = c->contentBounds();
-    box.left = std::min(box.left, b.left);
-    box.top = std::min(box.top, b.top);
-    box.right = std::max(box.right, b.right);
-    box.bottom = std::max(box.bottom, b.bottom);
-  }
-  return box;
+  return boxAround(children_, [](const DisplayObject& c) { return c.contentBounds(); });
 }
 
 bool Group::hit(double cx, double cy) const {

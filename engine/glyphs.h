@@ -1,5 +1,5 @@
-// Glyph runs of font files: the one place that calls the font library, so that the rest of the
-// engine speaks of pixels and sizes only.
+// Glyph runs of font files, in pixels and sizes only: the font library behind them is the codec
+// library's (engine/sdl/codecs/ttf_glyphs.cpp).
 #pragma once
 
 #include <cstdint>

@@ -127,6 +127,38 @@ struct BlockRow {
   }
 };
 
+// Rows of w x h pixels, given top to bottom, into a picture in which each block of side x side
+// of them is one pixel: copied as they come when the side is 1, else summed by blocks.
+struct ShrunkRows {
+  Picture* pic = nullptr;
+  int side = 1, height = 0, y = 0;
+  std::optional<BlockRow> block;
+
+  // The picture sized for a file of fileW x fileH whose rows come w wide and h high.
+  void start(Picture& into, int fileW, int fileH, int w, int h, int blockSide) {
+    pic = &into;
+    side = blockSide;
+    height = h;
+    y = 0;
+    into.sourceWidth = fileW;
+    into.sourceHeight = fileH;
+    into.width = shrunkSide(w, side);
+    into.height = shrunkSide(h, side);
+    into.rgba.resize(into.bytes());
+    if (side > 1) block.emplace(into.width, side, w);
+  }
+  void add(const std::uint8_t* row) {
+    std::uint8_t* out = pic->rgba.data() + static_cast<std::size_t>(y / side) * pic->width * 4;
+    if (side == 1) {
+      std::memcpy(out, row, static_cast<std::size_t>(pic->width) * 4);
+    } else {
+      block->add(row);
+      if ((y + 1) % side == 0 || y + 1 == height) block->emit(out);
+    }
+    ++y;
+  }
+};
+
 struct PngReader {
   png_structp png = nullptr;
   png_infop info = nullptr;
@@ -147,7 +179,7 @@ void quietWarning(png_structp, png_const_charp) {}
 // of anything made inside the decoding function.
 struct PngScratch {
   std::vector<std::uint8_t> row, full;
-  std::optional<BlockRow> block;
+  ShrunkRows rows;
 };
 
 // Row by row into the final buffer; false when the file is not a PNG that we can read so.
@@ -186,11 +218,8 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& sc
   if (png_get_rowbytes(r.png, r.info) != static_cast<std::size_t>(w) * 4) return false;
 
   const int sw = static_cast<int>(w), sh = static_cast<int>(h);
-  pic.sourceWidth = sw;
-  pic.sourceHeight = sh;
-  pic.width = shrunkSide(sw, shrink);
-  pic.height = shrunkSide(sh, shrink);
-  pic.rgba.resize(pic.bytes());
+  ShrunkRows& rows = scratch.rows;
+  rows.start(pic, sw, sh, sw, sh, shrink);
   const std::size_t stride = static_cast<std::size_t>(sw) * 4;
   if (shrink == 1 || passes > 1) {
     // Interlaced files need the whole picture before any row is final.
@@ -201,23 +230,14 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& sc
     }
     for (int pass = 0; pass < passes; ++pass)
       for (int y = 0; y < sh; ++y) png_read_row(r.png, base + stride * y, nullptr);
-    if (shrink > 1) {
-      BlockRow& block = scratch.block.emplace(pic.width, shrink, sw);
-      for (int y = 0; y < sh; ++y) {
-        block.add(base + stride * y);
-        if ((y + 1) % shrink == 0 || y + 1 == sh)
-          block.emit(pic.rgba.data() + static_cast<std::size_t>(y / shrink) * pic.width * 4);
-      }
-    }
+    if (shrink > 1)
+      for (int y = 0; y < sh; ++y) rows.add(base + stride * y);
   } else {
     std::vector<std::uint8_t>& row = scratch.row;
     row.resize(stride);
-    BlockRow& block = scratch.block.emplace(pic.width, shrink, sw);
     for (int y = 0; y < sh; ++y) {
       png_read_row(r.png, row.data(), nullptr);
-      block.add(row.data());
-      if ((y + 1) % shrink == 0 || y + 1 == sh)
-        block.emit(pic.rgba.data() + static_cast<std::size_t>(y / shrink) * pic.width * 4);
+      rows.add(row.data());
     }
   }
   png_read_end(r.png, nullptr);
@@ -231,31 +251,16 @@ bool decodeJpeg(const std::string& path, int shrink, Picture& pic) {
   const auto header = bytes ? readPictureHeader(*bytes) : std::nullopt;
   if (!header || header->format != PictureHeader::Format::Jpeg) return false;
   const int scale = jpegScaleFor(shrink), block = shrink / scale;
-  std::optional<BlockRow> rows;
-  int y = 0, height = 0;
+  ShrunkRows rows;
   auto start = [&](int fileW, int fileH, int w, int h) {
-    pic.sourceWidth = fileW;
-    pic.sourceHeight = fileH;
-    pic.width = shrunkSide(w, block);
-    pic.height = shrunkSide(h, block);
-    if (pic.width != shrunkSide(fileW, shrink) || pic.height != shrunkSide(fileH, shrink))
+    if (shrunkSide(w, block) != shrunkSide(fileW, shrink) ||
+        shrunkSide(h, block) != shrunkSide(fileH, shrink))
       return false;
-    pic.rgba.resize(pic.bytes());
-    height = h;
-    rows.emplace(pic.width, block, w);
+    rows.start(pic, fileW, fileH, w, h, block);
     return true;
   };
-  auto row = [&](const std::uint8_t* rgba) {
-    std::uint8_t* out = pic.rgba.data() + static_cast<std::size_t>(y / block) * pic.width * 4;
-    if (block == 1) {
-      std::memcpy(out, rgba, static_cast<std::size_t>(pic.width) * 4);
-    } else {
-      rows->add(rgba);
-      if ((y + 1) % block == 0 || y + 1 == height) rows->emit(out);
-    }
-    ++y;
-  };
-  return decodeJpegRows(*bytes, scale, start, row) && y == height;
+  auto row = [&](const std::uint8_t* rgba) { rows.add(rgba); };
+  return decodeJpegRows(*bytes, scale, start, row) && rows.y == rows.height;
 }
 
 // Other formats through the image library, then shrunk.
@@ -264,27 +269,9 @@ bool decodeOther(const std::string& path, int shrink, Picture& pic) {
   const std::string named = pic.path;
   pic = Picture{};
   pic.path = named;
-  std::optional<BlockRow> block;
-  int y = 0;
-  auto size = [&](int w, int h) {
-    pic.sourceWidth = w;
-    pic.sourceHeight = h;
-    pic.width = shrunkSide(w, shrink);
-    pic.height = shrunkSide(h, shrink);
-    pic.rgba.resize(pic.bytes());
-    block.emplace(pic.width, shrink, w);
-  };
-  auto row = [&](const std::uint8_t* line) {
-    if (shrink == 1) {
-      std::memcpy(pic.rgba.data() + static_cast<std::size_t>(y) * pic.width * 4, line,
-                  static_cast<std::size_t>(pic.width) * 4);
-    } else {
-      block->add(line);
-      if ((y + 1) % shrink == 0 || y + 1 == pic.sourceHeight)
-        block->emit(pic.rgba.data() + static_cast<std::size_t>(y / shrink) * pic.width * 4);
-    }
-    ++y;
-  };
+  ShrunkRows rows;
+  auto size = [&](int w, int h) { rows.start(pic, w, h, w, h, shrink); };
+  auto row = [&](const std::uint8_t* line) { rows.add(line); };
   return readPictureRows(path, size, row);
 }
 

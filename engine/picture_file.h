@@ -47,6 +47,7 @@ std::string pictureFileRefusal(const std::string& path);
 bool readPictureRows(const std::string& path, const std::function<void(int, int)>& size,
                      const std::function<void(const std::uint8_t*)>& row);
 
+// The image library's part, in the codec library (engine/sdl/codecs/image_codec.cpp):
 // Sets up the image library's loaders, which is not safe to race: before threads decode.
 void preparePictureDecoders();
 // Frees what the image library keeps for the calling thread (the message of a failed decode);

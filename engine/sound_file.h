@@ -11,6 +11,8 @@
 
 namespace engine {
 
+// The mixer library's part (openMixer, closeMixer, endSoundDecoderThread) is in the codec
+// library (engine/sdl/codecs/mixer_codec.cpp).
 // Opens the mixer once for the process. With `silent`, or when no device can be opened, the
 // dummy driver is used so that decoding still works; `silentOut` tells which happened.
 bool openMixer(bool silent, bool* silentOut = nullptr);

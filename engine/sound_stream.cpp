@@ -1,212 +1,21 @@
 #include "engine/sound_stream.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-}
-
-#include "engine/av_input.h"
+#include "engine/av_decode.h"
 
 namespace engine {
 
 namespace {
-
-AVSampleFormat avFormatOf(SampleFormat sample) {
-  switch (sample) {
-    case SampleFormat::U8:
-      return AV_SAMPLE_FMT_U8;
-    case SampleFormat::S16:
-      return AV_SAMPLE_FMT_S16;
-    case SampleFormat::S32:
-      return AV_SAMPLE_FMT_S32;
-    case SampleFormat::F32:
-      return AV_SAMPLE_FMT_FLT;
-    case SampleFormat::None:
-      break;
-  }
-  return AV_SAMPLE_FMT_NONE;
-}
-
-// The mixer's sample formats that a stream can be decoded to; None for the others.
-SampleFormat sampleFormatOf(Uint16 mixerFormat) {
-  switch (mixerFormat) {
-    case AUDIO_U8:
-      return SampleFormat::U8;
-    case AUDIO_S16SYS:
-      return SampleFormat::S16;
-    case AUDIO_S32SYS:
-      return SampleFormat::S32;
-    case AUDIO_F32SYS:
-      return SampleFormat::F32;
-    default:
-      return SampleFormat::None;
-  }
-}
 
 std::int64_t framesOf(double ms, int freq) {
   return static_cast<std::int64_t>(std::llround(ms * freq / 1000.0));
 }
 
 }  // namespace
-
-bool mixerStreamFormat(StreamFormat& format) {
-  int freq = 0, channels = 0;
-  Uint16 mixerFormat = 0;
-  if (!Mix_QuerySpec(&freq, &mixerFormat, &channels)) return false;
-  const SampleFormat sample = sampleFormatOf(mixerFormat);
-  if (freq <= 0 || channels <= 0 || sample == SampleFormat::None) return false;
-  format.freq = freq;
-  format.channels = channels;
-  format.sample = sample;
-  format.frameBytes = SDL_AUDIO_BITSIZE(mixerFormat) / 8 * channels;
-  format.silence = sample == SampleFormat::U8 ? 0x80 : 0;
-  return true;
-}
-
-// Reads a sound file from its start into frames of the mixer's format.
-class StreamDecoder {
- public:
-  ~StreamDecoder() {
-    swr_free(&swr_);
-    av_frame_free(&frame_);
-    av_packet_free(&packet_);
-    avcodec_free_context(&codec_);
-  }
-
-  bool open(const std::string& path, const StreamFormat& out) {
-    // Each pass opens the file again: the decoder's notes on its first frames would repeat.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
-    out_ = out;
-    if (!input_.open(path)) return false;
-    format_ = input_.format();
-    if (avformat_find_stream_info(format_, nullptr) < 0) return false;
-    const AVCodec* codec = nullptr;
-    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (stream_ < 0 || !codec) return false;
-    codec_ = avcodec_alloc_context3(codec);
-    if (!codec_ || avcodec_parameters_to_context(codec_, format_->streams[stream_]->codecpar) < 0 ||
-        avcodec_open2(codec_, codec, nullptr) < 0)
-      return false;
-    if (codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-      av_channel_layout_default(&codec_->ch_layout, codec_->ch_layout.nb_channels);
-    AVChannelLayout layout;
-    av_channel_layout_default(&layout, out_.channels);
-    const int made =
-        swr_alloc_set_opts2(&swr_, &layout, avFormatOf(out_.sample), out_.freq, &codec_->ch_layout,
-                            codec_->sample_fmt, codec_->sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&layout);
-    if (made < 0) return false;
-    // A mono file plays at full level on every side, as the mixer converts a whole sound.
-    if (codec_->ch_layout.nb_channels == 1) {
-      const std::vector<double> matrix(static_cast<std::size_t>(out_.channels), 1.0);
-      if (swr_set_matrix(swr_, matrix.data(), 1) < 0) return false;
-    }
-    if (swr_init(swr_) < 0) return false;
-    frame_ = av_frame_alloc();
-    packet_ = av_packet_alloc();
-    return frame_ && packet_;
-  }
-
-  // How long the file says it plays, in seconds; below 0 when it does not say.
-  double seconds() const {
-    if (!format_ || format_->duration <= 0) return -1;
-    return static_cast<double>(format_->duration) / AV_TIME_BASE;
-  }
-
-  // How long the file plays by its packets, counted without decoding them; below 0 when they
-  // do not tell. Reads the file to its end.
-  double countedSeconds() {
-    std::int64_t total = 0;
-    while (av_read_frame(format_, packet_) >= 0) {
-      if (packet_->stream_index == stream_ && packet_->duration > 0) total += packet_->duration;
-      av_packet_unref(packet_);
-    }
-    return total > 0 ? static_cast<double>(total) * av_q2d(format_->streams[stream_]->time_base)
-                     : -1;
-  }
-
-  // Up to `frames` frames into `out`; fewer only at the end (0 there, or on a broken stream).
-  std::int64_t read(std::uint8_t* out, std::int64_t frames) {
-    std::int64_t done = 0;
-    while (done < frames) {
-      if (pendingAt_ < pending_.size()) {
-        const std::size_t bytes =
-            std::min(pending_.size() - pendingAt_,
-                     static_cast<std::size_t>(frames - done) * out_.frameBytes);
-        std::memcpy(out + done * out_.frameBytes, pending_.data() + pendingAt_, bytes);
-        pendingAt_ += bytes;
-        done += static_cast<std::int64_t>(bytes) / out_.frameBytes;
-        continue;
-      }
-      if (!decodeMore()) break;
-    }
-    return done;
-  }
-
- private:
-  // Converts the next decoded frame (or what the converter still holds at the end) into
-  // `pending_`; false at the end.
-  bool decodeMore() {
-    pending_.clear();
-    pendingAt_ = 0;
-    while (!ended_) {
-      const int got = avcodec_receive_frame(codec_, frame_);
-      if (got == 0) {
-        convert(const_cast<const std::uint8_t**>(frame_->extended_data), frame_->nb_samples);
-        av_frame_unref(frame_);
-        if (!pending_.empty()) return true;
-        continue;
-      }
-      if (got != AVERROR(EAGAIN)) {
-        ended_ = true;  // the end, or a broken stream
-        break;
-      }
-      if (av_read_frame(format_, packet_) < 0) {
-        avcodec_send_packet(codec_, nullptr);
-        continue;
-      }
-      if (packet_->stream_index == stream_) avcodec_send_packet(codec_, packet_);
-      av_packet_unref(packet_);
-    }
-    if (flushed_) return false;
-    flushed_ = true;
-    convert(nullptr, 0);
-    return !pending_.empty();
-  }
-
-  void convert(const std::uint8_t** in, int inFrames) {
-    const int room = swr_get_out_samples(swr_, inFrames);
-    if (room <= 0) return;
-    pending_.resize(static_cast<std::size_t>(room) * out_.frameBytes);
-    std::uint8_t* outPlanes[1] = {pending_.data()};
-    const int made = swr_convert(swr_, outPlanes, room, in, inFrames);
-    pending_.resize(static_cast<std::size_t>(std::max(made, 0)) * out_.frameBytes);
-  }
-
-  StreamFormat out_;
-  AvInput input_;
-  AVFormatContext* format_ = nullptr;  // input_'s
-  AVCodecContext* codec_ = nullptr;
-  AVFrame* frame_ = nullptr;
-  AVPacket* packet_ = nullptr;
-  SwrContext* swr_ = nullptr;
-  int stream_ = -1;
-  bool ended_ = false;
-  bool flushed_ = false;
-  std::vector<std::uint8_t> pending_;
-  std::size_t pendingAt_ = 0;
-};
 
 std::shared_ptr<LongSound> openLongSound(const std::string& path, double lengthMs,
                                          const StreamFormat& format) {

@@ -28,7 +28,8 @@ struct StreamFormat {
   bool operator==(const StreamFormat&) const = default;
 };
 
-// The mixer's format now; false when it is closed or not one a stream can be decoded to.
+// The mixer's format now; false when it is closed or not one a stream can be decoded to. In the
+// codec library (engine/sdl/codecs/mixer_codec.cpp).
 bool mixerStreamFormat(StreamFormat& format);
 
 class StreamDecoder;

@@ -2,7 +2,7 @@
 
 #include <SDL_ttf.h>
 
-#include "engine/asset_rwops.h"
+#include "engine/sdl/asset_rwops.h"
 #include "engine/text.h"
 
 #include <algorithm>

@@ -169,6 +169,14 @@ void SdlMixer::endStream(Channel& c) {
   c.stream.reset();
 }
 
+void SdlMixer::stopped(Channel& c) {
+  c.on = false;
+  c.paused = false;
+  c.rewound = false;
+  c.data.reset();
+  endStream(c);
+}
+
 void SdlMixer::play(int channel, const Sound& sound, int loops, double fadeInMs) {
   if (!valid(channel) || !sound.data) return;
   Channel& c = at(channel);
@@ -181,12 +189,7 @@ void SdlMixer::play(int channel, const Sound& sound, int loops, double fadeInMs)
 void SdlMixer::halt(int channel) {
   if (!valid(channel)) return;
   if (mixerOpen()) Mix_HaltChannel(channel);
-  Channel& c = at(channel);
-  c.on = false;
-  c.paused = false;
-  c.rewound = false;
-  c.data.reset();
-  endStream(c);
+  stopped(at(channel));
 }
 
 void SdlMixer::pause(int channel) {
@@ -258,13 +261,7 @@ void SdlMixer::update(Micros) {
   for (int ch : finished) {
     if (!valid(ch)) continue;
     Channel& c = at(ch);
-    if (c.on && !Mix_Playing(ch)) {
-      c.on = false;
-      c.paused = false;
-      c.rewound = false;
-      c.data.reset();
-      endStream(c);
-    }
+    if (c.on && !Mix_Playing(ch)) stopped(c);
   }
   // A streamed play ends when its last pass has been mixed; its silent chunk would loop on.
   for (int ch = 1; ch <= Audio::kChannels; ++ch) {

@@ -57,6 +57,8 @@ class SdlMixer : public Mixer {
   void start(int channel, int fadeInMs);
   bool startStream(int channel, int fadeInMs);
   void endStream(Channel& c);
+  // Lets go of what the channel played, once it no longer plays.
+  void stopped(Channel& c);
 
   std::array<Channel, Audio::kChannels + 1> channels_{};
   std::vector<std::uint8_t> silence_;

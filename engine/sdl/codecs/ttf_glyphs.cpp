@@ -1,3 +1,4 @@
+// Glyph runs through the font library, for both backends: the one place that calls it for text.
 #include "engine/glyphs.h"
 
 #include <SDL.h>
@@ -7,7 +8,7 @@
 #include <map>
 #include <utility>
 
-#include "engine/asset_rwops.h"
+#include "engine/sdl/asset_rwops.h"
 
 namespace engine {
 
