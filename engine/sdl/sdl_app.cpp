@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/content.h"
+#include "engine/draw_damage.h"
 #include "engine/sdl/quiet_alsa.h"
 #include "engine/sdl/sdl_alert.h"
 #include "engine/sdl/sdl_mixer.h"
@@ -188,16 +189,36 @@ void SdlApp::render(const Group& stage) {
   auto textureOf = [](const DrawItem& i) -> const void* {
     return i.picture ? i.picture->texture.get() : nullptr;
   };
-  bool same = !redraw_ && !alerts_->open() && !alertShown_ && items == shown_;
+  const bool whole = redraw_ || alerts_->open() || alertShown_;
+  bool same = !whole && items == shown_;
   for (std::size_t i = 0; same && i < items.size(); ++i)
     same = textureOf(items[i]) == shownTextures_[i];
   if (same) {
     renderer_->collect();
     return;
   }
-  renderer_->draw(items);
-  alerts_->draw(sdlRenderer_);
-  renderer_->present();
+  // What the window shows stays where nothing changed: only the rest is drawn and shown.
+  std::vector<PixelRect> parts;
+  int w = 0, h = 0;
+  if (!whole && renderer_->keepsPixels() && SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) == 0) {
+    std::vector<ShownItem> before, after;
+    for (std::size_t i = 0; i < shown_.size(); ++i)
+      before.push_back({&shown_[i], shownTextures_[i]});
+    for (const DrawItem& i : items) after.push_back({&i, textureOf(i)});
+    parts = damagedPixels(before, after, w, h);
+    if (parts.size() == 1 && parts[0].x0 == 0 && parts[0].y0 == 0 && parts[0].x1 == w &&
+        parts[0].y1 == h)
+      parts.clear();
+  }
+  if (!parts.empty()) {
+    renderer_->drawParts(items, parts);
+    renderer_->present(parts);
+    ++presentsInParts_;
+  } else {
+    renderer_->draw(items);
+    alerts_->draw(sdlRenderer_);
+    renderer_->present();
+  }
   ++presents_;
   redraw_ = false;
   alertShown_ = alerts_->open();
@@ -481,10 +502,18 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
 
 Picture SdlApp::screenshot(const Group& stage) {
   if (!renderer_) return {};
-  renderer_->draw(stage);
+  std::vector<DrawItem> items = drawList(stage);
+  renderer_->draw(items);
   alerts_->draw(sdlRenderer_);
   Picture shot = renderer_->readPixels();
   renderer_->present();
+  // The window shows this stage now: the next frame is compared with it.
+  shownTextures_.clear();
+  for (const DrawItem& i : items)
+    shownTextures_.push_back(i.picture ? i.picture->texture.get() : nullptr);
+  shown_ = std::move(items);
+  redraw_ = false;
+  alertShown_ = alerts_->open();
   return shot;
 }
 

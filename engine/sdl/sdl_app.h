@@ -103,6 +103,8 @@ class SdlApp {
   Folders folders() const { return folders_; }
   // Frames presented so far; presented() is called after each.
   std::uint64_t presents() const { return presents_; }
+  // Of those, the frames that drew and showed only what changed.
+  std::uint64_t presentsInParts() const { return presentsInParts_; }
   std::function<void()> presented;
 
  private:
@@ -156,6 +158,7 @@ class SdlApp {
   bool redraw_ = true;
   bool alertShown_ = false;
   std::uint64_t presents_ = 0;
+  std::uint64_t presentsInParts_ = 0;
 };
 
 }  // namespace engine::sdl
