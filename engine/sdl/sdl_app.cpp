@@ -120,6 +120,9 @@ bool SdlApp::openWindow() {
   }
   if (system_) system_->setWindow(window_);
   const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  // SDL's software renderer draws on the window's surface; shown through an OpenGL texture,
+  // every frame would go up whole, where the display's own surface takes only what changed.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   for (Uint32 flags : {SDL_RENDERER_ACCELERATED | vsync, Uint32{SDL_RENDERER_ACCELERATED},
                        SDL_RENDERER_SOFTWARE | vsync, Uint32{SDL_RENDERER_SOFTWARE}}) {
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
