@@ -268,6 +268,7 @@ bool SdlApp::handleEvents(Engine& engine) {
   SDL_Event e;
   bool going = true;
   while (SDL_PollEvent(&e)) {
+    ++polled_;
     double x = 0, y = 0;
     switch (e.type) {
       case SDL_QUIT:
@@ -429,8 +430,57 @@ Uint32 millisUntil(Micros from, Micros to) {
 
 }  // namespace
 
+int SDLCALL SdlApp::eventPushed(void* self, SDL_Event* e) {
+  // SDL tells before the event is queued: the waiter then knows one is on its way.
+  auto* app = static_cast<SdlApp*>(self);
+  if (e->type != SDL_POLLSENTINEL) {
+    app->pushed_.fetch_add(1);
+    SDL_SemPost(app->pushedOne_);
+  }
+  return 0;
+}
+
+bool SdlApp::waitForEvent(int ms) {
+  if (!pushedOne_) return SDL_WaitEventTimeout(nullptr, ms) != 0;
+  auto any = [] {
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) ||
+           SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT);
+  };
+  const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(std::max(ms, 0));
+  int late = 0;
+  for (;;) {
+    if (any()) return true;
+    const Uint64 now = SDL_GetTicks64();
+    if (now >= until) return false;
+    const auto left = static_cast<Uint32>(until - now);
+    // Pushed but not yet in the queue: it is, in a moment (or was never queued after all).
+    if (pushed_.load() > polled_ && late < 5) {
+      ++late;
+      SDL_Delay(1);
+      continue;
+    }
+    polled_ = std::max(polled_, pushed_.load());
+    while (SDL_SemTryWait(pushedOne_) == 0) {
+    }
+    if (pushed_.load() > polled_) {
+      late = 0;
+      continue;
+    }
+    if (SDL_SemWaitTimeout(pushedOne_, left) != 0) return any();
+  }
+}
+
 void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
   attach(engine);
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "dummy" || driver == "offscreen") {
+    pushedOne_ = SDL_CreateSemaphore(0);
+    // Events already queued were pushed before the count began.
+    pushed_ =
+        polled_ + static_cast<std::uint64_t>(std::max(
+                      0, SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)));
+    if (pushedOne_) SDL_AddEventWatch(eventPushed, this);
+  }
   redraw_ = true;
   const double perMicro = 1e6 / static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 start = SDL_GetPerformanceCounter();
@@ -451,7 +501,7 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
         SDL_Delay(millisUntil(now, due));
         continue;
       }
-      if (!SDL_WaitEventTimeout(nullptr, static_cast<int>(millisUntil(now, due)))) continue;
+      if (!waitForEvent(static_cast<int>(millisUntil(now, due)))) continue;
       if (!urgentInput()) {
         // Motion alone: at the frame rate at most.
         const Micros soonest = std::min(due, lastFrame + frameTime(1));
@@ -491,6 +541,11 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
     const std::int64_t frame =
         options_.fixedStep ? frameAtOrAfter(wake - base) - 1 : frameAtOrAfter(wake - origin);
     k = std::max(k, frame);
+  }
+  if (pushedOne_) {
+    SDL_DelEventWatch(eventPushed, this);
+    SDL_DestroySemaphore(pushedOne_);
+    pushedOne_ = nullptr;
   }
   engine.pictures().setWhileWaiting(nullptr);
   uploads_.clear();
