@@ -68,7 +68,8 @@ class SdlRenderer {
   // draws every item as a whole frame does.
   bool drawUpright(const DrawItem& item, const Affine& m, Uploaded* up, SDL_Color color,
                    const SDL_Rect* own);
-  // The part `src` of the picture at w x h, when it was drawn so the last time too; else none.
+  // The part `src` of the picture at w x h (made when the last draw showed another); none when
+  // it would hold more pixels than the output.
   Uploaded* scaledCopy(Uploaded& up, const SDL_Rect& src, int w, int h);
   void drawGeometry(const DrawItem& item, const Affine& m, Uploaded* up, SDL_Color color);
   void setClip(const SDL_Rect* clip);
