@@ -446,6 +446,8 @@ bool SdlApp::waitForEvent(int ms) {
     return SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) ||
            SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT);
   };
+  // Events queued before the watch began were polled but never counted.
+  polled_ = std::min(polled_, pushed_.load());
   const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(std::max(ms, 0));
   int late = 0;
   for (;;) {
@@ -475,12 +477,18 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "dummy" || driver == "offscreen") {
     pushedOne_ = SDL_CreateSemaphore(0);
-    // Events already queued were pushed before the count began.
-    pushed_ =
-        polled_ + static_cast<std::uint64_t>(std::max(
-                      0, SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)));
     if (pushedOne_) SDL_AddEventWatch(eventPushed, this);
+    pushed_ = polled_;
   }
+  struct Unwatch {
+    SdlApp* app;
+    ~Unwatch() {
+      if (!app->pushedOne_) return;
+      SDL_DelEventWatch(eventPushed, app);
+      SDL_DestroySemaphore(app->pushedOne_);
+      app->pushedOne_ = nullptr;
+    }
+  } unwatch{this};
   redraw_ = true;
   const double perMicro = 1e6 / static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 start = SDL_GetPerformanceCounter();
@@ -541,11 +549,6 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
     const std::int64_t frame =
         options_.fixedStep ? frameAtOrAfter(wake - base) - 1 : frameAtOrAfter(wake - origin);
     k = std::max(k, frame);
-  }
-  if (pushedOne_) {
-    SDL_DelEventWatch(eventPushed, this);
-    SDL_DestroySemaphore(pushedOne_);
-    pushedOne_ = nullptr;
   }
   engine.pictures().setWhileWaiting(nullptr);
   uploads_.clear();
