@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/content.h"
+#include "engine/draw_damage.h"
 #include "engine/sdl/quiet_alsa.h"
 #include "engine/sdl/sdl_alert.h"
 #include "engine/sdl/sdl_mixer.h"
@@ -119,6 +120,9 @@ bool SdlApp::openWindow() {
   }
   if (system_) system_->setWindow(window_);
   const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  // SDL's software renderer draws on the window's surface; shown through an OpenGL texture,
+  // every frame would go up whole, where the display's own surface takes only what changed.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   for (Uint32 flags : {SDL_RENDERER_ACCELERATED | vsync, Uint32{SDL_RENDERER_ACCELERATED},
                        SDL_RENDERER_SOFTWARE | vsync, Uint32{SDL_RENDERER_SOFTWARE}}) {
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
@@ -188,16 +192,36 @@ void SdlApp::render(const Group& stage) {
   auto textureOf = [](const DrawItem& i) -> const void* {
     return i.picture ? i.picture->texture.get() : nullptr;
   };
-  bool same = !redraw_ && !alerts_->open() && !alertShown_ && items == shown_;
+  const bool whole = redraw_ || alerts_->open() || alertShown_;
+  bool same = !whole && items == shown_;
   for (std::size_t i = 0; same && i < items.size(); ++i)
     same = textureOf(items[i]) == shownTextures_[i];
   if (same) {
     renderer_->collect();
     return;
   }
-  renderer_->draw(items);
-  alerts_->draw(sdlRenderer_);
-  renderer_->present();
+  // What the window shows stays where nothing changed: only the rest is drawn and shown.
+  std::vector<PixelRect> parts;
+  int w = 0, h = 0;
+  if (!whole && renderer_->keepsPixels() && SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) == 0) {
+    std::vector<ShownItem> before, after;
+    for (std::size_t i = 0; i < shown_.size(); ++i)
+      before.push_back({&shown_[i], shownTextures_[i]});
+    for (const DrawItem& i : items) after.push_back({&i, textureOf(i)});
+    parts = damagedPixels(before, after, w, h);
+    if (parts.size() == 1 && parts[0].x0 == 0 && parts[0].y0 == 0 && parts[0].x1 == w &&
+        parts[0].y1 == h)
+      parts.clear();
+  }
+  if (!parts.empty()) {
+    renderer_->drawParts(items, parts);
+    renderer_->present(parts);
+    ++presentsInParts_;
+  } else {
+    renderer_->draw(items);
+    alerts_->draw(sdlRenderer_);
+    renderer_->present();
+  }
   ++presents_;
   redraw_ = false;
   alertShown_ = alerts_->open();
@@ -244,6 +268,7 @@ bool SdlApp::handleEvents(Engine& engine) {
   SDL_Event e;
   bool going = true;
   while (SDL_PollEvent(&e)) {
+    ++polled_;
     double x = 0, y = 0;
     switch (e.type) {
       case SDL_QUIT:
@@ -405,8 +430,65 @@ Uint32 millisUntil(Micros from, Micros to) {
 
 }  // namespace
 
+int SDLCALL SdlApp::eventPushed(void* self, SDL_Event* e) {
+  // SDL tells before the event is queued: the waiter then knows one is on its way.
+  auto* app = static_cast<SdlApp*>(self);
+  if (e->type != SDL_POLLSENTINEL) {
+    app->pushed_.fetch_add(1);
+    SDL_SemPost(app->pushedOne_);
+  }
+  return 0;
+}
+
+bool SdlApp::waitForEvent(int ms) {
+  if (!pushedOne_) return SDL_WaitEventTimeout(nullptr, ms) != 0;
+  auto any = [] {
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) ||
+           SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT);
+  };
+  // Events queued before the watch began were polled but never counted.
+  polled_ = std::min(polled_, pushed_.load());
+  const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(std::max(ms, 0));
+  int late = 0;
+  for (;;) {
+    if (any()) return true;
+    const Uint64 now = SDL_GetTicks64();
+    if (now >= until) return false;
+    const auto left = static_cast<Uint32>(until - now);
+    // Pushed but not yet in the queue: it is, in a moment (or was never queued after all).
+    if (pushed_.load() > polled_ && late < 5) {
+      ++late;
+      SDL_Delay(1);
+      continue;
+    }
+    polled_ = std::max(polled_, pushed_.load());
+    while (SDL_SemTryWait(pushedOne_) == 0) {
+    }
+    if (pushed_.load() > polled_) {
+      late = 0;
+      continue;
+    }
+    if (SDL_SemWaitTimeout(pushedOne_, left) != 0) return any();
+  }
+}
+
 void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
   attach(engine);
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "dummy" || driver == "offscreen") {
+    pushedOne_ = SDL_CreateSemaphore(0);
+    if (pushedOne_) SDL_AddEventWatch(eventPushed, this);
+    pushed_ = polled_;
+  }
+  struct Unwatch {
+    SdlApp* app;
+    ~Unwatch() {
+      if (!app->pushedOne_) return;
+      SDL_DelEventWatch(eventPushed, app);
+      SDL_DestroySemaphore(app->pushedOne_);
+      app->pushedOne_ = nullptr;
+    }
+  } unwatch{this};
   redraw_ = true;
   const double perMicro = 1e6 / static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 start = SDL_GetPerformanceCounter();
@@ -427,7 +509,7 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
         SDL_Delay(millisUntil(now, due));
         continue;
       }
-      if (!SDL_WaitEventTimeout(nullptr, static_cast<int>(millisUntil(now, due)))) continue;
+      if (!waitForEvent(static_cast<int>(millisUntil(now, due)))) continue;
       if (!urgentInput()) {
         // Motion alone: at the frame rate at most.
         const Micros soonest = std::min(due, lastFrame + frameTime(1));
@@ -481,10 +563,18 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
 
 Picture SdlApp::screenshot(const Group& stage) {
   if (!renderer_) return {};
-  renderer_->draw(stage);
+  std::vector<DrawItem> items = drawList(stage);
+  renderer_->draw(items);
   alerts_->draw(sdlRenderer_);
   Picture shot = renderer_->readPixels();
   renderer_->present();
+  // The window shows this stage now: the next frame is compared with it.
+  shownTextures_.clear();
+  for (const DrawItem& i : items)
+    shownTextures_.push_back(i.picture ? i.picture->texture.get() : nullptr);
+  shown_ = std::move(items);
+  redraw_ = false;
+  alertShown_ = alerts_->open();
   return shot;
 }
 

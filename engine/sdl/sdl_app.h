@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -103,6 +104,8 @@ class SdlApp {
   Folders folders() const { return folders_; }
   // Frames presented so far; presented() is called after each.
   std::uint64_t presents() const { return presents_; }
+  // Of those, the frames that drew and showed only what changed.
+  std::uint64_t presentsInParts() const { return presentsInParts_; }
   std::function<void()> presented;
 
  private:
@@ -131,6 +134,9 @@ class SdlApp {
   bool uploadOne(Engine& engine);
   // Draws and presents the stage unless the window shows it already.
   void render(const Group& stage);
+  // Until an event is there or `ms` have passed; false when none is.
+  bool waitForEvent(int ms);
+  static int SDLCALL eventPushed(void* self, SDL_Event* e);
   void say(const std::string& text);
 
   SdlOptions options_;
@@ -156,6 +162,12 @@ class SdlApp {
   bool redraw_ = true;
   bool alertShown_ = false;
   std::uint64_t presents_ = 0;
+  std::uint64_t presentsInParts_ = 0;
+  // On a video driver without input of its own, where SDL would look for events every
+  // millisecond, every event is pushed: the loop sleeps until one is (see waitForEvent).
+  SDL_sem* pushedOne_ = nullptr;
+  std::atomic<std::uint64_t> pushed_{0};
+  std::uint64_t polled_ = 0;
 };
 
 }  // namespace engine::sdl

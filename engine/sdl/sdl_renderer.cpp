@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/draw_damage.h"
 #include "engine/draw_list.h"
 
 namespace engine::sdl {
@@ -169,8 +170,8 @@ void SdlRenderer::setClip(const SDL_Rect* clip) {
   clip_ = clip ? std::optional<SDL_Rect>(*clip) : std::nullopt;
 }
 
-bool SdlRenderer::drawUpright(const DrawItem& item, const Affine& m, Uploaded* up,
-                              SDL_Color color) {
+bool SdlRenderer::drawUpright(const DrawItem& item, const Affine& m, Uploaded* up, SDL_Color color,
+                              const SDL_Rect* own) {
   if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
   // The output pixels whose centres the item covers, as the triangles would fill them.
   const PixelRect px = clipPixels({0, 0, item.width, item.height}, m);
@@ -192,9 +193,9 @@ bool SdlRenderer::drawUpright(const DrawItem& item, const Affine& m, Uploaded* u
   // SDL cuts a scaled copy to a clip in the picture's pixels, rounded, which moves its texels;
   // the triangles keep them where they were. (Past the output's edge SDL scales the whole
   // copy first and then cuts it, exactly.)
-  if ((src.w != dst.w || src.h != dst.h) && clip_ &&
-      (dst.x < clip_->x || dst.y < clip_->y || dst.x + dst.w > clip_->x + clip_->w ||
-       dst.y + dst.h > clip_->y + clip_->h))
+  if ((src.w != dst.w || src.h != dst.h) && own &&
+      (dst.x < own->x || dst.y < own->y || dst.x + dst.w > own->x + own->w ||
+       dst.y + dst.h > own->y + own->h))
     return false;
   if (src.w != dst.w || src.h != dst.h) {
     if (Uploaded* copy = scaledCopy(*up, src, dst.w, dst.h)) {
@@ -213,13 +214,14 @@ SdlRenderer::Uploaded* SdlRenderer::scaledCopy(Uploaded& up, const SDL_Rect& src
     up.usedAt = draws_;
     return up.scaled.get();
   }
-  // Made the second time running that the same part is drawn at the same size: a sprite that
-  // changes frame on every draw, or a picture that grows, is not scaled twice.
+  // Made whenever the part or its size changes: a scaled draw straight from the picture would
+  // blend other pixels than the copy does (and than SDL does past the output's edge), so that
+  // what an item shows would hang on what it showed before.
   up.part = src;
   up.partW = w;
   up.partH = h;
   up.scaled.reset();
-  if (!same || static_cast<long>(w) * h > static_cast<long>(outputW_) * outputH_) return nullptr;
+  if (static_cast<long>(w) * h > static_cast<long>(outputW_) * outputH_) return nullptr;
   Uint32 format = 0;
   int access = 0, tw = 0, th = 0;
   if (SDL_QueryTexture(up.texture, &format, &access, &tw, &th) != 0 ||
@@ -303,6 +305,18 @@ void SdlRenderer::draw(const Group& stage) {
   draw(drawList(stage));
 }
 
+namespace {
+
+SDL_Rect toSdl(const PixelRect& r) {
+  return {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+}
+
+PixelRect fromSdl(const SDL_Rect& r) {
+  return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+}  // namespace
+
 void SdlRenderer::draw(const std::vector<DrawItem>& items) {
   graveyard_->destroyDead();
   std::erase_if(ahead_, [&](const Ahead& a) {
@@ -315,13 +329,29 @@ void SdlRenderer::draw(const std::vector<DrawItem>& items) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  if (!beginDraw()) return;
+  drawItems(items, nullptr);
+  endDraw();
+}
+
+bool SdlRenderer::beginDraw() {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
   outputW_ = w;
   outputH_ = h;
   ++draws_;
-  const Affine view = contentToOutput(w, h);
+  return true;
+}
+
+void SdlRenderer::drawItems(const std::vector<DrawItem>& items, const SDL_Rect* area) {
+  const Affine view = contentToOutput(outputW_, outputH_);
+  const PixelRect inArea = area ? fromSdl(*area) : PixelRect{};
   for (const DrawItem& item : items) {
+    if (area) {
+      const PixelRect p = itemPixels(item, view, outputW_, outputH_);
+      if (p.x1 <= inArea.x0 || inArea.x1 <= p.x0 || p.y1 <= inArea.y0 || inArea.y1 <= p.y0)
+        continue;
+    }
     Uploaded* up = nullptr;
     if (item.picture) {
       up = textureFor(*item.picture);
@@ -334,18 +364,26 @@ void SdlRenderer::draw(const std::vector<DrawItem>& items) {
                                                      byte(item.tint.b), byte(item.alpha)}
                                          : SDL_Color{byte(item.color.r), byte(item.color.g),
                                                      byte(item.color.b), byte(item.alpha)};
+    std::optional<SDL_Rect> own;
     if (item.clip) {
       const PixelRect c = clipPixels(*item.clip, view);
       if (c.x1 <= c.x0 || c.y1 <= c.y0) continue;
-      const SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
-      setClip(&r);
+      own = toSdl(c);
+    }
+    if (area) {
+      SDL_Rect cut{};
+      if (!SDL_IntersectRect(area, own ? &*own : area, &cut)) continue;
+      setClip(&cut);
     } else {
-      setClip(nullptr);
+      setClip(own ? &*own : nullptr);
     }
     const Affine m = view * item.toContent;
-    if (software_ && drawUpright(item, m, up, color)) continue;
+    if (software_ && drawUpright(item, m, up, color, own ? &*own : nullptr)) continue;
     drawGeometry(item, m, up, color);
   }
+}
+
+void SdlRenderer::endDraw() {
   setClip(nullptr);
   // Scaled copies that this frame did not show go.
   std::erase_if(scaledOnes_, [&](const std::weak_ptr<Uploaded>& weak) {
@@ -357,8 +395,51 @@ void SdlRenderer::draw(const std::vector<DrawItem>& items) {
   });
 }
 
+void SdlRenderer::drawParts(const std::vector<DrawItem>& items,
+                            const std::vector<PixelRect>& parts) {
+  graveyard_->destroyDead();
+  std::erase_if(ahead_, [&](const Ahead& a) {
+    if (a.madeAtDraw >= draws_) return false;
+    SDL_DestroyTexture(a.texture);
+    return true;
+  });
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clip_.reset();
+  if (!beginDraw()) return;
+  // What stays on the screen keeps its scaled copies.
+  for (const DrawItem& item : items)
+    if (auto* up = item.picture ? static_cast<Uploaded*>(item.picture->texture.get()) : nullptr;
+        up && up->owner == graveyard_ && up->scaled)
+      up->usedAt = draws_;
+  for (const PixelRect& p : parts) {
+    const SDL_Rect r = toSdl(p);
+    // Black below, as a whole frame clears to.
+    setClip(&r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &r);
+    drawItems(items, &r);
+  }
+  endDraw();
+}
+
 void SdlRenderer::present() {
   SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::present(const std::vector<PixelRect>& parts) {
+  SDL_Window* window = software_ ? SDL_RenderGetWindow(renderer_) : nullptr;
+  if (!window || parts.empty()) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  std::vector<SDL_Rect> rects;
+  for (const PixelRect& p : parts) rects.push_back(toSdl(p));
+  // The software renderer's output is the window's surface: drawn through, only the parts that
+  // changed go to the screen.
+  SDL_RenderFlush(renderer_);
+  if (SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) != 0)
+    SDL_RenderPresent(renderer_);
 }
 
 void SdlRenderer::collect() {

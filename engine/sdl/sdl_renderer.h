@@ -29,7 +29,15 @@ class SdlRenderer {
   void draw(const Group& stage);
   // The same, from the stage's draw list already made.
   void draw(const std::vector<DrawItem>& items);
+  // Draws only these output rectangles of the items, each cut to them, over what the last frame
+  // left elsewhere. Only for an output that keeps its pixels between frames (keepsPixels()).
+  void drawParts(const std::vector<DrawItem>& items, const std::vector<PixelRect>& parts);
   void present();
+  // Shows only these rectangles of what was drawn; the rest shows what it showed.
+  void present(const std::vector<PixelRect>& parts);
+  // SDL's software renderer draws on the window's own surface, whose pixels stay from frame to
+  // frame; an OpenGL back buffer holds nothing certain once presented.
+  bool keepsPixels() const { return software_; }
   // Destroys the textures of pictures let go since the last draw (draw() does it too): a
   // window that draws nothing for a while frees them meanwhile.
   void collect();
@@ -56,11 +64,20 @@ class SdlRenderer {
   Uploaded* textureFor(const Picture& picture);
   // An item that stands upright on the output, drawn as a plain copy or filled rectangle;
   // false when it needs the general path.
-  bool drawUpright(const DrawItem& item, const Affine& m, Uploaded* up, SDL_Color color);
-  // The part `src` of the picture at w x h, when it was drawn so the last time too; else none.
+  // `own` is the item's own clip, on which the way it is drawn depends: a frame drawn in parts
+  // draws every item as a whole frame does.
+  bool drawUpright(const DrawItem& item, const Affine& m, Uploaded* up, SDL_Color color,
+                   const SDL_Rect* own);
+  // The part `src` of the picture at w x h (made when the last draw showed another); none when
+  // it would hold more pixels than the output.
   Uploaded* scaledCopy(Uploaded& up, const SDL_Rect& src, int w, int h);
   void drawGeometry(const DrawItem& item, const Affine& m, Uploaded* up, SDL_Color color);
   void setClip(const SDL_Rect* clip);
+  // Before each frame: false when there is no output to draw on.
+  bool beginDraw();
+  // The items within `area` (all when none), each cut to it.
+  void drawItems(const std::vector<DrawItem>& items, const SDL_Rect* area);
+  void endDraw();
   void say(const std::string& text);
 
   SDL_Renderer* renderer_;

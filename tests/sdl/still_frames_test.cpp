@@ -161,3 +161,36 @@ TEST_F(StillFrames, ATapBetweenFramesWakesASleepingWindow) {
   // Well under a frame every 16.7 ms over the still stretches.
   EXPECT_LT(frames, 60);
 }
+
+// On a page with nothing to do the loop sleeps its longest; an event pushed meanwhile (a tap, a
+// sound's end) wakes it well before.
+TEST_F(StillFrames, APushedEventWakesTheSleepingLoopAtOnce) {
+  open(false);
+  auto r = std::make_shared<Rect>(100, 100);
+  engine->stage().insert(r);
+  std::atomic<Uint64> pushedAt{0};
+  std::vector<double> waits;  // ms from each push to the frame that followed it
+  std::atomic<bool> done{false};
+  std::thread pusher([&] {
+    for (int i = 0; i < 6 && !done; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(230 + 37 * i));
+      pushedAt = SDL_GetPerformanceCounter();
+      SDL_Event e{};
+      e.type = SDL_USEREVENT;
+      SDL_PushEvent(&e);
+    }
+  });
+  const double perMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
+  const Uint64 start = SDL_GetPerformanceCounter();
+  app.run(*engine, [&] {
+    if (const Uint64 at = pushedAt.exchange(0))
+      waits.push_back(static_cast<double>(SDL_GetPerformanceCounter() - at) / perMs);
+    return waits.size() < 6 &&
+           static_cast<double>(SDL_GetPerformanceCounter() - start) < 10000 * perMs;
+  });
+  done = true;
+  pusher.join();
+  ASSERT_EQ(waits.size(), 6u);
+  // Asleep for up to kLongestSleep (100 ms) otherwise.
+  for (double w : waits) EXPECT_LT(w, 40) << "woken " << w << " ms after the push";
+}

@@ -1,0 +1,94 @@
+// Which output pixels a frame changes: the old and new bounds of what changed, merged.
+#include "engine/draw_damage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// A filled square of content size s at content (x, y); the output below is 1/4 of the content.
+DrawItem square(double x, double y, double s, double alpha = 1) {
+  DrawItem i;
+  i.toContent = Affine::translate(x, y);
+  i.width = i.height = s;
+  i.alpha = alpha;
+  return i;
+}
+
+std::string text(const std::vector<PixelRect>& rects) {
+  std::string out;
+  for (const PixelRect& r : rects)
+    out += "[" + std::to_string(r.x0) + " " + std::to_string(r.y0) + " " + std::to_string(r.x1) +
+           " " + std::to_string(r.y1) + "]";
+  return out;
+}
+
+std::vector<ShownItem> shown(const std::vector<DrawItem>& items, const void* texture = nullptr) {
+  std::vector<ShownItem> out;
+  for (const DrawItem& i : items) out.push_back({&i, texture});
+  return out;
+}
+
+}  // namespace
+
+TEST(DrawDamage, OldAndNewBoundsOfWhatChanged) {
+  constexpr int W = 512, H = 384;  // a quarter of the content area
+  const DrawItem a = square(400, 400, 80), b = square(1200, 800, 40), c = square(1220, 820, 40);
+  DrawItem clipped = square(400, 400, 400);
+  clipped.clip = Box{400, 400, 480, 440};
+  struct Case {
+    const char* what;
+    std::vector<DrawItem> before, after;
+    std::string want;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changes", {a, b}, {a, b}, ""},
+      {"one moves far: where it was and where it is",
+       {a, b},
+       {a, square(40, 40, 40)},
+       "[300 200 311 211][10 10 21 21]"},
+      {"one moves a little: one rectangle", {a, b}, {a, c}, "[300 200 316 216]"},
+      {"one fades", {a, b}, {a, square(1200, 800, 40, 0.5)}, "[300 200 311 211]"},
+      {"one added on top", {a}, {a, b}, "[300 200 311 211]"},
+      {"one taken from below", {b, a}, {a}, "[300 200 311 211]"},
+      {"one put between the others: only it", {a, b}, {a, c, b}, "[305 205 316 216]"},
+      {"its clip cuts it", {}, {clipped}, "[100 100 120 110]"},
+      {"most of the output: all of it", {a}, {a, square(0, 0, 1800)}, "[0 0 512 384]"},
+      {"past the output's edge: cut to it", {}, {square(2000, 1500, 100)}, "[500 375 512 384]"},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(text(damagedPixels(shown(k.before), shown(k.after), W, H)), k.want) << k.what;
+}
+
+TEST(DrawDamage, ANewTextureIsAChange) {
+  const std::vector<DrawItem> items = {square(400, 400, 80)};
+  int one = 0, two = 0;
+  EXPECT_EQ(text(damagedPixels(shown(items, &one), shown(items, &two), 512, 384)),
+            "[100 100 121 121]");
+  EXPECT_EQ(text(damagedPixels(shown(items, &one), shown(items, &one), 512, 384)), "");
+}
+
+TEST(DrawDamage, MergedRectanglesNeitherTouchNorAreTooMany) {
+  // Touching ones become one; a row of many far apart is cut down to the most there may be.
+  EXPECT_EQ(text(mergeDamage({{0, 0, 10, 10}, {10, 0, 20, 10}, {30, 30, 40, 40}}, 512, 384)),
+            "[0 0 20 10][30 30 40 40]");
+  std::vector<PixelRect> many;
+  for (int i = 0; i < 40; ++i) many.push_back({i * 12, 0, i * 12 + 4, 4});
+  const auto merged = mergeDamage(many, 512, 384);
+  EXPECT_LE(merged.size(), kMostRects);
+  for (std::size_t i = 0; i < merged.size(); ++i)
+    for (std::size_t j = i + 1; j < merged.size(); ++j)
+      EXPECT_FALSE(merged[i].x0 <= merged[j].x1 && merged[j].x0 <= merged[i].x1 &&
+                   merged[i].y0 <= merged[j].y1 && merged[j].y0 <= merged[i].y1);
+  // Every pixel of the input stays in the output.
+  for (const PixelRect& r : many) {
+    bool in = false;
+    for (const PixelRect& m : merged)
+      in = in || (r.x0 >= m.x0 && r.x1 <= m.x1 && r.y0 >= m.y0 && r.y1 <= m.y1);
+    EXPECT_TRUE(in);
+  }
+}

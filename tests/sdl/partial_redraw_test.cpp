@@ -1,0 +1,137 @@
+// On SDL's software renderer a frame draws only what changed over what the window kept: the
+// cover, whose flags pulse, must look as it would drawn whole.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/window_book.h"
+#include "engine/picture.h"
+#include "engine/tween.h"
+#include "test_support.h"
+
+using namespace engine;
+
+namespace {
+
+// What the window's renderer holds now, as RGBA pixels, drawing nothing.
+Picture windowPixels(SDL_Window* window) {
+  Picture out;
+  SDL_Renderer* r = SDL_GetRenderer(window);
+  if (!r || SDL_GetRendererOutputSize(r, &out.width, &out.height) != 0) return {};
+  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) != 0)
+    return {};
+  return out;
+}
+
+// The pixels that differ, and where the first one is.
+std::string difference(const Picture& a, const Picture& b) {
+  if (a.width != b.width || a.height != b.height) return "sizes differ";
+  std::size_t bad = 0, first = 0;
+  for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4)
+    if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2])
+      if (bad++ == 0) first = i / 4;
+  if (bad == 0) return "";
+  return std::to_string(bad) + " pixels differ, the first at (" +
+         std::to_string(first % static_cast<std::size_t>(a.width)) + ", " +
+         std::to_string(first / static_cast<std::size_t>(a.width)) + ")";
+}
+
+}  // namespace
+
+TEST(PartialRedraw, TheCoverDrawnInPartsLooksAsDrawnWhole) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  TempDir docs;
+  sdl::SdlOptions o;
+  o.resources = TUNEVALE_ASSETS;
+  o.documents = docs.path.string();
+  o.width = 640;
+  o.height = 480;
+  o.vsync = false;
+  o.silent = true;
+  app::WindowBook book;
+  ASSERT_TRUE(book.start(o)) << book.error();
+  sdl::SdlApp& window = book.window();
+  Engine& e = book.engine();
+  folio::Runtime& rt = book.runtime();
+  // Once the cover is in, every few frames: what the frames drawn in parts left, against the
+  // same stage drawn whole (after which parts are drawn over the whole frame again).
+  int checks = 0;
+  std::uint64_t checkAt = 0, presentsAt = 0, partsAt = 0;
+  window.run(e, [&] {
+    if (rt.shownPageNumber() != 1 || e.scenes().changing() || e.pictures().loading()) {
+      checkAt = window.presents() + 3;
+      return e.now() < 20'000'000;
+    }
+    if (window.presents() < checkAt) return true;
+    if (checks == 0) {
+      presentsAt = window.presents();
+    }
+    const Picture parts = windowPixels(window.window());
+    const Picture whole = window.screenshot(e.stage());
+    EXPECT_EQ(difference(parts, whole), "") << "at " << e.now() << " us";
+    checkAt = window.presents() + 13;
+    return ++checks < 24;
+  });
+  EXPECT_EQ(checks, 24) << "the cover never settled";
+  // Most frames were drawn in parts.
+  EXPECT_GT(2 * (window.presentsInParts() - partsAt), window.presents() - presentsAt);
+}
+
+// A square that moves left and shrinks over a still one, and one that turns: what each leaves
+// behind must be drawn again.
+TEST(PartialRedraw, WhatMovesAndShrinksLeavesNothingBehind) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  TempDir docs;
+  sdl::SdlOptions o;
+  o.width = 512;
+  o.height = 384;
+  o.vsync = false;
+  o.silent = true;
+  o.documents = docs.path.string();
+  sdl::SdlApp window;
+  ASSERT_TRUE(window.open(o)) << window.error();
+  Engine e(window.backend());
+  auto still = std::make_shared<Rect>(900, 700);
+  still->fill = {0.2, 0.4, 0.9, 1};
+  still->x = 1000;
+  still->y = 700;
+  e.stage().insert(still);
+  auto moving = std::make_shared<Rect>(300, 300);
+  moving->fill = {1, 0.5, 0, 0.7};
+  moving->x = 1500;
+  moving->y = 800;
+  e.stage().insert(moving);
+  auto turning = std::make_shared<Rect>(200, 120);
+  turning->fill = {0, 1, 0.3, 1};
+  turning->x = 500;
+  turning->y = 400;
+  e.stage().insert(turning);
+  TweenSpec move;
+  move.to[Prop::X] = 400;
+  move.to[Prop::XScale] = 0.3;
+  move.to[Prop::YScale] = 0.5;
+  move.duration = 1.0;
+  e.tweens().make(moving, move)->play();
+  TweenSpec turn;
+  turn.to[Prop::Rotation] = 90;
+  turn.duration = 1.0;
+  e.tweens().make(turning, turn)->play();
+  int checks = 0;
+  std::uint64_t checkAt = 5;
+  window.run(e, [&] {
+    if (window.presents() < checkAt) return e.now() < 3'000'000;
+    const Picture parts = windowPixels(window.window());
+    const Picture whole = window.screenshot(e.stage());
+    EXPECT_EQ(difference(parts, whole), "") << "at " << e.now() << " us";
+    checkAt = window.presents() + 9;
+    return ++checks < 6;
+  });
+  EXPECT_EQ(checks, 6);
+  EXPECT_GT(window.presentsInParts(), 30u);
+}
