@@ -21,9 +21,11 @@ namespace fs = std::filesystem;
 constexpr double kHang = 600;
 
 // Memory bounds are for the plain build: the address sanitizer's shadow and quarantine hold
-// about as much again.
+// about as much again; the thread sanitizer's shadow and its threads' histories up to twice.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long kMemoryScale = 2;
+#elif defined(__SANITIZE_THREAD__)
+constexpr long kMemoryScale = 3;
 #else
 constexpr long kMemoryScale = 1;
 #endif
