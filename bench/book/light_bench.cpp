@@ -114,6 +114,7 @@ struct Door {
   std::string object;  // empty: the whole page
   int taps = 1;
   int target = 0;
+  double delayMs = 0;  // the page turns this long after the tap, by its own design
 };
 
 std::vector<Door> doorsOf(const folio::PageData& page) {
@@ -131,8 +132,10 @@ std::vector<Door> doorsOf(const folio::PageData& page) {
     for (const auto& e : page.events) {
       if (e.name != l.name) continue;
       for (const auto& a : e.actions)
-        if (const auto* g = std::get_if<folio::GotoPage>(&a); g && g->page != page.number)
+        if (const auto* g = std::get_if<folio::GotoPage>(&a); g && g->page != page.number) {
           d.target = g->page;
+          d.delayMs = g->delayMs;
+        }
     }
     if (d.target > 0) out.push_back(d);
   }
@@ -167,8 +170,8 @@ struct Turn {
 
 struct Figures {
   std::vector<Turn> turns;
-  int jumps = 0;  // pages no tap led to, reached by gotoPage
-  int faded = 0;  // turns to a page that enters by a transition
+  int jumps = 0;     // pages no tap led to, reached by gotoPage
+  int designed = 0;  // turns that wait or fade by the page's design, timed without it
   double peakMiB = 0, endMiB = 0;
 };
 
@@ -191,10 +194,10 @@ void printTurns(const std::string& row, const Figures& f) {
       std::count_if(ms.begin(), ms.end(), [](double v) { return v > 1000.0 / 60; }));
   const Turn& worst = sorted.back();
   std::printf(
-      "%s: %zu turns (%d jumps, %d by a transition), median %.1f ms, p95 %.1f ms, worst %.1f ms "
+      "%s: %zu turns (%d jumps, %d waiting by design), median %.1f ms, p95 %.1f ms, worst %.1f ms "
       "(%d -> %d), %d of %zu "
       "over a frame; peak RSS %.0f MiB, at the end %.0f MiB\n",
-      row.c_str(), sorted.size(), f.jumps, f.faded, percentile(ms, 0.5), percentile(ms, 0.95),
+      row.c_str(), sorted.size(), f.jumps, f.designed, percentile(ms, 0.5), percentile(ms, 0.95),
       worst.ms, worst.from, worst.to, over, sorted.size(), f.peakMiB, f.endMiB);
   std::printf("  slowest:");
   for (std::size_t i = 0; i < 6 && i < sorted.size(); ++i) {
@@ -744,11 +747,10 @@ void windowTour(const Settings& s) {
             auto since = [&](Clock::time_point t) {
               return std::chrono::duration<double, std::milli>(t - *released).count();
             };
-            double ms = since(*turnEnd);
-            if (fadeMs > 0 && wholeAfterEnter) {
-              ms = std::max(since(*wholeAfterEnter), ms - fadeMs);
-              ++f.faded;
-            }
+            // A page that turns a while after the tap, by design, is timed from then.
+            double ms = since(*turnEnd) - door->delayMs;
+            if (fadeMs > 0 && wholeAfterEnter) ms = std::max(since(*wholeAfterEnter), ms - fadeMs);
+            if (fadeMs > 0 || door->delayMs > 0) ++f.designed;
             f.turns.push_back({from, to, ms});
           }
           if (!arrived) tourist.failed(from, *door);
