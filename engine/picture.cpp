@@ -302,6 +302,11 @@ double PictureCache::outputScale() const {
   return outputScale_;
 }
 
+std::optional<std::pair<double, double>> PictureCache::drawnSize(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  return wantedLocked(path);
+}
+
 void PictureCache::use(const std::vector<PictureUse>& uses) {
   std::lock_guard lock(mutex_);
   for (const auto& u : uses) {
