@@ -10,12 +10,12 @@
 namespace engine {
 
 std::size_t budgetCeilingFor(std::size_t base, double outputScale) {
-  // 30 MiB more for each 1024 x 768 output pixels, up to four of them (2048 x 1536). At 1024 x
+  // 25 MiB more for each 1024 x 768 output pixels, up to four of them (2048 x 1536). At 1024 x
   // 768 the costliest pages around one come to about 90 MiB of pictures plus their sounds; at
   // 2048 x 1536 to about 390 MiB, more than the program can hold besides its other memory
-  // (textures drawn at the output's size, pictures being decoded), so there the costliest pages
-  // take the room.
-  constexpr std::size_t kPerScreen = std::size_t{30} << 20;
+  // (the window's surface, pictures being decoded and uploaded), so there the costliest pages
+  // take the room; with 30 MiB the program peaked just over 450 MiB there.
+  constexpr std::size_t kPerScreen = std::size_t{25} << 20;
   const double screens = outputScale > 0 ? std::min(4.0, outputScale * outputScale * 4) : 4.0;
   return base + static_cast<std::size_t>(kPerScreen * screens);
 }
@@ -300,6 +300,11 @@ void PictureCache::setOutputScale(double pixelsPerUnit) {
 double PictureCache::outputScale() const {
   std::lock_guard lock(mutex_);
   return outputScale_;
+}
+
+std::optional<std::pair<double, double>> PictureCache::drawnSize(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  return wantedLocked(path);
 }
 
 void PictureCache::use(const std::vector<PictureUse>& uses) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/picture_sizes.h"
@@ -115,6 +116,9 @@ class PictureCache {
   // smallest size that gives each output pixel a pixel of its own where it is drawn largest.
   void setOutputScale(double pixelsPerUnit);
   double outputScale() const;
+  // The output pixels a file is drawn at where it is drawn largest; none while its uses or the
+  // output's scale are unknown.
+  std::optional<std::pair<double, double>> drawnSize(const std::string& path) const;
   // Records where files are drawn; a file's largest use so far counts.
   void use(const std::vector<PictureUse>& uses);
   // The bytes a file of that size takes once decoded at the size its uses ask.

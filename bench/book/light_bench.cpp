@@ -31,6 +31,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +40,7 @@
 #include "book/book.h"
 #include "engine/draw_list.h"
 #include "engine/headless/headless.h"
+#include "engine/scenes.h"
 #include "engine/sdl/sdl_app.h"
 #include "engine/sound_file.h"
 #include "folio/actions/action_library.h"
@@ -112,6 +114,7 @@ struct Door {
   std::string object;  // empty: the whole page
   int taps = 1;
   int target = 0;
+  double delayMs = 0;  // the page turns this long after the tap, by its own design
 };
 
 std::vector<Door> doorsOf(const folio::PageData& page) {
@@ -129,8 +132,10 @@ std::vector<Door> doorsOf(const folio::PageData& page) {
     for (const auto& e : page.events) {
       if (e.name != l.name) continue;
       for (const auto& a : e.actions)
-        if (const auto* g = std::get_if<folio::GotoPage>(&a); g && g->page != page.number)
+        if (const auto* g = std::get_if<folio::GotoPage>(&a); g && g->page != page.number) {
           d.target = g->page;
+          d.delayMs = g->delayMs;
+        }
     }
     if (d.target > 0) out.push_back(d);
   }
@@ -165,7 +170,8 @@ struct Turn {
 
 struct Figures {
   std::vector<Turn> turns;
-  int jumps = 0;  // pages no tap led to, reached by gotoPage
+  int jumps = 0;     // pages no tap led to, reached by gotoPage
+  int designed = 0;  // turns that wait or fade by the page's design, timed without it
   double peakMiB = 0, endMiB = 0;
 };
 
@@ -188,16 +194,27 @@ void printTurns(const std::string& row, const Figures& f) {
       std::count_if(ms.begin(), ms.end(), [](double v) { return v > 1000.0 / 60; }));
   const Turn& worst = sorted.back();
   std::printf(
-      "%s: %zu turns (%d jumps), median %.1f ms, p95 %.1f ms, worst %.1f ms (%d -> %d), %d of %zu "
+      "%s: %zu turns (%d jumps, %d waiting by design), median %.1f ms, p95 %.1f ms, worst %.1f ms "
+      "(%d -> %d), %d of %zu "
       "over a frame; peak RSS %.0f MiB, at the end %.0f MiB\n",
-      row.c_str(), sorted.size(), f.jumps, percentile(ms, 0.5), percentile(ms, 0.95), worst.ms,
-      worst.from, worst.to, over, sorted.size(), f.peakMiB, f.endMiB);
+      row.c_str(), sorted.size(), f.jumps, f.designed, percentile(ms, 0.5), percentile(ms, 0.95),
+      worst.ms, worst.from, worst.to, over, sorted.size(), f.peakMiB, f.endMiB);
   std::printf("  slowest:");
   for (std::size_t i = 0; i < 6 && i < sorted.size(); ++i) {
     const Turn& t = sorted[sorted.size() - 1 - i];
     std::printf(" %d->%d %.1f ms;", t.from, t.to, t.ms);
   }
   std::printf("\n");
+}
+
+// The time of the transition an "enter" trace line names, in ms; 0 when it has none.
+double effectMs(const std::string& line) {
+  std::istringstream in(line);
+  std::string word, name, effect;
+  double ms = 0;
+  if (!(in >> word >> name >> effect >> ms)) return 0;
+  const auto& known = engine::SceneManager::effects();
+  return std::find(known.begin(), known.end(), effect) != known.end() && ms > 0 ? ms : 0;
 }
 
 // Where to tap for a door, or nothing when its object is not there.
@@ -596,6 +613,11 @@ void windowTour(const Settings& s) {
   const engine::sdl::SdlOptions o = windowOptions(s, docs);
   std::optional<Clock::time_point> shownAt;
   std::optional<std::int64_t> playedAt;  // ns, of the last sound started
+  // A page that enters by a transition of its own is whole only at the transition's end: its
+  // turn counts to the first whole frame of the transition, or to what its end came later than
+  // planned, whichever is longer.
+  std::optional<Clock::time_point> enteredAt, wholeAfterEnter;
+  double fadeMs = 0;
   Figures f;
   std::vector<double> touchToSound;
   // Page 24 (its buttons swing), the first page on which nothing moves, the cover.
@@ -613,6 +635,10 @@ void windowTour(const Settings& s) {
       e.trace = [&](const std::string& line) {
         if (line.find(" show-did") != std::string::npos) shownAt = Clock::now();
         if (line.rfind("audio play ", 0) == 0) playedAt = MixLog::nowNs();
+        if (line.rfind("enter ", 0) == 0) {
+          enteredAt = Clock::now();
+          fadeMs = effectMs(line);
+        }
       };
     };
     if (!book.start(o, hooks)) {
@@ -659,6 +685,7 @@ void windowTour(const Settings& s) {
     window.presented = [&] {
       if (phase != Phase::Turning || !whole()) return;
       lastPresent = Clock::now();
+      if (enteredAt && !wholeAfterEnter) wholeAfterEnter = lastPresent;
       if (shownAt && !turnEnd) turnEnd = lastPresent;
       presentedSinceShow = shownAt.has_value();
     };
@@ -671,6 +698,9 @@ void windowTour(const Settings& s) {
       shownAt.reset();
       turnEnd.reset();
       lastPresent.reset();
+      enteredAt.reset();
+      wholeAfterEnter.reset();
+      fadeMs = 0;
       presentedSinceShow = false;
       if (jump) {
         finger.tapAt(planAt, 0, 0, 0);  // wakes the window for the jump
@@ -714,9 +744,14 @@ void windowTour(const Settings& s) {
           if (arrived && turnEnd && !jump) {
             to = rt.shownPageNumber().value_or(0);
             const auto released = finger.released();
-            f.turns.push_back(
-                {from, to,
-                 std::chrono::duration<double, std::milli>(*turnEnd - *released).count()});
+            auto since = [&](Clock::time_point t) {
+              return std::chrono::duration<double, std::milli>(t - *released).count();
+            };
+            // A page that turns a while after the tap, by design, is timed from then.
+            double ms = since(*turnEnd) - door->delayMs;
+            if (fadeMs > 0 && wholeAfterEnter) ms = std::max(since(*wholeAfterEnter), ms - fadeMs);
+            if (fadeMs > 0 || door->delayMs > 0) ++f.designed;
+            f.turns.push_back({from, to, ms});
           }
           if (!arrived) tourist.failed(from, *door);
           if (plan()) return true;

@@ -120,11 +120,19 @@ bool SdlApp::openWindow() {
   }
   if (system_) system_->setWindow(window_);
   const Uint32 vsync = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  // SDL's software renderer draws on the window's surface; shown through an OpenGL texture,
-  // every frame would go up whole, where the display's own surface takes only what changed.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL's own software renderer draws into the window's surface, which SDL would otherwise show
+  // through a texture of an OpenGL renderer wherever a GL driver exists (a software one under
+  // Xvfb): a second copy of the window drawn on every present, with the driver's threads and
+  // tens of MiB of its memory. The environment may still ask for it.
+  const auto plainSurface = [] {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  };
+  if (const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+      driver && SDL_strcasecmp(driver, "software") == 0)
+    plainSurface();
   for (Uint32 flags : {SDL_RENDERER_ACCELERATED | vsync, Uint32{SDL_RENDERER_ACCELERATED},
                        SDL_RENDERER_SOFTWARE | vsync, Uint32{SDL_RENDERER_SOFTWARE}}) {
+    if (flags & SDL_RENDERER_SOFTWARE) plainSurface();
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (sdlRenderer_) break;
   }
@@ -133,6 +141,7 @@ bool SdlApp::openWindow() {
     return false;
   }
   renderer_ = std::make_shared<SdlRenderer>(sdlRenderer_, options_.smooth);
+  renderer_->drawnSize = drawnSizeOf();
   if (prepared_) {
     renderer_->dropPixelsAfterUpload = true;
     // The output may hold more pixels than the window size asked for (a dense screen).
@@ -325,6 +334,7 @@ bool SdlApp::handleEvents(Engine& engine) {
         if (e.type == SDL_RENDER_DEVICE_RESET) {
           // Every texture is gone: a new renderer object uploads the pictures again.
           renderer_ = std::make_shared<SdlRenderer>(sdlRenderer_, options_.smooth);
+          renderer_->drawnSize = drawnSizeOf();
           renderer_->console = console_;
           renderer_->dropPixelsAfterUpload = true;
         }
@@ -373,6 +383,13 @@ void SdlApp::prepare(Engine& engine) {
   engine.setMemoryBudget(options_.memoryBudget);
   // A sound decoded before the mixer is open would open a silent one in its place.
   engine.startDecoding(options_.decodeThreads, soundOpen_);
+}
+
+std::function<std::optional<std::pair<double, double>>(const std::string&)> SdlApp::drawnSizeOf() {
+  return [this](const std::string& path) -> std::optional<std::pair<double, double>> {
+    if (!prepared_) return std::nullopt;
+    return prepared_->pictures().drawnSize(path);
+  };
 }
 
 void SdlApp::fitPictures(Engine& engine) {

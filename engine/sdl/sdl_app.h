@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,6 +129,8 @@ class SdlApp {
   // Pictures are kept at the size the window shows them (before the window opens: at the size
   // asked for).
   void fitPictures(Engine& engine);
+  // Where the engine's pictures are drawn, for the renderer to keep them at that size.
+  std::function<std::optional<std::pair<double, double>>(const std::string&)> drawnSizeOf();
   // Textures of pictures decoded ahead, made while the frame has time to spare.
   void uploadSome(Engine& engine, std::uint64_t frameStart);
   // Uploads the next of them; false when none is left.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <tuple>
 #include <vector>
 
 #include "engine/draw_damage.h"
@@ -37,6 +38,8 @@ struct SdlRenderer::Graveyard {
 struct SdlRenderer::Uploaded {
   SDL_Texture* texture = nullptr;  // nullptr: the upload failed, and is not tried again
   std::shared_ptr<Graveyard> owner;
+  // The picture's size, and the texture's when it keeps the picture smaller (0: the same).
+  int pictureW = 0, pictureH = 0, textureW = 0, textureH = 0;
   SDL_Color mod{255, 255, 255, 255};
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   // A part of the picture at the size it was drawn, kept while it is drawn so frame after
@@ -104,10 +107,51 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, bool software, int w, int h,
   return t;
 }
 
+// The same, of the w x h pixels brought to tw x th, nearest pixel, as a scaled copy would
+// show them; the software renderer's texture is filled in place.
+SDL_Texture* makeSmallerTexture(SDL_Renderer* renderer, int w, int h, const std::uint8_t* pixels,
+                                int tw, int th, SDL_Texture* t = nullptr) {
+  if (!t) t = emptyTexture(renderer, true, tw, th);
+  if (!t) return nullptr;
+  void* into = nullptr;
+  int pitch = 0;
+  bool made = false;
+  if (SDL_LockTexture(t, nullptr, &into, &pitch) == 0) {
+    SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels), w, h, 32,
+                                                        w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* b =
+        SDL_CreateRGBSurfaceWithFormatFrom(into, tw, th, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+    if (a && b && SDL_SetSurfaceBlendMode(a, SDL_BLENDMODE_NONE) == 0) {
+      SDL_Rect whole{0, 0, tw, th};
+      made = SDL_BlitScaled(a, nullptr, b, &whole) == 0;
+    }
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+    SDL_UnlockTexture(t);
+  }
+  if (!made) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  return t;
+}
+
 }  // namespace
+
+std::pair<int, int> SdlRenderer::textureSize(const std::string& path, int width, int height) const {
+  if (!software_ || path.empty() || !drawnSize) return {width, height};
+  const auto drawn = drawnSize(path);
+  if (!drawn) return {width, height};
+  const auto w = static_cast<int>(std::lround(drawn->first));
+  const auto h = static_cast<int>(std::lround(drawn->second));
+  // Only smaller on both sides: a picture drawn larger keeps every pixel it has.
+  if (w <= 0 || h <= 0 || w >= width || h >= height) return {width, height};
+  return {w, h};
+}
 
 void SdlRenderer::makeAhead(const std::string& path, int width, int height) {
   if (path.empty() || width <= 0 || height <= 0) return;
+  std::tie(width, height) = textureSize(path, width, height);
   for (const Ahead& a : ahead_)
     if (a.path == path && a.width == width && a.height == height) return;
   if (SDL_Texture* t = emptyTexture(renderer_, software_, width, height))
@@ -133,17 +177,26 @@ SdlRenderer::Uploaded* SdlRenderer::textureFor(const Picture& picture) {
   } else if (picture.rgba.size() < picture.bytes()) {
     pixels = nullptr;
   }
+  const auto [tw, th] = textureSize(picture.path, picture.width, picture.height);
   SDL_Texture* made = nullptr;
   for (auto a = ahead_.begin(); a != ahead_.end(); ++a) {
-    if (a->path != picture.path || a->width != picture.width || a->height != picture.height)
-      continue;
+    if (a->path != picture.path || a->width != tw || a->height != th) continue;
     made = a->texture;
     ahead_.erase(a);
     break;
   }
-  SDL_Texture* t =
-      pixels ? makeTexture(renderer_, software_, picture.width, picture.height, pixels, made)
-             : nullptr;
+  const bool smaller = tw != picture.width || th != picture.height;
+  SDL_Texture* t = nullptr;
+  if (pixels && smaller)
+    t = makeSmallerTexture(renderer_, picture.width, picture.height, pixels, tw, th, made);
+  else if (pixels)
+    t = makeTexture(renderer_, software_, picture.width, picture.height, pixels, made);
+  up->pictureW = picture.width;
+  up->pictureH = picture.height;
+  if (smaller) {
+    up->textureW = tw;
+    up->textureH = th;
+  }
   if (!pixels && made) SDL_DestroyTexture(made);
   if (t) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -185,10 +238,13 @@ bool SdlRenderer::drawUpright(const DrawItem& item, const Affine& m, Uploaded* u
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     return SDL_RenderFillRect(renderer_, &dst) == 0;
   }
-  const auto x0 = std::lround(item.srcX), y0 = std::lround(item.srcY);
+  // The part in the texture's pixels, which may be fewer than the picture's.
+  const double sx = up->textureW > 0 ? static_cast<double>(up->textureW) / up->pictureW : 1;
+  const double sy = up->textureH > 0 ? static_cast<double>(up->textureH) / up->pictureH : 1;
+  const auto x0 = std::lround(item.srcX * sx), y0 = std::lround(item.srcY * sy);
   const SDL_Rect src{static_cast<int>(x0), static_cast<int>(y0),
-                     static_cast<int>(std::lround(item.srcX + item.srcW) - x0),
-                     static_cast<int>(std::lround(item.srcY + item.srcH) - y0)};
+                     static_cast<int>(std::lround((item.srcX + item.srcW) * sx) - x0),
+                     static_cast<int>(std::lround((item.srcY + item.srcH) * sy) - y0)};
   if (src.w <= 0 || src.h <= 0) return true;
   // SDL cuts a scaled copy to a clip in the picture's pixels, rounded, which moves its texels;
   // the triangles keep them where they were. (Past the output's edge SDL scales the whole

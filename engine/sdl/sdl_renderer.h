@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/display.h"
@@ -55,6 +56,11 @@ class SdlRenderer {
   // software renderer keep them.
   bool dropPixelsAfterUpload = false;
 
+  // The output pixels a file's picture is drawn at, where it is drawn largest (none: unknown).
+  // The software renderer keeps a picture drawn smaller than its pixels at that size: it would
+  // otherwise scale it on every copy, and keep a scaled copy besides.
+  std::function<std::optional<std::pair<double, double>>(const std::string& path)> drawnSize;
+
   // Where problems are told (once each); stderr until set.
   std::function<void(const std::string&)> console;
 
@@ -62,6 +68,8 @@ class SdlRenderer {
   struct Graveyard;
   struct Uploaded;
   Uploaded* textureFor(const Picture& picture);
+  // The texture's size for a w x h picture of the file.
+  std::pair<int, int> textureSize(const std::string& path, int width, int height) const;
   // An item that stands upright on the output, drawn as a plain copy or filled rectangle;
   // false when it needs the general path.
   // `own` is the item's own clip, on which the way it is drawn depends: a frame drawn in parts

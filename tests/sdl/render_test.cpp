@@ -434,3 +434,56 @@ TEST_F(WindowRenderer, DrawsUprightAndTurnedItemsAsTheSoftwareRendererDoes) {
     EXPECT_EQ(differing(r.readPixels(), shot, 3), 0) << c.what << ", drawn again";
   }
 }
+
+// A picture drawn smaller than its pixels is kept at the size it is drawn; the whole of it and
+// a part of it (a sprite's frame) still show what the software renderer draws.
+TEST_F(WindowRenderer, APictureKeptAtItsDrawnSizeShowsWholeAndInParts) {
+  const std::string file = (dir.path / "quarters.png").string();
+  ASSERT_TRUE(savePngFile(*quarters(64), file));
+  // The window is 256 x 192: 256 content units are 32 pixels.
+  const std::optional<std::pair<double, double>> sizes[] = {
+      std::nullopt, std::pair{32.0, 32.0}, std::pair{50.0, 50.0}, std::pair{20.0, 24.0}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size ? size->first : 0);
+    PictureHandle pic = decodePicture(file);
+    ASSERT_TRUE(pic);
+    auto stage = std::make_shared<Group>();
+    auto back = std::make_shared<Rect>(kContentWidth, kContentHeight);
+    back->x = kContentWidth / 2;
+    back->y = kContentHeight / 2;
+    back->fill = {0.5, 0.5, 0.5, 1};
+    stage->insert(back);
+    auto image = std::make_shared<Image>(pic, 256, 256);
+    image->x = 1500;
+    image->y = 1000;
+    stage->insert(image);
+    // The sheet's second frame, its top right (green) quarter, drawn 400 units wide.
+    auto sheet = std::make_shared<ImageSheet>();
+    sheet->picture = pic;
+    sheet->frames = {{0, 0, 20, 20}, {20, 0, 20, 20}, {0, 20, 20, 20}, {20, 20, 20, 20}};
+    sheet->sheetWidth = 40;
+    sheet->sheetHeight = 40;
+    auto sprite =
+        std::make_shared<Sprite>(sheet, std::vector<Sequence>{{"second", 2, 1, 0, 0, false}});
+    sprite->x = 400;
+    sprite->y = 400;
+    sprite->xScale = sprite->yScale = 20;
+    stage->insert(sprite);
+
+    SDL_Renderer* sdl = SDL_GetRenderer(app.window());
+    ASSERT_NE(sdl, nullptr);
+    sdl::SdlRenderer r(sdl, false);
+    r.drawnSize = [&](const std::string& path) {
+      EXPECT_EQ(path, file);
+      return size;
+    };
+    r.draw(*stage);
+    const Picture shot = r.readPixels();
+    const Picture drawn = headless::rasterize(*stage, 256, 192);
+    EXPECT_TRUE(near(pixelAt(shot, 1436, 936), kRed, 3)) << describe(pixelAt(shot, 1436, 936));
+    EXPECT_TRUE(near(pixelAt(shot, 1564, 1064), kWhite, 3));
+    EXPECT_TRUE(near(pixelAt(shot, 400, 400), kGreen, 3)) << describe(pixelAt(shot, 400, 400));
+    EXPECT_TRUE(near(pixelAt(shot, 250, 250), kGreen, 3)) << describe(pixelAt(shot, 250, 250));
+    EXPECT_LT(differing(shot, drawn, 8), 0.01);
+  }
+}
