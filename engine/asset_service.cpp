@@ -11,6 +11,7 @@ AssetService::~AssetService() {
 
 AssetService::Kind AssetService::addKind(AssetKind& kind) {
   std::lock_guard lock(mutex_);
+  if (kind.endThread) threadEnds_.insert(kind.endThread);
   for (std::size_t i = 0; i < kinds_.size(); ++i) {
     if (kinds_[i].kind) continue;
     kinds_[i] = KindState{};
@@ -303,11 +304,9 @@ void AssetService::workerLoop() {
     --kinds_[job.key.kind].busy;
     changed_.notify_all();
   }
-  std::vector<AssetKind*> kinds;
-  for (const auto& k : kinds_)
-    if (k.kind) kinds.push_back(k.kind);
+  const auto ends = threadEnds_;
   lock.unlock();
-  for (AssetKind* k : kinds) k->endThread();
+  for (auto end : ends) end();
 }
 
 bool AssetService::jobsOfLocked(Kind kind) const {

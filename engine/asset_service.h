@@ -47,8 +47,6 @@ class AssetKind {
   virtual AssetDecoded decode(const std::string& path, const AssetProbe& probe) = 0;
   // Whether a cached value still serves a new use of the file (one decoded too small does not).
   virtual bool serves(const std::string&, const void*) { return true; }
-  // At the end of a worker thread that may have decoded files of this kind.
-  virtual void endThread() {}
 
   // Checked on every get: a file changed on disk since (its stamp or size) is decoded again.
   bool checksFile = false;
@@ -56,6 +54,9 @@ class AssetKind {
   int trimRank = 0;
   // Values decoded on workers are kept for takeDecodedAhead (pictures, for upload).
   bool handsOn = false;
+  // Called at the end of every worker thread, even after the kind is gone (a decoder
+  // library's per-thread state).
+  void (*endThread)() = nullptr;
 };
 
 enum class AssetPriority { Shown = 0, Next = 1 };
@@ -182,6 +183,7 @@ class AssetService {
   std::uint64_t useCounter_ = 0, jobCounter_ = 0;
   std::size_t bytes_ = 0, budget_ = 0;
   std::vector<std::thread> workers_;
+  std::set<void (*)()> threadEnds_;
   bool stopping_ = false;
 };
 

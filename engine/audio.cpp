@@ -26,11 +26,13 @@ bool fileStamp(const std::string& path, std::int64_t& stamp, std::uintmax_t& siz
 SoundCache::SoundCache(Mixer& mixer)
     : mixer_(mixer), own_(std::make_unique<AssetService>()), service_(*own_) {
   checksFile = true;
+  endThread = endSoundDecoderThread;
   kind_ = service_.addKind(*this);
 }
 
 SoundCache::SoundCache(Mixer& mixer, AssetService& service) : mixer_(mixer), service_(service) {
   checksFile = true;
+  endThread = endSoundDecoderThread;
   kind_ = service_.addKind(*this);
 }
 
@@ -61,10 +63,6 @@ AssetDecoded SoundCache::decode(const std::string& path, const AssetProbe&) {
   decoded->streamed = probe.streamed;
   d.value = std::move(decoded);
   return d;
-}
-
-void SoundCache::endThread() {
-  endSoundDecoderThread();
 }
 
 bool SoundCache::fill(Sound& sound) {

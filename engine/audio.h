@@ -89,7 +89,6 @@ class SoundCache : private AssetKind {
   };
   AssetProbe probe(const std::string& path, bool ahead) override;
   AssetDecoded decode(const std::string& path, const AssetProbe& probe) override;
-  void endThread() override;
 
   Mixer& mixer_;
   std::unique_ptr<AssetService> own_;

@@ -30,12 +30,14 @@ int pictureDecodeThreads() {
 PictureCache::PictureCache() : own_(std::make_unique<AssetService>()), service_(*own_) {
   trimRank = 1;  // after sounds, which decode again faster
   handsOn = true;
+  endThread = endPictureDecoderThread;
   kind_ = service_.addKind(*this);
 }
 
 PictureCache::PictureCache(AssetService& service) : service_(service) {
   trimRank = 1;
   handsOn = true;
+  endThread = endPictureDecoderThread;
   kind_ = service_.addKind(*this);
 }
 
@@ -91,10 +93,6 @@ AssetDecoded PictureCache::decode(const std::string& path, const AssetProbe& pro
 bool PictureCache::serves(const std::string&, const void* value) {
   std::lock_guard lock(mutex_);
   return !tooSmallLocked(*static_cast<const Picture*>(value));
-}
-
-void PictureCache::endThread() {
-  endPictureDecoderThread();
 }
 
 PictureHandle PictureCache::get(const std::string& path) {

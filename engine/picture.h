@@ -142,7 +142,6 @@ class PictureCache : private AssetKind {
   AssetProbe probe(const std::string& path, bool ahead) override;
   AssetDecoded decode(const std::string& path, const AssetProbe& probe) override;
   bool serves(const std::string& path, const void* value) override;
-  void endThread() override;
 
   // The size the picture is wanted at on the output, in pixels; none for the file's own size.
   std::optional<std::pair<double, double>> wantedLocked(const std::string& path) const;

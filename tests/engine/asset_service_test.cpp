@@ -95,8 +95,8 @@ class WeighingMixer : public engine::headless::HeadlessMixer {
 }  // namespace
 
 TEST(AssetService, TheShownPageComesFirstThenTheCheapestOfTheNextPages) {
+  FakeKind kind(0, true);  // outlives the service's workers
   AssetService service;
-  FakeKind kind(0, true);
   const auto k = service.addKind(kind);
   service.decodeAhead(k, true);
   service.addWorkers(1);
@@ -111,8 +111,8 @@ TEST(AssetService, TheShownPageComesFirstThenTheCheapestOfTheNextPages) {
 }
 
 TEST(AssetService, TheCostliestNextFileIsPassedOverOnlySoOften) {
+  FakeKind kind(0, true);  // outlives the service's workers
   AssetService service;
-  FakeKind kind(0, true);
   const auto k = service.addKind(kind);
   service.decodeAhead(k, true);
   service.addWorkers(1);
@@ -136,8 +136,8 @@ TEST(AssetService, TheCostliestNextFileIsPassedOverOnlySoOften) {
 }
 
 TEST(AssetService, OneLedgerForEveryKindAndOneTrimInItsOrder) {
-  AssetService service;
   FakeKind sounds(0), pictures(1);
+  AssetService service;
   const auto s = service.addKind(sounds);
   const auto p = service.addKind(pictures);
   // Used in this order; what each test step keeps a hold of stays.
@@ -178,8 +178,8 @@ TEST(AssetService, OneLedgerForEveryKindAndOneTrimInItsOrder) {
 }
 
 TEST(AssetService, AFileChangedOnDiskIsDecodedAgain) {
-  AssetService service;
   FakeKind kind;
+  AssetService service;
   kind.checksFile = true;
   const auto k = service.addKind(kind);
   auto first = service.get(k, "file").value;
@@ -231,6 +231,9 @@ TEST(AssetService, PicturesAndSoundsFromSeveralThreadsWhileWorkersRunAndTrimsHap
           if (round % 11 == t) service.trim(false);
           pictures.takePreloaded();
         }
+        // The decoders' per-thread state, as the service's own workers end it.
+        engine::endSoundDecoderThread();
+        engine::endPictureDecoderThread();
       });
     }
     for (auto& th : threads) th.join();
