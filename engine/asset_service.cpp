@@ -250,7 +250,8 @@ void AssetService::preload(Kind kind, const std::vector<std::string>& paths) {
 }
 
 void AssetService::prefetch(Kind kind,
-                            const std::vector<std::pair<std::string, double>>& pathsWithCost) {
+                            const std::vector<std::pair<std::string, double>>& pathsWithCost,
+                            AssetPriority priority) {
   std::lock_guard lock(mutex_);
   std::erase_if(wanted_, [&](const Key& k) { return k.kind == kind; });
   // Jobs asked for again keep how often they were passed over.
@@ -265,17 +266,21 @@ void AssetService::prefetch(Kind kind,
     Key key{kind, path};
     if (!wanted_.insert(key).second || !ahead || entries_.count(key)) continue;
     const auto was = passed.find(path);
-    queue_.push_back(Job{std::move(key), AssetPriority::Next, cost, ++jobCounter_,
-                         was == passed.end() ? 0 : was->second});
+    queue_.push_back(
+        Job{std::move(key), priority, cost, ++jobCounter_, was == passed.end() ? 0 : was->second});
   }
   changed_.notify_all();
 }
 
 AssetService::Job AssetService::popLocked() {
   auto best = queue_.begin();
-  auto before = [](const Job& a, const Job& b) {
+  auto before = [&](const Job& a, const Job& b) {
     if (a.priority != b.priority) return a.priority < b.priority;
-    if (a.priority == AssetPriority::Shown) return a.order < b.order;
+    if (a.priority == AssetPriority::Shown) {
+      const bool aIdle = kinds_[a.key.kind].busy == 0, bIdle = kinds_[b.key.kind].busy == 0;
+      if (aIdle != bIdle) return aIdle;
+      return a.order < b.order;
+    }
     const bool aDue = a.passed >= kMostPassed, bDue = b.passed >= kMostPassed;
     if (aDue != bDue) return aDue;
     if (aDue) return a.order < b.order;

@@ -103,8 +103,10 @@ class AssetService {
   // Files that the pages the shown one leads to want, each with its cost to decode: they
   // replace the kind's wanted files and queued jobs, are kept over what nobody wants, and are
   // decoded ahead cheapest first (one passed over kMostPassed times comes first), as long as
-  // the budget has room besides what is shown.
-  void prefetch(Kind kind, const std::vector<std::pair<std::string, double>>& pathsWithCost);
+  // the budget has room besides what is shown. Only workers decode them. With Shown, they are
+  // the shown page's own files, queued with its others and in their order.
+  void prefetch(Kind kind, const std::vector<std::pair<std::string, double>>& pathsWithCost,
+                AssetPriority priority = AssetPriority::Next);
 
   // True while a job of the kind waits or runs.
   bool loading(Kind kind) const;
@@ -165,7 +167,9 @@ class AssetService {
   void trimLocked(bool wantedToo, Freed& freed);
   bool roomAheadLocked() const;
   bool jobsOfLocked(Kind kind) const;
-  // The next job for a worker: the shown page's in order, then the cheapest of the rest.
+  // The next job for a worker: the shown page's in order (a kind with none in progress
+  // first, so that a page's many pictures do not hold up its sounds), then the cheapest of the
+  // rest.
   Job popLocked();
   // Decodes a file whose entry the caller marked as decoding; unlocks meanwhile.
   AssetDecoded decodeMarked(std::unique_lock<std::mutex>& lock, const Key& key, AssetKind& kind,

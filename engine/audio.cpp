@@ -86,6 +86,13 @@ void SoundCache::prefetch(const std::vector<std::string>& paths) {
   service_.prefetch(kind_, withCost);
 }
 
+void SoundCache::preloadAhead(const std::vector<std::string>& paths) {
+  std::vector<std::pair<std::string, double>> withCost;
+  withCost.reserve(paths.size());
+  for (const auto& p : paths) withCost.emplace_back(p, 0);
+  service_.prefetch(kind_, withCost, AssetPriority::Shown);
+}
+
 void SoundCache::startWorker() {
   {
     std::lock_guard lock(mutex_);

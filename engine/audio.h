@@ -67,6 +67,9 @@ class SoundCache : private AssetKind {
   // Files the next pages want, in place of those wanted before: kept over other unheld sounds,
   // and decoded ahead by the workers once startWorker was called.
   void prefetch(const std::vector<std::string>& paths);
+  // The shown page's sounds: wanted as above, and decoded ahead with the page's pictures, a
+  // worker at them from the start. Nothing is decoded here: sound may not be open yet.
+  void preloadAhead(const std::vector<std::string>& paths);
   // Decodes sounds ahead from now on, on one more worker of the service (the first call).
   void startWorker();
   // Ends decoding ahead after the sounds being decoded; nothing is decoded ahead after this.

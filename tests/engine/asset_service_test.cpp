@@ -110,6 +110,26 @@ TEST(AssetService, TheShownPageComesFirstThenTheCheapestOfTheNextPages) {
             (std::vector<std::string>{"gate", "shown1", "shown2", "cheap", "middle", "costly"}));
 }
 
+TEST(AssetService, APagesSoundsAreNotHeldUpByItsPictures) {
+  FakeKind pictures(1, true), sounds(0, true);
+  AssetService service;
+  const auto p = service.addKind(pictures);
+  const auto s = service.addKind(sounds);
+  service.decodeAhead(p, true);
+  service.decodeAhead(s, true);
+  service.addWorkers(2);
+  service.preload(p, {"p1", "p2", "p3", "p4"});
+  pictures.waitStarted(2);  // both workers at pictures
+  service.prefetch(s, {{"sound", 0}}, engine::AssetPriority::Shown);
+  pictures.release();
+  sounds.waitStarted(1);
+  EXPECT_EQ(pictures.order().size(), 2u) << "the first free worker took the sound";
+  pictures.release(10);
+  sounds.release();
+  service.waitLoaded(p);
+  service.waitLoaded(s);
+}
+
 TEST(AssetService, TheCostliestNextFileIsPassedOverOnlySoOften) {
   FakeKind kind(0, true);  // outlives the service's workers
   AssetService service;
