@@ -23,184 +23,118 @@ bool fileStamp(const std::string& path, std::int64_t& stamp, std::uintmax_t& siz
 
 }  // namespace
 
+SoundCache::SoundCache(Mixer& mixer)
+    : mixer_(mixer), own_(std::make_unique<AssetService>()), service_(*own_) {
+  checksFile = true;
+  endThread = endSoundDecoderThread;
+  kind_ = service_.addKind(*this);
+}
+
+SoundCache::SoundCache(Mixer& mixer, AssetService& service) : mixer_(mixer), service_(service) {
+  checksFile = true;
+  endThread = endSoundDecoderThread;
+  kind_ = service_.addKind(*this);
+}
+
 SoundCache::~SoundCache() {
   stopWorker();
+  if (own_) own_->stopWorkers();
+  service_.removeKind(kind_);
+}
+
+AssetProbe SoundCache::probe(const std::string& path, bool) {
+  AssetProbe p;
+  p.readable = fileStamp(path, p.stamp, p.fileBytes);
+  return p;
+}
+
+AssetDecoded SoundCache::decode(const std::string& path, const AssetProbe&) {
+  AssetDecoded d;
+  Sound probe;
+  probe.path = path;
+  if (!mixer_.decode(probe)) {
+    d.refused = probe.refused;
+    return d;
+  }
+  d.bytes = mixer_.bytesOf(probe);
+  auto decoded = std::make_shared<Decoded>();
+  decoded->data = std::move(probe.data);
+  decoded->lengthMs = probe.lengthMs;
+  decoded->streamed = probe.streamed;
+  d.value = std::move(decoded);
+  return d;
+}
+
+bool SoundCache::fill(Sound& sound) {
+  AssetService::Got got = service_.get(kind_, sound.path);
+  if (!got.value) {
+    sound.refused = std::move(got.refused);
+    return false;
+  }
+  const auto* decoded = static_cast<const Decoded*>(got.value.get());
+  // The load holds the decoded entry through its samples, so that the service sees it held.
+  sound.data = std::shared_ptr<void>(std::const_pointer_cast<void>(got.value), decoded->data.get());
+  sound.lengthMs = decoded->lengthMs;
+  sound.streamed = decoded->streamed;
+  return true;
+}
+
+void SoundCache::prefetch(const std::vector<std::string>& paths) {
+  std::vector<std::pair<std::string, double>> withCost;
+  withCost.reserve(paths.size());
+  for (const auto& p : paths) withCost.emplace_back(p, 0);  // in the order given
+  service_.prefetch(kind_, withCost);
+}
+
+void SoundCache::preloadAhead(const std::vector<std::string>& paths) {
+  std::vector<std::pair<std::string, double>> withCost;
+  withCost.reserve(paths.size());
+  for (const auto& p : paths) withCost.emplace_back(p, 0);
+  service_.prefetch(kind_, withCost, AssetPriority::Shown);
+}
+
+void SoundCache::startWorker() {
+  {
+    std::lock_guard lock(mutex_);
+    if (started_ || stopped_) return;
+    started_ = true;
+  }
+  service_.decodeAhead(kind_, true);
+  service_.addWorkers(1);
 }
 
 void SoundCache::stopWorker() {
   {
     std::lock_guard lock(mutex_);
-    stopping_ = true;
-    queue_.clear();
+    stopped_ = true;
   }
-  changed_.notify_all();
-  if (worker_.joinable()) worker_.join();
-}
-
-// Decodes `path` into its entry, which the caller has marked as decoding, and into `out` when
-// given (before trimming, so that it is not the one to go); false when it cannot be read.
-// Unlocks while decoding.
-bool SoundCache::decodeInto(std::unique_lock<std::mutex>& lock, const std::string& path,
-                            Sound* out) {
-  std::int64_t stamp = 0;
-  std::uintmax_t size = 0;
-  const bool stamped = fileStamp(path, stamp, size);
-  lock.unlock();
-  Sound probe;
-  probe.path = path;
-  const bool ok = stamped && mixer_.decode(probe);
-  const std::size_t bytes = ok ? mixer_.bytesOf(probe) : 0;
-  lock.lock();
-  if (!ok) {
-    entries_.erase(path);
-    if (out) out->refused = probe.refused;
-  } else {
-    Entry& e = entries_[path];
-    e.data = std::move(probe.data);
-    e.lengthMs = probe.lengthMs;
-    e.streamed = probe.streamed;
-    e.bytes = bytes;
-    e.stamp = stamp;
-    e.fileSize = size;
-    e.decoding = false;
-    e.lastUse = ++useCounter_;
-    bytes_ += bytes;
-    if (out) {
-      out->data = e.data;
-      out->lengthMs = e.lengthMs;
-      out->streamed = e.streamed;
-    }
-    trimLocked(!makeRoom_);
-  }
-  changed_.notify_all();
-  return ok;
-}
-
-bool SoundCache::fill(Sound& sound) {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] {
-    auto it = entries_.find(sound.path);
-    return it == entries_.end() || !it->second.decoding;
-  });
-  auto it = entries_.find(sound.path);
-  if (it != entries_.end()) {
-    std::int64_t stamp = 0;
-    std::uintmax_t size = 0;
-    if (fileStamp(sound.path, stamp, size) && stamp == it->second.stamp &&
-        size == it->second.fileSize) {
-      it->second.lastUse = ++useCounter_;
-      sound.data = it->second.data;
-      sound.lengthMs = it->second.lengthMs;
-      sound.streamed = it->second.streamed;
-      return true;
-    }
-    bytes_ -= it->second.bytes;  // the file changed: decoded again
-    entries_.erase(it);
-  }
-  entries_[sound.path].decoding = true;
-  const bool ok = decodeInto(lock, sound.path, &sound);
-  if (ok && makeRoom_) {
-    auto makeRoom = makeRoom_;
-    lock.unlock();
-    makeRoom();
-  }
-  return ok;
-}
-
-void SoundCache::prefetch(const std::vector<std::string>& paths) {
-  {
-    std::lock_guard lock(mutex_);
-    wanted_ = std::set<std::string>(paths.begin(), paths.end());
-    queue_.clear();
-    if (!worker_.joinable()) return;
-    for (const auto& p : paths)
-      if (!entries_.count(p)) queue_.push_back(p);
-  }
-  changed_.notify_all();
-}
-
-void SoundCache::startWorker() {
-  std::lock_guard lock(mutex_);
-  if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
-}
-
-void SoundCache::workerLoop() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-    if (stopping_) {
-      endSoundDecoderThread();
-      return;
-    }
-    std::string path = std::move(queue_.front());
-    queue_.pop_front();
-    if (entries_.count(path)) continue;
-    ++busy_;
-    entries_[path].decoding = true;
-    decodeInto(lock, path, nullptr);
-    --busy_;
-    // What nobody wants, pictures too, makes room for what the next pages will play.
-    if (makeRoom_) {
-      auto makeRoom = makeRoom_;
-      lock.unlock();
-      makeRoom();
-      lock.lock();
-    }
-  }
+  service_.decodeAhead(kind_, false);
 }
 
 bool SoundCache::loading() const {
-  std::lock_guard lock(mutex_);
-  return !queue_.empty() || busy_ > 0;
+  return service_.loading(kind_);
 }
 
-void SoundCache::setBudget(std::size_t bytes, std::function<std::size_t()> others,
-                           std::function<void()> makeRoom) {
-  std::lock_guard lock(mutex_);
-  budget_ = bytes;
-  others_ = std::move(others);
-  makeRoom_ = std::move(makeRoom);
-  trimLocked(true);
+void SoundCache::setBudget(std::size_t bytes) {
+  service_.setBudget(bytes);
+}
+
+std::size_t SoundCache::bytes() const {
+  return service_.bytes(kind_);
 }
 
 std::size_t SoundCache::size() const {
-  std::lock_guard lock(mutex_);
-  std::size_t n = 0;
-  for (const auto& [_, e] : entries_)
-    if (e.data) ++n;
-  return n;
+  return service_.size(kind_);
 }
 
 void SoundCache::trim(bool wantedToo) {
-  std::lock_guard lock(mutex_);
-  trimLocked(wantedToo);
+  service_.trim(wantedToo);
 }
 
-void SoundCache::trimLocked(bool wantedToo) {
-  if (budget_ == 0) return;
-  const std::size_t others = others_ ? others_() : 0;
-  while (bytes_ + others > budget_) {
-    auto victim = entries_.end();
-    bool victimWanted = false;
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      // Only the cache holds it: no load, no channel.
-      if (!it->second.data || it->second.data.use_count() != 1) continue;
-      const bool wanted = wanted_.count(it->first) > 0;
-      if (wanted && !wantedToo) continue;
-      if (victim == entries_.end() || wanted < victimWanted ||
-          (wanted == victimWanted && it->second.lastUse < victim->second.lastUse)) {
-        victim = it;
-        victimWanted = wanted;
-      }
-    }
-    if (victim == entries_.end()) return;
-    bytes_ -= victim->second.bytes;
-    entries_.erase(victim);
-  }
-}
-
-Audio::Audio(std::unique_ptr<Mixer> mixer, const Micros* clock)
-    : mixer_(std::move(mixer)), cache_(*mixer_), clock_(clock) {}
+Audio::Audio(std::unique_ptr<Mixer> mixer, const Micros* clock, AssetService* assets)
+    : mixer_(std::move(mixer)),
+      cache_(assets ? SoundCache(*mixer_, *assets) : SoundCache(*mixer_)),
+      clock_(clock) {}
 
 void Audio::line(const std::string& text) const {
   if (trace) trace(text);

@@ -2,18 +2,13 @@
 #pragma once
 
 #include <array>
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
-#include <thread>
 
+#include "engine/asset_service.h"
 #include "engine/clock.h"
 
 namespace engine {
@@ -54,74 +49,65 @@ class Mixer {
   virtual bool settled() const { return true; }
 };
 
-// Decoded sounds by file, shared by every load of the same file while it is unchanged, kept
-// under a budget shared with the pictures: a sound that no load holds any more goes when the
-// two together pass it, least recently used first, and those the next pages want last. Files
-// can be decoded ahead on a worker.
-class SoundCache {
+// Decoded sounds by file, shared by every load of the same file while it is unchanged. Sounds
+// are one kind of asset of an AssetService, under the budget it keeps for every kind: a sound
+// that no load holds any more goes when the service is over it, before pictures at equal
+// standing, and those the next pages want last. Files can be decoded ahead on its workers.
+class SoundCache : private AssetKind {
  public:
-  explicit SoundCache(Mixer& mixer) : mixer_(mixer) {}
-  ~SoundCache();
+  // With a service of its own, or with one shared with other kinds (which must outlive it).
+  explicit SoundCache(Mixer& mixer);
+  SoundCache(Mixer& mixer, AssetService& service);
+  ~SoundCache() override;
   SoundCache(const SoundCache&) = delete;
   SoundCache& operator=(const SoundCache&) = delete;
 
   // Fills the sound from the cache, or decodes it here (waiting for a worker at it).
   bool fill(Sound& sound);
   // Files the next pages want, in place of those wanted before: kept over other unheld sounds,
-  // and decoded ahead by the worker when it runs.
+  // and decoded ahead by the workers once startWorker was called.
   void prefetch(const std::vector<std::string>& paths);
+  // The shown page's sounds: wanted as above, and decoded ahead with the page's pictures, a
+  // worker at them from the start. Nothing is decoded here: sound may not be open yet.
+  void preloadAhead(const std::vector<std::string>& paths);
+  // Decodes sounds ahead from now on, on one more worker of the service (the first call).
   void startWorker();
-  // Ends the worker after its current file; nothing is decoded ahead after this.
+  // Ends decoding ahead after the sounds being decoded; nothing is decoded ahead after this.
   void stopWorker();
   bool loading() const;
 
-  // `others`: bytes of everything else under the same budget (the pictures). With `makeRoom`,
-  // a new sound pushes out only sounds that no next page wants, and then makeRoom is called
-  // (without the cache's lock) to choose among everything under the budget.
-  void setBudget(std::size_t bytes, std::function<std::size_t()> others,
-                 std::function<void()> makeRoom = {});
-  std::size_t bytes() const { return bytes_.load(); }
+  // The service's budget, for every kind it holds (0: no limit).
+  void setBudget(std::size_t bytes);
+  std::size_t bytes() const;
   std::size_t size() const;
-  // With `wantedToo` false, lets go only of sounds that no next page wants.
+  // With `wantedToo` false, lets go only of what no next page wants.
   void trim(bool wantedToo = true);
 
  private:
-  struct Entry {
-    std::shared_ptr<void> data;  // empty while decoding
+  // The samples of one file as the mixer decoded them; loads hold it through their data.
+  struct Decoded {
+    std::shared_ptr<void> data;
     double lengthMs = 0;
     bool streamed = false;
-    std::size_t bytes = 0;
-    std::int64_t stamp = 0;  // the file's change time and size when decoded
-    std::uintmax_t fileSize = 0;
-    std::uint64_t lastUse = 0;
-    bool decoding = false;
   };
-  // With the mutex held.
-  void trimLocked(bool wantedToo);
-  bool decodeInto(std::unique_lock<std::mutex>& lock, const std::string& path, Sound* out);
-  void workerLoop();
+  AssetProbe probe(const std::string& path, bool ahead) override;
+  AssetDecoded decode(const std::string& path, const AssetProbe& probe) override;
 
   Mixer& mixer_;
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  std::map<std::string, Entry> entries_;
-  std::atomic<std::size_t> bytes_{0};
-  std::uint64_t useCounter_ = 0;
-  std::size_t budget_ = 0;
-  std::function<std::size_t()> others_;
-  std::function<void()> makeRoom_;
-  std::deque<std::string> queue_;
-  std::set<std::string> wanted_;
-  std::thread worker_;
-  int busy_ = 0;
-  bool stopping_ = false;
+  std::unique_ptr<AssetService> own_;
+  AssetService& service_;
+  AssetService::Kind kind_;
+  std::mutex mutex_;  // for started_ and stopped_ only
+  bool started_ = false, stopped_ = false;
 };
 
 class Audio {
  public:
   static constexpr int kChannels = 32;
 
-  Audio(std::unique_ptr<Mixer> mixer, const Micros* clock);
+  // Sounds are decoded by `assets` when given (shared with other kinds), else by a service of
+  // the audio's own.
+  Audio(std::unique_ptr<Mixer> mixer, const Micros* clock, AssetService* assets = nullptr);
 
   // nullptr when the file cannot be read or decoded. A file decoded before (and unchanged
   // since) is not decoded again while the cache keeps it.

@@ -33,7 +33,8 @@ Engine::Engine(Backend backend)
       transitions_(&now_),
       stage_(std::make_shared<Group>()),
       scenes_(*stage_, &now_),
-      audio_(std::move(backend_.mixer), &now_) {
+      audio_(std::move(backend_.mixer), &now_, &assets_),
+      pictures_(assets_) {
   timers_.setClock(&now_);
   auto onError = [this](const std::exception& e) { reportError(e.what()); };
   tweens_.onError = onError;
@@ -47,7 +48,6 @@ Engine::Engine(Backend backend)
   };
   audio_.trace = [this](const std::string& line) { traceLine(line); };
   audio_.console = [this](const std::string& line) { print(line); };
-  pictures_.shareBudget([this] { return audio_.cache().bytes(); }, [this] { makeRoom(); });
 }
 
 void Engine::setMemoryBudget(std::size_t bytes, std::size_t ceiling) {
@@ -70,18 +70,7 @@ void Engine::keepRoomFor(std::size_t pictureBytes) {
 
 void Engine::applyBudget(std::size_t bytes) {
   budget_ = bytes;
-  pictures_.setBudget(bytes);
-  audio_.cache().setBudget(
-      bytes, [this] { return pictures_.bytes(); }, [this] { makeRoom(); });
-}
-
-void Engine::makeRoom() {
-  // What no next page wants goes first, sounds before pictures, as sounds are decoded again
-  // faster; then what they want, in the same order.
-  audio_.cache().trim(false);
-  pictures_.trim(false);
-  audio_.cache().trim(true);
-  pictures_.trim(true);
+  assets_.setBudget(bytes);
 }
 
 void Engine::startDecoding(int pictureThreads, bool sounds) {
@@ -97,8 +86,8 @@ void Engine::startDecoding(int pictureThreads, bool sounds) {
 }
 
 Engine::~Engine() {
-  // The sound worker makes room among the pictures: it stops before they go.
-  audio_.cache().stopWorker();
+  // The workers decode with the mixer and the picture decoders: they stop before those go.
+  assets_.stopWorkers();
   // Scenes and overlays first: their objects may hold sounds and pictures.
   overlays_.reset();
   stage_.reset();

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "engine/asset_service.h"
 #include "engine/audio.h"
 #include "engine/canvas.h"
 #include "engine/clock.h"
@@ -91,6 +92,8 @@ class Engine {
   Audio& audio() { return audio_; }
   System& system() { return *backend_.system; }
   PictureCache& pictures() { return pictures_; }
+  // Decodes, weighs and trims pictures and sounds together.
+  AssetService& assets() { return assets_; }
   // One budget for decoded pictures and sounds together: at least `bytes`, raised up to a
   // ceiling to what the shown page and the pages it leads to need (keepRoomFor). The ceiling is
   // `ceiling` when given, else it grows with the pixels the output draws (budgetCeilingFor).
@@ -145,8 +148,6 @@ class Engine {
   std::function<void(const std::string&)> consoleSink;
 
  private:
-  // Over the decoded budget: lets go of what the shown page and the next ones need least.
-  void makeRoom();
   void deliverTap(double x, double y, int numTaps);
   // The cache's picture; a file refused before decoding is told on the console once.
   PictureHandle picture(const std::string& path);
@@ -164,6 +165,7 @@ class Engine {
   GroupHandle stage_;
   GroupHandle overlays_;  // made on first use, kept above the scenes
   SceneManager scenes_;
+  AssetService assets_;  // before the caches that are its kinds
   Audio audio_;
   PictureCache pictures_;
   RandomSource random_;

@@ -1,19 +1,17 @@
 // Decoded pictures, shared by every object that shows the same file.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "engine/asset_service.h"
 #include "engine/picture_sizes.h"
 
 namespace engine {
@@ -76,14 +74,18 @@ struct PictureUse {
   double width = 0, height = 0;
 };
 
-// One decoded copy per file; a file that failed is tried again next time.
+// One decoded copy per file; a file that failed is tried again next time. Pictures are one
+// kind of asset of an AssetService, which queues, decodes, weighs and trims them with the
+// sounds; this keeps what only pictures have: the size each file is drawn at.
 // By default everything stays for the whole run, at full size, and preloads decode at once,
 // which keeps the headless backend deterministic. The real program starts worker threads,
 // sets a budget and the output's size.
-class PictureCache {
+class PictureCache : private AssetKind {
  public:
-  PictureCache() = default;
-  ~PictureCache();
+  // With a service of its own, or with one shared with other kinds (which must outlive it).
+  PictureCache();
+  explicit PictureCache(AssetService& service);
+  ~PictureCache() override;
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
 
@@ -94,11 +96,13 @@ class PictureCache {
   // Decodes files ahead of use (a page's files before its scene is shown): on the workers when
   // they run, else here and now. They come before any prefetch.
   void preload(const std::vector<std::string>& paths);
-  // Files that pages the shown one leads to will need, in order: they replace what was queued
-  // for prefetching before, and are kept over other unheld pictures. Only the workers decode
-  // them; without workers this only marks them.
+  // Files that pages the shown one leads to will need: they replace what was queued for
+  // prefetching before, and are kept over other unheld pictures. Only the workers decode
+  // them, cheapest first by the pixels their headers told; without workers this only marks
+  // them.
   void prefetch(const std::vector<std::string>& paths);
-  // Decodes preloads on `count` threads from now on; only the first call counts.
+  // Decodes preloads on `count` more workers of the service from now on; only the first call
+  // counts.
   void startWorkers(int count);
   // True while a preload or prefetch waits or decodes.
   bool loading() const;
@@ -106,7 +110,7 @@ class PictureCache {
   // Pictures that workers decoded since the last call and that are still cached, for the main
   // thread to upload.
   std::vector<PictureHandle> takePreloaded();
-  // Work for a thread that waits in get() for a worker's picture, done without the lock: it
+  // Work for a thread that waits in get() for a worker's picture, done without any lock: it
   // is told the file and the size its picture will have (0 x 0 until known), and returns
   // whether more may be left. The window uploads pictures decoded meanwhile.
   using WaitWork = std::function<bool(const std::string& path, int width, int height)>;
@@ -126,67 +130,36 @@ class PictureCache {
   // The files' sizes, as their headers told them (decoding tells them too).
   PictureSizes& sizes() { return sizes_; }
 
-  // Bytes of decoded pixels to keep (0: no limit). Over it, pictures that nobody but the cache
-  // holds go, least recently used first, and those queued for prefetching last. `shared` is
-  // what else counts against the same budget (decoded sounds). With `makeRoom`, a new picture
-  // pushes out only pictures that no next page wants, and then makeRoom is called (without
-  // the cache's lock) to choose among everything under the budget.
+  // The service's budget, for every kind it holds (0: no limit); see AssetService::setBudget.
   void setBudget(std::size_t bytes);
   std::size_t budget() const;
-  void shareBudget(std::function<std::size_t()> shared, std::function<void()> makeRoom = {});
-  // Lets go of what the budget no longer has room for (after what it is shared with grew);
-  // with `wantedToo` false, only of pictures that no next page wants.
+  // Lets go of what the budget no longer has room for; with `wantedToo` false, only of what no
+  // next page wants.
   void trim(bool wantedToo = true);
 
   std::size_t size() const;
+  // Bytes of decoded pixels.
   std::size_t bytes() const;
   void clear();
 
  private:
-  struct Entry {
-    PictureHandle picture;      // empty while decoding
-    int width = 0, height = 0;  // while decoding: the picture's size, once the header told it
-    std::uint64_t lastUse = 0;
-    bool decoding = false;
-    bool prefetched = false;
-  };
-  struct Job {
-    std::string path;
-    bool prefetch = false;
-  };
-  // All with the mutex held.
-  void store(const std::string& path, PictureHandle picture);
-  void trimLocked(bool wantedToo);
-  bool overBudgetLocked() const;
-  // Without the lock: after a new picture, makeRoom decides what goes when still over.
-  void afterStore();
-  std::size_t sharedBytes() const;
+  AssetProbe probe(const std::string& path, bool ahead) override;
+  AssetDecoded decode(const std::string& path, const AssetProbe& probe) override;
+  bool serves(const std::string& path, const void* value) override;
+
   // The size the picture is wanted at on the output, in pixels; none for the file's own size.
-  // Read under the lock; the file's header is read after it is let go (planOf).
   std::optional<std::pair<double, double>> wantedLocked(const std::string& path) const;
   bool tooSmallLocked(const Picture& p) const;
-  bool roomForPrefetchLocked() const;
-  // Decodes one queued file on this thread, unless it is cached or decoding already.
-  void decodeQueued(const Job& job, bool fromWorker);
-  void workerLoop();
 
+  std::unique_ptr<AssetService> own_;
+  AssetService& service_;
+  AssetService::Kind kind_;
+  // Guards the uses, the output scale and the wait work; never held while calling the service.
   mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  std::map<std::string, Entry> entries_;
   std::map<std::string, std::pair<double, double>> uses_;
-  std::uint64_t useCounter_ = 0;
-  std::size_t bytes_ = 0;
-  std::size_t budget_ = 0;
   double outputScale_ = 0;
-  std::function<std::size_t()> shared_;
-  std::function<void()> makeRoom_;
   WaitWork whileWaiting_;
-
-  std::vector<std::thread> workers_;
-  std::deque<Job> queue_;
-  int busy_ = 0;
-  bool stopping_ = false;
-  std::vector<std::weak_ptr<const Picture>> preloaded_;
+  bool started_ = false;
   PictureSizes sizes_;
 };
 

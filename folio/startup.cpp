@@ -417,7 +417,7 @@ void decodeFirstSounds(engine::Engine& e, const PageData& first) {
   std::vector<std::string> sounds;
   for (const LayerFile& f : layerFiles(first))
     if (f.kind == LayerFile::Kind::Sound) sounds.push_back(assetPath(e, kAudioDir, *f.file));
-  e.audio().cache().prefetch(sounds);
+  e.audio().cache().preloadAhead(sounds);
 }
 
 }  // namespace folio

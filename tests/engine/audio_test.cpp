@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/headless/headless.h"
+#include "engine/picture_file.h"
 #include "test_files.h"
 
 namespace {
@@ -263,8 +264,14 @@ TEST_F(AudioTest, SoundsNobodyHoldsGoOverTheBudget) {
   SoundHandle held = sound("held.wav", 100);
   sound("loose.wav", 100);
   EXPECT_EQ(audio.cache().size(), 2u);
-  // Pictures alone fill the budget (the headless mixer keeps no samples of its own).
-  audio.cache().setBudget(1, [] { return std::size_t{10}; });
+  // A picture shown on the page alone fills the budget (the headless mixer keeps no samples of
+  // its own): the one ledger counts it with the sounds.
+  engine::Picture pixels;
+  pixels.width = pixels.height = 4;
+  pixels.rgba.assign(pixels.bytes(), 0);
+  ASSERT_TRUE(engine::savePngFile(pixels, dir.file("shown.png")));
+  engine::PictureHandle shown = e.pictures().get(dir.file("shown.png"));
+  audio.cache().setBudget(1);
   EXPECT_EQ(audio.cache().size(), 1u) << "held stays";
   held.reset();
   audio.cache().trim();
@@ -333,7 +340,7 @@ TEST(SoundCache, WhatTheNextPagesWantGoesLastOverTheBudget) {
   engine::testing::TempDir dir;
   WeighingMixer mixer;
   engine::SoundCache cache(mixer);
-  cache.setBudget(2500, [] { return std::size_t{0}; });
+  cache.setBudget(2500);
   std::vector<std::string> paths;
   for (const char* n : {"a.wav", "b.wav", "c.wav", "d.wav"}) {
     paths.push_back(dir.file(n));

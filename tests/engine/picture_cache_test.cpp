@@ -299,12 +299,10 @@ TEST(PictureCache, PrefetchedPicturesGoLastAndPrefetchingStopsAtTheBudget) {
   EXPECT_EQ(cache.size(), 3u);
 }
 
-TEST(PictureCache, UnderASharedBudgetANewPictureLeavesWhatTheNextPagesWantToMakeRoom) {
+TEST(PictureCache, OverTheBudgetANewPictureLeavesWhatTheNextPagesWantLast) {
   Files f;
   PictureCache cache;
   cache.setBudget(2 * kPictureBytes);
-  int makeRoomCalls = 0;
-  cache.shareBudget([] { return std::size_t{0}; }, [&] { ++makeRoomCalls; });
   const std::string a = f.png("a.png"), b = f.png("b.png"), c = f.png("c.png");
   std::weak_ptr<const Picture> aCopy = cache.get(a);
   std::weak_ptr<const Picture> bCopy = cache.get(b);
@@ -312,13 +310,10 @@ TEST(PictureCache, UnderASharedBudgetANewPictureLeavesWhatTheNextPagesWantToMake
   std::weak_ptr<const Picture> cCopy = cache.get(c);
   EXPECT_TRUE(bCopy.expired()) << "unwanted: goes first";
   EXPECT_FALSE(aCopy.expired()) << "wanted, though older";
-  EXPECT_EQ(makeRoomCalls, 0) << "back under the budget";
-  // Only wanted pictures are left to go: the choice is makeRoom's.
+  // Only wanted pictures are left to go: the one used longest ago.
   cache.prefetch({a, c});
   PictureHandle held = cache.get(f.png("d.png"));
-  EXPECT_EQ(makeRoomCalls, 1);
-  EXPECT_EQ(cache.size(), 3u);
-  cache.trim();
+  EXPECT_EQ(cache.size(), 2u);
   EXPECT_TRUE(aCopy.expired()) << "the wanted one used longest ago";
   EXPECT_FALSE(cCopy.expired());
   EXPECT_EQ(cache.bytes(), 2 * kPictureBytes);

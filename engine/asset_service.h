@@ -1,0 +1,194 @@
+// Decoded files of every kind (pictures, sounds) under one budget: one queue of jobs, one pool
+// of workers, one ledger of bytes and one trim.
+//
+// Lock order: the service's lock is taken last and alone. While it is held the service calls
+// no kind, no cache and no mixer, and frees nothing whose deleter could (what a trim lets go is
+// freed after the lock is let go). Kinds are called without it: reading a file's state or header
+// and decoding never wait for another thread's bookkeeping, and a kind may take its own lock
+// and call the service without ever holding its own lock across that call.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// What a file is now, read without any lock.
+struct AssetProbe {
+  bool readable = true;
+  std::int64_t stamp = 0;  // the file's change time, for kinds that check the file
+  std::uintmax_t fileBytes = 0;
+  int width = 0, height = 0;  // the decoded size, when the header told it (0 x 0 until then)
+  int plan = 1;               // how the kind will decode it (a picture's shrink)
+};
+
+struct AssetDecoded {
+  std::shared_ptr<const void> value;  // empty: not decoded
+  std::size_t bytes = 0;
+  std::string refused;  // why a readable file was not taken, when so
+};
+
+// One kind of asset: how a file is probed, decoded and weighed. Every call is made without
+// the service's lock, possibly on a worker.
+class AssetKind {
+ public:
+  virtual ~AssetKind() = default;
+  // `ahead`: the file is decoded ahead, and someone may wait for the size it will have.
+  virtual AssetProbe probe(const std::string& path, bool ahead) = 0;
+  virtual AssetDecoded decode(const std::string& path, const AssetProbe& probe) = 0;
+  // Whether a cached value still serves a new use of the file (one decoded too small does not).
+  virtual bool serves(const std::string&, const void*) { return true; }
+
+  // Checked on every get: a file changed on disk since (its stamp or size) is decoded again.
+  bool checksFile = false;
+  // Lower goes first in a trim at equal standing: sounds decode again faster than pictures.
+  int trimRank = 0;
+  // Values decoded on workers are kept for takeDecodedAhead (pictures, for upload).
+  bool handsOn = false;
+  // Called at the end of every worker thread, even after the kind is gone (a decoder
+  // library's per-thread state).
+  void (*endThread)() = nullptr;
+};
+
+enum class AssetPriority { Shown = 0, Next = 1 };
+
+class AssetService {
+ public:
+  using Kind = int;
+  // How often a costlier job of the next pages is passed over for a cheaper one before it
+  // comes first.
+  static constexpr int kMostPassed = 8;
+
+  AssetService() = default;
+  ~AssetService();
+  AssetService(const AssetService&) = delete;
+  AssetService& operator=(const AssetService&) = delete;
+
+  // The kind must outlive its registration; removing it waits for its jobs in progress and
+  // lets go of its values.
+  Kind addKind(AssetKind& kind);
+  void removeKind(Kind kind);
+
+  // Adds `count` workers to the pool. Without workers everything decodes on the calling thread.
+  void addWorkers(int count);
+  // Ends every worker after its current job.
+  void stopWorkers();
+  int workers() const;
+  // Whether workers decode this kind's files ahead; off, its jobs are dropped and the
+  // call waits for those in progress.
+  void decodeAhead(Kind kind, bool on);
+
+  struct Got {
+    std::shared_ptr<const void> value;
+    std::string refused;
+  };
+  // Work for a thread that waits for a worker's file, done without the lock: it is told the
+  // size the value will have (0 x 0 until known) and returns whether more may be left.
+  using WaitWork = std::function<bool(int width, int height)>;
+  // The value of a file: cached, or waited for while a worker decodes it, or decoded here.
+  Got get(Kind kind, const std::string& path, const WaitWork& whileWaiting = {});
+
+  // The shown page's files: on the workers before any other job, in the order given (the page
+  // waits for all of them), or here and now when the kind is not decoded ahead.
+  void preload(Kind kind, const std::vector<std::string>& paths);
+  // Files that the pages the shown one leads to want, each with its cost to decode: they
+  // replace the kind's wanted files and queued jobs, are kept over what nobody wants, and are
+  // decoded ahead cheapest first (one passed over kMostPassed times comes first), as long as
+  // the budget has room besides what is shown. Only workers decode them. With Shown, they are
+  // the shown page's own files, queued with its others and in their order.
+  void prefetch(Kind kind, const std::vector<std::pair<std::string, double>>& pathsWithCost,
+                AssetPriority priority = AssetPriority::Next);
+
+  // True while a job of the kind waits or runs.
+  bool loading(Kind kind) const;
+  void waitLoaded(Kind kind);
+  // Values of the kind that workers decoded since the last call and that someone still holds.
+  std::vector<std::shared_ptr<const void>> takeDecodedAhead(Kind kind);
+  bool hasDecodedAhead(Kind kind) const;
+
+  // Bytes of all kinds to keep (0: no limit). Over it, values that nobody but the service
+  // holds go: what no next page wants before what they want, then by kind (trimRank), then the
+  // least recently used first.
+  void setBudget(std::size_t bytes);
+  std::size_t budget() const;
+  // With `wantedToo` false, lets go only of what no next page wants.
+  void trim(bool wantedToo = true);
+
+  std::size_t bytes() const;
+  std::size_t bytes(Kind kind) const;
+  std::size_t size(Kind kind) const;
+  // Lets go of the kind's values; files being decoded stay marked so that their waiters are
+  // answered.
+  void clear(Kind kind);
+
+ private:
+  struct Key {
+    Kind kind;
+    std::string path;
+    auto operator<=>(const Key&) const = default;
+  };
+  struct Entry {
+    std::shared_ptr<const void> value;  // empty while decoding
+    std::size_t bytes = 0;
+    std::int64_t stamp = 0;
+    std::uintmax_t fileBytes = 0;
+    int width = 0, height = 0;  // while decoding, once probed
+    std::uint64_t lastUse = 0;
+    bool decoding = false;
+  };
+  struct Job {
+    Key key;
+    AssetPriority priority = AssetPriority::Shown;
+    double cost = 0;
+    std::uint64_t order = 0;
+    int passed = 0;
+  };
+  struct KindState {
+    AssetKind* kind = nullptr;
+    std::size_t bytes = 0;
+    int busy = 0;
+    bool ahead = false;
+    std::vector<std::weak_ptr<const void>> decodedAhead;
+  };
+  using Freed = std::vector<std::shared_ptr<const void>>;
+
+  // All "Locked" functions with the mutex held.
+  bool wantedLocked(const Key& key) const { return wanted_.count(key) > 0; }
+  void dropLocked(std::map<Key, Entry>::iterator it, Freed& freed);
+  void trimLocked(bool wantedToo, Freed& freed);
+  bool roomAheadLocked() const;
+  bool jobsOfLocked(Kind kind) const;
+  // The next job for a worker: the shown page's in order (a kind with none in progress
+  // first, so that a page's many pictures do not hold up its sounds), then the cheapest of the
+  // rest.
+  Job popLocked();
+  // Decodes a file whose entry the caller marked as decoding; unlocks meanwhile.
+  AssetDecoded decodeMarked(std::unique_lock<std::mutex>& lock, const Key& key, AssetKind& kind,
+                            const AssetProbe* probed, bool fromWorker, Freed& freed);
+  // One queued file, unless it is cached or being decoded.
+  void runJob(const Job& job, bool fromWorker);
+  void workerLoop();
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<KindState> kinds_;
+  std::map<Key, Entry> entries_;
+  std::set<Key> wanted_;
+  std::vector<Job> queue_;
+  std::uint64_t useCounter_ = 0, jobCounter_ = 0;
+  std::size_t bytes_ = 0, budget_ = 0;
+  std::vector<std::thread> workers_;
+  std::set<void (*)()> threadEnds_;
+  bool stopping_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,265 @@
+// The asset service's rules: the order of its jobs, its one ledger and trim, files changed on
+// disk, and pictures and sounds asked for from several threads at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "engine/asset_service.h"
+#include "engine/audio.h"
+#include "engine/headless/headless.h"
+#include "engine/picture.h"
+#include "engine/picture_file.h"
+#include "test_files.h"
+
+using engine::AssetDecoded;
+using engine::AssetProbe;
+using engine::AssetService;
+
+namespace {
+
+// A kind of made-up files: each decodes to an int and weighs what `weight` says (100 bytes
+// unless told). With `stepped`, every decode waits for release() and is told to started().
+class FakeKind : public engine::AssetKind {
+ public:
+  explicit FakeKind(int rank = 0, bool stepped = false) : stepped_(stepped) { trimRank = rank; }
+
+  AssetProbe probe(const std::string& path, bool) override {
+    std::lock_guard lock(mutex_);
+    AssetProbe p;
+    p.stamp = versions_[path];
+    return p;
+  }
+  AssetDecoded decode(const std::string& path, const AssetProbe&) override {
+    std::unique_lock lock(mutex_);
+    order_.push_back(path);
+    ++decodes_[path];
+    changed_.notify_all();
+    if (stepped_) {
+      changed_.wait(lock, [&] { return released_ > 0; });
+      --released_;
+    }
+    AssetDecoded d;
+    d.value = std::make_shared<int>(versions_[path]);
+    d.bytes = weight.count(path) ? weight.at(path) : 100;
+    return d;
+  }
+
+  void release(int n = 1) {
+    std::lock_guard lock(mutex_);
+    released_ += n;
+    changed_.notify_all();
+  }
+  void waitStarted(std::size_t n) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return order_.size() >= n; });
+  }
+  void change(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    ++versions_[path];
+  }
+  std::vector<std::string> order() {
+    std::lock_guard lock(mutex_);
+    return order_;
+  }
+  int decodes(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    return decodes_[path];
+  }
+
+  std::map<std::string, std::size_t> weight;
+
+ private:
+  bool stepped_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::string> order_;
+  std::map<std::string, int> decodes_;
+  std::map<std::string, int> versions_;
+  int released_ = 0;
+};
+
+// The headless mixer with samples that weigh: 100 bytes a millisecond.
+class WeighingMixer : public engine::headless::HeadlessMixer {
+ public:
+  WeighingMixer() : HeadlessMixer(nullptr) {}
+  std::size_t bytesOf(const engine::Sound& s) const override {
+    return static_cast<std::size_t>(s.lengthMs * 100);
+  }
+};
+
+}  // namespace
+
+TEST(AssetService, TheShownPageComesFirstThenTheCheapestOfTheNextPages) {
+  FakeKind kind(0, true);  // outlives the service's workers
+  AssetService service;
+  const auto k = service.addKind(kind);
+  service.decodeAhead(k, true);
+  service.addWorkers(1);
+  service.preload(k, {"gate"});  // holds the one worker while the rest is queued
+  kind.waitStarted(1);
+  service.prefetch(k, {{"costly", 900}, {"cheap", 100}, {"middle", 500}});
+  service.preload(k, {"shown1", "shown2"});  // asked for last, done first, in their order
+  kind.release(6);
+  service.waitLoaded(k);
+  EXPECT_EQ(kind.order(),
+            (std::vector<std::string>{"gate", "shown1", "shown2", "cheap", "middle", "costly"}));
+}
+
+TEST(AssetService, APagesSoundsAreNotHeldUpByItsPictures) {
+  FakeKind pictures(1, true), sounds(0, true);
+  AssetService service;
+  const auto p = service.addKind(pictures);
+  const auto s = service.addKind(sounds);
+  service.decodeAhead(p, true);
+  service.decodeAhead(s, true);
+  service.addWorkers(2);
+  service.preload(p, {"p1", "p2", "p3", "p4"});
+  pictures.waitStarted(2);  // both workers at pictures
+  service.prefetch(s, {{"sound", 0}}, engine::AssetPriority::Shown);
+  pictures.release();
+  sounds.waitStarted(1);
+  EXPECT_EQ(pictures.order().size(), 2u) << "the first free worker took the sound";
+  pictures.release(10);
+  sounds.release();
+  service.waitLoaded(p);
+  service.waitLoaded(s);
+}
+
+TEST(AssetService, TheCostliestNextFileIsPassedOverOnlySoOften) {
+  FakeKind kind(0, true);  // outlives the service's workers
+  AssetService service;
+  const auto k = service.addKind(kind);
+  service.decodeAhead(k, true);
+  service.addWorkers(1);
+  service.preload(k, {"gate"});
+  kind.waitStarted(1);
+  auto cheap = [](const std::string& prefix, int n) {
+    std::vector<std::pair<std::string, double>> out{{"costly", 1e9}};
+    for (int i = 0; i < n; ++i) out.emplace_back(prefix + std::to_string(i), 1);
+    return out;
+  };
+  service.prefetch(k, cheap("a", 6));
+  kind.release(4);
+  kind.waitStarted(5);  // gate, a0 .. a2 done, a3 decoding
+  // The next turn asks again, with other cheap files: how often it was passed over counts on.
+  service.prefetch(k, cheap("b", 10));
+  kind.release(100);
+  service.waitLoaded(k);
+  const auto order = kind.order();
+  const auto at = std::find(order.begin(), order.end(), "costly") - order.begin();
+  EXPECT_EQ(at, 1 + AssetService::kMostPassed) << "after gate and eight cheaper files";
+}
+
+TEST(AssetService, OneLedgerForEveryKindAndOneTrimInItsOrder) {
+  FakeKind sounds(0), pictures(1);
+  AssetService service;
+  const auto s = service.addKind(sounds);
+  const auto p = service.addKind(pictures);
+  // Used in this order; what each test step keeps a hold of stays.
+  auto oldPicture = service.get(p, "old picture").value;
+  auto newSound = service.get(s, "new sound").value;
+  auto wantedSound = service.get(s, "wanted sound").value;
+  auto wantedPicture = service.get(p, "wanted picture").value;
+  auto heldSound = service.get(s, "held sound").value;
+  auto heldPicture = service.get(p, "held picture").value;
+  service.prefetch(s, {{"wanted sound", 0}});
+  service.prefetch(p, {{"wanted picture", 0}});
+  EXPECT_EQ(service.bytes(), 600u) << "pictures and sounds in one count";
+  EXPECT_EQ(service.bytes(s), 300u);
+  std::vector<std::weak_ptr<const void>> copies;
+  for (auto* v : {&oldPicture, &newSound, &wantedSound, &wantedPicture})
+    copies.push_back(std::exchange(*v, nullptr));
+  auto gone = [&] {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < copies.size(); ++i)
+      if (copies[i].expired()) out.push_back(static_cast<int>(i));
+    return out;
+  };
+  // What no next page wants goes first, a sound before an older picture; then what they want,
+  // sounds first again. Held ones never go, even with no room at all.
+  struct Step {
+    std::size_t budget;
+    std::vector<int> gone;
+  };
+  for (const Step& step :
+       {Step{500, {1}}, Step{400, {0, 1}}, Step{300, {0, 1, 2}}, Step{1, {0, 1, 2, 3}}}) {
+    SCOPED_TRACE(step.budget);
+    service.setBudget(step.budget);
+    EXPECT_EQ(gone(), step.gone);
+  }
+  EXPECT_EQ(service.bytes(), 200u);
+  EXPECT_EQ(service.get(s, "held sound").value, heldSound);
+  EXPECT_EQ(service.get(p, "held picture").value, heldPicture);
+}
+
+TEST(AssetService, AFileChangedOnDiskIsDecodedAgain) {
+  FakeKind kind;
+  AssetService service;
+  kind.checksFile = true;
+  const auto k = service.addKind(kind);
+  auto first = service.get(k, "file").value;
+  EXPECT_EQ(service.get(k, "file").value, first);
+  kind.change("file");
+  auto second = service.get(k, "file").value;
+  EXPECT_NE(second, first);
+  EXPECT_EQ(kind.decodes("file"), 2);
+  EXPECT_EQ(*static_cast<const int*>(first.get()), 0) << "what is held stays as it was";
+  EXPECT_EQ(service.bytes(), 100u) << "the old copy no longer counts";
+}
+
+TEST(AssetService, PicturesAndSoundsFromSeveralThreadsWhileWorkersRunAndTrimsHappen) {
+  engine::testing::TempDir dir;
+  std::vector<std::string> pictureFiles, soundFiles;
+  for (int i = 0; i < 8; ++i) {
+    engine::Picture p;
+    p.width = p.height = 32 + 8 * i;
+    p.rgba.assign(p.bytes(), static_cast<std::uint8_t>(i));
+    pictureFiles.push_back(dir.file("p" + std::to_string(i) + ".png"));
+    ASSERT_TRUE(engine::savePngFile(p, pictureFiles.back()));
+    soundFiles.push_back(dir.file("s" + std::to_string(i) + ".wav"));
+    engine::testing::writeWav(soundFiles.back(), 20 + 10 * i);
+  }
+  AssetService service;
+  WeighingMixer mixer;
+  {
+    engine::PictureCache pictures(service);
+    engine::SoundCache sounds(mixer, service);
+    service.setBudget(3 * 48 * 48 * 4);
+    pictures.startWorkers(2);
+    sounds.startWorker();
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+      threads.emplace_back([&, t] {
+        for (int round = 0; round < 60; ++round) {
+          const std::size_t i = static_cast<std::size_t>(t + round) % 8;
+          if (!pictures.get(pictureFiles[i])) failed = true;
+          engine::Sound s;
+          s.path = soundFiles[(i + 3) % 8];
+          if (!sounds.fill(s)) failed = true;
+          if (round % 5 == t) {
+            pictures.prefetch({pictureFiles[(i + 1) % 8], pictureFiles[(i + 2) % 8]});
+            sounds.prefetch({soundFiles[(i + 1) % 8]});
+            pictures.preload({pictureFiles[(i + 4) % 8]});
+          }
+          if (round % 7 == t) service.setBudget((round % 2 ? 2 : 6) * 48 * 48 * 4);
+          if (round % 11 == t) service.trim(false);
+          pictures.takePreloaded();
+        }
+        // The decoders' per-thread state, as the service's own workers end it.
+        engine::endSoundDecoderThread();
+        engine::endPictureDecoderThread();
+      });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_FALSE(failed);
+    pictures.waitLoaded();
+    EXPECT_EQ(service.bytes(), pictures.bytes() + sounds.bytes());
+  }
+  EXPECT_EQ(service.bytes(), 0u) << "each kind let go of its files when it went";
+}
