@@ -55,14 +55,17 @@ void AssetService::addWorkers(int count) {
 
 void AssetService::stopWorkers() {
   std::vector<std::thread> workers;
+  std::vector<Repeat> repeats;  // what their steps hold goes without the lock
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     queue_.clear();
+    repeats.swap(repeats_);
     workers.swap(workers_);
   }
   changed_.notify_all();
   for (auto& t : workers) t.join();
+  repeats.clear();
   std::lock_guard lock(mutex_);
   stopping_ = false;
   for (auto& k : kinds_) k.ahead = false;
@@ -296,11 +299,58 @@ AssetService::Job AssetService::popLocked() {
   return job;
 }
 
+bool AssetService::repeat(std::function<bool()> step, std::chrono::milliseconds every) {
+  {
+    std::lock_guard lock(mutex_);
+    if (workers_.empty() || stopping_) return false;
+    repeats_.push_back({std::move(step), every, std::chrono::steady_clock::now()});
+  }
+  changed_.notify_one();
+  return true;
+}
+
+bool AssetService::runDueRepeatLocked(std::unique_lock<std::mutex>& lock,
+                                      std::chrono::steady_clock::time_point& next) {
+  next = std::chrono::steady_clock::time_point::max();
+  const auto now = std::chrono::steady_clock::now();
+  auto due = repeats_.end();
+  for (auto it = repeats_.begin(); it != repeats_.end(); ++it)
+    if (due == repeats_.end() || it->due < due->due) due = it;
+  if (due == repeats_.end()) return false;
+  if (due->due > now) {
+    next = due->due;
+    return false;
+  }
+  Repeat r = std::move(*due);
+  repeats_.erase(due);
+  lock.unlock();
+  const bool again = r.step();
+  lock.lock();
+  if (again && !stopping_) {
+    r.due = std::chrono::steady_clock::now() + r.every;
+    repeats_.push_back(std::move(r));
+    return true;
+  }
+  // What the step holds goes without the lock.
+  lock.unlock();
+  r = Repeat{};
+  lock.lock();
+  return true;
+}
+
 void AssetService::workerLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
     if (stopping_) break;
+    std::chrono::steady_clock::time_point next;
+    if (runDueRepeatLocked(lock, next)) continue;
+    if (queue_.empty()) {
+      if (next == std::chrono::steady_clock::time_point::max())
+        changed_.wait(lock);
+      else
+        changed_.wait_until(lock, next);
+      continue;
+    }
     Job job = popLocked();
     ++kinds_[job.key.kind].busy;
     lock.unlock();

@@ -8,6 +8,7 @@
 // and call the service without ever holding its own lock across that call.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -80,7 +81,7 @@ class AssetService {
 
   // Adds `count` workers to the pool. Without workers everything decodes on the calling thread.
   void addWorkers(int count);
-  // Ends every worker after its current job.
+  // Ends every worker after its current job; repeating work ends with them.
   void stopWorkers();
   int workers() const;
   // Whether workers decode this kind's files ahead; off, its jobs are dropped and the
@@ -107,6 +108,11 @@ class AssetService {
   // the shown page's own files, queued with its others and in their order.
   void prefetch(Kind kind, const std::vector<std::pair<std::string, double>>& pathsWithCost,
                 AssetPriority priority = AssetPriority::Next);
+
+  // Work that comes back (a long sound's ring refilled while it plays): a worker runs `step`
+  // before any file once it is due, now and then `every` after each run, for as long as it
+  // returns true. Called without the lock. False, and nothing kept, without workers.
+  bool repeat(std::function<bool()> step, std::chrono::milliseconds every);
 
   // True while a job of the kind waits or runs.
   bool loading(Kind kind) const;
@@ -152,6 +158,11 @@ class AssetService {
     std::uint64_t order = 0;
     int passed = 0;
   };
+  struct Repeat {
+    std::function<bool()> step;
+    std::chrono::milliseconds every{};
+    std::chrono::steady_clock::time_point due;
+  };
   struct KindState {
     AssetKind* kind = nullptr;
     std::size_t bytes = 0;
@@ -174,6 +185,9 @@ class AssetService {
   // Decodes a file whose entry the caller marked as decoding; unlocks meanwhile.
   AssetDecoded decodeMarked(std::unique_lock<std::mutex>& lock, const Key& key, AssetKind& kind,
                             const AssetProbe* probed, bool fromWorker, Freed& freed);
+  // Runs a due repeat, if any, with the lock let go meanwhile; the time of the next one else.
+  bool runDueRepeatLocked(std::unique_lock<std::mutex>& lock,
+                          std::chrono::steady_clock::time_point& next);
   // One queued file, unless it is cached or being decoded.
   void runJob(const Job& job, bool fromWorker);
   void workerLoop();
@@ -184,6 +198,7 @@ class AssetService {
   std::map<Key, Entry> entries_;
   std::set<Key> wanted_;
   std::vector<Job> queue_;
+  std::vector<Repeat> repeats_;
   std::uint64_t useCounter_ = 0, jobCounter_ = 0;
   std::size_t bytes_ = 0, budget_ = 0;
   std::vector<std::thread> workers_;

@@ -47,6 +47,9 @@ class Mixer {
   // False while a frame's audio step still has something to do without news from the
   // mixer's thread (a volume waiting for a fade-in to end).
   virtual bool settled() const { return true; }
+  // Work that comes back while a sound plays (a long sound decoded as it goes) runs on these
+  // workers from now on instead of a thread of the mixer's own.
+  virtual void useWorkers(AssetService&) {}
 };
 
 // Decoded sounds by file, shared by every load of the same file while it is unchanged. Sounds

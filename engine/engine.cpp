@@ -83,6 +83,7 @@ void Engine::startDecoding(int pictureThreads, bool sounds) {
 #endif
   pictures_.startWorkers(pictureThreads);
   if (sounds) audio_.cache().startWorker();
+  if (assets_.workers() > 0) audio_.mixer().useWorkers(assets_);
 }
 
 Engine::~Engine() {

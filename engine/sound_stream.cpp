@@ -5,11 +5,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/asset_service.h"
 #include "engine/av_decode.h"
 
 namespace engine {
 
 namespace {
+
+// The rings hold seconds: looking in a few dozen times a second keeps them full.
+constexpr std::chrono::milliseconds kFeedEvery{20};
 
 std::int64_t framesOf(double ms, int freq) {
   return static_cast<std::int64_t>(std::llround(ms * freq / 1000.0));
@@ -228,6 +232,9 @@ StreamFeeder::~StreamFeeder() {
 }
 
 void StreamFeeder::add(std::shared_ptr<StreamPlay> play) {
+  if (AssetService* service = service_.load();
+      service && service->repeat([play] { return play->feed(); }, kFeedEvery))
+    return;
   {
     std::lock_guard lock(mutex_);
     plays_.push_back(std::move(play));
@@ -258,8 +265,7 @@ void StreamFeeder::loop() {
     std::erase_if(plays_, [&](const std::shared_ptr<StreamPlay>& p) {
       return std::find(done.begin(), done.end(), p.get()) != done.end();
     });
-    // The rings hold seconds: looking in a few dozen times a second keeps them full.
-    changed_.wait_for(lock, std::chrono::milliseconds(20), [&] { return stopping_ || added_; });
+    changed_.wait_for(lock, kFeedEvery, [&] { return stopping_ || added_; });
     if (stopping_) break;
   }
 }

@@ -121,7 +121,10 @@ class StreamPlay {
   std::atomic<bool> dropped_{false};
 };
 
-// The worker that feeds every play; a play is left once it is dropped or fed to its end.
+class AssetService;
+
+// Feeds every play until it is dropped or fed to its end: as repeating work of the asset
+// service's workers once it is given them, else on a thread of its own.
 class StreamFeeder {
  public:
   StreamFeeder() = default;
@@ -129,7 +132,10 @@ class StreamFeeder {
   StreamFeeder(const StreamFeeder&) = delete;
   StreamFeeder& operator=(const StreamFeeder&) = delete;
 
+  // Plays added from now on are fed by the service's workers (the service outlives them).
+  void useWorkers(AssetService& service) { service_.store(&service); }
   void add(std::shared_ptr<StreamPlay> play);
+  // Plays fed by the feeder's own thread.
   std::size_t plays() const;
 
  private:
@@ -139,6 +145,7 @@ class StreamFeeder {
   std::condition_variable changed_;
   std::vector<std::shared_ptr<StreamPlay>> plays_;
   std::thread worker_;
+  std::atomic<AssetService*> service_{nullptr};
   bool added_ = false;
   bool stopping_ = false;
 };

@@ -39,6 +39,7 @@ class SdlMixer : public Mixer {
   void update(Micros now) override;
   void release(Sound& sound) override;
   bool settled() const override;
+  void useWorkers(AssetService& workers) override { feeder_.useWorkers(workers); }
 
  private:
   struct Channel {

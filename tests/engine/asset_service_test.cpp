@@ -263,3 +263,71 @@ TEST(AssetService, PicturesAndSoundsFromSeveralThreadsWhileWorkersRunAndTrimsHap
   }
   EXPECT_EQ(service.bytes(), 0u) << "each kind let go of its files when it went";
 }
+
+TEST(AssetService, RepeatingWorkComesBeforeFilesUntilItIsDone) {
+  AssetService none;
+  EXPECT_FALSE(none.repeat([] { return false; }, std::chrono::milliseconds(1)))
+      << "without workers nothing would run it";
+
+  FakeKind kind(0, true);  // outlives the service's workers
+  AssetService service;
+  const auto k = service.addKind(kind);
+  service.decodeAhead(k, true);
+  service.addWorkers(1);
+  service.preload(k, {"gate"});  // holds the one worker
+  kind.waitStarted(1);
+  service.preload(k, {"a", "b"});
+  std::mutex m;
+  std::condition_variable cv;
+  std::vector<std::size_t> decodedAtEachRun;
+  auto held = std::make_shared<int>(0);
+  ASSERT_TRUE(service.repeat(
+      [&, held] {
+        std::lock_guard lock(m);
+        decodedAtEachRun.push_back(kind.order().size());
+        cv.notify_all();
+        return decodedAtEachRun.size() < 3;
+      },
+      std::chrono::milliseconds(1)));
+  kind.release();  // "gate" ends: the worker runs the due step before "a"
+  {
+    std::unique_lock lock(m);
+    const bool ran =
+        cv.wait_for(lock, std::chrono::seconds(5), [&] { return !decodedAtEachRun.empty(); });
+    if (!ran) kind.release(2);  // let the worker go before failing
+    ASSERT_TRUE(ran) << "the step waited behind the queued files";
+    EXPECT_EQ(decodedAtEachRun[0], 1u);
+  }
+  kind.release(2);
+  service.waitLoaded(k);
+  std::unique_lock lock(m);
+  cv.wait(lock, [&] { return decodedAtEachRun.size() == 3; });
+  lock.unlock();
+  // Done after its third run: what it held is let go, and it runs no more.
+  for (int i = 0; i < 200 && held.use_count() > 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(held.use_count(), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  lock.lock();
+  EXPECT_EQ(decodedAtEachRun.size(), 3u);
+}
+
+TEST(AssetService, RepeatingWorkEndsWithTheWorkers) {
+  AssetService service;
+  service.addWorkers(2);
+  std::atomic<int> runs{0};
+  auto held = std::make_shared<int>(0);
+  ASSERT_TRUE(service.repeat(
+      [&, held] {
+        ++runs;
+        return true;
+      },
+      std::chrono::milliseconds(1)));
+  while (runs < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  service.stopWorkers();
+  EXPECT_EQ(held.use_count(), 1) << "the step is let go with the workers";
+  const int after = runs;
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(runs, after);
+  EXPECT_FALSE(service.repeat([] { return true; }, std::chrono::milliseconds(1)));
+}

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/asset_service.h"
 #include "test_files.h"
 
 namespace {
@@ -153,6 +156,34 @@ TEST_F(SoundStreamTest, TheFeederFillsAPlayAndLetsItGoOnceDropped) {
     play->drop();
   }  // the worker ends with the feeder
   EXPECT_EQ(play.use_count(), 1) << "the worker holds it no more";
+}
+
+TEST_F(SoundStreamTest, GivenTheAssetServicesWorkersTheFeederRunsNoThreadOfItsOwn) {
+  auto sound = open(kFileMs);
+  ASSERT_NE(sound, nullptr);
+  auto play = std::make_shared<StreamPlay>(sound, 0);
+  engine::AssetService service;
+  service.addWorkers(1);
+  {
+    engine::StreamFeeder feeder;
+    feeder.useWorkers(service);
+    feeder.add(play);
+    EXPECT_EQ(feeder.plays(), 0u);
+  }  // the play outlives its feeder: the workers still fill it
+  const std::int64_t head = sound->headFrames();
+  std::vector<std::int16_t> heard;
+  for (int i = 0; i < 1000 && !play->ended(); ++i) {
+    // The mixer's thread takes a hundredth of a second at a time, as the workers keep up.
+    const auto piece = mix(*play, kRate / 100, false);
+    heard.insert(heard.end(), piece.begin(), piece.end());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(play->ended());
+  EXPECT_EQ(firstWrong({heard.begin() + head, heard.end()}, head), -1)
+      << "the ring was not filled in time";
+  for (int i = 0; i < 200 && play.use_count() > 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(play.use_count(), 1) << "fed to its end, it is let go";
 }
 
 }  // namespace
