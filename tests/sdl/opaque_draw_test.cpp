@@ -93,6 +93,8 @@ TEST(OpaqueDraw, APageTurningInLooksAsDrawnBlended) {
     // The new page's background, drawn larger than its pixels.
     stage.insert(image(ramp(256, 192, 255), kContentWidth, kContentHeight,
                        kContentWidth * (0.5 + c.slid), kContentHeight / 2));
+    // Under a faded one, which must show it.
+    stage.insert(image(ramp(20, 20, 200), 100, 100, 900, 700));
     auto faded = image(ramp(40, 40, 255), 400, 400, 900, 700);
     faded->alpha = 0.6;
     stage.insert(faded);
