@@ -25,6 +25,8 @@ struct Picture {
   int height = 0;
   int sourceWidth = 0;  // the file's pixels; 0 when the picture was not decoded from a file
   int sourceHeight = 0;
+  // Every pixel's alpha is 255 (known when decoded; false when not looked at).
+  bool opaque = false;
   mutable std::vector<std::uint8_t> rgba;
   mutable std::shared_ptr<void> texture;
 

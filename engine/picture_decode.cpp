@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/asset_file.h"
+#include "engine/draw_cover.h"
 #include "engine/picture_file.h"
 #include "engine/picture_jpeg.h"
 #include "engine/system.h"
@@ -291,6 +292,7 @@ PictureHandle decodePicture(const std::string& path, int shrink) {
     pic->path = path;
     if (!decodeOther(path, shrink, *pic)) return nullptr;
   }
+  pic->opaque = allOpaque(pic->rgba.data(), pic->rgba.size());
   return pic;
 }
 

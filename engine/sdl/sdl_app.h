@@ -101,6 +101,8 @@ class SdlApp {
   Picture screenshot(const Group& stage);
 
   SDL_Window* window() const { return window_; }
+  // What draws the window (none before it opens).
+  SdlRenderer* renderer() const { return renderer_.get(); }
   bool silent() const { return silent_; }
   Folders folders() const { return folders_; }
   // Frames presented so far; presented() is called after each.

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/draw_cover.h"
 #include "engine/draw_damage.h"
 #include "engine/draw_list.h"
 
@@ -230,7 +231,7 @@ bool SdlRenderer::drawUpright(const DrawItem& item, const Affine& m, Uploaded* u
   const PixelRect px = clipPixels({0, 0, item.width, item.height}, m);
   if (px.x1 <= px.x0 || px.y1 <= px.y0) return true;
   const SDL_Rect dst{px.x0, px.y0, px.x1 - px.x0, px.y1 - px.y0};
-  const SDL_BlendMode mode = item.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  SDL_BlendMode mode = item.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   if (!up) {
     // An opaque fill replaces what lies below: the same pixels without blending.
     SDL_SetRenderDrawBlendMode(renderer_,
@@ -246,6 +247,12 @@ bool SdlRenderer::drawUpright(const DrawItem& item, const Affine& m, Uploaded* u
                      static_cast<int>(std::lround((item.srcX + item.srcW) * sx) - x0),
                      static_cast<int>(std::lround((item.srcY + item.srcH) * sy) - y0)};
   if (src.w <= 0 || src.h <= 0) return true;
+  // Opaque pixels blended at full alpha are the pixels themselves: a straight copy is faster.
+  if (fastOpaque && item.picture->opaque && !item.additive && color.r == 255 && color.g == 255 &&
+      color.b == 255 && color.a == 255) {
+    mode = SDL_BLENDMODE_NONE;
+    ++copied_;
+  }
   // SDL cuts a scaled copy to a clip in the picture's pixels, rounded, which moves its texels;
   // the triangles keep them where they were. (Past the output's edge SDL scales the whole
   // copy first and then cuts it, exactly.)
@@ -382,11 +389,18 @@ void SdlRenderer::draw(const std::vector<DrawItem>& items) {
   });
   SDL_RenderSetClipRect(renderer_, nullptr);
   clip_.reset();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (!beginDraw()) return;
-  drawItems(items, nullptr);
+  const bool drawing = beginDraw();
+  bool covered = false;
+  const std::vector<bool> hidden =
+      drawing ? hiddenItems(items, nullptr, covered) : std::vector<bool>{};
+  // Cleared but where an opaque item is drawn over all of it.
+  if (!covered) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  if (!drawing) return;
+  drawItems(items, nullptr, hidden);
   endDraw();
 }
 
@@ -396,13 +410,44 @@ bool SdlRenderer::beginDraw() {
   outputW_ = w;
   outputH_ = h;
   ++draws_;
+  hidden_ = copied_ = 0;
   return true;
 }
 
-void SdlRenderer::drawItems(const std::vector<DrawItem>& items, const SDL_Rect* area) {
+std::vector<bool> SdlRenderer::hiddenItems(const std::vector<DrawItem>& items, const SDL_Rect* area,
+                                           bool& covered) {
+  covered = false;
+  // Triangles drawn by other renderers may reach pixels that a copy would not.
+  if (!software_ || !fastOpaque) return std::vector<bool>(items.size(), false);
+  const Affine view = contentToOutput(outputW_, outputH_);
+  const PixelRect whole = area ? fromSdl(*area) : PixelRect{0, 0, outputW_, outputH_};
+  auto cut = [&](const PixelRect& r) {
+    return PixelRect{std::max(r.x0, whole.x0), std::max(r.y0, whole.y0), std::min(r.x1, whole.x1),
+                     std::min(r.y1, whole.y1)};
+  };
+  std::vector<PixelRect> bounds, covers;
+  bounds.reserve(items.size());
+  covers.reserve(items.size());
+  for (const DrawItem& item : items) {
+    bounds.push_back(cut(itemPixels(item, view, outputW_, outputH_)));
+    PixelRect c = cut(coverPixels(item, view, outputW_, outputH_));
+    // A picture that cannot be shown covers nothing.
+    if (c.x1 > c.x0 && c.y1 > c.y0 && item.picture && !textureFor(*item.picture)) c = {};
+    covers.push_back(c);
+    if (holds(c, whole)) covered = true;
+  }
+  std::vector<bool> hidden = hiddenUnder(bounds, covers);
+  hidden_ += static_cast<std::size_t>(std::count(hidden.begin(), hidden.end(), true));
+  return hidden;
+}
+
+void SdlRenderer::drawItems(const std::vector<DrawItem>& items, const SDL_Rect* area,
+                            const std::vector<bool>& hidden) {
   const Affine view = contentToOutput(outputW_, outputH_);
   const PixelRect inArea = area ? fromSdl(*area) : PixelRect{};
-  for (const DrawItem& item : items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
+    if (i < hidden.size() && hidden[i]) continue;
     if (area) {
       const PixelRect p = itemPixels(item, view, outputW_, outputH_);
       if (p.x1 <= inArea.x0 || inArea.x1 <= p.x0 || p.y1 <= inArea.y0 || inArea.y1 <= p.y0)
@@ -469,12 +514,16 @@ void SdlRenderer::drawParts(const std::vector<DrawItem>& items,
       up->usedAt = draws_;
   for (const PixelRect& p : parts) {
     const SDL_Rect r = toSdl(p);
+    bool covered = false;
+    const std::vector<bool> hidden = hiddenItems(items, &r, covered);
     // Black below, as a whole frame clears to.
     setClip(&r);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, &r);
-    drawItems(items, &r);
+    if (!covered) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderFillRect(renderer_, &r);
+    }
+    drawItems(items, &r, hidden);
   }
   endDraw();
 }

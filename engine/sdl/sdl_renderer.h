@@ -61,6 +61,14 @@ class SdlRenderer {
   // otherwise scale it on every copy, and keep a scaled copy besides.
   std::function<std::optional<std::pair<double, double>>(const std::string& path)> drawnSize;
 
+  // On the software renderer: opaque pictures go as plain copies, items that a later opaque one
+  // hides are not drawn, and nothing is cleared below an opaque cover. The same pixels; off,
+  // every item is drawn blended (tests compare the two).
+  bool fastOpaque = true;
+  // Of the last draw: the items left out as hidden, and those drawn as plain copies.
+  std::size_t hiddenLastDraw() const { return hidden_; }
+  std::size_t copiedLastDraw() const { return copied_; }
+
   // Where problems are told (once each); stderr until set.
   std::function<void(const std::string&)> console;
 
@@ -83,8 +91,13 @@ class SdlRenderer {
   void setClip(const SDL_Rect* clip);
   // Before each frame: false when there is no output to draw on.
   bool beginDraw();
-  // The items within `area` (all when none), each cut to it.
-  void drawItems(const std::vector<DrawItem>& items, const SDL_Rect* area);
+  // Which items a later opaque one hides within `area` (the whole output when none); `covered`
+  // tells whether one covers all of it.
+  std::vector<bool> hiddenItems(const std::vector<DrawItem>& items, const SDL_Rect* area,
+                                bool& covered);
+  // The items within `area` (all when none), each cut to it, but for the hidden ones.
+  void drawItems(const std::vector<DrawItem>& items, const SDL_Rect* area,
+                 const std::vector<bool>& hidden);
   void endDraw();
   void say(const std::string& text);
 
@@ -106,6 +119,7 @@ class SdlRenderer {
   std::vector<Ahead> ahead_;
   std::shared_ptr<Graveyard> graveyard_;
   bool reportedDrawError_ = false;
+  std::size_t hidden_ = 0, copied_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -1,0 +1,151 @@
+// Opaque pictures copied straight, and items hidden under them left out, must leave the very
+// pixels that drawing every item blended does.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/window_book.h"
+#include "engine/picture.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "test_support.h"
+
+using namespace engine;
+
+namespace {
+
+// The pixels that differ, and where the first one is.
+std::string difference(const Picture& a, const Picture& b) {
+  if (a.width != b.width || a.height != b.height) return "sizes differ";
+  std::size_t bad = 0, first = 0;
+  for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4)
+    if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2])
+      if (bad++ == 0) first = i / 4;
+  if (bad == 0) return "";
+  return std::to_string(bad) + " pixels differ, the first at (" +
+         std::to_string(first % static_cast<std::size_t>(a.width)) + ", " +
+         std::to_string(first / static_cast<std::size_t>(a.width)) + ")";
+}
+
+// w x h pixels of a colour ramp, all at alpha `a`.
+PictureHandle ramp(int w, int h, std::uint8_t a) {
+  std::vector<Rgba> px;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      px.push_back({static_cast<std::uint8_t>(x * 255 / w), static_cast<std::uint8_t>(y * 255 / h),
+                    static_cast<std::uint8_t>((x + y) * 7), a});
+  auto p = makePicture(w, h, px);
+  std::const_pointer_cast<Picture>(p)->opaque = a == 255;
+  return p;
+}
+
+std::shared_ptr<Image> image(PictureHandle p, double w, double h, double x, double y) {
+  auto i = std::make_shared<Image>(std::move(p), w, h);
+  i->x = x;
+  i->y = y;
+  return i;
+}
+
+void useSoftwareWindow() {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+}
+
+// What the window shows of the stage drawn with and without the fast path.
+std::pair<Picture, Picture> bothWays(sdl::SdlApp& window, const Group& stage) {
+  sdl::SdlRenderer& r = *window.renderer();
+  r.fastOpaque = false;
+  Picture plain = window.screenshot(stage);
+  r.fastOpaque = true;
+  Picture fast = window.screenshot(stage);
+  return {plain, fast};
+}
+
+}  // namespace
+
+// A page turning in over the last one: its opaque background slides in over a backdrop and
+// pictures that it covers or not, with faded, tinted, turned and clipped opaque pictures above.
+TEST(OpaqueDraw, APageTurningInLooksAsDrawnBlended) {
+  useSoftwareWindow();
+  TempDir docs;
+  sdl::SdlOptions o;
+  o.width = 640;
+  o.height = 480;
+  o.vsync = false;
+  o.silent = true;
+  o.documents = docs.path.string();
+  sdl::SdlApp window;
+  ASSERT_TRUE(window.open(o)) << window.error();
+  struct Case {
+    double slid;  // of the new page's width, still to come in
+    bool allHidden;
+  };
+  for (const Case c : {Case{0, true}, Case{0.35, false}, Case{0.9, false}}) {
+    Group stage;
+    auto back = std::make_shared<Rect>(kContentWidth, kContentHeight);
+    back->x = kContentWidth / 2;
+    back->y = kContentHeight / 2;
+    back->fill = {0.3, 0.5, 0.2, 1};
+    stage.insert(back);
+    stage.insert(image(ramp(90, 70, 160), 600, 500, 500, 400));
+    stage.insert(image(ramp(50, 50, 255), 300, 300, 1700, 1300));
+    // The new page's background, drawn larger than its pixels.
+    stage.insert(image(ramp(256, 192, 255), kContentWidth, kContentHeight,
+                       kContentWidth * (0.5 + c.slid), kContentHeight / 2));
+    // Under a faded one, which must show it.
+    stage.insert(image(ramp(20, 20, 200), 100, 100, 900, 700));
+    auto faded = image(ramp(40, 40, 255), 400, 400, 900, 700);
+    faded->alpha = 0.6;
+    stage.insert(faded);
+    auto tinted = image(ramp(40, 40, 255), 400, 400, 1400, 700);
+    tinted->effect = Color{1, 0.4, 0.7, 1};
+    stage.insert(tinted);
+    auto turned = image(ramp(40, 40, 255), 300, 300, 600, 1100);
+    turned->rotation = 30;
+    stage.insert(turned);
+    // Drawn at its own pixels, over a half-transparent one that it hides.
+    stage.insert(image(ramp(64, 64, 128), 100, 100, 1200, 1200));
+    stage.insert(image(ramp(160, 120, 255), 480, 360, 1200, 1200));
+    const auto [plain, fast] = bothWays(window, stage);
+    EXPECT_EQ(difference(plain, fast), "") << "slid " << c.slid;
+    const sdl::SdlRenderer& r = *window.renderer();
+    EXPECT_GT(r.copiedLastDraw(), 0u) << "slid " << c.slid;
+    EXPECT_GT(r.hiddenLastDraw(), 0u) << "slid " << c.slid;
+    if (c.allHidden) {
+      EXPECT_GE(r.hiddenLastDraw(), 3u) << "the last page stays under the new one";
+    }
+  }
+}
+
+// The book's cover, of real pictures: the same pixels either way.
+TEST(OpaqueDraw, TheCoverLooksAsDrawnBlended) {
+  useSoftwareWindow();
+  TempDir docs;
+  sdl::SdlOptions o;
+  o.resources = TUNEVALE_ASSETS;
+  o.documents = docs.path.string();
+  o.width = 800;
+  o.height = 600;
+  o.vsync = false;
+  o.silent = true;
+  app::WindowBook book;
+  ASSERT_TRUE(book.start(o)) << book.error();
+  sdl::SdlApp& window = book.window();
+  Engine& e = book.engine();
+  folio::Runtime& rt = book.runtime();
+  int checks = 0;
+  std::uint64_t checkAt = 0;
+  window.run(e, [&] {
+    if (rt.shownPageNumber() != 1 || e.scenes().changing() || e.pictures().loading()) {
+      checkAt = window.presents() + 3;
+      return e.now() < 20'000'000;
+    }
+    if (window.presents() < checkAt) return true;
+    const auto [plain, fast] = bothWays(window, e.stage());
+    EXPECT_EQ(difference(plain, fast), "") << "at " << e.now() << " us";
+    checkAt = window.presents() + 17;
+    return ++checks < 4;
+  });
+  EXPECT_EQ(checks, 4) << "the cover never settled";
+}
