@@ -8,7 +8,7 @@
 #include "app/window_book.h"
 #include "engine/picture.h"
 #include "engine/sdl/sdl_renderer.h"
-#include "test_support.h"
+#include "software_book.h"
 
 using namespace engine;
 
@@ -44,12 +44,6 @@ std::shared_ptr<Image> image(PictureHandle p, double w, double h, double x, doub
   i->x = x;
   i->y = y;
   return i;
-}
-
-void useSoftwareWindow() {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
 }
 
 // What the window shows of the stage drawn with and without the fast path.
@@ -122,13 +116,7 @@ TEST(OpaqueDraw, APageTurningInLooksAsDrawnBlended) {
 TEST(OpaqueDraw, TheCoverLooksAsDrawnBlended) {
   useSoftwareWindow();
   TempDir docs;
-  sdl::SdlOptions o;
-  o.resources = TUNEVALE_ASSETS;
-  o.documents = docs.path.string();
-  o.width = 800;
-  o.height = 600;
-  o.vsync = false;
-  o.silent = true;
+  const sdl::SdlOptions o = softwareBookOptions(docs, 800, 600);
   app::WindowBook book;
   ASSERT_TRUE(book.start(o)) << book.error();
   sdl::SdlApp& window = book.window();

@@ -8,7 +8,7 @@
 #include "app/window_book.h"
 #include "engine/picture.h"
 #include "engine/tween.h"
-#include "test_support.h"
+#include "software_book.h"
 
 using namespace engine;
 
@@ -41,17 +41,9 @@ std::string difference(const Picture& a, const Picture& b) {
 }  // namespace
 
 TEST(PartialRedraw, TheCoverDrawnInPartsLooksAsDrawnWhole) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  useSoftwareWindow();
   TempDir docs;
-  sdl::SdlOptions o;
-  o.resources = TUNEVALE_ASSETS;
-  o.documents = docs.path.string();
-  o.width = 640;
-  o.height = 480;
-  o.vsync = false;
-  o.silent = true;
+  const sdl::SdlOptions o = softwareBookOptions(docs, 640, 480);
   app::WindowBook book;
   ASSERT_TRUE(book.start(o)) << book.error();
   sdl::SdlApp& window = book.window();
@@ -84,9 +76,7 @@ TEST(PartialRedraw, TheCoverDrawnInPartsLooksAsDrawnWhole) {
 // A square that moves left and shrinks over a still one, and one that turns: what each leaves
 // behind must be drawn again.
 TEST(PartialRedraw, WhatMovesAndShrinksLeavesNothingBehind) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  useSoftwareWindow();
   TempDir docs;
   sdl::SdlOptions o;
   o.width = 512;
