@@ -63,12 +63,7 @@ std::pair<Picture, Picture> bothWays(sdl::SdlApp& window, const Group& stage) {
 TEST(OpaqueDraw, APageTurningInLooksAsDrawnBlended) {
   useSoftwareWindow();
   TempDir docs;
-  sdl::SdlOptions o;
-  o.width = 640;
-  o.height = 480;
-  o.vsync = false;
-  o.silent = true;
-  o.documents = docs.path.string();
+  const sdl::SdlOptions o = softwareWindowOptions(docs, 640, 480);
   sdl::SdlApp window;
   ASSERT_TRUE(window.open(o)) << window.error();
   struct Case {

@@ -78,12 +78,7 @@ TEST(PartialRedraw, TheCoverDrawnInPartsLooksAsDrawnWhole) {
 TEST(PartialRedraw, WhatMovesAndShrinksLeavesNothingBehind) {
   useSoftwareWindow();
   TempDir docs;
-  sdl::SdlOptions o;
-  o.width = 512;
-  o.height = 384;
-  o.vsync = false;
-  o.silent = true;
-  o.documents = docs.path.string();
+  const sdl::SdlOptions o = softwareWindowOptions(docs, 512, 384);
   sdl::SdlApp window;
   ASSERT_TRUE(window.open(o)) << window.error();
   Engine e(window.backend());

@@ -15,14 +15,20 @@ inline void useSoftwareWindow() {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
 }
 
-// The build's assets, documents kept in `docs`, a window of width x height without vsync.
-inline engine::sdl::SdlOptions softwareBookOptions(const TempDir& docs, int width, int height) {
+// A window of width x height without vsync or sound, documents kept in `docs`.
+inline engine::sdl::SdlOptions softwareWindowOptions(const TempDir& docs, int width, int height) {
   engine::sdl::SdlOptions o;
-  o.resources = TUNEVALE_ASSETS;
   o.documents = docs.path.string();
   o.width = width;
   o.height = height;
   o.vsync = false;
   o.silent = true;
+  return o;
+}
+
+// The same, for the book on the build's assets.
+inline engine::sdl::SdlOptions softwareBookOptions(const TempDir& docs, int width, int height) {
+  engine::sdl::SdlOptions o = softwareWindowOptions(docs, width, height);
+  o.resources = TUNEVALE_ASSETS;
   return o;
 }
