@@ -42,6 +42,7 @@ void AssetService::removeKind(Kind kind) {
     it = entries_.erase(it);
   }
   std::erase_if(wanted_, [&](const Key& k) { return k.kind == kind; });
+  std::erase_if(shown_, [&](const Key& k) { return k.kind == kind; });
   bytes_ -= kinds_[kind].bytes;
   kinds_[kind] = KindState{};
   lock.unlock();
@@ -96,8 +97,8 @@ void AssetService::trimLocked(bool wantedToo, Freed& freed) {
     auto victim = entries_.end();
     std::tuple<bool, int, std::uint64_t> victimRank{};
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      // Only the service holds it: nothing shows or plays it and nobody is about to.
-      if (!it->second.value || it->second.value.use_count() != 1) continue;
+      // Nothing shows or plays it and nobody is about to.
+      if (!freeableLocked(it->first, it->second)) continue;
       const bool wanted = wantedLocked(it->first);
       if (wanted && !wantedToo) continue;
       const std::tuple rank{wanted, kinds_[it->first.kind].kind->trimRank, it->second.lastUse};
@@ -115,7 +116,7 @@ bool AssetService::roomAheadLocked() const {
   if (budget_ == 0) return true;
   std::size_t freeable = 0;
   for (const auto& [key, e] : entries_)
-    if (e.value && e.value.use_count() == 1 && !wantedLocked(key)) freeable += e.bytes;
+    if (freeableLocked(key, e) && !wantedLocked(key)) freeable += e.bytes;
   return bytes_ < budget_ + freeable;
 }
 
@@ -239,9 +240,15 @@ void AssetService::runJob(const Job& job, bool fromWorker) {
   lock.unlock();
 }
 
+void AssetService::setShownLocked(Kind kind, const std::vector<std::string>& paths) {
+  std::erase_if(shown_, [&](const Key& k) { return k.kind == kind; });
+  for (const auto& p : paths) shown_.insert(Key{kind, p});
+}
+
 void AssetService::preload(Kind kind, const std::vector<std::string>& paths) {
   {
     std::lock_guard lock(mutex_);
+    setShownLocked(kind, paths);
     if (kinds_[kind].ahead && !workers_.empty()) {
       for (const auto& p : paths)
         queue_.push_back(Job{{kind, p}, AssetPriority::Shown, 0, ++jobCounter_, 0});
@@ -257,6 +264,11 @@ void AssetService::prefetch(Kind kind,
                             AssetPriority priority) {
   std::lock_guard lock(mutex_);
   std::erase_if(wanted_, [&](const Key& k) { return k.kind == kind; });
+  if (priority == AssetPriority::Shown) {
+    std::vector<std::string> paths;
+    for (const auto& pc : pathsWithCost) paths.push_back(pc.first);
+    setShownLocked(kind, paths);
+  }
   // Jobs asked for again keep how often they were passed over.
   std::map<std::string, int> passed;
   std::erase_if(queue_, [&](const Job& j) {

@@ -99,13 +99,16 @@ class AssetService {
   Got get(Kind kind, const std::string& path, const WaitWork& whileWaiting = {});
 
   // The shown page's files: on the workers before any other job, in the order given (the page
-  // waits for all of them), or here and now when the kind is not decoded ahead.
+  // waits for all of them), or here and now when the kind is not decoded ahead. They replace
+  // the kind's shown files before, and no trim lets go of them until then: the page takes
+  // them some frames later, while the next pages' files are decoded.
   void preload(Kind kind, const std::vector<std::string>& paths);
   // Files that the pages the shown one leads to want, each with its cost to decode: they
   // replace the kind's wanted files and queued jobs, are kept over what nobody wants, and are
   // decoded ahead cheapest first (one passed over kMostPassed times comes first), as long as
   // the budget has room besides what is shown. Only workers decode them. With Shown, they are
-  // the shown page's own files, queued with its others and in their order.
+  // the shown page's own files, queued with its others and in their order, and kept as
+  // preload's are.
   void prefetch(Kind kind, const std::vector<std::pair<std::string, double>>& pathsWithCost,
                 AssetPriority priority = AssetPriority::Next);
 
@@ -122,8 +125,8 @@ class AssetService {
   bool hasDecodedAhead(Kind kind) const;
 
   // Bytes of all kinds to keep (0: no limit). Over it, values that nobody but the service
-  // holds go: what no next page wants before what they want, then by kind (trimRank), then the
-  // least recently used first.
+  // holds and the shown page does not wait for go: what no next page wants before what they
+  // want, then by kind (trimRank), then the least recently used first.
   void setBudget(std::size_t bytes);
   std::size_t budget() const;
   // With `wantedToo` false, lets go only of what no next page wants.
@@ -174,6 +177,11 @@ class AssetService {
 
   // All "Locked" functions with the mutex held.
   bool wantedLocked(const Key& key) const { return wanted_.count(key) > 0; }
+  // Nobody but the service holds it and the shown page does not wait for it.
+  bool freeableLocked(const Key& key, const Entry& e) const {
+    return e.value && e.value.use_count() == 1 && shown_.count(key) == 0;
+  }
+  void setShownLocked(Kind kind, const std::vector<std::string>& paths);
   void dropLocked(std::map<Key, Entry>::iterator it, Freed& freed);
   void trimLocked(bool wantedToo, Freed& freed);
   bool roomAheadLocked() const;
@@ -197,6 +205,7 @@ class AssetService {
   std::vector<KindState> kinds_;
   std::map<Key, Entry> entries_;
   std::set<Key> wanted_;
+  std::set<Key> shown_;  // the shown page's files, kept until the next page's replace them
   std::vector<Job> queue_;
   std::vector<Repeat> repeats_;
   std::uint64_t useCounter_ = 0, jobCounter_ = 0;

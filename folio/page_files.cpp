@@ -172,6 +172,8 @@ std::vector<int> linkedPages(const PageData& page) {
 void preparePage(Runtime& rt, const PageData& page) {
   rt.engine.pictures().use(pictureUsesOf(rt, page));
   rt.engine.pictures().preload(picturesOf(rt, page));
+  // On the workers with the pictures: the page's layers would decode them one by one.
+  rt.engine.audio().cache().preloadAhead(soundsOf(rt, page));
 }
 
 void prefetchAround(Runtime& rt, const PageData& shown) {

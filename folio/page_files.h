@@ -60,7 +60,8 @@ std::vector<std::string> filesOf(const PageData& page);
 // The pages the page's commands go to, each once, in the order they are named.
 std::vector<int> linkedPages(const PageData& page);
 
-// Records where the page draws its pictures and decodes them before the page is built.
+// Records where the page draws its pictures and decodes them and its sounds before the page is
+// built.
 void preparePage(Runtime& rt, const PageData& page);
 // Queues for decoding ahead what the pages the shown page leads to need, cheapest page first,
 // in place of what was queued for the page before.

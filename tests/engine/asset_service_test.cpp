@@ -197,6 +197,31 @@ TEST(AssetService, OneLedgerForEveryKindAndOneTrimInItsOrder) {
   EXPECT_EQ(service.get(p, "held picture").value, heldPicture);
 }
 
+TEST(AssetService, TheShownPagesFilesStayUntilTheNextPageReplacesThem) {
+  FakeKind sounds(0), pictures(1);
+  AssetService service;
+  const auto s = service.addKind(sounds);
+  const auto p = service.addKind(pictures);
+  service.setBudget(300);
+  // Decoded before the page takes them: nobody holds them yet.
+  service.preload(p, {"page picture"});
+  service.prefetch(s, {{"page sound", 0}}, engine::AssetPriority::Shown);
+  std::weak_ptr<const void> picture = service.get(p, "page picture").value;
+  std::weak_ptr<const void> sound = service.get(s, "page sound").value;
+  // The next pages' files come in over the budget meanwhile.
+  service.prefetch(p, {{"next 1", 0}, {"next 2", 0}, {"next 3", 0}});
+  for (const char* next : {"next 1", "next 2", "next 3"}) service.get(p, next);
+  EXPECT_FALSE(picture.expired());
+  EXPECT_FALSE(sound.expired());
+  EXPECT_EQ(service.bytes(), 300u) << "the next pages' files made room for them";
+  // Another page shown: the first page's files go like any others.
+  service.preload(p, {"next 1"});
+  service.prefetch(s, {}, engine::AssetPriority::Shown);
+  service.setBudget(200);
+  EXPECT_TRUE(picture.expired());
+  EXPECT_TRUE(sound.expired());
+}
+
 TEST(AssetService, AFileChangedOnDiskIsDecodedAgain) {
   FakeKind kind;
   AssetService service;
