@@ -299,14 +299,14 @@ bool SdlRenderer::drawUpright(const DrawItem& item, const Affine& m, Uploaded* u
       copy->set(color, mode);
       return SDL_RenderCopy(renderer_, copy->texture, nullptr, &dst) == 0;
     }
+    if (planning_) return stepScaled(*up, src, dst, color, mode);
   }
   if (planning_) return stepCopy(*up, src, dst, color, mode);
   up->set(color, mode);
   return SDL_RenderCopy(renderer_, up->texture, &src, &dst) == 0;
 }
 
-bool SdlRenderer::stepCopy(Uploaded& up, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color,
-                           SDL_BlendMode mode) {
+bool SdlRenderer::bandPixels(Uploaded& up) {
   if (!up.pixels) {
     int access = 0;
     void* pixels = nullptr;
@@ -318,6 +318,55 @@ bool SdlRenderer::stepCopy(Uploaded& up, const SDL_Rect& src, const SDL_Rect& ds
     SDL_UnlockTexture(up.texture);
     up.pixels = pixels;
   }
+  return true;
+}
+
+bool SdlRenderer::stepScaled(Uploaded& up, const SDL_Rect& src, const SDL_Rect& dst,
+                             SDL_Color color, SDL_BlendMode mode) {
+  // Within the output SDL scales straight onto it, cut by the clip; past its edge it scales the
+  // whole part onto a surface of its own first, which is drawn here the same way.
+  if (dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= outputW_ && dst.y + dst.h <= outputH_)
+    return false;
+  if (!bandPixels(up)) return false;
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(up.pixels, up.pixelsW, up.pixelsH, 32,
+                                                         up.pitch, up.format);
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, up.format);
+  bool made = false;
+  if (from && scaled && SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) == 0) {
+    SDL_Rect part = src, whole{0, 0, dst.w, dst.h};
+    made = SDL_BlitScaled(from, &part, scaled, &whole) == 0;
+  }
+  SDL_FreeSurface(from);
+  if (!made) {
+    SDL_FreeSurface(scaled);
+    return false;
+  }
+  // Let go once the bands are drawn: headers first, then the pixels they show.
+  const std::size_t first = stepSources_.size();
+  for (int band = 0; band < bands; ++band) {
+    SDL_Surface* h = SDL_CreateRGBSurfaceWithFormatFrom(scaled->pixels, dst.w, dst.h, 32,
+                                                        scaled->pitch, up.format);
+    if (!h) break;
+    stepSources_.push_back(h);
+    frameSurfaces_.push_back(h);
+  }
+  frameSurfaces_.push_back(scaled);
+  if (stepSources_.size() - first != static_cast<std::size_t>(bands)) return false;
+  BandStep step;
+  step.kind = BandStep::Kind::Copy;
+  step.sources = first;
+  step.src = {0, 0, dst.w, dst.h};
+  step.dst = dst;
+  step.clip = clip_.value_or(SDL_Rect{0, 0, outputW_, outputH_});
+  step.color = color;
+  step.blend = mode;
+  steps_.push_back(step);
+  return true;
+}
+
+bool SdlRenderer::stepCopy(Uploaded& up, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color,
+                           SDL_BlendMode mode) {
+  if (!bandPixels(up)) return false;
   while (up.bandSources.size() < static_cast<std::size_t>(bands)) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(up.pixels, up.pixelsW, up.pixelsH, 32,
                                                         up.pitch, up.format);
@@ -525,15 +574,22 @@ bool SdlRenderer::drawBanded(const std::vector<DrawItem>& items, const std::vect
   if (!out || out->w != outputW_ || out->h != outputH_ || SDL_MUSTLOCK(out) ||
       (blends && !canBlendFill(*out->format)) || !bandTargets(out)) {
     copied_ = copied;
+    freeFrameSurfaces();
     steps_.clear();
     return false;
   }
   pool_->run([&](int band) {
     drawBand(targets_[band], band, outputH_ * band / pool_->bands(), steps_, stepSources_);
   });
+  freeFrameSurfaces();
   steps_.clear();
   banded_ = true;
   return true;
+}
+
+void SdlRenderer::freeFrameSurfaces() {
+  for (SDL_Surface* s : frameSurfaces_) SDL_FreeSurface(s);
+  frameSurfaces_.clear();
 }
 
 bool SdlRenderer::bandTargets(SDL_Surface* out) {

@@ -119,6 +119,12 @@ class SdlRenderer {
   // A copy of `up`'s pixels as a step of the banded frame; false when it cannot be one.
   bool stepCopy(Uploaded& up, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color,
                 SDL_BlendMode mode);
+  // A part drawn larger than a scaled copy may be, scaled for this frame alone as SDL does.
+  bool stepScaled(Uploaded& up, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color,
+                  SDL_BlendMode mode);
+  // The texture's own pixels recorded in `up`; false when they cannot be read.
+  bool bandPixels(Uploaded& up);
+  void freeFrameSurfaces();
   // Headers over the rows of each band of the window's surface, made again when it changes.
   bool bandTargets(SDL_Surface* out);
   void say(const std::string& text);
@@ -146,6 +152,7 @@ class SdlRenderer {
   bool planning_ = false, planFailed_ = false, banded_ = false;
   std::vector<BandStep> steps_;
   std::vector<SDL_Surface*> stepSources_;
+  std::vector<SDL_Surface*> frameSurfaces_;  // made for one banded frame
   std::unique_ptr<BandPool> pool_;
   std::vector<SDL_Surface*> targets_;
   void* targetPixels_ = nullptr;
