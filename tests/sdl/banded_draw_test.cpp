@@ -145,6 +145,21 @@ TEST(BandedDraw, AStageLooksAsDrawnOnOneThread) {
     EXPECT_EQ(r.copiedLastDraw(), copied) << c.name;
     EXPECT_EQ(difference(one, four), "") << c.name;
     EXPECT_EQ(banded, c.banded) << c.name;
+    // Drawn in parts over another frame, the parts covering most of the output.
+    const std::vector<DrawItem> before = drawList(*std::static_pointer_cast<Group>(clipped));
+    const std::vector<PixelRect> parts = {{0, 0, 640, 250}, {200, 290, 611, 478}};
+    Picture inParts[2];
+    bool partsBanded = false;
+    for (const int b : {1, 4}) {
+      r.bands = 1;
+      r.draw(before);
+      r.bands = b;
+      r.drawParts(items, parts);
+      inParts[b == 4] = r.readPixels();
+      partsBanded = r.bandedLastDraw();
+    }
+    EXPECT_EQ(difference(inParts[0], inParts[1]), "") << c.name << ", in parts";
+    EXPECT_EQ(partsBanded, c.banded) << c.name << ", in parts";
   }
 }
 
