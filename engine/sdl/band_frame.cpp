@@ -1,5 +1,7 @@
 #include "engine/sdl/band_frame.h"
 
+#include <algorithm>
+
 namespace engine::sdl {
 
 namespace {
@@ -35,15 +37,15 @@ bool canBlendFill(const SDL_PixelFormat& f) {
          f.Bmask == 0x000000ff && (f.Amask == 0 || f.Amask == 0xff000000);
 }
 
-void drawBand(SDL_Surface* band, int index, int y0, const std::vector<BandStep>& steps,
+void drawBand(SDL_Surface* band, int index, int y0, int y1, const std::vector<BandStep>& steps,
               const std::vector<SDL_Surface*>& sources) {
-  const SDL_Rect rows{0, y0, band->w, band->h};
+  const SDL_Rect rows{0, y0, band->w, y1 - y0};
+  if (rows.h <= 0) return;
   for (const BandStep& s : steps) {
     SDL_Rect clip{};
     if (!SDL_IntersectRect(&s.clip, &rows, &clip)) continue;
-    clip.y -= y0;
     SDL_SetClipRect(band, &clip);
-    SDL_Rect dst{s.dst.x, s.dst.y - y0, s.dst.w, s.dst.h};
+    SDL_Rect dst = s.dst;
     switch (s.kind) {
       case BandStep::Kind::Copy: {
         SDL_Surface* from = sources[s.sources + static_cast<std::size_t>(index)];
@@ -65,6 +67,30 @@ void drawBand(SDL_Surface* band, int index, int y0, const std::vector<BandStep>&
       }
     }
   }
+}
+
+std::vector<int> bandCuts(const std::vector<SDL_Rect>& areas, int height, int n) {
+  // The width drawn on each row, as the changes from row to row.
+  std::vector<long> change(static_cast<std::size_t>(height) + 1, 0);
+  long total = 0;
+  for (const SDL_Rect& r : areas) {
+    const int y0 = std::clamp(r.y, 0, height), y1 = std::clamp(r.y + r.h, 0, height);
+    if (y1 <= y0 || r.w <= 0) continue;
+    change[static_cast<std::size_t>(y0)] += r.w;
+    change[static_cast<std::size_t>(y1)] -= r.w;
+    total += static_cast<long>(r.w) * (y1 - y0);
+  }
+  std::vector<int> cuts = {0};
+  long width = 0, drawn = 0;
+  for (int y = 0; y < height && static_cast<int>(cuts.size()) < n; ++y) {
+    width += change[static_cast<std::size_t>(y)];
+    drawn += width;
+    while (static_cast<int>(cuts.size()) < n && drawn * n >= total * static_cast<long>(cuts.size()))
+      cuts.push_back(y + 1);
+  }
+  while (static_cast<int>(cuts.size()) <= n) cuts.push_back(height);
+  cuts.back() = height;
+  return cuts;
 }
 
 void settleBlitters(Uint32 format) {

@@ -23,9 +23,13 @@ struct BandStep {
 
 // Whether blended fills on a surface of this format come out as SDL's own.
 bool canBlendFill(const SDL_PixelFormat& format);
-// Draws the steps' part within the rows that `band` shows, which start at output row y0.
-void drawBand(SDL_Surface* band, int index, int y0, const std::vector<BandStep>& steps,
+// Draws the steps' part within output rows y0 .. y1 - 1 on `band`, this band's own header over
+// the output.
+void drawBand(SDL_Surface* band, int index, int y0, int y1, const std::vector<BandStep>& steps,
               const std::vector<SDL_Surface*>& sources);
+// Rows that cut an output `height` tall into n bands that draw about as many pixels of these
+// areas each: n + 1 of them, from 0 to height.
+std::vector<int> bandCuts(const std::vector<SDL_Rect>& areas, int height, int n);
 // One blit and fill of each kind on this thread, so that SDL settles what it looks up once
 // (the processor's features) before threads blit at once.
 void settleBlitters(Uint32 format);

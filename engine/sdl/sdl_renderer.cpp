@@ -578,8 +578,13 @@ bool SdlRenderer::drawBanded(const std::vector<DrawItem>& items, const std::vect
     steps_.clear();
     return false;
   }
+  // Bands of about the same share of what is drawn.
+  std::vector<SDL_Rect> areas;
+  for (const Pass& pass : passes)
+    areas.push_back(pass.area.value_or(SDL_Rect{0, 0, outputW_, outputH_}));
+  const std::vector<int> cuts = bandCuts(areas, outputH_, pool_->bands());
   pool_->run([&](int band) {
-    drawBand(targets_[band], band, outputH_ * band / pool_->bands(), steps_, stepSources_);
+    drawBand(targets_[band], band, cuts[band], cuts[band + 1], steps_, stepSources_);
   });
   freeFrameSurfaces();
   steps_.clear();
@@ -606,11 +611,10 @@ bool SdlRenderer::bandTargets(SDL_Surface* out) {
   for (SDL_Surface* t : targets_) SDL_FreeSurface(t);
   targets_.clear();
   targetPixels_ = nullptr;
+  // Each over the whole output, cut to its rows by its clip: the rows change with the parts.
   for (int band = 0; band < bands; ++band) {
-    const int y0 = out->h * band / bands, y1 = out->h * (band + 1) / bands;
-    SDL_Surface* t = SDL_CreateRGBSurfaceWithFormatFrom(
-        static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y0) * out->pitch, out->w,
-        y1 - y0, 32, out->pitch, out->format->format);
+    SDL_Surface* t = SDL_CreateRGBSurfaceWithFormatFrom(out->pixels, out->w, out->h, 32, out->pitch,
+                                                        out->format->format);
     if (!t) return false;
     targets_.push_back(t);
   }
