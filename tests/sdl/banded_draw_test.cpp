@@ -202,6 +202,8 @@ TEST(BandedDraw, PagesLookAsDrawnOnOneThread) {
       ++next;
       asked = turnSeen = false;
     } else {
+      // Something else of the book's took the window meanwhile: asked again.
+      if (!e.scenes().changing() && !e.pictures().loading()) asked = turnSeen = false;
       return true;
     }
     banded += inBands;
