@@ -18,18 +18,28 @@ namespace engine::sdl {
 struct SdlRenderer::Graveyard {
   std::mutex mutex;
   std::vector<SDL_Texture*> dead;
+  // Headers of band threads over texture pixels: SDL ties a source's blit state to its last
+  // destination, so they are freed only while no band is drawn.
+  std::vector<SDL_Surface*> deadHeaders;
   bool alive = true;  // false once the renderer is gone, which destroyed every texture itself
 
-  void bury(SDL_Texture* t) {
+  void bury(SDL_Texture* t, std::vector<SDL_Surface*>& headers) {
     std::lock_guard lock(mutex);
     if (alive && t) dead.push_back(t);
+    if (alive)
+      deadHeaders.insert(deadHeaders.end(), headers.begin(), headers.end());
+    else
+      for (SDL_Surface* h : headers) SDL_FreeSurface(h);
   }
   void destroyDead() {
     std::vector<SDL_Texture*> now;
+    std::vector<SDL_Surface*> headers;
     {
       std::lock_guard lock(mutex);
       now.swap(dead);
+      headers.swap(deadHeaders);
     }
+    for (SDL_Surface* h : headers) SDL_FreeSurface(h);
     for (SDL_Texture* t : now) SDL_DestroyTexture(t);
   }
 };
@@ -50,8 +60,14 @@ struct SdlRenderer::Uploaded {
   int partW = 0, partH = 0;
   std::uint64_t usedAt = 0;  // the draw that last showed `scaled`
   std::weak_ptr<Uploaded> self;
+  // The texture's own pixels (once a frame is drawn in bands), and a header over them for
+  // each band.
+  void* pixels = nullptr;
+  int pitch = 0, pixelsW = 0, pixelsH = 0;
+  Uint32 format = 0;
+  std::vector<SDL_Surface*> bandSources;
 
-  ~Uploaded() { owner->bury(texture); }
+  ~Uploaded() { owner->bury(texture, bandSources); }
 
   void set(SDL_Color want, SDL_BlendMode mode) {
     if (want.r != mod.r || want.g != mod.g || want.b != mod.b)
@@ -70,10 +86,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool smooth)
 }
 
 SdlRenderer::~SdlRenderer() {
+  pool_.reset();
+  // Freed first, they leave the texture headers that blitted to them tied to nothing.
+  for (SDL_Surface* t : targets_) SDL_FreeSurface(t);
   for (const Ahead& a : ahead_) SDL_DestroyTexture(a.texture);
   graveyard_->destroyDead();
   std::lock_guard lock(graveyard_->mutex);
   graveyard_->alive = false;
+  for (SDL_Surface* h : graveyard_->deadHeaders) SDL_FreeSurface(h);
+  graveyard_->deadHeaders.clear();
 }
 
 void SdlRenderer::say(const std::string& text) {
@@ -220,7 +241,8 @@ void SdlRenderer::setClip(const SDL_Rect* clip) {
   if (clip && clip_ && clip->x == clip_->x && clip->y == clip_->y && clip->w == clip_->w &&
       clip->h == clip_->h)
     return;
-  SDL_RenderSetClipRect(renderer_, clip);
+  // A planned frame keeps the clip in its steps.
+  if (!planning_) SDL_RenderSetClipRect(renderer_, clip);
   clip_ = clip ? std::optional<SDL_Rect>(*clip) : std::nullopt;
 }
 
@@ -234,8 +256,19 @@ bool SdlRenderer::drawUpright(const DrawItem& item, const Affine& m, Uploaded* u
   SDL_BlendMode mode = item.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   if (!up) {
     // An opaque fill replaces what lies below: the same pixels without blending.
-    SDL_SetRenderDrawBlendMode(renderer_,
-                               color.a == 255 && !item.additive ? SDL_BLENDMODE_NONE : mode);
+    const SDL_BlendMode fill = color.a == 255 && !item.additive ? SDL_BLENDMODE_NONE : mode;
+    if (planning_) {
+      if (fill == SDL_BLENDMODE_ADD) return false;
+      BandStep step;
+      step.kind = fill == SDL_BLENDMODE_NONE ? BandStep::Kind::Fill : BandStep::Kind::BlendFill;
+      step.dst = dst;
+      step.clip = clip_.value_or(SDL_Rect{0, 0, outputW_, outputH_});
+      step.color = color;
+      step.blend = fill;
+      steps_.push_back(step);
+      return true;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, fill);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     return SDL_RenderFillRect(renderer_, &dst) == 0;
   }
@@ -262,12 +295,101 @@ bool SdlRenderer::drawUpright(const DrawItem& item, const Affine& m, Uploaded* u
     return false;
   if (src.w != dst.w || src.h != dst.h) {
     if (Uploaded* copy = scaledCopy(*up, src, dst.w, dst.h)) {
+      if (planning_) return stepCopy(*copy, {0, 0, dst.w, dst.h}, dst, color, mode);
       copy->set(color, mode);
       return SDL_RenderCopy(renderer_, copy->texture, nullptr, &dst) == 0;
     }
+    if (planning_) return stepScaled(*up, src, dst, color, mode);
   }
+  if (planning_) return stepCopy(*up, src, dst, color, mode);
   up->set(color, mode);
   return SDL_RenderCopy(renderer_, up->texture, &src, &dst) == 0;
+}
+
+bool SdlRenderer::bandPixels(Uploaded& up) {
+  if (!up.pixels) {
+    int access = 0;
+    void* pixels = nullptr;
+    if (SDL_QueryTexture(up.texture, &up.format, &access, &up.pixelsW, &up.pixelsH) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING ||
+        SDL_LockTexture(up.texture, nullptr, &pixels, &up.pitch) != 0)
+      return false;
+    // The software renderer's texture is its surface: locking hands out its very pixels.
+    SDL_UnlockTexture(up.texture);
+    up.pixels = pixels;
+  }
+  return true;
+}
+
+bool SdlRenderer::stepScaled(Uploaded& up, const SDL_Rect& src, const SDL_Rect& dst,
+                             SDL_Color color, SDL_BlendMode mode) {
+  // Within the output SDL scales straight onto it, cut by the clip; past its edge it scales the
+  // whole part onto a surface of its own first, which is drawn here the same way.
+  if (dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= outputW_ && dst.y + dst.h <= outputH_)
+    return false;
+  if (!bandPixels(up)) return false;
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(up.pixels, up.pixelsW, up.pixelsH, 32,
+                                                         up.pitch, up.format);
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, up.format);
+  bool made = false;
+  if (from && scaled && SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) == 0) {
+    SDL_Rect part = src, whole{0, 0, dst.w, dst.h};
+    made = SDL_BlitScaled(from, &part, scaled, &whole) == 0;
+  }
+  SDL_FreeSurface(from);
+  if (!made) {
+    SDL_FreeSurface(scaled);
+    return false;
+  }
+  // Let go once the bands are drawn: headers first, then the pixels they show.
+  const std::size_t first = stepSources_.size();
+  for (int band = 0; band < bands; ++band) {
+    SDL_Surface* h = SDL_CreateRGBSurfaceWithFormatFrom(scaled->pixels, dst.w, dst.h, 32,
+                                                        scaled->pitch, up.format);
+    if (!h) break;
+    stepSources_.push_back(h);
+    frameSurfaces_.push_back(h);
+  }
+  frameSurfaces_.push_back(scaled);
+  if (stepSources_.size() - first != static_cast<std::size_t>(bands)) return false;
+  BandStep step;
+  step.kind = BandStep::Kind::Copy;
+  step.sources = first;
+  step.src = {0, 0, dst.w, dst.h};
+  step.dst = dst;
+  step.clip = clip_.value_or(SDL_Rect{0, 0, outputW_, outputH_});
+  step.color = color;
+  step.blend = mode;
+  steps_.push_back(step);
+  return true;
+}
+
+bool SdlRenderer::stepCopy(Uploaded& up, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color,
+                           SDL_BlendMode mode) {
+  if (!bandPixels(up)) return false;
+  while (up.bandSources.size() < static_cast<std::size_t>(bands)) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(up.pixels, up.pixelsW, up.pixelsH, 32,
+                                                        up.pitch, up.format);
+    if (!s) return false;
+    up.bandSources.push_back(s);
+  }
+  // SDL cuts the part to the texture and then scales what no longer fits the destination.
+  const SDL_Rect whole{0, 0, up.pixelsW, up.pixelsH};
+  SDL_Rect part{};
+  if (!SDL_IntersectRect(&src, &whole, &part)) return true;
+  if (part.w != dst.w || part.h != dst.h) return false;
+  BandStep step;
+  step.kind = BandStep::Kind::Copy;
+  // Kept by value: a scaled copy let go later in this frame leaves its headers until the next.
+  step.sources = stepSources_.size();
+  stepSources_.insert(stepSources_.end(), up.bandSources.begin(), up.bandSources.begin() + bands);
+  step.src = part;
+  step.dst = dst;
+  step.clip = clip_.value_or(SDL_Rect{0, 0, outputW_, outputH_});
+  step.color = color;
+  step.blend = mode;
+  steps_.push_back(step);
+  return true;
 }
 
 SdlRenderer::Uploaded* SdlRenderer::scaledCopy(Uploaded& up, const SDL_Rect& src, int w, int h) {
@@ -393,6 +515,10 @@ void SdlRenderer::draw(const std::vector<DrawItem>& items) {
   bool covered = false;
   const std::vector<bool> hidden =
       drawing ? hiddenItems(items, nullptr, covered) : std::vector<bool>{};
+  if (drawing && drawBanded(items, {Pass{std::nullopt, hidden, covered}})) {
+    endDraw();
+    return;
+  }
   // Cleared but where an opaque item is drawn over all of it.
   if (!covered) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -411,6 +537,92 @@ bool SdlRenderer::beginDraw() {
   outputH_ = h;
   ++draws_;
   hidden_ = copied_ = 0;
+  banded_ = false;
+  return true;
+}
+
+bool SdlRenderer::drawBanded(const std::vector<DrawItem>& items, const std::vector<Pass>& passes) {
+  if (!software_ || bands < 2) return false;
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  // A hidden window's renderer draws nothing.
+  if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
+    return false;
+  steps_.clear();
+  stepSources_.clear();
+  planning_ = true;
+  planFailed_ = false;
+  const std::size_t copied = copied_;
+  for (const Pass& pass : passes) {
+    const SDL_Rect whole = pass.area.value_or(SDL_Rect{0, 0, outputW_, outputH_});
+    // Black below, as the renderer clears to.
+    if (!pass.covered) {
+      BandStep clear;
+      clear.dst = clear.clip = whole;
+      clear.color = {0, 0, 0, 255};
+      steps_.push_back(clear);
+    }
+    drawItems(items, pass.area ? &*pass.area : nullptr, pass.hidden);
+    if (planFailed_) break;
+  }
+  planning_ = false;
+  clip_.reset();
+  bool blends = false;
+  for (const BandStep& s : steps_) blends |= s.kind == BandStep::Kind::BlendFill;
+  // Nothing the renderer holds back may land after the bands.
+  SDL_Surface* out =
+      planFailed_ || SDL_RenderFlush(renderer_) != 0 ? nullptr : SDL_GetWindowSurface(window);
+  if (!out || out->w != outputW_ || out->h != outputH_ || SDL_MUSTLOCK(out) ||
+      (blends && !canBlendFill(*out->format)) || !bandTargets(out)) {
+    copied_ = copied;
+    freeFrameSurfaces();
+    steps_.clear();
+    return false;
+  }
+  // Bands of about the same share of what is drawn.
+  std::vector<SDL_Rect> areas;
+  for (const Pass& pass : passes)
+    areas.push_back(pass.area.value_or(SDL_Rect{0, 0, outputW_, outputH_}));
+  const std::vector<int> cuts = bandCuts(areas, outputH_, pool_->bands());
+  pool_->run([&](int band) {
+    drawBand(targets_[band], band, cuts[band], cuts[band + 1], steps_, stepSources_);
+  });
+  freeFrameSurfaces();
+  steps_.clear();
+  banded_ = true;
+  return true;
+}
+
+void SdlRenderer::freeFrameSurfaces() {
+  for (SDL_Surface* s : frameSurfaces_) SDL_FreeSurface(s);
+  frameSurfaces_.clear();
+}
+
+bool SdlRenderer::bandTargets(SDL_Surface* out) {
+  if (out->format->BytesPerPixel != 4) return false;
+  if (!pool_ || pool_->bands() != bands) {
+    pool_.reset();
+    settleBlitters(out->format->format);
+    pool_ = std::make_unique<BandPool>(bands);
+  }
+  if (out->pixels == targetPixels_ && out->pitch == targetPitch_ && out->w == targetW_ &&
+      out->h == targetH_ && out->format->format == targetFormat_ &&
+      targets_.size() == static_cast<std::size_t>(bands))
+    return true;
+  for (SDL_Surface* t : targets_) SDL_FreeSurface(t);
+  targets_.clear();
+  targetPixels_ = nullptr;
+  // Each over the whole output, cut to its rows by its clip: the rows change with the parts.
+  for (int band = 0; band < bands; ++band) {
+    SDL_Surface* t = SDL_CreateRGBSurfaceWithFormatFrom(out->pixels, out->w, out->h, 32, out->pitch,
+                                                        out->format->format);
+    if (!t) return false;
+    targets_.push_back(t);
+  }
+  targetPixels_ = out->pixels;
+  targetPitch_ = out->pitch;
+  targetW_ = out->w;
+  targetH_ = out->h;
+  targetFormat_ = out->format->format;
   return true;
 }
 
@@ -480,6 +692,10 @@ void SdlRenderer::drawItems(const std::vector<DrawItem>& items, const SDL_Rect* 
     }
     const Affine m = view * item.toContent;
     if (software_ && drawUpright(item, m, up, color, own ? &*own : nullptr)) continue;
+    if (planning_) {
+      planFailed_ = true;
+      return;
+    }
     drawGeometry(item, m, up, color);
   }
 }
@@ -512,18 +728,30 @@ void SdlRenderer::drawParts(const std::vector<DrawItem>& items,
     if (auto* up = item.picture ? static_cast<Uploaded*>(item.picture->texture.get()) : nullptr;
         up && up->owner == graveyard_ && up->scaled)
       up->usedAt = draws_;
+  std::vector<Pass> passes;
+  long area = 0;
   for (const PixelRect& p : parts) {
-    const SDL_Rect r = toSdl(p);
-    bool covered = false;
-    const std::vector<bool> hidden = hiddenItems(items, &r, covered);
+    Pass pass;
+    pass.area = toSdl(p);
+    pass.hidden = hiddenItems(items, &*pass.area, pass.covered);
+    area += static_cast<long>(pass.area->w) * pass.area->h;
+    passes.push_back(std::move(pass));
+  }
+  // Small parts are not worth waking the bands for.
+  if (3 * area > static_cast<long>(outputW_) * outputH_ && drawBanded(items, passes)) {
+    endDraw();
+    return;
+  }
+  for (const Pass& pass : passes) {
+    const SDL_Rect& r = *pass.area;
     // Black below, as a whole frame clears to.
     setClip(&r);
-    if (!covered) {
+    if (!pass.covered) {
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
       SDL_RenderFillRect(renderer_, &r);
     }
-    drawItems(items, &r, hidden);
+    drawItems(items, &r, pass.hidden);
   }
   endDraw();
 }

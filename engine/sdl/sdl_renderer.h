@@ -14,6 +14,8 @@
 #include "engine/display.h"
 #include "engine/draw_list.h"
 #include "engine/picture.h"
+#include "engine/sdl/band_frame.h"
+#include "engine/sdl/band_pool.h"
 
 namespace engine::sdl {
 
@@ -69,6 +71,12 @@ class SdlRenderer {
   std::size_t hiddenLastDraw() const { return hidden_; }
   std::size_t copiedLastDraw() const { return copied_; }
 
+  // On the software renderer, a frame of only plain copies and fills is drawn in this many
+  // horizontal bands at once (1: on this thread alone). The same pixels either way.
+  int bands = defaultBands();
+  // Whether the last draw went in bands.
+  bool bandedLastDraw() const { return banded_; }
+
   // Where problems are told (once each); stderr until set.
   std::function<void(const std::string&)> console;
 
@@ -99,6 +107,26 @@ class SdlRenderer {
   void drawItems(const std::vector<DrawItem>& items, const SDL_Rect* area,
                  const std::vector<bool>& hidden);
   void endDraw();
+  // What a frame draws: the whole output (no area) or each part drawn.
+  struct Pass {
+    std::optional<SDL_Rect> area;
+    std::vector<bool> hidden;
+    bool covered = false;
+  };
+  // The passes drawn in bands; false, having drawn nothing, when some item needs more than a
+  // plain copy or fill.
+  bool drawBanded(const std::vector<DrawItem>& items, const std::vector<Pass>& passes);
+  // A copy of `up`'s pixels as a step of the banded frame; false when it cannot be one.
+  bool stepCopy(Uploaded& up, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color,
+                SDL_BlendMode mode);
+  // A part drawn larger than a scaled copy may be, scaled for this frame alone as SDL does.
+  bool stepScaled(Uploaded& up, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color,
+                  SDL_BlendMode mode);
+  // The texture's own pixels recorded in `up`; false when they cannot be read.
+  bool bandPixels(Uploaded& up);
+  void freeFrameSurfaces();
+  // Headers over the rows of each band of the window's surface, made again when it changes.
+  bool bandTargets(SDL_Surface* out);
   void say(const std::string& text);
 
   SDL_Renderer* renderer_;
@@ -120,6 +148,16 @@ class SdlRenderer {
   std::shared_ptr<Graveyard> graveyard_;
   bool reportedDrawError_ = false;
   std::size_t hidden_ = 0, copied_ = 0;
+  // While a banded frame is planned, items become steps rather than drawing.
+  bool planning_ = false, planFailed_ = false, banded_ = false;
+  std::vector<BandStep> steps_;
+  std::vector<SDL_Surface*> stepSources_;
+  std::vector<SDL_Surface*> frameSurfaces_;  // made for one banded frame
+  std::unique_ptr<BandPool> pool_;
+  std::vector<SDL_Surface*> targets_;
+  void* targetPixels_ = nullptr;
+  int targetPitch_ = 0, targetW_ = 0, targetH_ = 0;
+  Uint32 targetFormat_ = 0;
 };
 
 }  // namespace engine::sdl
