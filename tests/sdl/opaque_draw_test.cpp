@@ -14,38 +14,6 @@ using namespace engine;
 
 namespace {
 
-// The pixels that differ, and where the first one is.
-std::string difference(const Picture& a, const Picture& b) {
-  if (a.width != b.width || a.height != b.height) return "sizes differ";
-  std::size_t bad = 0, first = 0;
-  for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4)
-    if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2])
-      if (bad++ == 0) first = i / 4;
-  if (bad == 0) return "";
-  return std::to_string(bad) + " pixels differ, the first at (" +
-         std::to_string(first % static_cast<std::size_t>(a.width)) + ", " +
-         std::to_string(first / static_cast<std::size_t>(a.width)) + ")";
-}
-
-// w x h pixels of a colour ramp, all at alpha `a`.
-PictureHandle ramp(int w, int h, std::uint8_t a) {
-  std::vector<Rgba> px;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      px.push_back({static_cast<std::uint8_t>(x * 255 / w), static_cast<std::uint8_t>(y * 255 / h),
-                    static_cast<std::uint8_t>((x + y) * 7), a});
-  auto p = makePicture(w, h, px);
-  std::const_pointer_cast<Picture>(p)->opaque = a == 255;
-  return p;
-}
-
-std::shared_ptr<Image> image(PictureHandle p, double w, double h, double x, double y) {
-  auto i = std::make_shared<Image>(std::move(p), w, h);
-  i->x = x;
-  i->y = y;
-  return i;
-}
-
 // What the window shows of the stage drawn with and without the fast path.
 std::pair<Picture, Picture> bothWays(sdl::SdlApp& window, const Group& stage) {
   sdl::SdlRenderer& r = *window.renderer();

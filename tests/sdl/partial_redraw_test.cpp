@@ -25,19 +25,6 @@ Picture windowPixels(SDL_Window* window) {
   return out;
 }
 
-// The pixels that differ, and where the first one is.
-std::string difference(const Picture& a, const Picture& b) {
-  if (a.width != b.width || a.height != b.height) return "sizes differ";
-  std::size_t bad = 0, first = 0;
-  for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4)
-    if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2])
-      if (bad++ == 0) first = i / 4;
-  if (bad == 0) return "";
-  return std::to_string(bad) + " pixels differ, the first at (" +
-         std::to_string(first % static_cast<std::size_t>(a.width)) + ", " +
-         std::to_string(first / static_cast<std::size_t>(a.width)) + ")";
-}
-
 }  // namespace
 
 TEST(PartialRedraw, TheCoverDrawnInPartsLooksAsDrawnWhole) {

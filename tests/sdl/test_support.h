@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/content.h"
+#include "engine/display.h"
 #include "engine/picture.h"
 
 struct Rgba {
@@ -28,6 +29,40 @@ inline engine::PictureHandle makePicture(int w, int h, const std::vector<Rgba>& 
     p->rgba[i * 4 + 3] = pixels[i].a;
   }
   return p;
+}
+
+// The pixels that differ (alpha aside), and where the first one is; empty when none do.
+inline std::string difference(const engine::Picture& a, const engine::Picture& b) {
+  if (a.width != b.width || a.height != b.height || a.rgba.empty()) return "sizes differ";
+  std::size_t bad = 0, first = 0;
+  for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4)
+    if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2])
+      if (bad++ == 0) first = i / 4;
+  if (bad == 0) return "";
+  return std::to_string(bad) + " pixels differ, the first at (" +
+         std::to_string(first % static_cast<std::size_t>(a.width)) + ", " +
+         std::to_string(first / static_cast<std::size_t>(a.width)) + ")";
+}
+
+// w x h pixels of a colour ramp, all at alpha `a`.
+inline engine::PictureHandle ramp(int w, int h, std::uint8_t a) {
+  std::vector<Rgba> px;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      px.push_back({static_cast<std::uint8_t>(x * 255 / w), static_cast<std::uint8_t>(y * 255 / h),
+                    static_cast<std::uint8_t>((x + y) * 7), a});
+  auto p = makePicture(w, h, px);
+  std::const_pointer_cast<engine::Picture>(p)->opaque = a == 255;
+  return p;
+}
+
+// An image of the picture, w x h at (x, y).
+inline std::shared_ptr<engine::Image> image(engine::PictureHandle p, double w, double h, double x,
+                                            double y) {
+  auto i = std::make_shared<engine::Image>(std::move(p), w, h);
+  i->x = x;
+  i->y = y;
+  return i;
 }
 
 // The output pixel that shows content point (cx, cy).
