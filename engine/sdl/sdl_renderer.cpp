@@ -259,13 +259,8 @@ bool SdlRenderer::drawUpright(const DrawItem& item, const Affine& m, Uploaded* u
     const SDL_BlendMode fill = color.a == 255 && !item.additive ? SDL_BLENDMODE_NONE : mode;
     if (planning_) {
       if (fill == SDL_BLENDMODE_ADD) return false;
-      BandStep step;
-      step.kind = fill == SDL_BLENDMODE_NONE ? BandStep::Kind::Fill : BandStep::Kind::BlendFill;
-      step.dst = dst;
-      step.clip = clip_.value_or(SDL_Rect{0, 0, outputW_, outputH_});
-      step.color = color;
-      step.blend = fill;
-      steps_.push_back(step);
+      addStep(fill == SDL_BLENDMODE_NONE ? BandStep::Kind::Fill : BandStep::Kind::BlendFill, 0, {},
+              dst, color, fill);
       return true;
     }
     SDL_SetRenderDrawBlendMode(renderer_, fill);
@@ -321,6 +316,12 @@ bool SdlRenderer::bandPixels(Uploaded& up) {
   return true;
 }
 
+void SdlRenderer::addStep(BandStep::Kind kind, std::size_t sources, const SDL_Rect& src,
+                          const SDL_Rect& dst, SDL_Color color, SDL_BlendMode blend) {
+  steps_.push_back(
+      {kind, sources, src, dst, clip_.value_or(SDL_Rect{0, 0, outputW_, outputH_}), color, blend});
+}
+
 bool SdlRenderer::stepScaled(Uploaded& up, const SDL_Rect& src, const SDL_Rect& dst,
                              SDL_Color color, SDL_BlendMode mode) {
   // Within the output SDL scales straight onto it, cut by the clip; past its edge it scales the
@@ -352,15 +353,7 @@ bool SdlRenderer::stepScaled(Uploaded& up, const SDL_Rect& src, const SDL_Rect& 
   }
   frameSurfaces_.push_back(scaled);
   if (stepSources_.size() - first != static_cast<std::size_t>(bands)) return false;
-  BandStep step;
-  step.kind = BandStep::Kind::Copy;
-  step.sources = first;
-  step.src = {0, 0, dst.w, dst.h};
-  step.dst = dst;
-  step.clip = clip_.value_or(SDL_Rect{0, 0, outputW_, outputH_});
-  step.color = color;
-  step.blend = mode;
-  steps_.push_back(step);
+  addStep(BandStep::Kind::Copy, first, {0, 0, dst.w, dst.h}, dst, color, mode);
   return true;
 }
 
@@ -378,17 +371,10 @@ bool SdlRenderer::stepCopy(Uploaded& up, const SDL_Rect& src, const SDL_Rect& ds
   SDL_Rect part{};
   if (!SDL_IntersectRect(&src, &whole, &part)) return true;
   if (part.w != dst.w || part.h != dst.h) return false;
-  BandStep step;
-  step.kind = BandStep::Kind::Copy;
   // Kept by value: a scaled copy let go later in this frame leaves its headers until the next.
-  step.sources = stepSources_.size();
+  const std::size_t sources = stepSources_.size();
   stepSources_.insert(stepSources_.end(), up.bandSources.begin(), up.bandSources.begin() + bands);
-  step.src = part;
-  step.dst = dst;
-  step.clip = clip_.value_or(SDL_Rect{0, 0, outputW_, outputH_});
-  step.color = color;
-  step.blend = mode;
-  steps_.push_back(step);
+  addStep(BandStep::Kind::Copy, sources, part, dst, color, mode);
   return true;
 }
 

@@ -124,6 +124,9 @@ class SdlRenderer {
                   SDL_BlendMode mode);
   // The texture's own pixels recorded in `up`; false when they cannot be read.
   bool bandPixels(Uploaded& up);
+  // Adds a step of the frame, cut to the clip set now.
+  void addStep(BandStep::Kind kind, std::size_t sources, const SDL_Rect& src, const SDL_Rect& dst,
+               SDL_Color color, SDL_BlendMode blend);
   void freeFrameSurfaces();
   // Headers over the rows of each band of the window's surface, made again when it changes.
   bool bandTargets(SDL_Surface* out);
