@@ -44,6 +44,8 @@ void AssetService::removeKind(Kind kind) {
   std::erase_if(wanted_, [&](const Key& k) { return k.kind == kind; });
   std::erase_if(shown_, [&](const Key& k) { return k.kind == kind; });
   bytes_ -= kinds_[kind].bytes;
+  if (const Kind small = kinds_[kind].standIn; small >= 0) kinds_[small].standsInFor = -1;
+  if (const Kind of = kinds_[kind].standsInFor; of >= 0) kinds_[of].standIn = -1;
   kinds_[kind] = KindState{};
   lock.unlock();
 }
@@ -233,11 +235,73 @@ void AssetService::runJob(const Job& job, bool fromWorker) {
       dropLocked(it, freed);
     }
   }
-  // Decoding ahead stops where it would push out what is shown or about to be.
-  if (job.priority == AssetPriority::Next && !roomAheadLocked()) return;
-  entries_[job.key].decoding = true;
-  decodeMarked(lock, job.key, *k, nullptr, fromWorker, freed);
+  // Decoding ahead stops where it would push out what is shown or about to be; a smaller copy
+  // still fits.
+  Key key = job.key;
+  if (job.priority == AssetPriority::Next && !roomAheadLocked()) {
+    const Kind small = kinds_[job.key.kind].standIn;
+    if (small < 0 || !kinds_[small].kind) return;
+    key.kind = small;
+    k = kinds_[small].kind;
+    if (entries_.count(key)) return;
+  }
+  entries_[key].decoding = true;
+  decodeMarked(lock, key, *k, nullptr, fromWorker, freed);
   lock.unlock();
+}
+
+void AssetService::put(Kind kind, const std::string& path, std::shared_ptr<const void> value,
+                       std::size_t bytes) {
+  Freed freed;
+  std::lock_guard lock(mutex_);
+  if (!value || !kinds_[kind].kind) return;
+  auto [it, made] = entries_.try_emplace(Key{kind, path});
+  if (!made) return;
+  it->second.value = std::move(value);
+  it->second.bytes = bytes;
+  it->second.lastUse = ++useCounter_;
+  bytes_ += bytes;
+  kinds_[kind].bytes += bytes;
+  trimLocked(true, freed);
+}
+
+std::shared_ptr<const void> AssetService::peek(Kind kind, const std::string& path) {
+  std::lock_guard lock(mutex_);
+  auto it = entries_.find(Key{kind, path});
+  if (it == entries_.end() || !it->second.value) return nullptr;
+  it->second.lastUse = ++useCounter_;
+  return it->second.value;
+}
+
+void AssetService::request(Kind kind, const std::string& path) {
+  std::lock_guard lock(mutex_);
+  Key key{kind, path};
+  if (!kinds_[kind].ahead || workers_.empty() || entries_.count(key)) return;
+  for (const Job& j : queue_)
+    if (j.key == key && j.priority == AssetPriority::Shown) return;
+  shown_.insert(key);
+  queue_.push_back(Job{std::move(key), AssetPriority::Shown, 0, ++jobCounter_, 0});
+  changed_.notify_all();
+}
+
+void AssetService::alsoWant(Kind kind, const std::vector<std::string>& paths) {
+  std::lock_guard lock(mutex_);
+  for (const auto& p : paths) wanted_.insert(Key{kind, p});
+}
+
+void AssetService::setStandIn(Kind kind, Kind small) {
+  std::lock_guard lock(mutex_);
+  if (const Kind was = kinds_[kind].standIn; was >= 0) kinds_[was].standsInFor = -1;
+  kinds_[kind].standIn = small;
+  if (small >= 0) kinds_[small].standsInFor = kind;
+}
+
+bool AssetService::wantedLocked(const Key& key) const {
+  if (wanted_.count(key)) return true;
+  const Kind of = kinds_[key.kind].standsInFor;
+  if (of < 0) return false;
+  const Key file{of, key.path};
+  return wanted_.count(file) || shown_.count(file) || entries_.count(file);
 }
 
 void AssetService::setShownLocked(Kind kind, const std::vector<std::string>& paths) {
@@ -272,7 +336,7 @@ void AssetService::prefetch(Kind kind,
   // Jobs asked for again keep how often they were passed over.
   std::map<std::string, int> passed;
   std::erase_if(queue_, [&](const Job& j) {
-    if (j.key.kind != kind || j.priority != AssetPriority::Next) return false;
+    if (j.key.kind != kind || j.priority == AssetPriority::Shown) return false;
     passed[j.key.path] = j.passed;
     return true;
   });
@@ -299,6 +363,8 @@ AssetService::Job AssetService::popLocked() {
     const bool aDue = a.passed >= kMostPassed, bDue = b.passed >= kMostPassed;
     if (aDue != bDue) return aDue;
     if (aDue) return a.order < b.order;
+    if (a.priority == AssetPriority::Spare)
+      return std::tie(b.cost, a.order) < std::tie(a.cost, b.order);
     return std::tie(a.cost, a.order) < std::tie(b.cost, b.order);
   };
   for (auto it = queue_.begin(); it != queue_.end(); ++it)
@@ -307,7 +373,7 @@ AssetService::Job AssetService::popLocked() {
   queue_.erase(best);
   if (job.priority == AssetPriority::Next)
     for (Job& j : queue_)
-      if (j.priority == AssetPriority::Next && j.cost > job.cost) ++j.passed;
+      if (j.priority == job.priority && j.cost > job.cost) ++j.passed;
   return job;
 }
 
@@ -356,7 +422,7 @@ void AssetService::workerLoop() {
     if (stopping_) break;
     std::chrono::steady_clock::time_point next;
     if (runDueRepeatLocked(lock, next)) continue;
-    if (queue_.empty()) {
+    if (!jobForWorkerLocked()) {
       if (next == std::chrono::steady_clock::time_point::max())
         changed_.wait(lock);
       else
@@ -364,16 +430,27 @@ void AssetService::workerLoop() {
       continue;
     }
     Job job = popLocked();
+    const bool spare = job.priority == AssetPriority::Spare;
     ++kinds_[job.key.kind].busy;
+    spareBusy_ += spare;
     lock.unlock();
     runJob(job, true);
     lock.lock();
     --kinds_[job.key.kind].busy;
+    spareBusy_ -= spare;
     changed_.notify_all();
   }
   const auto ends = threadEnds_;
   lock.unlock();
   for (auto end : ends) end();
+}
+
+bool AssetService::jobForWorkerLocked() const {
+  if (queue_.empty()) return false;
+  const bool onlySpare = std::all_of(queue_.begin(), queue_.end(), [](const Job& j) {
+    return j.priority == AssetPriority::Spare;
+  });
+  return !onlySpare || spareBusy_ < std::max<int>(1, static_cast<int>(workers_.size()) / 2);
 }
 
 bool AssetService::jobsOfLocked(Kind kind) const {

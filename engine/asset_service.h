@@ -51,7 +51,7 @@ class AssetKind {
 
   // Checked on every get: a file changed on disk since (its stamp or size) is decoded again.
   bool checksFile = false;
-  // Lower goes first in a trim at equal standing: sounds decode again faster than pictures.
+  // Lower goes first in a trim at equal standing.
   int trimRank = 0;
   // Values decoded on workers are kept for takeDecodedAhead (pictures, for upload).
   bool handsOn = false;
@@ -60,7 +60,10 @@ class AssetKind {
   void (*endThread)() = nullptr;
 };
 
-enum class AssetPriority { Shown = 0, Next = 1 };
+// Spare: what is left for idle workers once the next pages' files are done (smaller copies of
+// the files that found no room), costliest first, on half the workers at most: the others stay
+// free for a page turned to meanwhile.
+enum class AssetPriority { Shown = 0, Next = 1, Spare = 2 };
 
 class AssetService {
  public:
@@ -111,6 +114,22 @@ class AssetService {
   // preload's are.
   void prefetch(Kind kind, const std::vector<std::pair<std::string, double>>& pathsWithCost,
                 AssetPriority priority = AssetPriority::Next);
+
+  // Files of the kind kept over those nobody wants, as a prefetch's are, but not decoded ahead.
+  void alsoWant(Kind kind, const std::vector<std::string>& paths);
+  // A value made elsewhere (a smaller copy of a decoded picture), kept as if decoded, unless
+  // the file has one or is being decoded.
+  void put(Kind kind, const std::string& path, std::shared_ptr<const void> value,
+           std::size_t bytes);
+  // The cached value of a file, never waited for nor decoded here; empty when there is none.
+  std::shared_ptr<const void> peek(Kind kind, const std::string& path);
+  // One more file of the shown page for the workers, after those queued, unless it is cached,
+  // being decoded or queued already.
+  void request(Kind kind, const std::string& path);
+  // When a next page's file of `kind` finds no room, a worker decodes it as `small` instead
+  // (a smaller copy, which needs next to none); -1: none. A smaller copy is kept as long as
+  // its file is: wanted while the file is, cached or shown.
+  void setStandIn(Kind kind, Kind small);
 
   // Work that comes back (a long sound's ring refilled while it plays): a worker runs `step`
   // before any file once it is due, now and then `every` after each run, for as long as it
@@ -171,12 +190,14 @@ class AssetService {
     std::size_t bytes = 0;
     int busy = 0;
     bool ahead = false;
+    Kind standIn = -1;
+    Kind standsInFor = -1;
     std::vector<std::weak_ptr<const void>> decodedAhead;
   };
   using Freed = std::vector<std::shared_ptr<const void>>;
 
   // All "Locked" functions with the mutex held.
-  bool wantedLocked(const Key& key) const { return wanted_.count(key) > 0; }
+  bool wantedLocked(const Key& key) const;
   // Nobody but the service holds it and the shown page does not wait for it.
   bool freeableLocked(const Key& key, const Entry& e) const {
     return e.value && e.value.use_count() == 1 && shown_.count(key) == 0;
@@ -186,6 +207,9 @@ class AssetService {
   void trimLocked(bool wantedToo, Freed& freed);
   bool roomAheadLocked() const;
   bool jobsOfLocked(Kind kind) const;
+  // Whether a worker may take a job now: not when only spare jobs are left and half the
+  // workers are at them.
+  bool jobForWorkerLocked() const;
   // The next job for a worker: the shown page's in order (a kind with none in progress
   // first, so that a page's many pictures do not hold up its sounds), then the cheapest of the
   // rest.
@@ -210,6 +234,7 @@ class AssetService {
   std::vector<Repeat> repeats_;
   std::uint64_t useCounter_ = 0, jobCounter_ = 0;
   std::size_t bytes_ = 0, budget_ = 0;
+  int spareBusy_ = 0;
   std::vector<std::thread> workers_;
   std::set<void (*)()> threadEnds_;
   bool stopping_ = false;

@@ -26,12 +26,14 @@ bool fileStamp(const std::string& path, std::int64_t& stamp, std::uintmax_t& siz
 SoundCache::SoundCache(Mixer& mixer)
     : mixer_(mixer), own_(std::make_unique<AssetService>()), service_(*own_) {
   checksFile = true;
+  trimRank = 2;  // after pictures: a page waits for its sounds
   endThread = endSoundDecoderThread;
   kind_ = service_.addKind(*this);
 }
 
 SoundCache::SoundCache(Mixer& mixer, AssetService& service) : mixer_(mixer), service_(service) {
   checksFile = true;
+  trimRank = 2;
   endThread = endSoundDecoderThread;
   kind_ = service_.addKind(*this);
 }

@@ -54,7 +54,7 @@ class Mixer {
 
 // Decoded sounds by file, shared by every load of the same file while it is unchanged. Sounds
 // are one kind of asset of an AssetService, under the budget it keeps for every kind: a sound
-// that no load holds any more goes when the service is over it, before pictures at equal
+// that no load holds any more goes when the service is over it, after pictures at equal
 // standing, and those the next pages want last. Files can be decoded ahead on its workers.
 class SoundCache : private AssetKind {
  public:

@@ -53,7 +53,8 @@ void addPicture(std::vector<DrawItem>& out, const Affine& t, double alpha, const
 }
 
 void addWhole(std::vector<DrawItem>& out, const Affine& t, double alpha, const Color& tint,
-              double w, double h, const PictureHandle& pic, const Clip& clip) {
+              double w, double h, const PictureHandle& shown, const Clip& clip) {
+  const PictureHandle& pic = sharpest(shown);
   if (pic) addPicture(out, t, alpha, tint, w, h, pic, 0, 0, pic->width, pic->height, clip);
 }
 
@@ -171,7 +172,8 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, cons
       const auto& s = static_cast<const Sprite&>(o);
       if (!s.sheet() || !s.sheet()->picture) break;
       const ImageSheet& sheet = *s.sheet();
-      const Picture& pic = *sheet.picture;
+      const PictureHandle& drawn = sharpest(sheet.picture);
+      const Picture& pic = *drawn;
       // Frame rectangles are in the sheet's own units; the file may hold more pixels.
       // The picture may be kept smaller than its file.
       const double kx =
@@ -179,7 +181,7 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, cons
       const double ky =
           double(pic.height) / (sheet.sheetHeight > 0 ? sheet.sheetHeight : pic.fileHeight());
       const FrameRect& f = s.currentRect();
-      addPicture(out, t, shown, tint, s.width(), s.height(), sheet.picture, f.x * kx, f.y * ky,
+      addPicture(out, t, shown, tint, s.width(), s.height(), drawn, f.x * kx, f.y * ky,
                  f.width * kx, f.height * ky, clip);
       break;
     }

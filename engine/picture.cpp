@@ -29,22 +29,27 @@ int pictureDecodeThreads() {
 }
 
 PictureCache::PictureCache() : own_(std::make_unique<AssetService>()), service_(*own_) {
-  trimRank = 1;  // after sounds, which decode again faster
-  handsOn = true;
-  endThread = endPictureDecoderThread;
-  kind_ = service_.addKind(*this);
+  registerKinds();
 }
 
 PictureCache::PictureCache(AssetService& service) : service_(service) {
+  registerKinds();
+}
+
+void PictureCache::registerKinds() {
+  // Before sounds: a page waits for its sounds, while smaller copies may stand in for pictures.
   trimRank = 1;
   handsOn = true;
   endThread = endPictureDecoderThread;
   kind_ = service_.addKind(*this);
+  previews_.endThread = endPictureDecoderThread;
+  previewKind_ = service_.addKind(previews_);
 }
 
 PictureCache::~PictureCache() {
   if (own_) own_->stopWorkers();
   service_.removeKind(kind_);
+  service_.removeKind(previewKind_);
 }
 
 std::optional<std::pair<double, double>> PictureCache::wantedLocked(const std::string& path) const {
@@ -63,20 +68,21 @@ bool PictureCache::tooSmallLocked(const Picture& p) const {
   return shrunkSide(p.fileWidth(), shrink) > p.width;
 }
 
+int PictureCache::planFor(const std::string& path, const PictureFileSize& size) const {
+  std::lock_guard lock(mutex_);
+  const auto want = wantedLocked(path);
+  return want ? shrinkFor(size.width, size.height, want->first, want->second) : 1;
+}
+
 AssetProbe PictureCache::probe(const std::string& path, bool ahead) {
-  std::optional<std::pair<double, double>> want;
-  {
-    std::lock_guard lock(mutex_);
-    want = wantedLocked(path);
-  }
   AssetProbe p;
   // Nobody waits for the size of a picture decoded here at the file's own size: its header is
   // left to the decoder. What a header says is remembered for weighing pages.
-  if (!ahead && !want) return p;
+  if (!ahead && !drawnSize(path)) return p;
   const auto size = readPictureFileSize(path);
   sizes_.tell(path, size);
   if (!size) return p;
-  if (want) p.plan = shrinkFor(size->width, size->height, want->first, want->second);
+  p.plan = planFor(path, *size);
   p.width = shrunkSide(size->width, p.plan);
   p.height = shrunkSide(size->height, p.plan);
   return p;
@@ -84,6 +90,31 @@ AssetProbe PictureCache::probe(const std::string& path, bool ahead) {
 
 AssetDecoded PictureCache::decode(const std::string& path, const AssetProbe& probe) {
   AssetDecoded d;
+  PictureHandle pic = decodePicture(path, probe.plan);
+  if (!pic) return d;
+  // The copy is made while the pixels are at hand: from the file it would cost a decode.
+  if (previewsOn() && !service_.peek(previewKind_, path)) {
+    if (PictureHandle small = shrinkPicture(*pic, kPreviewSide))
+      service_.put(previewKind_, path, small, small->bytes());
+  }
+  d.bytes = pic->bytes();
+  d.value = std::move(pic);
+  return d;
+}
+
+AssetProbe PictureCache::Previews::probe(const std::string& path, bool) {
+  AssetProbe p;
+  const auto size = cache_.sizes_.of(path);
+  if (!size) return p;
+  p.plan = std::min(kMaxShrink, cache_.planFor(path, *size) * kPreviewSide);
+  p.width = shrunkSide(size->width, p.plan);
+  p.height = shrunkSide(size->height, p.plan);
+  return p;
+}
+
+AssetDecoded PictureCache::Previews::decode(const std::string& path, const AssetProbe& probe) {
+  AssetDecoded d;
+  if (probe.width <= 0) return d;  // no header: not a picture to stand in for
   PictureHandle pic = decodePicture(path, probe.plan);
   if (!pic) return d;
   d.bytes = pic->bytes();
@@ -98,28 +129,83 @@ bool PictureCache::serves(const std::string&, const void* value) {
 
 PictureHandle PictureCache::get(const std::string& path) {
   WaitWork work;
+  bool previews = false;
   {
     std::lock_guard lock(mutex_);
     work = whileWaiting_;
+    previews = previewsOn_;
+  }
+  if (previews && !service_.peek(kind_, path)) {
+    if (auto small = std::static_pointer_cast<const Picture>(service_.peek(previewKind_, path))) {
+      service_.request(kind_, path);
+      return standInFor(path, small);
+    }
   }
   AssetService::WaitWork wait;
   if (work) wait = [&](int w, int h) { return work(path, w, h); };
   return std::static_pointer_cast<const Picture>(service_.get(kind_, path, wait).value);
 }
 
+PictureHandle PictureCache::standInFor(const std::string& path, const PictureHandle& preview) {
+  std::lock_guard lock(mutex_);
+  std::weak_ptr<const Picture>& known = standIns_[path];
+  if (auto shown = known.lock()) return shown;
+  // A copy of its own: what it is sharpened to goes with those who hold it, not with the cache.
+  auto standIn = std::make_shared<Picture>(*preview);
+  standIn->standIn = true;
+  standIn->texture.reset();
+  known = standIn;
+  std::erase_if(standIns_, [](const auto& kv) { return kv.second.expired(); });
+  return standIn;
+}
+
+void PictureCache::sharpen(const PictureHandle& picture) {
+  if (!picture || picture->standIn) return;
+  std::lock_guard lock(mutex_);
+  auto it = standIns_.find(picture->path);
+  if (it == standIns_.end()) return;
+  auto standIn = it->second.lock();
+  if (standIn && picture->width <= standIn->width) return;
+  if (standIn) standIn->sharper = picture;
+  standIns_.erase(it);
+}
+
+void PictureCache::setPreviews(bool on) {
+  bool started = false;
+  {
+    std::lock_guard lock(mutex_);
+    previewsOn_ = on;
+    started = started_;
+  }
+  service_.setStandIn(kind_, on ? previewKind_ : -1);
+  if (started) service_.decodeAhead(previewKind_, on);
+}
+
+bool PictureCache::previewsOn() const {
+  std::lock_guard lock(mutex_);
+  return previewsOn_;
+}
+
 void PictureCache::preload(const std::vector<std::string>& paths) {
   service_.preload(kind_, paths);
 }
 
-void PictureCache::prefetch(const std::vector<std::string>& paths) {
+void PictureCache::prefetch(const std::vector<std::string>& paths,
+                            const std::vector<std::string>& previewsOnly) {
   // Cheapest first by the pixels to decode, as far as the headers told them (read ahead).
-  std::vector<std::pair<std::string, double>> withCost;
-  withCost.reserve(paths.size());
-  for (const auto& p : paths) {
-    const auto size = sizes_.of(p);
-    withCost.emplace_back(p, size ? size->pixels() : 0);
-  }
-  service_.prefetch(kind_, withCost);
+  auto withCost = [&](const std::vector<std::string>& files) {
+    std::vector<std::pair<std::string, double>> out;
+    out.reserve(files.size());
+    for (const auto& p : files) {
+      const auto size = sizes_.of(p);
+      out.emplace_back(p, size ? size->pixels() : 0);
+    }
+    return out;
+  };
+  service_.prefetch(kind_, withCost(paths));
+  if (!previewsOn()) return;
+  service_.prefetch(previewKind_, withCost(previewsOnly), AssetPriority::Spare);
+  service_.alsoWant(previewKind_, paths);
 }
 
 void PictureCache::startWorkers(int count) {
@@ -130,6 +216,7 @@ void PictureCache::startWorkers(int count) {
   }
   preparePictureDecoders();
   service_.decodeAhead(kind_, true);
+  service_.decodeAhead(previewKind_, previewsOn());
   service_.addWorkers(count);
 }
 
@@ -202,11 +289,12 @@ std::size_t PictureCache::size() const {
 }
 
 std::size_t PictureCache::bytes() const {
-  return service_.bytes(kind_);
+  return service_.bytes(kind_) + service_.bytes(previewKind_);
 }
 
 void PictureCache::clear() {
   service_.clear(kind_);
+  service_.clear(previewKind_);
   sizes_.forget();
 }
 

@@ -29,6 +29,10 @@ struct Picture {
   bool opaque = false;
   mutable std::vector<std::uint8_t> rgba;
   mutable std::shared_ptr<void> texture;
+  // A smaller copy shown in place of the file's own picture until that is ready; `sharper` is
+  // set, on the thread that draws, once it is (and holds it for as long as this is shown).
+  bool standIn = false;
+  mutable std::shared_ptr<const Picture> sharper;
 
   int fileWidth() const { return sourceWidth > 0 ? sourceWidth : width; }
   int fileHeight() const { return sourceHeight > 0 ? sourceHeight : height; }
@@ -36,6 +40,11 @@ struct Picture {
 };
 
 using PictureHandle = std::shared_ptr<const Picture>;
+
+// What to draw for a picture: the sharper one, once a stand-in has it.
+inline const PictureHandle& sharpest(const PictureHandle& p) {
+  return p && p->sharper ? p->sharper : p;
+}
 
 // Bytes of decoded pictures and sounds that the book keeps, set so that the whole program
 // stays under 300 MiB; both backends use it.
@@ -56,6 +65,10 @@ constexpr int kMaxShrink = 256;
 // `shrink` n > 1 every n x n block of the file becomes one pixel (their mean), so the picture
 // is ceil(w / n) x ceil(h / n). PNG files are decoded row by row straight into that buffer.
 PictureHandle decodePicture(const std::string& path, int shrink = 1);
+
+// A copy in which every `side` x `side` block of the picture is one pixel (their mean), of the
+// same file.
+PictureHandle shrinkPicture(const Picture& picture, int side);
 
 // The pixel size a PNG or JPEG file's header gives; false for other files or when it cannot be
 // read.
@@ -101,8 +114,10 @@ class PictureCache : private AssetKind {
   // Files that pages the shown one leads to will need: they replace what was queued for
   // prefetching before, and are kept over other unheld pictures. Only the workers decode
   // them, cheapest first by the pixels their headers told; without workers this only marks
-  // them.
-  void prefetch(const std::vector<std::string>& paths);
+  // them. With previews on, the workers then decode smaller copies of `previewsOnly`, files of
+  // pages for which there is no room.
+  void prefetch(const std::vector<std::string>& paths,
+                const std::vector<std::string>& previewsOnly = {});
   // Decodes preloads on `count` more workers of the service from now on; only the first call
   // counts.
   void startWorkers(int count);
@@ -117,6 +132,17 @@ class PictureCache : private AssetKind {
   // whether more may be left. The window uploads pictures decoded meanwhile.
   using WaitWork = std::function<bool(const std::string& path, int width, int height)>;
   void setWhileWaiting(WaitWork work);
+
+  // With previews on, a copy `kPreviewSide` times smaller is kept of every picture decoded, and
+  // the workers decode such copies of what the next pages want when there is no room for the
+  // pictures themselves: they cost a sixteenth. A page whose picture is not ready is then given
+  // a stand-in of the copy at once, which `sharpen` later points at the picture itself.
+  static constexpr int kPreviewSide = 4;
+  void setPreviews(bool on);
+  bool previewsOn() const;
+  // A decoded picture, once it can be drawn (its texture made): the stand-in of its file, if
+  // one is shown, draws it from now on. On the thread that draws.
+  void sharpen(const PictureHandle& picture);
 
   // Output pixels per content unit (0: pictures at the files' own size). A file is kept at the
   // smallest size that gives each output pixel a pixel of its own where it is drawn largest.
@@ -140,7 +166,7 @@ class PictureCache : private AssetKind {
   void trim(bool wantedToo = true);
 
   std::size_t size() const;
-  // Bytes of decoded pixels.
+  // Bytes of decoded pixels, smaller copies too.
   std::size_t bytes() const;
   void clear();
 
@@ -149,6 +175,23 @@ class PictureCache : private AssetKind {
   AssetDecoded decode(const std::string& path, const AssetProbe& probe) override;
   bool serves(const std::string& path, const void* value) override;
 
+  // Smaller copies, decoded from the file when the next pages' pictures find no room.
+  class Previews : public AssetKind {
+   public:
+    explicit Previews(PictureCache& cache) : cache_(cache) {
+      trimRank = 3;  // last: they are small and save a wait
+    }
+    AssetProbe probe(const std::string& path, bool ahead) override;
+    AssetDecoded decode(const std::string& path, const AssetProbe& probe) override;
+
+   private:
+    PictureCache& cache_;
+  };
+  void registerKinds();
+  // How the file will be decoded for its uses: the block side, 1 for the file's own size.
+  int planFor(const std::string& path, const PictureFileSize& size) const;
+  PictureHandle standInFor(const std::string& path, const PictureHandle& preview);
+
   // The size the picture is wanted at on the output, in pixels; none for the file's own size.
   std::optional<std::pair<double, double>> wantedLocked(const std::string& path) const;
   bool tooSmallLocked(const Picture& p) const;
@@ -156,12 +199,17 @@ class PictureCache : private AssetKind {
   std::unique_ptr<AssetService> own_;
   AssetService& service_;
   AssetService::Kind kind_;
+  Previews previews_{*this};
+  AssetService::Kind previewKind_ = -1;
   // Guards the uses, the output scale and the wait work; never held while calling the service.
   mutable std::mutex mutex_;
   std::map<std::string, std::pair<double, double>> uses_;
   double outputScale_ = 0;
   WaitWork whileWaiting_;
   bool started_ = false;
+  bool previewsOn_ = false;
+  // Stand-ins given out, by file, until sharpened; only their holders keep them.
+  std::map<std::string, std::weak_ptr<const Picture>> standIns_;
   PictureSizes sizes_;
 };
 

@@ -296,6 +296,21 @@ PictureHandle decodePicture(const std::string& path, int shrink) {
   return pic;
 }
 
+PictureHandle shrinkPicture(const Picture& picture, int side) {
+  if (picture.width <= 0 || picture.height <= 0 || picture.rgba.size() < picture.bytes())
+    return nullptr;
+  side = std::clamp(side, 1, kMaxShrink);
+  auto small = std::make_shared<Picture>();
+  small->path = picture.path;
+  small->opaque = picture.opaque;
+  ShrunkRows rows;
+  rows.start(*small, picture.fileWidth(), picture.fileHeight(), picture.width, picture.height,
+             side);
+  const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 4;
+  for (int y = 0; y < picture.height; ++y) rows.add(picture.rgba.data() + y * rowBytes);
+  return small;
+}
+
 bool pictureFileSize(const std::string& path, int& width, int& height) {
   const auto size = readPictureFileSize(path);
   if (!size) return false;

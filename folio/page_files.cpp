@@ -227,7 +227,6 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
     room -= item->bytes;
     item->fits = true;
   }
-  std::erase_if(next, [](const Next& item) { return !item.fits; });
   // The cheapest page first: the most pages ready soonest.
   std::stable_sort(next.begin(), next.end(),
                    [](const Next& a, const Next& b) { return a.pixels < b.pixels; });
@@ -235,16 +234,24 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
   std::set<std::string> seen;
   std::size_t neededBytes = ownBytes;
   for (auto& item : next) {
+    if (!item.fits) continue;
     for (auto& [f, bytes] : item.files) {
       if (!seen.insert(f).second) continue;
       neededBytes += bytes;
       files.push_back(std::move(f));
     }
   }
+  // The pages without room are shown at once from smaller copies, where the window keeps them.
+  std::vector<std::string> previewsOnly;
+  for (auto& item : next) {
+    if (item.fits) continue;
+    for (auto& [f, bytes] : item.files)
+      if (seen.insert(f).second) previewsOnly.push_back(std::move(f));
+  }
   // Grown before the prefetch, so that the workers find the room; shrunk after it has marked
   // what to keep, so that only the rest goes.
   if (neededBytes > rt.engine.memoryBudget()) rt.engine.keepRoomFor(neededBytes);
-  pictures.prefetch(files);
+  pictures.prefetch(files, previewsOnly);
   rt.engine.audio().cache().prefetch(sounds);
   rt.engine.keepRoomFor(neededBytes);
 }

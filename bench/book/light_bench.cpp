@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -166,6 +167,9 @@ std::optional<Door> nextDoor(int from, const std::set<int>& seen,
 struct Turn {
   int from = 0, to = 0;
   double ms = 0;
+  // Until every picture of the page was drawn at its own size, when smaller copies stood in
+  // for some at first (0: none did); infinite when the next tap came first.
+  double sharpMs = 0;
 };
 
 struct Figures {
@@ -205,6 +209,17 @@ void printTurns(const std::string& row, const Figures& f) {
     std::printf(" %d->%d %.1f ms;", t.from, t.to, t.ms);
   }
   std::printf("\n");
+  std::vector<double> sharp;
+  for (const Turn& t : f.turns) sharp.push_back(t.sharpMs > 0 ? t.sharpMs : t.ms);
+  std::sort(sharp.begin(), sharp.end());
+  const auto copies =
+      std::count_if(f.turns.begin(), f.turns.end(), [](const Turn& t) { return t.sharpMs > 0; });
+  if (copies == 0) return;
+  std::printf(
+      "  sharp (every picture at its own size): median %.1f ms, p95 %.1f ms, worst %.1f ms; %ld "
+      "of %zu turns showed smaller copies first\n",
+      percentile(sharp, 0.5), percentile(sharp, 0.95), sharp.back(), static_cast<long>(copies),
+      f.turns.size());
 }
 
 // The time of the transition an "enter" trace line names, in ms; 0 when it has none.
@@ -682,7 +697,20 @@ void windowTour(const Settings& s) {
         if (i.picture && !i.picture->texture) return false;
       return true;
     };
+    auto sharp = [&] {
+      for (const engine::DrawItem& i : engine::drawList(e.stage()))
+        if (i.picture && (!i.picture->texture || i.picture->standIn)) return false;
+      return true;
+    };
+    // The last turn still showing smaller copies, and when its tap counts from.
+    std::optional<std::size_t> sharpening;
+    Clock::time_point sharpFrom;
     window.presented = [&] {
+      if (sharpening && sharp()) {
+        f.turns[*sharpening].sharpMs =
+            std::chrono::duration<double, std::milli>(Clock::now() - sharpFrom).count();
+        sharpening.reset();
+      }
       if (phase != Phase::Turning || !whole()) return;
       lastPresent = Clock::now();
       if (enteredAt && !wholeAfterEnter) wholeAfterEnter = lastPresent;
@@ -729,6 +757,7 @@ void windowTour(const Settings& s) {
             lib->gotoPage(door->target, "", 0, 0);
           }
           if ((jump && Clock::now() >= planAt) || (!jump && finger.released())) {
+            sharpening.reset();  // not sharp before the next tap
             phase = Phase::Turning;
             phaseAt = Clock::now();
           } else if (Clock::now() > planAt + std::chrono::seconds(2)) {
@@ -752,6 +781,12 @@ void windowTour(const Settings& s) {
             if (fadeMs > 0 && wholeAfterEnter) ms = std::max(since(*wholeAfterEnter), ms - fadeMs);
             if (fadeMs > 0 || door->delayMs > 0) ++f.designed;
             f.turns.push_back({from, to, ms});
+            if (!sharp()) {
+              f.turns.back().sharpMs = std::numeric_limits<double>::infinity();
+              sharpening = f.turns.size() - 1;
+              sharpFrom = *released + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double, std::milli>(door->delayMs));
+            }
           }
           if (!arrived) tourist.failed(from, *door);
           if (plan()) return true;

@@ -380,6 +380,8 @@ void SdlApp::prepare(Engine& engine) {
   prepared_ = &engine;
   if (renderer_) renderer_->dropPixelsAfterUpload = true;
   fitPictures(engine);
+  // A page whose pictures are late shows smaller copies of them at once.
+  engine.pictures().setPreviews(true);
   engine.setMemoryBudget(options_.memoryBudget);
   // A sound decoded before the mixer is open would open a silent one in its place.
   engine.startDecoding(options_.decodeThreads, soundOpen_);
@@ -415,6 +417,7 @@ bool SdlApp::uploadOne(Engine& engine) {
     // Only what somebody but this queue still holds (the cache, an object) is worth a texture.
     if (renderer_ && pic.use_count() > 1) {
       renderer_->upload(*pic);
+      engine.pictures().sharpen(pic);
       return true;
     }
   }

@@ -356,3 +356,50 @@ TEST(AssetService, RepeatingWorkEndsWithTheWorkers) {
   EXPECT_EQ(runs, after);
   EXPECT_FALSE(service.repeat([] { return true; }, std::chrono::milliseconds(1)));
 }
+
+// Spare jobs wait for every other, go costliest first, and take half the workers at most, so
+// that a page turned to meanwhile finds a worker free.
+TEST(AssetService, SpareJobsComeLastCostliestFirstOnHalfTheWorkers) {
+  FakeKind kind(0, true);
+  AssetService service;
+  const auto k = service.addKind(kind);
+  service.decodeAhead(k, true);
+  service.addWorkers(2);
+  service.prefetch(k, {{"spare cheap", 1}, {"spare costly", 9}, {"spare middle", 5}},
+                   engine::AssetPriority::Spare);
+  kind.waitStarted(1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(kind.order(), std::vector<std::string>{"spare costly"}) << "one worker left free";
+  service.preload(k, {"shown"});
+  kind.waitStarted(2);
+  EXPECT_EQ(kind.order().back(), "shown") << "taken at once by the free worker";
+  kind.release(10);
+  service.waitLoaded(k);
+  EXPECT_EQ(kind.order(),
+            (std::vector<std::string>{"spare costly", "shown", "spare middle", "spare cheap"}));
+}
+
+// A next page's file without room is decoded as its smaller stand-in; a stand-in is kept as
+// long as its file is (here: cached), over a newer one of a file that nobody wants.
+TEST(AssetService, WhatFindsNoRoomIsDecodedAsItsStandInWhichStaysWithItsFile) {
+  FakeKind pictures(1), copies(3);
+  copies.weight = {{"next", 5}};
+  AssetService service;
+  const auto p = service.addKind(pictures);
+  const auto c = service.addKind(copies);
+  service.setStandIn(p, c);
+  service.decodeAhead(p, true);
+  service.addWorkers(1);
+  auto shown = service.get(p, "shown").value;  // 100 bytes, held
+  service.put(c, "shown", std::make_shared<int>(7), 5);
+  service.put(c, "gone", std::make_shared<int>(8), 5);
+  service.setBudget(105);
+  EXPECT_TRUE(service.peek(c, "shown"));
+  EXPECT_FALSE(service.peek(c, "gone")) << "newer, but a copy of nothing";
+  service.prefetch(p, {{"next", 0}});
+  service.waitLoaded(p);
+  EXPECT_EQ(pictures.decodes("next"), 0);
+  EXPECT_EQ(copies.decodes("next"), 1);
+  service.put(c, "next", std::make_shared<int>(3), 5);
+  EXPECT_EQ(*std::static_pointer_cast<const int>(service.peek(c, "next")), 0) << "kept as it was";
+}

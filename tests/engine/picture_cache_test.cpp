@@ -1,4 +1,5 @@
-// The picture cache: one decoded copy per file, preloads on workers, and a memory budget.
+// The picture cache: one decoded copy per file, preloads on workers, a memory budget, and the
+// smaller copies that stand in for pictures not yet decoded.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,6 +7,8 @@
 #include <set>
 #include <thread>
 
+#include "engine/display.h"
+#include "engine/draw_list.h"
 #include "engine/picture.h"
 #include "engine/picture_file.h"
 
@@ -317,4 +320,101 @@ TEST(PictureCache, OverTheBudgetANewPictureLeavesWhatTheNextPagesWantLast) {
   EXPECT_TRUE(aCopy.expired()) << "the wanted one used longest ago";
   EXPECT_FALSE(cCopy.expired());
   EXPECT_EQ(cache.bytes(), 2 * kPictureBytes);
+}
+
+namespace {
+
+// A 64 x 64 PNG of four flat quarters, so that a smaller copy still shows them.
+std::string quarters(const Files& f, const std::string& name) {
+  Picture p;
+  p.width = p.height = 64;
+  p.rgba.resize(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      std::uint8_t* px = &p.rgba[(y * 64 + x) * 4];
+      px[0] = x < 32 ? 200 : 20;
+      px[1] = y < 32 ? 200 : 20;
+      px[2] = 90;
+      px[3] = 255;
+    }
+  const std::string path = (f.dir / name).string();
+  EXPECT_TRUE(savePngFile(p, path));
+  return path;
+}
+
+constexpr std::size_t kPreviewBytes = 16 * 16 * 4;
+
+}  // namespace
+
+TEST(PicturePreviews, ASmallerCopyIsTheMeanOfItsBlocksOfTheSameFile) {
+  Files f;
+  PictureHandle full = decodePicture(quarters(f, "q.png"));
+  ASSERT_TRUE(full);
+  PictureHandle small = shrinkPicture(*full, 4);
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->width, 16);
+  EXPECT_EQ(small->fileWidth(), 64) << "drawn where the file is";
+  EXPECT_TRUE(small->opaque);
+  EXPECT_EQ(small->rgba[0], 200);
+  EXPECT_EQ(small->rgba[(15 * 16 + 15) * 4 + 1], 20);
+  PictureHandle odd = shrinkPicture(*full, 5);
+  EXPECT_EQ(odd->width, 13) << "a last narrower block";
+}
+
+// A page whose picture went, but not its smaller copy, gets a stand-in at once; once the
+// picture is decoded again and sharpened, everything holding the stand-in draws the picture.
+TEST(PicturePreviews, AStandInIsGivenAtOnceAndDrawsThePictureOnceSharpened) {
+  Files f;
+  PictureCache cache;
+  cache.setPreviews(true);
+  cache.startWorkers(1);
+  const std::string path = quarters(f, "q.png");
+  std::weak_ptr<const Picture> first = cache.get(path);
+  EXPECT_TRUE(first.expired() || cache.bytes() == kPictureBytes + kPreviewBytes);
+  cache.setBudget(kPreviewBytes);  // the picture goes (nobody holds it), its copy stays
+  EXPECT_TRUE(first.expired());
+  EXPECT_EQ(cache.bytes(), kPreviewBytes);
+
+  PictureHandle standIn = cache.get(path);
+  ASSERT_TRUE(standIn);
+  EXPECT_TRUE(standIn->standIn);
+  EXPECT_EQ(standIn->width, 16);
+  EXPECT_EQ(cache.get(path), standIn) << "one stand-in for every holder";
+  auto image = std::make_shared<Image>(standIn, 64, 64);
+  EXPECT_EQ(drawListOf(*image).at(0).picture, standIn);
+
+  cache.setBudget(0);
+  cache.waitLoaded();  // the picture itself, asked for by the first get
+  const auto decoded = cache.takePreloaded();
+  ASSERT_EQ(decoded.size(), 1u);
+  cache.sharpen(decoded[0]);
+  const DrawItem item = drawListOf(*image).at(0);
+  EXPECT_EQ(item.picture, decoded[0]);
+  EXPECT_EQ(item.srcW, 64) << "the whole of the picture, not of the copy";
+  EXPECT_EQ(cache.get(path), decoded[0]) << "later holders get the picture itself";
+}
+
+// The next pages' pictures that find no room, and those of pages without room at all, are
+// decoded as smaller copies, which are kept as long as their files are wanted.
+TEST(PicturePreviews, WhatFindsNoRoomIsDecodedAsASmallerCopy) {
+  Files f;
+  PictureCache cache;
+  cache.setPreviews(true);
+  cache.setBudget(kPictureBytes + 3 * kPreviewBytes);
+  cache.startWorkers(2);
+  const std::string a = quarters(f, "a.png"), b = quarters(f, "b.png"), c = quarters(f, "c.png");
+  cache.prefetch({a, b}, {c});
+  cache.waitLoaded();
+  // The copies come after the pictures, on their own: waited for by what they weigh.
+  for (int i = 0; i < 500 && cache.bytes() < kPictureBytes + 3 * kPreviewBytes; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(cache.bytes(), kPictureBytes + 3 * kPreviewBytes)
+      << "one picture, the copy made with it, and copies of the other two";
+  for (const std::string& p : {a, b, c}) EXPECT_TRUE(cache.get(p)) << p;
+  PictureHandle standIn = cache.get(c);
+  EXPECT_TRUE(standIn->standIn);
+  // Other pages now: the copies nobody wants any more go before...
+  cache.prefetch({}, {});
+  cache.setBudget(kPreviewBytes);
+  EXPECT_LE(cache.bytes(), kPictureBytes + kPreviewBytes);
 }
