@@ -101,6 +101,11 @@ void AssetService::trimLocked(bool wantedToo, Freed& freed) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       // Nothing shows or plays it and nobody is about to.
       if (!freeableLocked(it->first, it->second)) continue;
+      // Smaller copies have an eighth of the budget besides it: they are what saves a wait
+      // when the shown page itself takes the budget.
+      if (const KindState& ks = kinds_[it->first.kind];
+          ks.standsInFor >= 0 && ks.bytes <= budget_ / kStandInShare)
+        continue;
       const bool wanted = wantedLocked(it->first);
       if (wanted && !wantedToo) continue;
       const std::tuple rank{wanted, kinds_[it->first.kind].kind->trimRank, it->second.lastUse};
@@ -114,11 +119,12 @@ void AssetService::trimLocked(bool wantedToo, Freed& freed) {
   }
 }
 
-bool AssetService::roomAheadLocked() const {
+bool AssetService::roomAheadLocked(int rank) const {
   if (budget_ == 0) return true;
   std::size_t freeable = 0;
   for (const auto& [key, e] : entries_)
-    if (freeableLocked(key, e) && !wantedLocked(key)) freeable += e.bytes;
+    if (freeableLocked(key, e) && (!wantedLocked(key) || kinds_[key.kind].kind->trimRank < rank))
+      freeable += e.bytes;
   return bytes_ < budget_ + freeable;
 }
 
@@ -238,7 +244,7 @@ void AssetService::runJob(const Job& job, bool fromWorker) {
   // Decoding ahead stops where it would push out what is shown or about to be; a smaller copy
   // still fits.
   Key key = job.key;
-  if (job.priority == AssetPriority::Next && !roomAheadLocked()) {
+  if (job.priority == AssetPriority::Next && !roomAheadLocked(k->trimRank)) {
     const Kind small = kinds_[job.key.kind].standIn;
     if (small < 0 || !kinds_[small].kind) return;
     key.kind = small;

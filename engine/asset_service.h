@@ -71,6 +71,8 @@ class AssetService {
   // How often a costlier job of the next pages is passed over for a cheaper one before it
   // comes first.
   static constexpr int kMostPassed = 8;
+  // Stand-ins (see setStandIn) go in a trim only beyond this share of the budget.
+  static constexpr std::size_t kStandInShare = 8;
 
   AssetService() = default;
   ~AssetService();
@@ -128,7 +130,8 @@ class AssetService {
   void request(Kind kind, const std::string& path);
   // When a next page's file of `kind` finds no room, a worker decodes it as `small` instead
   // (a smaller copy, which needs next to none); -1: none. A smaller copy is kept as long as
-  // its file is: wanted while the file is, cached or shown.
+  // its file is: wanted while the file is, cached or shown. Up to 1 / kStandInShare of the
+  // budget, copies stay even over the budget.
   void setStandIn(Kind kind, Kind small);
 
   // Work that comes back (a long sound's ring refilled while it plays): a worker runs `step`
@@ -205,7 +208,9 @@ class AssetService {
   void setShownLocked(Kind kind, const std::vector<std::string>& paths);
   void dropLocked(std::map<Key, Entry>::iterator it, Freed& freed);
   void trimLocked(bool wantedToo, Freed& freed);
-  bool roomAheadLocked() const;
+  // Room for a file of a kind of that trim rank: what nobody wants, or what is wanted but of a
+  // kind that goes before it, makes room.
+  bool roomAheadLocked(int rank) const;
   bool jobsOfLocked(Kind kind) const;
   // Whether a worker may take a job now: not when only spare jobs are left and half the
   // workers are at them.

@@ -398,12 +398,30 @@ SdlRenderer::Uploaded* SdlRenderer::scaledCopy(Uploaded& up, const SDL_Rect& src
   if (SDL_QueryTexture(up.texture, &format, &access, &tw, &th) != 0 ||
       access != SDL_TEXTUREACCESS_STREAMING)
     return nullptr;
+  // Locking a texture that this frame drew already runs what was drawn so far, copies not yet
+  // scaled with it.
+  if (software_ && !up.pixels) finishScales();
   SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
   void *from = nullptr, *into = nullptr;
   int fromPitch = 0, intoPitch = 0;
   if (!t) return nullptr;
   bool made = false;
-  if (SDL_LockTexture(up.texture, nullptr, &from, &fromPitch) == 0) {
+  if (software_ && bandPixels(up) && SDL_LockTexture(t, nullptr, &into, &intoPitch) == 0) {
+    // The software renderer's textures are their surfaces: in a frame drawn in bands, the copy
+    // is scaled with the frame's others at once, on the band threads, before the bands draw.
+    SDL_UnlockTexture(t);
+    SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(up.pixels, tw, th, 32, up.pitch, format);
+    SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(into, w, h, 32, intoPitch, format);
+    made = a && b && SDL_SetSurfaceBlendMode(a, SDL_BLENDMODE_NONE) == 0;
+    if (made) {
+      pendingScales_.push_back({a, b, src, {0, 0, w, h}});
+      // Drawn at once when not in bands (SDL's software renderer draws each copy as it comes).
+      if (!planning_) finishScales();
+    } else {
+      SDL_FreeSurface(a);
+      SDL_FreeSurface(b);
+    }
+  } else if (!software_ && SDL_LockTexture(up.texture, nullptr, &from, &fromPitch) == 0) {
     if (SDL_LockTexture(t, nullptr, &into, &intoPitch) == 0) {
       SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(from, tw, th, 32, fromPitch, format);
       SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(into, w, h, 32, intoPitch, format);
@@ -551,6 +569,7 @@ bool SdlRenderer::drawBanded(const std::vector<DrawItem>& items, const std::vect
     if (planFailed_) break;
   }
   planning_ = false;
+  finishScales();
   clip_.reset();
   bool blends = false;
   for (const BandStep& s : steps_) blends |= s.kind == BandStep::Kind::BlendFill;
@@ -686,7 +705,29 @@ void SdlRenderer::drawItems(const std::vector<DrawItem>& items, const SDL_Rect* 
   }
 }
 
+void SdlRenderer::finishScales() {
+  if (pendingScales_.empty()) return;
+  auto scale = [&](std::size_t i) {
+    PendingScale& p = pendingScales_[i];
+    SDL_BlitScaled(p.from, &p.part, p.into, &p.whole);
+  };
+  if (pool_ && pool_->bands() > 1 && pendingScales_.size() > 1) {
+    const auto n = static_cast<std::size_t>(pool_->bands());
+    pool_->run([&](int band) {
+      for (auto i = static_cast<std::size_t>(band); i < pendingScales_.size(); i += n) scale(i);
+    });
+  } else {
+    for (std::size_t i = 0; i < pendingScales_.size(); ++i) scale(i);
+  }
+  for (PendingScale& p : pendingScales_) {
+    SDL_FreeSurface(p.from);
+    SDL_FreeSurface(p.into);
+  }
+  pendingScales_.clear();
+}
+
 void SdlRenderer::endDraw() {
+  finishScales();
   setClip(nullptr);
   // Scaled copies that this frame did not show go.
   std::erase_if(scaledOnes_, [&](const std::weak_ptr<Uploaded>& weak) {

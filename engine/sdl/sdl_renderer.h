@@ -95,6 +95,14 @@ class SdlRenderer {
   // The part `src` of the picture at w x h (made when the last draw showed another); none when
   // it would hold more pixels than the output.
   Uploaded* scaledCopy(Uploaded& up, const SDL_Rect& src, int w, int h);
+  // Scales the copies made this frame, which no drawing has read yet.
+  void finishScales();
+  struct PendingScale {
+    SDL_Surface* from;
+    SDL_Surface* into;
+    SDL_Rect part, whole;
+  };
+  std::vector<PendingScale> pendingScales_;
   void drawGeometry(const DrawItem& item, const Affine& m, Uploaded* up, SDL_Color color);
   void setClip(const SDL_Rect* clip);
   // Before each frame: false when there is no output to draw on.

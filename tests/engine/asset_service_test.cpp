@@ -383,7 +383,7 @@ TEST(AssetService, SpareJobsComeLastCostliestFirstOnHalfTheWorkers) {
 // long as its file is (here: cached), over a newer one of a file that nobody wants.
 TEST(AssetService, WhatFindsNoRoomIsDecodedAsItsStandInWhichStaysWithItsFile) {
   FakeKind pictures(1), copies(3);
-  copies.weight = {{"next", 5}};
+  copies.weight = {{"next", 20}};  // beyond the share of the budget copies always have
   AssetService service;
   const auto p = service.addKind(pictures);
   const auto c = service.addKind(copies);
@@ -391,15 +391,38 @@ TEST(AssetService, WhatFindsNoRoomIsDecodedAsItsStandInWhichStaysWithItsFile) {
   service.decodeAhead(p, true);
   service.addWorkers(1);
   auto shown = service.get(p, "shown").value;  // 100 bytes, held
-  service.put(c, "shown", std::make_shared<int>(7), 5);
-  service.put(c, "gone", std::make_shared<int>(8), 5);
-  service.setBudget(105);
+  service.put(c, "shown", std::make_shared<int>(7), 20);
+  service.put(c, "gone", std::make_shared<int>(8), 20);
+  service.setBudget(120);
   EXPECT_TRUE(service.peek(c, "shown"));
   EXPECT_FALSE(service.peek(c, "gone")) << "newer, but a copy of nothing";
   service.prefetch(p, {{"next", 0}});
   service.waitLoaded(p);
   EXPECT_EQ(pictures.decodes("next"), 0);
   EXPECT_EQ(copies.decodes("next"), 1);
-  service.put(c, "next", std::make_shared<int>(3), 5);
+  service.put(c, "next", std::make_shared<int>(3), 20);
   EXPECT_EQ(*std::static_pointer_cast<const int>(service.peek(c, "next")), 0) << "kept as it was";
+}
+
+// With the budget full of what the next pages want, a file of a kind kept longer (a sound)
+// still finds room in what goes before it, while one of the same kind does not.
+TEST(AssetService, AKindKeptLongerFindsRoomInWhatGoesBeforeIt) {
+  FakeKind pictures(1), sounds(2);
+  AssetService service;
+  const auto p = service.addKind(pictures);
+  const auto s = service.addKind(sounds);
+  service.decodeAhead(p, true);
+  service.decodeAhead(s, true);
+  service.setBudget(200);
+  service.prefetch(p, {{"wanted 1", 0}, {"wanted 2", 0}});
+  service.get(p, "wanted 1");
+  service.get(p, "wanted 2");
+  service.addWorkers(1);
+  service.prefetch(p, {{"wanted 1", 0}, {"wanted 2", 0}, {"picture", 1}});
+  service.prefetch(s, {{"sound", 1}});
+  service.waitLoaded(p);
+  service.waitLoaded(s);
+  EXPECT_EQ(pictures.decodes("picture"), 0);
+  EXPECT_EQ(sounds.decodes("sound"), 1);
+  EXPECT_EQ(service.bytes(), 200u) << "a wanted picture made room";
 }

@@ -16,14 +16,17 @@ using namespace engine;
 
 namespace {
 
-// The stage drawn on one thread and then in four bands; `banded` tells whether the second went
-// in bands.
+// The stage drawn on one thread and in four bands, each time from nothing (the scaled copies
+// of pictures made anew); `banded` tells whether the second went in bands.
 std::pair<Picture, Picture> bothWays(sdl::SdlApp& window, const Group& stage, bool& banded) {
   sdl::SdlRenderer& r = *window.renderer();
+  const Group nothing;
+  window.screenshot(nothing);
   r.bands = 1;
   Picture one = window.screenshot(stage);
   EXPECT_FALSE(r.bandedLastDraw());
   const std::size_t hidden = r.hiddenLastDraw(), copied = r.copiedLastDraw();
+  window.screenshot(nothing);
   r.bands = 4;
   Picture four = window.screenshot(stage);
   banded = r.bandedLastDraw();
