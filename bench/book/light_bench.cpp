@@ -691,17 +691,15 @@ void windowTour(const Settings& s) {
       SDL_GetWindowSize(window.window(), &w, &h);
       return std::pair{static_cast<int>(cx * w / 2048), static_cast<int>(cy * h / 1536)};
     };
-    // Every picture of the stage drawn, none waiting for its texture.
-    auto whole = [&] {
+    // Every picture of the stage drawn, none waiting for its texture; sharp: none a smaller
+    // copy standing in either.
+    auto drawnAll = [&](bool sharp) {
       for (const engine::DrawItem& i : engine::drawList(e.stage()))
-        if (i.picture && !i.picture->texture) return false;
+        if (i.picture && (!i.picture->texture || (sharp && i.picture->standIn))) return false;
       return true;
     };
-    auto sharp = [&] {
-      for (const engine::DrawItem& i : engine::drawList(e.stage()))
-        if (i.picture && (!i.picture->texture || i.picture->standIn)) return false;
-      return true;
-    };
+    auto whole = [&] { return drawnAll(false); };
+    auto sharp = [&] { return drawnAll(true); };
     // The last turn still showing smaller copies, and when its tap counts from.
     std::optional<std::size_t> sharpening;
     Clock::time_point sharpFrom;

@@ -398,17 +398,18 @@ SdlRenderer::Uploaded* SdlRenderer::scaledCopy(Uploaded& up, const SDL_Rect& src
   if (SDL_QueryTexture(up.texture, &format, &access, &tw, &th) != 0 ||
       access != SDL_TEXTUREACCESS_STREAMING)
     return nullptr;
-  // Locking a texture that this frame drew already runs what was drawn so far, copies not yet
-  // scaled with it.
-  if (software_ && !up.pixels) finishScales();
+  // Only the software renderer draws upright items itself, so its textures are their surfaces.
+  // Locking one that this frame drew already runs what was drawn so far, copies not yet scaled
+  // with it.
+  if (!up.pixels) finishScales();
   SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
-  void *from = nullptr, *into = nullptr;
-  int fromPitch = 0, intoPitch = 0;
+  void* into = nullptr;
+  int intoPitch = 0;
   if (!t) return nullptr;
   bool made = false;
-  if (software_ && bandPixels(up) && SDL_LockTexture(t, nullptr, &into, &intoPitch) == 0) {
-    // The software renderer's textures are their surfaces: in a frame drawn in bands, the copy
-    // is scaled with the frame's others at once, on the band threads, before the bands draw.
+  if (bandPixels(up) && SDL_LockTexture(t, nullptr, &into, &intoPitch) == 0) {
+    // In a frame drawn in bands the copy is scaled with the frame's others at once, on the band
+    // threads, before the bands draw.
     SDL_UnlockTexture(t);
     SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(up.pixels, tw, th, 32, up.pitch, format);
     SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(into, w, h, 32, intoPitch, format);
@@ -421,20 +422,6 @@ SdlRenderer::Uploaded* SdlRenderer::scaledCopy(Uploaded& up, const SDL_Rect& src
       SDL_FreeSurface(a);
       SDL_FreeSurface(b);
     }
-  } else if (!software_ && SDL_LockTexture(up.texture, nullptr, &from, &fromPitch) == 0) {
-    if (SDL_LockTexture(t, nullptr, &into, &intoPitch) == 0) {
-      SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(from, tw, th, 32, fromPitch, format);
-      SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(into, w, h, 32, intoPitch, format);
-      if (a && b && SDL_SetSurfaceBlendMode(a, SDL_BLENDMODE_NONE) == 0) {
-        SDL_Rect whole{0, 0, w, h};
-        SDL_Rect part = src;
-        made = SDL_BlitScaled(a, &part, b, &whole) == 0;
-      }
-      SDL_FreeSurface(a);
-      SDL_FreeSurface(b);
-      SDL_UnlockTexture(t);
-    }
-    SDL_UnlockTexture(up.texture);
   }
   if (!made) {
     SDL_DestroyTexture(t);
