@@ -104,31 +104,38 @@ TEST(PictureCache, AThreadWaitingForAWorkerDoesOtherWorkMeanwhile) {
     large.rgba[i] = static_cast<std::uint8_t>(i * 7 / 3 + i / 12000);
   const std::string big = (f.dir / "big.png").string(), small = f.png("small.png");
   ASSERT_TRUE(savePngFile(large, big));
-  PictureCache cache;
-  std::vector<std::string> handedOn;
-  int toldWidth = 0, toldHeight = 0;
-  // The work takes the cache's lock itself: the waiting thread must have let it go.
-  cache.setWhileWaiting([&](const std::string& path, int w, int h) {
-    EXPECT_EQ(path, big);
-    if (w > 0) {
-      toldWidth = w;
-      toldHeight = h;
-    }
-    for (const auto& p : cache.takePreloaded()) handedOn.push_back(p->path);
-    return false;
-  });
-  cache.startWorkers(2);
-  cache.preload({big, small});
-  // The small file, queued second, is done while the big one is still decoding.
-  while (cache.size() == 0) std::this_thread::yield();
-  PictureHandle pic = cache.get(big);
-  ASSERT_TRUE(pic);
-  EXPECT_EQ(pic->width, 3000);
-  EXPECT_EQ(handedOn, std::vector<std::string>{small});
-  EXPECT_EQ(toldWidth, 3000) << "the size the awaited picture will have";
-  EXPECT_EQ(toldHeight, 2000);
-  cache.setWhileWaiting(nullptr);
-  cache.waitLoaded();
+  // Under load the worker can finish the big file before it is asked for; then
+  // nothing was waited for and the round proves nothing, so it is run again.
+  for (int round = 0; round < 5; ++round) {
+    PictureCache cache;
+    std::vector<std::string> handedOn;
+    int calls = 0, toldWidth = 0, toldHeight = 0;
+    // The work takes the cache's lock itself: the waiting thread must have let it go.
+    cache.setWhileWaiting([&](const std::string& path, int w, int h) {
+      ++calls;
+      EXPECT_EQ(path, big);
+      if (w > 0) {
+        toldWidth = w;
+        toldHeight = h;
+      }
+      for (const auto& p : cache.takePreloaded()) handedOn.push_back(p->path);
+      return false;
+    });
+    cache.startWorkers(2);
+    cache.preload({big, small});
+    // The small file, queued second, is done while the big one is still decoding.
+    while (cache.size() == 0) std::this_thread::yield();
+    PictureHandle pic = cache.get(big);
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->width, 3000);
+    cache.setWhileWaiting(nullptr);
+    cache.waitLoaded();
+    if (calls == 0 && round < 4) continue;
+    EXPECT_EQ(handedOn, std::vector<std::string>{small});
+    EXPECT_EQ(toldWidth, 3000) << "the size the awaited picture will have";
+    EXPECT_EQ(toldHeight, 2000);
+    break;
+  }
 }
 
 TEST(PictureCache, WithoutWorkersPreloadDecodesAtOnce) {
