@@ -238,6 +238,8 @@ void SdlApp::render(const Group& stage) {
   for (const DrawItem& i : items) shownTextures_.push_back(textureOf(i));
   shown_ = std::move(items);
   if (presented) presented();
+  // Textures let go of go once the frame is shown, not before it is drawn.
+  renderer_->collect();
 }
 
 bool SdlApp::windowToContent(int wx, int wy, double& cx, double& cy) const {
@@ -588,6 +590,7 @@ Picture SdlApp::screenshot(const Group& stage) {
   alerts_->draw(sdlRenderer_);
   Picture shot = renderer_->readPixels();
   renderer_->present();
+  renderer_->collect();
   // The window shows this stage now: the next frame is compared with it.
   shownTextures_.clear();
   for (const DrawItem& i : items)

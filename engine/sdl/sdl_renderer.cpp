@@ -258,7 +258,7 @@ bool SdlRenderer::drawUpright(const DrawItem& item, const Affine& m, Uploaded* u
     // An opaque fill replaces what lies below: the same pixels without blending.
     const SDL_BlendMode fill = color.a == 255 && !item.additive ? SDL_BLENDMODE_NONE : mode;
     if (planning_) {
-      if (fill == SDL_BLENDMODE_ADD) return false;
+      if (fill == SDL_BLENDMODE_ADD || (fill == SDL_BLENDMODE_BLEND && !blendFills_)) return false;
       addStep(fill == SDL_BLENDMODE_NONE ? BandStep::Kind::Fill : BandStep::Kind::BlendFill, 0, {},
               dst, color, fill);
       return true;
@@ -289,12 +289,16 @@ bool SdlRenderer::drawUpright(const DrawItem& item, const Affine& m, Uploaded* u
        dst.y + dst.h > own->y + own->h))
     return false;
   if (src.w != dst.w || src.h != dst.h) {
+    // A stand-in shows for a few frames only: scaled for each on the band threads, rather than
+    // kept as a copy made here.
+    if (planning_ && item.picture->standIn && stepScaled(*up, src, dst, color, mode, true))
+      return true;
     if (Uploaded* copy = scaledCopy(*up, src, dst.w, dst.h)) {
       if (planning_) return stepCopy(*copy, {0, 0, dst.w, dst.h}, dst, color, mode);
       copy->set(color, mode);
       return SDL_RenderCopy(renderer_, copy->texture, nullptr, &dst) == 0;
     }
-    if (planning_) return stepScaled(*up, src, dst, color, mode);
+    if (planning_) return stepScaled(*up, src, dst, color, mode, false);
   }
   if (planning_) return stepCopy(*up, src, dst, color, mode);
   up->set(color, mode);
@@ -323,35 +327,37 @@ void SdlRenderer::addStep(BandStep::Kind kind, std::size_t sources, const SDL_Re
 }
 
 bool SdlRenderer::stepScaled(Uploaded& up, const SDL_Rect& src, const SDL_Rect& dst,
-                             SDL_Color color, SDL_BlendMode mode) {
+                             SDL_Color color, SDL_BlendMode mode, bool anywhere) {
   // Within the output SDL scales straight onto it, cut by the clip; past its edge it scales the
-  // whole part onto a surface of its own first, which is drawn here the same way.
-  if (dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= outputW_ && dst.y + dst.h <= outputH_)
+  // whole part onto a surface of its own first, which is drawn here the same way (as a scaled
+  // copy is, anywhere).
+  if (!anywhere && dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= outputW_ &&
+      dst.y + dst.h <= outputH_)
     return false;
   if (!bandPixels(up)) return false;
+  // Left unset: the scale fills every pixel, on the band threads with the frame's other copies.
+  const auto pitch = static_cast<std::size_t>(dst.w) * 4;
+  auto pixels = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[pitch * dst.h]);
   SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(up.pixels, up.pixelsW, up.pixelsH, 32,
                                                          up.pitch, up.format);
-  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, up.format);
-  bool made = false;
-  if (from && scaled && SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) == 0) {
-    SDL_Rect part = src, whole{0, 0, dst.w, dst.h};
-    made = SDL_BlitScaled(from, &part, scaled, &whole) == 0;
-  }
-  SDL_FreeSurface(from);
-  if (!made) {
-    SDL_FreeSurface(scaled);
+  SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), dst.w, dst.h, 32,
+                                                         static_cast<int>(pitch), up.format);
+  if (!from || !into || SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) != 0) {
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(into);
     return false;
   }
+  pendingScales_.push_back({from, into, src, {0, 0, dst.w, dst.h}});
   // Let go once the bands are drawn: headers first, then the pixels they show.
   const std::size_t first = stepSources_.size();
   for (int band = 0; band < bands; ++band) {
-    SDL_Surface* h = SDL_CreateRGBSurfaceWithFormatFrom(scaled->pixels, dst.w, dst.h, 32,
-                                                        scaled->pitch, up.format);
+    SDL_Surface* h = SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), dst.w, dst.h, 32,
+                                                        static_cast<int>(pitch), up.format);
     if (!h) break;
     stepSources_.push_back(h);
     frameSurfaces_.push_back(h);
   }
-  frameSurfaces_.push_back(scaled);
+  framePixels_.push_back(std::move(pixels));
   if (stepSources_.size() - first != static_cast<std::size_t>(bands)) return false;
   addStep(BandStep::Kind::Copy, first, {0, 0, dst.w, dst.h}, dst, color, mode);
   return true;
@@ -400,8 +406,8 @@ SdlRenderer::Uploaded* SdlRenderer::scaledCopy(Uploaded& up, const SDL_Rect& src
     return nullptr;
   // Only the software renderer draws upright items itself, so its textures are their surfaces.
   // Locking one that this frame drew already runs what was drawn so far, copies not yet scaled
-  // with it.
-  if (!up.pixels) finishScales();
+  // with it (the renderer draws nothing of a banded frame before its copies are scaled).
+  if (!up.pixels && !planning_) finishScales();
   SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
   void* into = nullptr;
   int intoPitch = 0;
@@ -494,7 +500,6 @@ PixelRect fromSdl(const SDL_Rect& r) {
 }  // namespace
 
 void SdlRenderer::draw(const std::vector<DrawItem>& items) {
-  graveyard_->destroyDead();
   std::erase_if(ahead_, [&](const Ahead& a) {
     if (a.madeAtDraw >= draws_) return false;  // kept through the next draw and its uploads
     SDL_DestroyTexture(a.texture);
@@ -538,11 +543,19 @@ bool SdlRenderer::drawBanded(const std::vector<DrawItem>& items, const std::vect
   // A hidden window's renderer draws nothing.
   if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
     return false;
+  // Nothing the renderer holds back may land after the bands.
+  SDL_Surface* out = SDL_RenderFlush(renderer_) != 0 ? nullptr : SDL_GetWindowSurface(window);
+  if (!out || out->w != outputW_ || out->h != outputH_ || SDL_MUSTLOCK(out) || !bandTargets(out))
+    return false;
+  blendFills_ = canBlendFill(*out->format);
+  // Bands of about the same share of what is drawn.
+  std::vector<SDL_Rect> areas;
+  for (const Pass& pass : passes)
+    areas.push_back(pass.area.value_or(SDL_Rect{0, 0, outputW_, outputH_}));
+  cuts_ = bandCuts(areas, outputH_, pool_->bands());
   steps_.clear();
   stepSources_.clear();
   planning_ = true;
-  planFailed_ = false;
-  const std::size_t copied = copied_;
   for (const Pass& pass : passes) {
     const SDL_Rect whole = pass.area.value_or(SDL_Rect{0, 0, outputW_, outputH_});
     // Black below, as the renderer clears to.
@@ -553,40 +566,42 @@ bool SdlRenderer::drawBanded(const std::vector<DrawItem>& items, const std::vect
       steps_.push_back(clear);
     }
     drawItems(items, pass.area ? &*pass.area : nullptr, pass.hidden);
-    if (planFailed_) break;
   }
   planning_ = false;
-  finishScales();
+  runSteps();
   clip_.reset();
-  bool blends = false;
-  for (const BandStep& s : steps_) blends |= s.kind == BandStep::Kind::BlendFill;
-  // Nothing the renderer holds back may land after the bands.
-  SDL_Surface* out =
-      planFailed_ || SDL_RenderFlush(renderer_) != 0 ? nullptr : SDL_GetWindowSurface(window);
-  if (!out || out->w != outputW_ || out->h != outputH_ || SDL_MUSTLOCK(out) ||
-      (blends && !canBlendFill(*out->format)) || !bandTargets(out)) {
-    copied_ = copied;
-    freeFrameSurfaces();
-    steps_.clear();
-    return false;
-  }
-  // Bands of about the same share of what is drawn.
-  std::vector<SDL_Rect> areas;
-  for (const Pass& pass : passes)
-    areas.push_back(pass.area.value_or(SDL_Rect{0, 0, outputW_, outputH_}));
-  const std::vector<int> cuts = bandCuts(areas, outputH_, pool_->bands());
-  pool_->run([&](int band) {
-    drawBand(targets_[band], band, cuts[band], cuts[band + 1], steps_, stepSources_);
-  });
-  freeFrameSurfaces();
-  steps_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
   banded_ = true;
   return true;
+}
+
+void SdlRenderer::runSteps() {
+  finishScales();
+  if (!steps_.empty()) {
+    // What the renderer drew before lands first.
+    SDL_RenderFlush(renderer_);
+    pool_->run([&](int band) {
+      drawBand(targets_[band], band, cuts_[band], cuts_[band + 1], steps_, stepSources_);
+    });
+  }
+  freeFrameSurfaces();
+  steps_.clear();
+  stepSources_.clear();
+}
+
+void SdlRenderer::drawBetweenBands(const DrawItem& item, const Affine& m, Uploaded* up,
+                                   SDL_Color color, const SDL_Rect* own) {
+  runSteps();
+  planning_ = false;
+  SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
+  if (!drawUpright(item, m, up, color, own)) drawGeometry(item, m, up, color);
+  planning_ = true;
 }
 
 void SdlRenderer::freeFrameSurfaces() {
   for (SDL_Surface* s : frameSurfaces_) SDL_FreeSurface(s);
   frameSurfaces_.clear();
+  framePixels_.clear();
 }
 
 bool SdlRenderer::bandTargets(SDL_Surface* out) {
@@ -683,10 +698,14 @@ void SdlRenderer::drawItems(const std::vector<DrawItem>& items, const SDL_Rect* 
       setClip(own ? &*own : nullptr);
     }
     const Affine m = view * item.toContent;
+    const std::size_t copied = copied_;
     if (software_ && drawUpright(item, m, up, color, own ? &*own : nullptr)) continue;
     if (planning_) {
-      planFailed_ = true;
-      return;
+      // The renderer draws it, after the bands of what came before and before those of what
+      // comes after.
+      copied_ = copied;
+      drawBetweenBands(item, m, up, color, own ? &*own : nullptr);
+      continue;
     }
     drawGeometry(item, m, up, color);
   }
@@ -694,18 +713,25 @@ void SdlRenderer::drawItems(const std::vector<DrawItem>& items, const SDL_Rect* 
 
 void SdlRenderer::finishScales() {
   if (pendingScales_.empty()) return;
-  auto scale = [&](std::size_t i) {
-    PendingScale& p = pendingScales_[i];
-    SDL_BlitScaled(p.from, &p.part, p.into, &p.whole);
+  // Each copy in strips of rows, one for each band, so that a single large one is shared too;
+  // one that only SDL can scale goes whole to one band.
+  const int n = pool_ ? pool_->bands() : 1;
+  auto scale = [&](int band) {
+    for (std::size_t i = 0; i < pendingScales_.size(); ++i) {
+      PendingScale& p = pendingScales_[i];
+      if (canScaleRows(*p.from, p.part, *p.into)) {
+        const long h = p.into->h;
+        scaleRows(*p.from, p.part, *p.into, static_cast<int>(h * band / n),
+                  static_cast<int>(h * (band + 1) / n));
+      } else if (i % static_cast<std::size_t>(n) == static_cast<std::size_t>(band)) {
+        SDL_BlitScaled(p.from, &p.part, p.into, &p.whole);
+      }
+    }
   };
-  if (pool_ && pool_->bands() > 1 && pendingScales_.size() > 1) {
-    const auto n = static_cast<std::size_t>(pool_->bands());
-    pool_->run([&](int band) {
-      for (auto i = static_cast<std::size_t>(band); i < pendingScales_.size(); i += n) scale(i);
-    });
-  } else {
-    for (std::size_t i = 0; i < pendingScales_.size(); ++i) scale(i);
-  }
+  if (n > 1)
+    pool_->run(scale);
+  else
+    scale(0);
   for (PendingScale& p : pendingScales_) {
     SDL_FreeSurface(p.from);
     SDL_FreeSurface(p.into);
@@ -728,7 +754,6 @@ void SdlRenderer::endDraw() {
 
 void SdlRenderer::drawParts(const std::vector<DrawItem>& items,
                             const std::vector<PixelRect>& parts) {
-  graveyard_->destroyDead();
   std::erase_if(ahead_, [&](const Ahead& a) {
     if (a.madeAtDraw >= draws_) return false;
     SDL_DestroyTexture(a.texture);

@@ -41,8 +41,9 @@ class SdlRenderer {
   // SDL's software renderer draws on the window's own surface, whose pixels stay from frame to
   // frame; an OpenGL back buffer holds nothing certain once presented.
   bool keepsPixels() const { return software_; }
-  // Destroys the textures of pictures let go since the last draw (draw() does it too): a
-  // window that draws nothing for a while frees them meanwhile.
+  // Destroys the textures of pictures let go of since it last ran. The window calls it after
+  // each frame it shows and in frames it does not draw, so that a page's first frame does not
+  // wait for the last page's textures to go.
   void collect();
   // What draw() left, as RGBA pixels (before present()).
   Picture readPixels() const;
@@ -71,7 +72,7 @@ class SdlRenderer {
   std::size_t hiddenLastDraw() const { return hidden_; }
   std::size_t copiedLastDraw() const { return copied_; }
 
-  // On the software renderer, a frame of only plain copies and fills is drawn in this many
+  // On the software renderer, the plain copies and fills of a frame are drawn in this many
   // horizontal bands at once (1: on this thread alone). The same pixels either way.
   int bands = defaultBands();
   // Whether the last draw went in bands.
@@ -121,15 +122,22 @@ class SdlRenderer {
     std::vector<bool> hidden;
     bool covered = false;
   };
-  // The passes drawn in bands; false, having drawn nothing, when some item needs more than a
-  // plain copy or fill.
+  // The passes drawn in bands, but for items that need more than a plain copy or fill, which
+  // the renderer draws between the bands of those before and after them; false, having drawn
+  // nothing, when the window's surface cannot be drawn on in bands.
   bool drawBanded(const std::vector<DrawItem>& items, const std::vector<Pass>& passes);
+  // Draws the steps planned so far in bands, and lets go of them.
+  void runSteps();
+  // An item drawn by the renderer in the middle of a banded frame.
+  void drawBetweenBands(const DrawItem& item, const Affine& m, Uploaded* up, SDL_Color color,
+                        const SDL_Rect* own);
   // A copy of `up`'s pixels as a step of the banded frame; false when it cannot be one.
   bool stepCopy(Uploaded& up, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color,
                 SDL_BlendMode mode);
-  // A part drawn larger than a scaled copy may be, scaled for this frame alone as SDL does.
+  // A part drawn larger than a scaled copy may be, scaled for this frame alone as SDL does;
+  // `anywhere`: any part, as its scaled copy would show it.
   bool stepScaled(Uploaded& up, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color,
-                  SDL_BlendMode mode);
+                  SDL_BlendMode mode, bool anywhere);
   // The texture's own pixels recorded in `up`; false when they cannot be read.
   bool bandPixels(Uploaded& up);
   // Adds a step of the frame, cut to the clip set now.
@@ -160,10 +168,13 @@ class SdlRenderer {
   bool reportedDrawError_ = false;
   std::size_t hidden_ = 0, copied_ = 0;
   // While a banded frame is planned, items become steps rather than drawing.
-  bool planning_ = false, planFailed_ = false, banded_ = false;
+  bool planning_ = false, banded_ = false;
+  bool blendFills_ = false;  // whether the bands blend fills as SDL does on this output
+  std::vector<int> cuts_;    // the rows that part the bands of this frame
   std::vector<BandStep> steps_;
   std::vector<SDL_Surface*> stepSources_;
-  std::vector<SDL_Surface*> frameSurfaces_;  // made for one banded frame
+  std::vector<SDL_Surface*> frameSurfaces_;                   // made for one banded frame
+  std::vector<std::unique_ptr<std::uint8_t[]>> framePixels_;  // what some of them show
   std::unique_ptr<BandPool> pool_;
   std::vector<SDL_Surface*> targets_;
   void* targetPixels_ = nullptr;

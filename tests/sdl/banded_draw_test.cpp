@@ -46,8 +46,9 @@ std::shared_ptr<Rect> rect(double w, double h, double x, double y, Color fill) {
 }  // namespace
 
 // Items across the band edges: a backdrop, translucent and tinted pictures, pictures drawn at
-// other sizes, translucent and glowing fills, a clipping group; with a turned picture the frame
-// cannot go in bands and must look the same all the same.
+// other sizes, a stand-in, translucent and glowing fills, a clipping group. What the bands cannot
+// draw (a turned picture, a glowing fill, a larger picture cut by a clip) the renderer draws
+// between them, under the items after it.
 TEST(BandedDraw, AStageLooksAsDrawnOnOneThread) {
   useSoftwareWindow();
   TempDir docs;
@@ -55,22 +56,34 @@ TEST(BandedDraw, AStageLooksAsDrawnOnOneThread) {
   ASSERT_TRUE(window.open(softwareWindowOptions(docs, 640, 481))) << window.error();
   struct Case {
     const char* name;
-    bool turned, glowingFill, cutLarger, banded;
+    bool turned, glowingFill, cutLarger;
   };
-  for (const Case c : {Case{"copies and fills", false, false, false, true},
-                       Case{"a turned picture", true, false, false, false},
-                       Case{"a glowing fill", false, true, false, false},
-                       Case{"a picture drawn larger cut by a clip", false, false, true, false}}) {
+  for (const Case c :
+       {Case{"copies and fills", false, false, false}, Case{"a turned picture", true, false, false},
+        Case{"a glowing fill", false, true, false},
+        Case{"a picture drawn larger cut by a clip", false, false, true},
+        Case{"all of them", true, true, true}}) {
     Group stage;
     stage.insert(rect(kContentWidth, kContentHeight, kContentWidth / 2, kContentHeight / 2,
                       {0.3, 0.5, 0.2, 1}));
     stage.insert(image(ramp(90, 70, 160), 600, 500, 500, 400));
+    if (c.turned) {
+      auto turned = image(ramp(40, 40, 255), 700, 500, 800, 700);
+      turned->rotation = 30;
+      stage.insert(turned);
+    }
+    const Color glow{0.5, 0.2, 0.1, 0.5};
+    if (c.glowingFill) stage.insert(rect(300, 300, 600, 500, glow));
     stage.insert(image(ramp(50, 50, 255), 300, 300, 1700, 1300));
     // Faded, larger than the output and past its edges: scaled afresh for each frame.
     auto over = image(ramp(100, 80, 220), kContentWidth * 1.04, kContentHeight * 1.05,
                       kContentWidth / 2 + 17, kContentHeight / 2 - 11);
     over->alpha = 0.7;
     stage.insert(over);
+    // A smaller copy standing in for a picture, drawn at the picture's size.
+    auto standIn = std::make_shared<Picture>(*ramp(70, 50, 255));
+    standIn->standIn = true;
+    stage.insert(image(standIn, 900, 640, 1500, 1000));
     // Drawn smaller and larger than its pixels.
     stage.insert(image(ramp(256, 192, 255), 700, 500, 1200, 760));
     stage.insert(image(ramp(300, 300, 200), 150, 150, 300, 1200));
@@ -92,17 +105,11 @@ TEST(BandedDraw, AStageLooksAsDrawnOnOneThread) {
     clipped->insert(image(ramp(120, 90, 255), 120, 90, 1150, 800));
     stage.insert(clipped);
     stage.insert(image(ramp(32, 32, 180), 32 * px, 32 * py, 600, 500));
-    if (c.turned) {
-      auto turned = image(ramp(40, 40, 255), 300, 300, 600, 1100);
-      turned->rotation = 30;
-      stage.insert(turned);
-    }
-    if (c.glowingFill) stage.insert(rect(300, 300, 400, 400, {0.5, 0.2, 0.1, 0.5}));
     std::vector<DrawItem> items = drawList(stage);
-    // Glowing as particles do: the small picture, and the last fill when asked.
+    // Glowing as particles do: the small picture, and the glowing fill.
     for (DrawItem& i : items)
-      if (i.picture && i.picture->width == 32) i.additive = true;
-    if (c.glowingFill) items.back().additive = true;
+      if ((i.picture && i.picture->width == 32) || (!i.picture && i.color.r == glow.r))
+        i.additive = true;
     sdl::SdlRenderer& r = *window.renderer();
     r.bands = 1;
     r.draw(items);
@@ -115,7 +122,7 @@ TEST(BandedDraw, AStageLooksAsDrawnOnOneThread) {
     EXPECT_EQ(r.hiddenLastDraw(), hidden) << c.name;
     EXPECT_EQ(r.copiedLastDraw(), copied) << c.name;
     EXPECT_EQ(difference(one, four), "") << c.name;
-    EXPECT_EQ(banded, c.banded) << c.name;
+    EXPECT_TRUE(banded) << c.name;
     // Drawn in parts over another frame, the parts covering most of the output.
     const std::vector<DrawItem> before = drawList(*std::static_pointer_cast<Group>(clipped));
     const std::vector<PixelRect> parts = {{0, 0, 640, 250}, {200, 290, 611, 478}};
@@ -130,7 +137,7 @@ TEST(BandedDraw, AStageLooksAsDrawnOnOneThread) {
       partsBanded = r.bandedLastDraw();
     }
     EXPECT_EQ(difference(inParts[0], inParts[1]), "") << c.name << ", in parts";
-    EXPECT_EQ(partsBanded, c.banded) << c.name << ", in parts";
+    EXPECT_TRUE(partsBanded) << c.name << ", in parts";
   }
 }
 
