@@ -426,3 +426,40 @@ TEST(AssetService, AKindKeptLongerFindsRoomInWhatGoesBeforeIt) {
   EXPECT_EQ(sounds.decodes("sound"), 1);
   EXPECT_EQ(service.bytes(), 200u) << "a wanted picture made room";
 }
+
+// A page waits for its sounds, and nothing stands in for them: those the next pages want are
+// decoded and kept up to their share besides the budget, even with the shown page taking it
+// all (before they are decoded or after), the last decoded last to go. Another kind is not.
+TEST(AssetService, FilesAPageWaitsForKeepAShareBesidesTheBudget) {
+  struct Case {
+    bool keptAhead, shownFirst;
+    std::vector<std::string> kept;
+  };
+  for (const Case& c : {Case{true, true, {"b", "c"}}, Case{true, false, {"b", "c"}},
+                        Case{false, true, {}}, Case{false, false, {}}}) {
+    SCOPED_TRACE(std::to_string(c.keptAhead) + std::to_string(c.shownFirst));
+    FakeKind pictures(1), sounds(2);
+    pictures.weight = {{"shown", 1000}};
+    sounds.keptAhead = c.keptAhead;
+    AssetService service;
+    const auto p = service.addKind(pictures);
+    const auto s = service.addKind(sounds);
+    service.decodeAhead(s, true);
+    service.addWorkers(1);
+    service.setBudget(1000);  // a share of 250 bytes: two sounds of 100, not three
+    std::shared_ptr<const void> shown;
+    auto show = [&] {
+      service.preload(p, {"shown"});
+      shown = service.get(p, "shown").value;
+    };
+    if (c.shownFirst) show();
+    service.prefetch(s, {{"a", 0}, {"b", 0}, {"c", 0}});
+    service.waitLoaded(s);
+    if (!c.shownFirst) show();
+    std::vector<std::string> kept;
+    for (const char* f : {"a", "b", "c"})
+      if (service.peek(s, f)) kept.push_back(f);
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(service.bytes(), 1000 + 100 * c.kept.size());
+  }
+}
