@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -462,4 +463,29 @@ TEST(AssetService, FilesAPageWaitsForKeepAShareBesidesTheBudget) {
     EXPECT_EQ(kept, c.kept);
     EXPECT_EQ(service.bytes(), 1000 + 100 * c.kept.size());
   }
+}
+
+// The same through the sound cache: with a picture of the shown page taking the whole budget,
+// the next pages' sounds are still decoded ahead and kept, within the share.
+TEST(AssetService, TheNextPagesSoundsAreDecodedAheadWhileTheShownPageTakesTheBudget) {
+  engine::testing::TempDir dir;
+  std::vector<std::string> files;
+  for (int i = 0; i < 3; ++i) {
+    files.push_back(dir.file("s" + std::to_string(i) + ".wav"));
+    engine::testing::writeWav(files.back(), 10);  // 1000 bytes to the weighing mixer
+  }
+  FakeKind pictures(1);
+  pictures.weight = {{"shown", 12000}};
+  AssetService service;
+  WeighingMixer mixer;
+  const auto p = service.addKind(pictures);
+  engine::SoundCache sounds(mixer, service);
+  sounds.startWorker();
+  service.setBudget(12000);  // a share of 3000 bytes
+  service.preload(p, {"shown"});
+  auto shown = service.get(p, "shown").value;
+  sounds.prefetch(files);
+  while (sounds.loading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(sounds.size(), 3u);
+  EXPECT_EQ(service.bytes(), 15000u);
 }
