@@ -96,6 +96,10 @@ void AssetService::dropLocked(std::map<Key, Entry>::iterator it, Freed& freed) {
 
 void AssetService::trimLocked(bool wantedToo, Freed& freed) {
   while (budget_ > 0 && bytes_ > budget_) {
+    std::vector<std::size_t> ahead(kinds_.size());
+    for (std::size_t k = 0; k < kinds_.size(); ++k)
+      if (kinds_[k].kind && kinds_[k].kind->keptAhead)
+        ahead[k] = aheadBytesLocked(static_cast<Kind>(k));
     auto victim = entries_.end();
     std::tuple<bool, int, std::uint64_t> victimRank{};
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
@@ -108,7 +112,10 @@ void AssetService::trimLocked(bool wantedToo, Freed& freed) {
         continue;
       const bool wanted = wantedLocked(it->first);
       if (wanted && !wantedToo) continue;
-      const std::tuple rank{wanted, kinds_[it->first.kind].kind->trimRank, it->second.lastUse};
+      const AssetKind& kind = *kinds_[it->first.kind].kind;
+      // A page would wait for it: within its share it stays even over the budget.
+      if (wanted && kind.keptAhead && ahead[it->first.kind] <= budget_ / kKeptAheadShare) continue;
+      const std::tuple rank{wanted, kind.trimRank, it->second.lastUse};
       if (victim == entries_.end() || rank < victimRank) {
         victim = it;
         victimRank = rank;
@@ -126,6 +133,13 @@ bool AssetService::roomAheadLocked(int rank) const {
     if (freeableLocked(key, e) && (!wantedLocked(key) || kinds_[key.kind].kind->trimRank < rank))
       freeable += e.bytes;
   return bytes_ < budget_ + freeable;
+}
+
+std::size_t AssetService::aheadBytesLocked(Kind kind) const {
+  std::size_t bytes = 0;
+  for (const auto& [key, e] : entries_)
+    if (key.kind == kind && wanted_.count(key) && !shown_.count(key)) bytes += e.bytes;
+  return bytes;
 }
 
 AssetDecoded AssetService::decodeMarked(std::unique_lock<std::mutex>& lock, const Key& key,
@@ -242,9 +256,10 @@ void AssetService::runJob(const Job& job, bool fromWorker) {
     }
   }
   // Decoding ahead stops where it would push out what is shown or about to be; a smaller copy
-  // still fits.
+  // still fits, and so does a file a page would wait for, within its share.
   Key key = job.key;
-  if (job.priority == AssetPriority::Next && !roomAheadLocked(k->trimRank)) {
+  if (job.priority == AssetPriority::Next && !roomAheadLocked(k->trimRank) &&
+      !(k->keptAhead && aheadBytesLocked(job.key.kind) < budget_ / kKeptAheadShare)) {
     const Kind small = kinds_[job.key.kind].standIn;
     if (small < 0 || !kinds_[small].kind) return;
     key.kind = small;

@@ -53,6 +53,9 @@ class AssetKind {
   bool checksFile = false;
   // Lower goes first in a trim at equal standing.
   int trimRank = 0;
+  // A page waits for these files and nothing stands in for them (sounds): what the next pages
+  // want of them is decoded ahead and kept even over the budget, up to its kKeptAheadShare.
+  bool keptAhead = false;
   // Values decoded on workers are kept for takeDecodedAhead (pictures, for upload).
   bool handsOn = false;
   // Called at the end of every worker thread, even after the kind is gone (a decoder
@@ -73,6 +76,9 @@ class AssetService {
   static constexpr int kMostPassed = 8;
   // Stand-ins (see setStandIn) go in a trim only beyond this share of the budget.
   static constexpr std::size_t kStandInShare = 8;
+  // Files of a kind kept ahead (AssetKind::keptAhead) that next pages want stay up to this share
+  // of the budget besides it: the shown page alone may take the budget.
+  static constexpr std::size_t kKeptAheadShare = 4;
 
   AssetService() = default;
   ~AssetService();
@@ -211,6 +217,8 @@ class AssetService {
   // Room for a file of a kind of that trim rank: what nobody wants, or what is wanted but of a
   // kind that goes before it, makes room.
   bool roomAheadLocked(int rank) const;
+  // Bytes of the kind's files that the next pages want and the shown page does not.
+  std::size_t aheadBytesLocked(Kind kind) const;
   bool jobsOfLocked(Kind kind) const;
   // Whether a worker may take a job now: not when only spare jobs are left and half the
   // workers are at them.

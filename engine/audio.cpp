@@ -27,6 +27,7 @@ SoundCache::SoundCache(Mixer& mixer)
     : mixer_(mixer), own_(std::make_unique<AssetService>()), service_(*own_) {
   checksFile = true;
   trimRank = 2;  // after pictures: a page waits for its sounds
+  keptAhead = true;
   endThread = endSoundDecoderThread;
   kind_ = service_.addKind(*this);
 }
@@ -34,6 +35,7 @@ SoundCache::SoundCache(Mixer& mixer)
 SoundCache::SoundCache(Mixer& mixer, AssetService& service) : mixer_(mixer), service_(service) {
   checksFile = true;
   trimRank = 2;
+  keptAhead = true;
   endThread = endSoundDecoderThread;
   kind_ = service_.addKind(*this);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -425,4 +426,66 @@ TEST(AssetService, AKindKeptLongerFindsRoomInWhatGoesBeforeIt) {
   EXPECT_EQ(pictures.decodes("picture"), 0);
   EXPECT_EQ(sounds.decodes("sound"), 1);
   EXPECT_EQ(service.bytes(), 200u) << "a wanted picture made room";
+}
+
+// A page waits for its sounds, and nothing stands in for them: those the next pages want are
+// decoded and kept up to their share besides the budget, even with the shown page taking it
+// all (before they are decoded or after), the last decoded last to go. Another kind is not.
+TEST(AssetService, FilesAPageWaitsForKeepAShareBesidesTheBudget) {
+  struct Case {
+    bool keptAhead, shownFirst;
+    std::vector<std::string> kept;
+  };
+  for (const Case& c : {Case{true, true, {"b", "c"}}, Case{true, false, {"b", "c"}},
+                        Case{false, true, {}}, Case{false, false, {}}}) {
+    SCOPED_TRACE(std::to_string(c.keptAhead) + std::to_string(c.shownFirst));
+    FakeKind pictures(1), sounds(2);
+    pictures.weight = {{"shown", 1000}};
+    sounds.keptAhead = c.keptAhead;
+    AssetService service;
+    const auto p = service.addKind(pictures);
+    const auto s = service.addKind(sounds);
+    service.decodeAhead(s, true);
+    service.addWorkers(1);
+    service.setBudget(1000);  // a share of 250 bytes: two sounds of 100, not three
+    std::shared_ptr<const void> shown;
+    auto show = [&] {
+      service.preload(p, {"shown"});
+      shown = service.get(p, "shown").value;
+    };
+    if (c.shownFirst) show();
+    service.prefetch(s, {{"a", 0}, {"b", 0}, {"c", 0}});
+    service.waitLoaded(s);
+    if (!c.shownFirst) show();
+    std::vector<std::string> kept;
+    for (const char* f : {"a", "b", "c"})
+      if (service.peek(s, f)) kept.push_back(f);
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(service.bytes(), 1000 + 100 * c.kept.size());
+  }
+}
+
+// The same through the sound cache: with a picture of the shown page taking the whole budget,
+// the next pages' sounds are still decoded ahead and kept, within the share.
+TEST(AssetService, TheNextPagesSoundsAreDecodedAheadWhileTheShownPageTakesTheBudget) {
+  engine::testing::TempDir dir;
+  std::vector<std::string> files;
+  for (int i = 0; i < 3; ++i) {
+    files.push_back(dir.file("s" + std::to_string(i) + ".wav"));
+    engine::testing::writeWav(files.back(), 10);  // 1000 bytes to the weighing mixer
+  }
+  FakeKind pictures(1);
+  pictures.weight = {{"shown", 12000}};
+  AssetService service;
+  WeighingMixer mixer;
+  const auto p = service.addKind(pictures);
+  engine::SoundCache sounds(mixer, service);
+  sounds.startWorker();
+  service.setBudget(12000);  // a share of 3000 bytes
+  service.preload(p, {"shown"});
+  auto shown = service.get(p, "shown").value;
+  sounds.prefetch(files);
+  while (sounds.loading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(sounds.size(), 3u);
+  EXPECT_EQ(service.bytes(), 15000u);
 }
