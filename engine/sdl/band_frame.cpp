@@ -69,7 +69,8 @@ void drawBand(SDL_Surface* band, int index, int y0, int y1, const std::vector<Ba
   }
 }
 
-bool canScaleRows(const SDL_Surface& from, const SDL_Rect& part, const SDL_Surface& into) {
+bool canScaleRows(const SDL_Surface& from, const SDL_Rect& part, const SDL_Surface& into,
+                  const SDL_Rect& whole) {
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   Uint8 r = 0, g = 0, b = 0, a = 0;
   SDL_GetSurfaceBlendMode(const_cast<SDL_Surface*>(&from), &blend);
@@ -79,20 +80,23 @@ bool canScaleRows(const SDL_Surface& from, const SDL_Rect& part, const SDL_Surfa
          !SDL_MUSTLOCK(&from) && !SDL_MUSTLOCK(&into) && blend == SDL_BLENDMODE_NONE && r == 255 &&
          g == 255 && b == 255 && a == 255 && !SDL_HasColorKey(const_cast<SDL_Surface*>(&from)) &&
          part.x >= 0 && part.y >= 0 && part.w > 0 && part.h > 0 && part.x + part.w <= from.w &&
-         part.y + part.h <= from.h && part.w <= 0xffff && part.h <= 0xffff && into.w > 0 &&
-         into.h > 0 && into.w <= 0xffff && into.h <= 0xffff;
+         part.y + part.h <= from.h && part.w <= 0xffff && part.h <= 0xffff && whole.w > 0 &&
+         whole.h > 0 && whole.w <= 0xffff && whole.h <= 0xffff && whole.x <= 0 && whole.y <= 0 &&
+         whole.x + whole.w >= into.w && whole.y + whole.h >= into.h;
 }
 
-void scaleRows(const SDL_Surface& from, const SDL_Rect& part, SDL_Surface& into, int y0, int y1) {
+void scaleRows(const SDL_Surface& from, const SDL_Rect& part, SDL_Surface& into,
+               const SDL_Rect& whole, int y0, int y1) {
   // Steps of 1/65536 source pixel, from the middle of the first step, as SDL counts them.
-  const Uint32 stepX = (static_cast<Uint32>(part.w) << 16) / static_cast<Uint32>(into.w);
-  const Uint32 stepY = (static_cast<Uint32>(part.h) << 16) / static_cast<Uint32>(into.h);
+  const Uint32 stepX = (static_cast<Uint32>(part.w) << 16) / static_cast<Uint32>(whole.w);
+  const Uint32 stepY = (static_cast<Uint32>(part.h) << 16) / static_cast<Uint32>(whole.h);
+  const Uint32 firstX = stepX / 2 + static_cast<Uint32>(-whole.x) * stepX;
   const auto* base = static_cast<const Uint8*>(from.pixels) + part.y * from.pitch + part.x * 4;
   for (int y = std::max(y0, 0); y < std::min(y1, into.h); ++y) {
-    const Uint32 atY = stepY / 2 + static_cast<Uint32>(y) * stepY;
+    const Uint32 atY = stepY / 2 + static_cast<Uint32>(y - whole.y) * stepY;
     const auto* row = reinterpret_cast<const Uint32*>(base + (atY >> 16) * from.pitch);
     auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(into.pixels) + y * into.pitch);
-    Uint32 atX = stepX / 2;
+    Uint32 atX = firstX;
     for (int x = 0; x < into.w; ++x, atX += stepX) out[x] = row[atX >> 16];
   }
 }

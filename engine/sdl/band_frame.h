@@ -30,12 +30,16 @@ void drawBand(SDL_Surface* band, int index, int y0, int y1, const std::vector<Ba
 // Rows that cut an output `height` tall into n bands that draw about as many pixels of these
 // areas each: n + 1 of them, from 0 to height.
 std::vector<int> bandCuts(const std::vector<SDL_Rect>& areas, int height, int n);
-// Whether `scaleRows` makes what SDL_BlitScaled does when scaling `part` of `from` onto all of
-// `into`: both of one 32-bit format, the part within `from`, and `from` copied without blending.
-bool canScaleRows(const SDL_Surface& from, const SDL_Rect& part, const SDL_Surface& into);
-// Rows y0 .. y1 - 1 of that scaled copy, nearest, each output pixel taken from the source pixel
-// that SDL takes: copies scaled in strips on several threads come out as one scaled at once.
-void scaleRows(const SDL_Surface& from, const SDL_Rect& part, SDL_Surface& into, int y0, int y1);
+// Whether `scaleRows` makes what SDL_BlitScaled does when scaling `part` of `from` to the size
+// of `whole`, a rectangle of `into`'s pixels that holds all of `into`: both of one 32-bit
+// format, the part within `from`, and `from` copied without blending.
+bool canScaleRows(const SDL_Surface& from, const SDL_Rect& part, const SDL_Surface& into,
+                  const SDL_Rect& whole);
+// Rows y0 .. y1 - 1 of `into`, nearest, each pixel taken from the source pixel that SDL takes
+// for it in the whole scaled part: copies scaled in strips on several threads, or only where
+// they show, come out as one scaled whole at once.
+void scaleRows(const SDL_Surface& from, const SDL_Rect& part, SDL_Surface& into,
+               const SDL_Rect& whole, int y0, int y1);
 // One blit and fill of each kind on this thread, so that SDL settles what it looks up once
 // (the processor's features) before threads blit at once.
 void settleBlitters(Uint32 format);

@@ -335,31 +335,51 @@ bool SdlRenderer::stepScaled(Uploaded& up, const SDL_Rect& src, const SDL_Rect& 
       dst.y + dst.h <= outputH_)
     return false;
   if (!bandPixels(up)) return false;
-  // Left unset: the scale fills every pixel, on the band threads with the frame's other copies.
-  const auto pitch = static_cast<std::size_t>(dst.w) * 4;
-  auto pixels = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[pitch * dst.h]);
   SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(up.pixels, up.pixelsW, up.pixelsH, 32,
                                                          up.pitch, up.format);
-  SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), dst.w, dst.h, 32,
-                                                         static_cast<int>(pitch), up.format);
-  if (!from || !into || SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) != 0) {
+  if (!from || SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) != 0) {
     SDL_FreeSurface(from);
-    SDL_FreeSurface(into);
     return false;
   }
-  pendingScales_.push_back({from, into, src, {0, 0, dst.w, dst.h}});
+  // Scaled only where it shows, when that picks the pixels that scaling it whole would.
+  const SDL_Rect clip = clip_.value_or(SDL_Rect{0, 0, outputW_, outputH_});
+  SDL_Rect shown{};
+  if (!SDL_IntersectRect(&dst, &clip, &shown)) {
+    SDL_FreeSurface(from);
+    return true;
+  }
+  std::unique_ptr<std::uint8_t[]> pixels;
+  SDL_Surface* into = nullptr;
+  SDL_Rect whole{dst.x - shown.x, dst.y - shown.y, dst.w, dst.h};
+  auto make = [&](const SDL_Rect& area) {
+    // Left unset: the scale fills every pixel, on the band threads with the frame's other copies.
+    SDL_FreeSurface(into);
+    pixels.reset(new std::uint8_t[static_cast<std::size_t>(area.w) * area.h * 4]);
+    into =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), area.w, area.h, 32, area.w * 4, up.format);
+    return into != nullptr;
+  };
+  if (!make(shown) || !canScaleRows(*from, src, *into, whole)) {
+    shown = dst;
+    whole = {0, 0, dst.w, dst.h};
+    if (!make(shown)) {
+      SDL_FreeSurface(from);
+      return false;
+    }
+  }
+  pendingScales_.push_back({from, into, src, whole});
   // Let go once the bands are drawn: headers first, then the pixels they show.
   const std::size_t first = stepSources_.size();
   for (int band = 0; band < bands; ++band) {
-    SDL_Surface* h = SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), dst.w, dst.h, 32,
-                                                        static_cast<int>(pitch), up.format);
+    SDL_Surface* h = SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), shown.w, shown.h, 32,
+                                                        shown.w * 4, up.format);
     if (!h) break;
     stepSources_.push_back(h);
     frameSurfaces_.push_back(h);
   }
   framePixels_.push_back(std::move(pixels));
   if (stepSources_.size() - first != static_cast<std::size_t>(bands)) return false;
-  addStep(BandStep::Kind::Copy, first, {0, 0, dst.w, dst.h}, dst, color, mode);
+  addStep(BandStep::Kind::Copy, first, {0, 0, shown.w, shown.h}, shown, color, mode);
   return true;
 }
 
@@ -719,9 +739,9 @@ void SdlRenderer::finishScales() {
   auto scale = [&](int band) {
     for (std::size_t i = 0; i < pendingScales_.size(); ++i) {
       PendingScale& p = pendingScales_[i];
-      if (canScaleRows(*p.from, p.part, *p.into)) {
+      if (canScaleRows(*p.from, p.part, *p.into, p.whole)) {
         const long h = p.into->h;
-        scaleRows(*p.from, p.part, *p.into, static_cast<int>(h * band / n),
+        scaleRows(*p.from, p.part, *p.into, p.whole, static_cast<int>(h * band / n),
                   static_cast<int>(h * (band + 1) / n));
       } else if (i % static_cast<std::size_t>(n) == static_cast<std::size_t>(band)) {
         SDL_BlitScaled(p.from, &p.part, p.into, &p.whole);

@@ -101,7 +101,8 @@ class SdlRenderer {
   struct PendingScale {
     SDL_Surface* from;
     SDL_Surface* into;
-    SDL_Rect part, whole;
+    SDL_Rect part;
+    SDL_Rect whole;  // where the whole scaled part lies in `into`'s pixels
   };
   std::vector<PendingScale> pendingScales_;
   void drawGeometry(const DrawItem& item, const Affine& m, Uploaded* up, SDL_Color color);

@@ -80,10 +80,10 @@ TEST(BandedDraw, AStageLooksAsDrawnOnOneThread) {
                       kContentWidth / 2 + 17, kContentHeight / 2 - 11);
     over->alpha = 0.7;
     stage.insert(over);
-    // A smaller copy standing in for a picture, drawn at the picture's size.
+    // A smaller copy standing in for a picture, drawn at the picture's size past the edge.
     auto standIn = std::make_shared<Picture>(*ramp(70, 50, 255));
     standIn->standIn = true;
-    stage.insert(image(standIn, 900, 640, 1500, 1000));
+    stage.insert(image(standIn, 900, 640, 1800, 1000));
     // Drawn smaller and larger than its pixels.
     stage.insert(image(ramp(256, 192, 255), 700, 500, 1200, 760));
     stage.insert(image(ramp(300, 300, 200), 150, 150, 300, 1200));
