@@ -425,9 +425,6 @@ SdlRenderer::Uploaded* SdlRenderer::scaledCopy(Uploaded& up, const SDL_Rect& src
       access != SDL_TEXTUREACCESS_STREAMING)
     return nullptr;
   // Only the software renderer draws upright items itself, so its textures are their surfaces.
-  // Locking one that this frame drew already runs what was drawn so far, copies not yet scaled
-  // with it (the renderer draws nothing of a banded frame before its copies are scaled).
-  if (!up.pixels && !planning_) finishScales();
   SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
   void* into = nullptr;
   int intoPitch = 0;

@@ -31,6 +31,9 @@ struct Files {
     Picture p;
     p.width = p.height = 64;
     p.rgba.assign(64 * 64 * 4, shade);
+    return save(name, p);
+  }
+  std::string save(const std::string& name, const Picture& p) const {
     const std::string path = (dir / name).string();
     EXPECT_TRUE(savePngFile(p, path));
     return path;
@@ -174,9 +177,7 @@ std::string halfRed(const Files& f, const std::string& name, int w, int h) {
       px[0] = 255;
       px[3] = 255;
     }
-  const std::string path = (f.dir / name).string();
-  EXPECT_TRUE(savePngFile(p, path));
-  return path;
+  return f.save(name, p);
 }
 
 }  // namespace
@@ -344,9 +345,7 @@ std::string quarters(const Files& f, const std::string& name) {
       px[2] = 90;
       px[3] = 255;
     }
-  const std::string path = (f.dir / name).string();
-  EXPECT_TRUE(savePngFile(p, path));
-  return path;
+  return f.save(name, p);
 }
 
 constexpr std::size_t kPreviewBytes = 16 * 16 * 4;
