@@ -648,7 +648,12 @@ void windowTour(const Settings& s) {
     app::StartHooks hooks;
     hooks.engine = [&](engine::Engine& e) {
       e.trace = [&](const std::string& line) {
-        if (line.find(" show-did") != std::string::npos) shownAt = Clock::now();
+        // A page that comes without an effect is on the screen from its show (will) on, on top
+        // of the page it leaves; its show (did) follows a frame later. One that fades in is
+        // whole at its show (did).
+        const bool shows = line.find(" show-did") != std::string::npos ||
+                           (fadeMs == 0 && line.find(" show-will") != std::string::npos);
+        if (shows && !shownAt) shownAt = Clock::now();
         if (line.rfind("audio play ", 0) == 0) playedAt = MixLog::nowNs();
         if (line.rfind("enter ", 0) == 0) {
           enteredAt = Clock::now();
@@ -680,8 +685,8 @@ void windowTour(const Settings& s) {
     bool tapPending = false, firstSoundTap = true;
     std::optional<Door> door;
     bool jump = false;
-    // The turn's end: the first present at or after the show (did), or the last one before it
-    // when the show (did) changed nothing on the screen.
+    // The turn's end: the first present at or after the new page is shown, or the last one
+    // before it when the show changed nothing on the screen.
     std::optional<Clock::time_point> lastPresent, turnEnd;
     bool presentedSinceShow = false;
     std::pair<double, double> cpuAt;

@@ -38,7 +38,7 @@ bool canBlendFill(const SDL_PixelFormat& f) {
 }
 
 void drawBand(SDL_Surface* band, int index, int y0, int y1, const std::vector<BandStep>& steps,
-              const std::vector<SDL_Surface*>& sources) {
+              const std::vector<SDL_Surface*>& sources, const std::vector<TurnedDraw>& turns) {
   const SDL_Rect rows{0, y0, band->w, y1 - y0};
   if (rows.h <= 0) return;
   for (const BandStep& s : steps) {
@@ -59,6 +59,9 @@ void drawBand(SDL_Surface* band, int index, int y0, int y1, const std::vector<Ba
       case BandStep::Kind::Fill:
         SDL_FillRect(band, &dst,
                      SDL_MapRGBA(band->format, s.color.r, s.color.g, s.color.b, s.color.a));
+        break;
+      case BandStep::Kind::Turned:
+        drawTurned(*band, turns[s.sources], clip.y, clip.y + clip.h);
         break;
       case BandStep::Kind::BlendFill: {
         SDL_Rect cut{};

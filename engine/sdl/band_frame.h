@@ -7,13 +7,15 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/sdl/turned_draw.h"
+
 namespace engine::sdl {
 
 struct BandStep {
-  enum class Kind { Copy, Fill, BlendFill };
+  enum class Kind { Copy, Fill, BlendFill, Turned };
   Kind kind = Kind::Fill;
   // Copy: where the headers of the texture's pixels start in `sources`, one for each band (a
-  // blit keeps state in its source).
+  // blit keeps state in its source). Turned: which of `turns` it draws.
   std::size_t sources = 0;
   SDL_Rect src{}, dst{};  // in the texture's and the output's pixels
   SDL_Rect clip{};        // of the output
@@ -26,7 +28,7 @@ bool canBlendFill(const SDL_PixelFormat& format);
 // Draws the steps' part within output rows y0 .. y1 - 1 on `band`, this band's own header over
 // the output.
 void drawBand(SDL_Surface* band, int index, int y0, int y1, const std::vector<BandStep>& steps,
-              const std::vector<SDL_Surface*>& sources);
+              const std::vector<SDL_Surface*>& sources, const std::vector<TurnedDraw>& turns);
 // Rows that cut an output `height` tall into n bands that draw about as many pixels of these
 // areas each: n + 1 of them, from 0 to height.
 std::vector<int> bandCuts(const std::vector<SDL_Rect>& areas, int height, int n);

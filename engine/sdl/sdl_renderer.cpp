@@ -500,6 +500,66 @@ void SdlRenderer::drawGeometry(const DrawItem& item, const Affine& m, Uploaded* 
   }
 }
 
+bool SdlRenderer::drawTurnedItem(const DrawItem& item, const Affine& m, Uploaded* up,
+                                 SDL_Color color) {
+  // Upright ones that drawUpright left are drawn by the renderer: a frame drawn in parts draws
+  // them so too, and the two must meet.
+  if (!software_ || (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) || SDL_GetRenderTarget(renderer_))
+    return false;
+  if (up && !bandPixels(*up)) return false;
+  SDL_Surface* out = planning_ && !targets_.empty() ? targets_[0] : nullptr;
+  if (!planning_) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    out = window ? SDL_GetWindowSurface(window) : nullptr;
+  }
+  if (!out || out->w != outputW_ || out->h != outputH_ || SDL_MUSTLOCK(out) ||
+      !canDrawTurned(*out->format, up ? up->format : 0))
+    return false;
+  const auto inv = m.inverse();
+  if (!inv || item.width <= 0 || item.height <= 0) return true;  // covers no pixel
+  TurnedDraw t{inv->a, inv->b, inv->c, inv->d, inv->e, inv->f, item.width, item.height};
+  if (up) {
+    const Picture& pic = *item.picture;
+    const double kx = static_cast<double>(up->pixelsW) / std::max(1, pic.width);
+    const double ky = static_cast<double>(up->pixelsH) / std::max(1, pic.height);
+    t.pixels = up->pixels;
+    t.pitch = up->pitch;
+    t.pixelsW = up->pixelsW;
+    t.pixelsH = up->pixelsH;
+    t.u0 = item.srcX * kx;
+    t.v0 = item.srcY * ky;
+    t.du = item.srcW / item.width * kx;
+    t.dv = item.srcH / item.height * ky;
+    setTexelFormat(t, up->format);
+  }
+  t.color = color;
+  t.additive = item.additive;
+  double x0 = outputW_, y0 = outputH_, x1 = 0, y1 = 0;
+  for (const auto& [cx, cy] : {std::pair{0.0, 0.0}, std::pair{item.width, 0.0},
+                               std::pair{0.0, item.height}, std::pair{item.width, item.height}}) {
+    double px, py;
+    m.apply(cx, cy, px, py);
+    x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
+  }
+  const SDL_Rect box{static_cast<int>(std::floor(std::max(0.0, x0))),
+                     static_cast<int>(std::floor(std::max(0.0, y0))),
+                     static_cast<int>(std::ceil(std::min<double>(outputW_, x1))),
+                     static_cast<int>(std::ceil(std::min<double>(outputH_, y1)))};
+  const SDL_Rect reach{box.x, box.y, box.w - box.x, box.h - box.y};
+  const SDL_Rect clip = clip_.value_or(SDL_Rect{0, 0, outputW_, outputH_});
+  if (!SDL_IntersectRect(&reach, &clip, &t.bounds)) return true;
+  if (planning_) {
+    turns_.push_back(t);
+    addStep(BandStep::Kind::Turned, turns_.size() - 1, {}, t.bounds, color,
+            item.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    return true;
+  }
+  // What the renderer holds back lies below.
+  SDL_RenderFlush(renderer_);
+  drawTurned(*out, t, 0, outputH_);
+  return true;
+}
+
 void SdlRenderer::draw(const Group& stage) {
   draw(drawList(stage));
 }
@@ -598,12 +658,13 @@ void SdlRenderer::runSteps() {
     // What the renderer drew before lands first.
     SDL_RenderFlush(renderer_);
     pool_->run([&](int band) {
-      drawBand(targets_[band], band, cuts_[band], cuts_[band + 1], steps_, stepSources_);
+      drawBand(targets_[band], band, cuts_[band], cuts_[band + 1], steps_, stepSources_, turns_);
     });
   }
   freeFrameSurfaces();
   steps_.clear();
   stepSources_.clear();
+  turns_.clear();
 }
 
 void SdlRenderer::drawBetweenBands(const DrawItem& item, const Affine& m, Uploaded* up,
@@ -717,6 +778,7 @@ void SdlRenderer::drawItems(const std::vector<DrawItem>& items, const SDL_Rect* 
     const Affine m = view * item.toContent;
     const std::size_t copied = copied_;
     if (software_ && drawUpright(item, m, up, color, own ? &*own : nullptr)) continue;
+    if (drawTurnedItem(item, m, up, color)) continue;
     if (planning_) {
       // The renderer draws it, after the bands of what came before and before those of what
       // comes after.

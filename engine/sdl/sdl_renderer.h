@@ -16,6 +16,7 @@
 #include "engine/picture.h"
 #include "engine/sdl/band_frame.h"
 #include "engine/sdl/band_pool.h"
+#include "engine/sdl/turned_draw.h"
 
 namespace engine::sdl {
 
@@ -106,6 +107,9 @@ class SdlRenderer {
   };
   std::vector<PendingScale> pendingScales_;
   void drawGeometry(const DrawItem& item, const Affine& m, Uploaded* up, SDL_Color color);
+  // On the software renderer, an item that does not stand upright, drawn by our own loop: as a
+  // step of a banded frame, or at once on the window's surface; false when it cannot be.
+  bool drawTurnedItem(const DrawItem& item, const Affine& m, Uploaded* up, SDL_Color color);
   void setClip(const SDL_Rect* clip);
   // Before each frame: false when there is no output to draw on.
   bool beginDraw();
@@ -123,8 +127,8 @@ class SdlRenderer {
     std::vector<bool> hidden;
     bool covered = false;
   };
-  // The passes drawn in bands, but for items that need more than a plain copy or fill, which
-  // the renderer draws between the bands of those before and after them; false, having drawn
+  // The passes drawn in bands, but for upright items that need more than a plain copy or fill,
+  // which the renderer draws between the bands of those before and after them; false, having drawn
   // nothing, when the window's surface cannot be drawn on in bands.
   bool drawBanded(const std::vector<DrawItem>& items, const std::vector<Pass>& passes);
   // Draws the steps planned so far in bands, and lets go of them.
@@ -152,7 +156,7 @@ class SdlRenderer {
   SDL_Renderer* renderer_;
   bool smooth_;
   // SDL's software renderer draws triangles pixel by pixel without its blitters: upright items
-  // go to copies and fills instead, which it draws far faster.
+  // go to copies and fills instead, which it draws far faster, and turned ones to our own loop.
   bool software_ = false;
   std::optional<SDL_Rect> clip_;  // the clip rectangle set on the renderer now
   int outputW_ = 0, outputH_ = 0;
@@ -174,6 +178,7 @@ class SdlRenderer {
   std::vector<int> cuts_;    // the rows that part the bands of this frame
   std::vector<BandStep> steps_;
   std::vector<SDL_Surface*> stepSources_;
+  std::vector<TurnedDraw> turns_;                             // of the steps that draw turned items
   std::vector<SDL_Surface*> frameSurfaces_;                   // made for one banded frame
   std::vector<std::unique_ptr<std::uint8_t[]>> framePixels_;  // what some of them show
   std::unique_ptr<BandPool> pool_;

@@ -46,8 +46,8 @@ std::shared_ptr<Rect> rect(double w, double h, double x, double y, Color fill) {
 }  // namespace
 
 // Items across the band edges: a backdrop, translucent and tinted pictures, pictures drawn at
-// other sizes, a stand-in, translucent and glowing fills, a clipping group. What the bands cannot
-// draw (a turned picture, a glowing fill, a larger picture cut by a clip) the renderer draws
+// other sizes, a stand-in, translucent and glowing fills, a clipping group, a turned picture.
+// What the bands cannot draw (a glowing fill, a larger picture cut by a clip) the renderer draws
 // between them, under the items after it.
 TEST(BandedDraw, AStageLooksAsDrawnOnOneThread) {
   useSoftwareWindow();
