@@ -352,7 +352,7 @@ TEST_F(WindowRenderer, ATextureMadeAheadShowsThePictureLaterUploaded) {
   }
 }
 
-// The software renderer draws upright items as copies and fills, the rest as triangles; either
+// The software renderer draws upright items as copies and fills, the rest by a loop of ours; either
 // way the window shows what the headless renderer draws.
 TEST_F(WindowRenderer, DrawsUprightAndTurnedItemsAsTheSoftwareRendererDoes) {
   const PictureHandle big = quarters(64), small = quarters(16);
@@ -414,6 +414,26 @@ TEST_F(WindowRenderer, DrawsUprightAndTurnedItemsAsTheSoftwareRendererDoes) {
          image(s, big, 400, 1200, 800)->rotation = 45;
        },
        {1200, 600, {255, 0, 0}, "the turned copy's top corner, red at full strength"}},
+      {"a turned translucent rectangle blends",
+       [&](Group& s) {
+         backdrop(s);
+         auto r = std::make_shared<Rect>(800, 600);
+         r->x = r->y = 700;
+         r->rotation = 20;
+         r->fill = {0, 0, 1, 1};
+         r->alpha = 0.5;
+         s.insert(r);
+       },
+       {700, 700, {64, 64, 192}, "half blue over grey"}},
+      {"turned, faded and tinted",
+       [&](Group& s) {
+         backdrop(s);
+         auto i = image(s, big, 512, 1000, 700);
+         i->rotation = -60;
+         i->alpha = 0.6;
+         i->effect = Color{0.5, 1, 1, 1};
+       },
+       {1175, 653, {128, 204, 204}, "inside the white quarter, tinted and over grey"}},
   };
   SDL_Renderer* sdl = SDL_GetRenderer(app.window());
   ASSERT_NE(sdl, nullptr);
