@@ -43,6 +43,7 @@ void PictureCache::registerKinds() {
   endThread = endPictureDecoderThread;
   kind_ = service_.addKind(*this);
   previews_.endThread = endPictureDecoderThread;
+  previews_.handsOn = true;
   previewKind_ = service_.addKind(previews_);
 }
 
@@ -151,9 +152,9 @@ PictureHandle PictureCache::standInFor(const std::string& path, const PictureHan
   std::weak_ptr<const Picture>& known = standIns_[path];
   if (auto shown = known.lock()) return shown;
   // A copy of its own: what it is sharpened to goes with those who hold it, not with the cache.
+  // It shares the smaller copy's texture, made ahead, whose pixels went to it.
   auto standIn = std::make_shared<Picture>(*preview);
   standIn->standIn = true;
-  standIn->texture.reset();
   known = standIn;
   std::erase_if(standIns_, [](const auto& kv) { return kv.second.expired(); });
   return standIn;
@@ -221,17 +222,19 @@ void PictureCache::startWorkers(int count) {
 }
 
 bool PictureCache::loading() const {
-  return service_.loading(kind_);
+  return service_.loading(kind_) || service_.loading(previewKind_);
 }
 
 void PictureCache::waitLoaded() {
   service_.waitLoaded(kind_);
+  service_.waitLoaded(previewKind_);
 }
 
 std::vector<PictureHandle> PictureCache::takePreloaded() {
   std::vector<PictureHandle> out;
-  for (auto& v : service_.takeDecodedAhead(kind_))
-    out.push_back(std::static_pointer_cast<const Picture>(std::move(v)));
+  for (const AssetService::Kind k : {kind_, previewKind_})
+    for (auto& v : service_.takeDecodedAhead(k))
+      out.push_back(std::static_pointer_cast<const Picture>(std::move(v)));
   return out;
 }
 

@@ -121,11 +121,11 @@ class PictureCache : private AssetKind {
   // Decodes preloads on `count` more workers of the service from now on; only the first call
   // counts.
   void startWorkers(int count);
-  // True while a preload or prefetch waits or decodes.
+  // True while a preload or prefetch waits or decodes, smaller copies too.
   bool loading() const;
   void waitLoaded();
   // Pictures that workers decoded since the last call and that are still cached, for the main
-  // thread to upload.
+  // thread to upload; then the smaller copies decoded so, whose textures their stand-ins share.
   std::vector<PictureHandle> takePreloaded();
   // Work for a thread that waits in get() for a worker's picture, done without any lock: it
   // is told the file and the size its picture will have (0 x 0 until known), and returns

@@ -402,6 +402,29 @@ TEST(PicturePreviews, AStandInIsGivenAtOnceAndDrawsThePictureOnceSharpened) {
   EXPECT_EQ(cache.get(path), decoded[0]) << "later holders get the picture itself";
 }
 
+// A smaller copy decoded ahead is handed on for upload as a picture is; a stand-in made of it
+// shares its texture, so that the page turned to uploads nothing for it.
+TEST(PicturePreviews, ACopyDecodedAheadIsHandedOnAndItsStandInSharesItsTexture) {
+  Files f;
+  PictureCache cache;
+  cache.setPreviews(true);
+  cache.setBudget(kPictureBytes);
+  cache.startWorkers(1);
+  const std::string a = quarters(f, "a.png");
+  cache.prefetch({}, {a});
+  cache.waitLoaded();
+  EXPECT_FALSE(cache.loading());
+  const auto ahead = cache.takePreloaded();
+  ASSERT_EQ(ahead.size(), 1u);
+  EXPECT_EQ(ahead[0]->width, 16);
+  EXPECT_FALSE(ahead[0]->standIn);
+  ahead[0]->texture = std::make_shared<int>(7);  // as a renderer's upload leaves it
+  PictureHandle standIn = cache.get(a);
+  ASSERT_TRUE(standIn->standIn);
+  EXPECT_EQ(standIn->texture, ahead[0]->texture);
+  cache.waitLoaded();
+}
+
 // The next pages' pictures that find no room, and those of pages without room at all, are
 // decoded as smaller copies, which are kept as long as their files are wanted.
 TEST(PicturePreviews, WhatFindsNoRoomIsDecodedAsASmallerCopy) {
