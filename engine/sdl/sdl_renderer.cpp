@@ -293,6 +293,16 @@ bool SdlRenderer::drawUpright(const DrawItem& item, const Affine& m, Uploaded* u
     // kept as a copy made here.
     if (planning_ && item.picture->standIn && stepScaled(*up, src, dst, color, mode, true))
       return true;
+    // The copy is kept from the second frame that draws the part at this size on: the first
+    // (often a page's first) scales it for itself on the band threads rather than wait for a
+    // new texture to be cleared on this one.
+    if (planning_ && !sameScaledPart(*up, src, dst.w, dst.h)) {
+      up->part = src;
+      up->partW = dst.w;
+      up->partH = dst.h;
+      up->scaled.reset();
+      if (stepScaled(*up, src, dst, color, mode, true)) return true;
+    }
     if (Uploaded* copy = scaledCopy(*up, src, dst.w, dst.h)) {
       if (planning_) return stepCopy(*copy, {0, 0, dst.w, dst.h}, dst, color, mode);
       copy->set(color, mode);
@@ -404,10 +414,13 @@ bool SdlRenderer::stepCopy(Uploaded& up, const SDL_Rect& src, const SDL_Rect& ds
   return true;
 }
 
+bool SdlRenderer::sameScaledPart(const Uploaded& up, const SDL_Rect& src, int w, int h) {
+  return src.x == up.part.x && src.y == up.part.y && src.w == up.part.w && src.h == up.part.h &&
+         w == up.partW && h == up.partH;
+}
+
 SdlRenderer::Uploaded* SdlRenderer::scaledCopy(Uploaded& up, const SDL_Rect& src, int w, int h) {
-  const bool same = src.x == up.part.x && src.y == up.part.y && src.w == up.part.w &&
-                    src.h == up.part.h && w == up.partW && h == up.partH;
-  if (same && up.scaled) {
+  if (sameScaledPart(up, src, w, h) && up.scaled) {
     up.usedAt = draws_;
     return up.scaled.get();
   }

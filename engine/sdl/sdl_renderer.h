@@ -97,6 +97,8 @@ class SdlRenderer {
   // The part `src` of the picture at w x h (made when the last draw showed another); none when
   // it would hold more pixels than the output.
   Uploaded* scaledCopy(Uploaded& up, const SDL_Rect& src, int w, int h);
+  // Whether `src` at w x h is the part that `up`'s scaled copy shows or was last asked for.
+  static bool sameScaledPart(const Uploaded& up, const SDL_Rect& src, int w, int h);
   // Scales the copies made this frame, which no drawing has read yet.
   void finishScales();
   struct PendingScale {

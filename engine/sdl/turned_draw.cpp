@@ -35,15 +35,33 @@ void drawTurned(SDL_Surface& out, const TurnedDraw& t, int y0, int y1) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out.pixels) + y * out.pitch);
     const double py = y + 0.5;
     const double rowX = t.c * py + t.e, rowY = t.d * py + t.f;
-    for (int x = left; x < right; ++x) {
+    // The pixels of the row whose centres may fall within the item, a pixel wider each side
+    // than worked out: the test below decides.
+    double lo = left + 0.5, hi = right - 0.5;
+    auto within = [&](double k, double at, double size) {
+      if (k == 0) {
+        if (at < 0 || at >= size) hi = lo - 1;
+        return;
+      }
+      const double p0 = -at / k, p1 = (size - at) / k;
+      lo = std::max(lo, std::min(p0, p1));
+      hi = std::min(hi, std::max(p0, p1));
+    };
+    within(t.a, rowX, t.width);
+    within(t.b, rowY, t.height);
+    if (hi < lo) continue;
+    const int first = std::max(left, static_cast<int>(std::floor(lo - 0.5)) - 1);
+    const int last = std::min(right, static_cast<int>(std::ceil(hi - 0.5)) + 2);
+    for (int x = first; x < last; ++x) {
       // Each pixel from its own position, so that where a row starts changes nothing.
       const double px = x + 0.5;
       const double lx = t.a * px + rowX, ly = t.b * px + rowY;
       if (lx < 0 || ly < 0 || lx >= t.width || ly >= t.height) continue;
       unsigned sr = cr, sg = cg, sb = cb, sa = ca;
       if (t.pixels) {
-        const int tx = std::clamp(static_cast<int>(std::floor(t.u0 + lx * t.du)), 0, t.pixelsW - 1);
-        const int ty = std::clamp(static_cast<int>(std::floor(t.v0 + ly * t.dv)), 0, t.pixelsH - 1);
+        // Cut to the picture, the cast gives what the floor would.
+        const int tx = std::clamp(static_cast<int>(t.u0 + lx * t.du), 0, t.pixelsW - 1);
+        const int ty = std::clamp(static_cast<int>(t.v0 + ly * t.dv), 0, t.pixelsH - 1);
         const Uint32 s =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(t.pixels) + ty * t.pitch)[tx];
         sr = mul((s >> t.redShift) & 0xff, cr);
