@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine::sdl {
 
@@ -26,17 +27,102 @@ void setTexelFormat(TurnedDraw& t, Uint32 pictureFormat) {
   t.blueShift = redLow ? 16 : 0;
 }
 
+namespace {
+
+// One row's covered pixels, from x0 to x1 - 1, the texel at (u, v) in steps of 2^-32 texel.
+struct Span {
+  Uint32* row;
+  int x0, x1;
+  std::int64_t u, v, stepU, stepV;
+};
+
+struct Source {
+  const Uint8* pixels;
+  int pitch, lastX, lastY;
+  unsigned r, g, b, a;  // the colour that multiplies each texel, or fills
+};
+
+// Specialised on what each pixel must do: a test left in the loop costs it a third.
+template <bool kPixels, bool kRedLow, bool kPlain, bool kAdditive, bool kAlpha>
+void drawSpan(const Span& sp, const Source& src) {
+  std::int64_t u = sp.u, v = sp.v;
+  const Uint32 fill = (src.a << 24) | (src.r << 16) | (src.g << 8) | src.b;
+  for (int x = sp.x0; x < sp.x1; ++x, u += sp.stepU, v += sp.stepV) {
+    Uint32 s = fill;  // as 0xAARRGGBB
+    if constexpr (kPixels) {
+      const int tx = static_cast<int>(std::clamp<std::int64_t>(u >> 32, 0, src.lastX));
+      const int ty = static_cast<int>(std::clamp<std::int64_t>(v >> 32, 0, src.lastY));
+      s = reinterpret_cast<const Uint32*>(src.pixels + ty * src.pitch)[tx];
+      if constexpr (kRedLow) s = (s & 0xff00ff00u) | ((s >> 16) & 0xffu) | ((s & 0xffu) << 16);
+      if constexpr (!kPlain)
+        s = (mul(s >> 24, src.a) << 24) | (mul((s >> 16) & 0xff, src.r) << 16) |
+            (mul((s >> 8) & 0xff, src.g) << 8) | mul(s & 0xff, src.b);
+    }
+    const unsigned sa = s >> 24;
+    if (sa == 0) continue;
+    Uint32& p = sp.row[x];
+    if (!kAdditive && sa == 255) {
+      p = (s & 0xffffffu) | (kAlpha ? 0xff000000u : 0u);
+      continue;
+    }
+    const Uint32 d = p;
+    const unsigned sr = (s >> 16) & 0xff, sg = (s >> 8) & 0xff, sb = s & 0xff;
+    const unsigned dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
+    if constexpr (kAdditive) {
+      p = (std::min(255u, dr + mul(sr, sa)) << 16) | (std::min(255u, dg + mul(sg, sa)) << 8) |
+          std::min(255u, db + mul(sb, sa)) | (d & 0xff000000u);
+    } else {
+      const unsigned keep = 255 - sa;
+      p = ((mul(sr, sa) + mul(dr, keep)) << 16) | ((mul(sg, sa) + mul(dg, keep)) << 8) |
+          (mul(sb, sa) + mul(db, keep)) | (kAlpha ? (sa + mul(d >> 24, keep)) << 24 : 0u);
+    }
+  }
+}
+
+using SpanDraw = void (*)(const Span&, const Source&);
+
+template <bool kPixels, bool kRedLow, bool kPlain, bool kAdditive>
+SpanDraw pickAlpha(bool alpha) {
+  return alpha ? drawSpan<kPixels, kRedLow, kPlain, kAdditive, true>
+               : drawSpan<kPixels, kRedLow, kPlain, kAdditive, false>;
+}
+
+template <bool kPixels, bool kRedLow, bool kPlain>
+SpanDraw pickAdditive(bool additive, bool alpha) {
+  return additive ? pickAlpha<kPixels, kRedLow, kPlain, true>(alpha)
+                  : pickAlpha<kPixels, kRedLow, kPlain, false>(alpha);
+}
+
+SpanDraw pick(bool pixels, bool redLow, bool plain, bool additive, bool alpha) {
+  if (!pixels) return pickAdditive<false, false, false>(additive, alpha);
+  if (redLow)
+    return plain ? pickAdditive<true, true, true>(additive, alpha)
+                 : pickAdditive<true, true, false>(additive, alpha);
+  return plain ? pickAdditive<true, false, true>(additive, alpha)
+               : pickAdditive<true, false, false>(additive, alpha);
+}
+
+}  // namespace
+
 void drawTurned(SDL_Surface& out, const TurnedDraw& t, int y0, int y1) {
   const int top = std::max(y0, t.bounds.y), bottom = std::min(y1, t.bounds.y + t.bounds.h);
   const int left = t.bounds.x, right = t.bounds.x + t.bounds.w;
-  const bool keepsAlpha = out.format->Amask != 0;
-  const unsigned cr = t.color.r, cg = t.color.g, cb = t.color.b, ca = t.color.a;
+  const Source src{static_cast<const Uint8*>(t.pixels),
+                   t.pitch,
+                   t.pixelsW - 1,
+                   t.pixelsH - 1,
+                   t.color.r,
+                   t.color.g,
+                   t.color.b,
+                   t.color.a};
+  const bool plain = src.r == 255 && src.g == 255 && src.b == 255 && src.a == 255;
+  const SpanDraw draw =
+      pick(t.pixels != nullptr, t.redShift == 0, plain, t.additive, out.format->Amask != 0);
   for (int y = top; y < bottom; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out.pixels) + y * out.pitch);
     const double py = y + 0.5;
     const double rowX = t.c * py + t.e, rowY = t.d * py + t.f;
     // The pixels of the row whose centres may fall within the item, a pixel wider each side
-    // than worked out: the test below decides.
+    // than worked out.
     double lo = left + 0.5, hi = right - 0.5;
     auto within = [&](double k, double at, double size) {
       if (k == 0) {
@@ -50,44 +136,27 @@ void drawTurned(SDL_Surface& out, const TurnedDraw& t, int y0, int y1) {
     within(t.a, rowX, t.width);
     within(t.b, rowY, t.height);
     if (hi < lo) continue;
-    const int first = std::max(left, static_cast<int>(std::floor(lo - 0.5)) - 1);
-    const int last = std::min(right, static_cast<int>(std::ceil(hi - 0.5)) + 2);
-    for (int x = first; x < last; ++x) {
-      // Each pixel from its own position, so that where a row starts changes nothing.
+    int first = std::max(left, static_cast<int>(std::floor(lo - 0.5)) - 1);
+    int last = std::min(right, static_cast<int>(std::ceil(hi - 0.5)) + 2);
+    // Its ends by the test of each pixel's own centre; the item is convex, so all between.
+    auto inside = [&](int x) {
       const double px = x + 0.5;
       const double lx = t.a * px + rowX, ly = t.b * px + rowY;
-      if (lx < 0 || ly < 0 || lx >= t.width || ly >= t.height) continue;
-      unsigned sr = cr, sg = cg, sb = cb, sa = ca;
-      if (t.pixels) {
-        // Cut to the picture, the cast gives what the floor would.
-        const int tx = std::clamp(static_cast<int>(t.u0 + lx * t.du), 0, t.pixelsW - 1);
-        const int ty = std::clamp(static_cast<int>(t.v0 + ly * t.dv), 0, t.pixelsH - 1);
-        const Uint32 s =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(t.pixels) + ty * t.pitch)[tx];
-        sr = mul((s >> t.redShift) & 0xff, cr);
-        sg = mul((s >> 8) & 0xff, cg);
-        sb = mul((s >> t.blueShift) & 0xff, cb);
-        sa = mul(s >> 24, ca);
-      }
-      if (sa == 0) continue;
-      Uint32& p = row[x];
-      const Uint32 dst = p;
-      const unsigned dr = (dst >> 16) & 0xff, dg = (dst >> 8) & 0xff, db = dst & 0xff;
-      const unsigned da = dst >> 24;
-      unsigned r, g, b, a = da;
-      if (t.additive) {
-        r = std::min(255u, dr + mul(sr, sa));
-        g = std::min(255u, dg + mul(sg, sa));
-        b = std::min(255u, db + mul(sb, sa));
-      } else {
-        const unsigned keep = 255 - sa;
-        r = mul(sr, sa) + mul(dr, keep);
-        g = mul(sg, sa) + mul(dg, keep);
-        b = mul(sb, sa) + mul(db, keep);
-        a = sa + mul(da, keep);
-      }
-      p = (r << 16) | (g << 8) | b | (keepsAlpha ? std::min(a, 255u) << 24 : 0);
-    }
+      return lx >= 0 && ly >= 0 && lx < t.width && ly < t.height;
+    };
+    while (first < last && !inside(first)) ++first;
+    while (last > first && !inside(last - 1)) --last;
+    if (first >= last) continue;
+    constexpr double kOne = 4294967296.0;
+    const double px0 = first + 0.5;
+    Span sp{reinterpret_cast<Uint32*>(static_cast<Uint8*>(out.pixels) + y * out.pitch),
+            first,
+            last,
+            static_cast<std::int64_t>((t.u0 + (t.a * px0 + rowX) * t.du) * kOne),
+            static_cast<std::int64_t>((t.v0 + (t.b * px0 + rowY) * t.dv) * kOne),
+            static_cast<std::int64_t>(t.a * t.du * kOne),
+            static_cast<std::int64_t>(t.b * t.dv * kOne)};
+    draw(sp, src);
   }
 }
 
