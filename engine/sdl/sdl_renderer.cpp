@@ -513,6 +513,18 @@ void SdlRenderer::drawGeometry(const DrawItem& item, const Affine& m, Uploaded* 
   }
 }
 
+namespace {
+
+SDL_Rect toSdl(const PixelRect& r) {
+  return {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+}
+
+PixelRect fromSdl(const SDL_Rect& r) {
+  return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+}  // namespace
+
 bool SdlRenderer::drawTurnedItem(const DrawItem& item, const Affine& m, Uploaded* up,
                                  SDL_Color color) {
   // Upright ones that drawUpright left are drawn by the renderer: a frame drawn in parts draws
@@ -543,22 +555,12 @@ bool SdlRenderer::drawTurnedItem(const DrawItem& item, const Affine& m, Uploaded
     t.v0 = item.srcY * ky;
     t.du = item.srcW / item.width * kx;
     t.dv = item.srcH / item.height * ky;
-    setTexelFormat(t, up->format);
+    t.redLow = up->format == SDL_PIXELFORMAT_ABGR8888;
   }
   t.color = color;
   t.additive = item.additive;
-  double x0 = outputW_, y0 = outputH_, x1 = 0, y1 = 0;
-  for (const auto& [cx, cy] : {std::pair{0.0, 0.0}, std::pair{item.width, 0.0},
-                               std::pair{0.0, item.height}, std::pair{item.width, item.height}}) {
-    double px, py;
-    m.apply(cx, cy, px, py);
-    x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
-  }
-  const SDL_Rect box{static_cast<int>(std::floor(std::max(0.0, x0))),
-                     static_cast<int>(std::floor(std::max(0.0, y0))),
-                     static_cast<int>(std::ceil(std::min<double>(outputW_, x1))),
-                     static_cast<int>(std::ceil(std::min<double>(outputH_, y1)))};
-  const SDL_Rect reach{box.x, box.y, box.w - box.x, box.h - box.y};
+  const SDL_Rect reach =
+      toSdl(itemPixels(item, contentToOutput(outputW_, outputH_), outputW_, outputH_));
   const SDL_Rect clip = clip_.value_or(SDL_Rect{0, 0, outputW_, outputH_});
   if (!SDL_IntersectRect(&reach, &clip, &t.bounds)) return true;
   if (planning_) {
@@ -576,18 +578,6 @@ bool SdlRenderer::drawTurnedItem(const DrawItem& item, const Affine& m, Uploaded
 void SdlRenderer::draw(const Group& stage) {
   draw(drawList(stage));
 }
-
-namespace {
-
-SDL_Rect toSdl(const PixelRect& r) {
-  return {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-}
-
-PixelRect fromSdl(const SDL_Rect& r) {
-  return {r.x, r.y, r.x + r.w, r.y + r.h};
-}
-
-}  // namespace
 
 void SdlRenderer::draw(const std::vector<DrawItem>& items) {
   std::erase_if(ahead_, [&](const Ahead& a) {

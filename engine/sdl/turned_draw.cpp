@@ -21,12 +21,6 @@ bool canDrawTurned(const SDL_PixelFormat& o, Uint32 pictureFormat) {
                     pictureFormat == SDL_PIXELFORMAT_ABGR8888);
 }
 
-void setTexelFormat(TurnedDraw& t, Uint32 pictureFormat) {
-  const bool redLow = pictureFormat == SDL_PIXELFORMAT_ABGR8888;
-  t.redShift = redLow ? 0 : 16;
-  t.blueShift = redLow ? 16 : 0;
-}
-
 namespace {
 
 // One row's covered pixels, from x0 to x1 - 1, the texel at (u, v) in steps of 2^-32 texel.
@@ -117,7 +111,7 @@ void drawTurned(SDL_Surface& out, const TurnedDraw& t, int y0, int y1) {
                    t.color.a};
   const bool plain = src.r == 255 && src.g == 255 && src.b == 255 && src.a == 255;
   const SpanDraw draw =
-      pick(t.pixels != nullptr, t.redShift == 0, plain, t.additive, out.format->Amask != 0);
+      pick(t.pixels != nullptr, t.redLow, plain, t.additive, out.format->Amask != 0);
   for (int y = top; y < bottom; ++y) {
     const double py = y + 0.5;
     const double rowX = t.c * py + t.e, rowY = t.d * py + t.f;

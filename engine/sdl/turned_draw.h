@@ -17,7 +17,7 @@ struct TurnedDraw {
   const void* pixels = nullptr;
   int pitch = 0, pixelsW = 0, pixelsH = 0;
   double u0 = 0, v0 = 0, du = 0, dv = 0;
-  int redShift = 16, blueShift = 0;     // where a texel keeps its red and blue
+  bool redLow = false;                  // texels keep red in their low byte (RGBA bytes), not blue
   SDL_Color color{255, 255, 255, 255};  // multiplies each texel
   bool additive = false;                // light added rather than laid over
   SDL_Rect bounds{};                    // output pixels it may reach, its clip included
@@ -25,8 +25,6 @@ struct TurnedDraw {
 
 // Whether `drawTurned` can draw pictures of `pictureFormat` (0: fills) on `output`.
 bool canDrawTurned(const SDL_PixelFormat& output, Uint32 pictureFormat);
-// The shifts of a picture's pixels of a format that `drawTurned` can draw.
-void setTexelFormat(TurnedDraw& t, Uint32 pictureFormat);
 // Draws the item's part within output rows y0 .. y1 - 1.
 void drawTurned(SDL_Surface& output, const TurnedDraw& t, int y0, int y1);
 

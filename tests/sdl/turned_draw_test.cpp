@@ -110,7 +110,7 @@ TEST(TurnedDraw, TakesTheNearestTexelOfEitherByteOrder) {
     t.pitch = pic->pitch;
     t.pixelsW = t.pixelsH = 2;
     t.du = t.dv = 0.1;
-    setTexelFormat(t, format);
+    t.redLow = format == SDL_PIXELFORMAT_ABGR8888;
     t.bounds = {0, 0, 40, 40};
     drawTurned(*out, t, 0, 40);
     auto at = [&](int x, int y) {
