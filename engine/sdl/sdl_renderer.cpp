@@ -358,15 +358,14 @@ bool SdlRenderer::stepScaled(Uploaded& up, const SDL_Rect& src, const SDL_Rect& 
     SDL_FreeSurface(from);
     return true;
   }
-  std::unique_ptr<std::uint8_t[]> pixels;
+  std::uint8_t* pixels = nullptr;
   SDL_Surface* into = nullptr;
   SDL_Rect whole{dst.x - shown.x, dst.y - shown.y, dst.w, dst.h};
   auto make = [&](const SDL_Rect& area) {
     // Left unset: the scale fills every pixel, on the band threads with the frame's other copies.
     SDL_FreeSurface(into);
-    pixels.reset(new std::uint8_t[static_cast<std::size_t>(area.w) * area.h * 4]);
-    into =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), area.w, area.h, 32, area.w * 4, up.format);
+    pixels = scratch_.take(static_cast<std::size_t>(area.w) * area.h * 4);
+    into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, area.w, area.h, 32, area.w * 4, up.format);
     return into != nullptr;
   };
   if (!make(shown) || !canScaleRows(*from, src, *into, whole)) {
@@ -381,13 +380,12 @@ bool SdlRenderer::stepScaled(Uploaded& up, const SDL_Rect& src, const SDL_Rect& 
   // Let go once the bands are drawn: headers first, then the pixels they show.
   const std::size_t first = stepSources_.size();
   for (int band = 0; band < bands; ++band) {
-    SDL_Surface* h = SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), shown.w, shown.h, 32,
-                                                        shown.w * 4, up.format);
+    SDL_Surface* h =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, shown.w, shown.h, 32, shown.w * 4, up.format);
     if (!h) break;
     stepSources_.push_back(h);
     frameSurfaces_.push_back(h);
   }
-  framePixels_.push_back(std::move(pixels));
   if (stepSources_.size() - first != static_cast<std::size_t>(bands)) return false;
   addStep(BandStep::Kind::Copy, first, {0, 0, shown.w, shown.h}, shown, color, mode);
   return true;
@@ -628,6 +626,8 @@ bool SdlRenderer::drawBanded(const std::vector<DrawItem>& items, const std::vect
   if (!out || out->w != outputW_ || out->h != outputH_ || SDL_MUSTLOCK(out) || !bandTargets(out))
     return false;
   blendFills_ = canBlendFill(*out->format);
+  // Enough for the stand-ins of the fullest pages, about three screens of them.
+  scratch_.setKeep(static_cast<std::size_t>(outputW_) * outputH_ * 4 * 3);
   // Bands of about the same share of what is drawn.
   std::vector<SDL_Rect> areas;
   for (const Pass& pass : passes)
@@ -682,7 +682,7 @@ void SdlRenderer::drawBetweenBands(const DrawItem& item, const Affine& m, Upload
 void SdlRenderer::freeFrameSurfaces() {
   for (SDL_Surface* s : frameSurfaces_) SDL_FreeSurface(s);
   frameSurfaces_.clear();
-  framePixels_.clear();
+  scratch_.release();
 }
 
 bool SdlRenderer::bandTargets(SDL_Surface* out) {

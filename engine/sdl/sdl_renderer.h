@@ -16,6 +16,7 @@
 #include "engine/picture.h"
 #include "engine/sdl/band_frame.h"
 #include "engine/sdl/band_pool.h"
+#include "engine/sdl/scratch_pixels.h"
 #include "engine/sdl/turned_draw.h"
 
 namespace engine::sdl {
@@ -180,9 +181,9 @@ class SdlRenderer {
   std::vector<int> cuts_;    // the rows that part the bands of this frame
   std::vector<BandStep> steps_;
   std::vector<SDL_Surface*> stepSources_;
-  std::vector<TurnedDraw> turns_;                             // of the steps that draw turned items
-  std::vector<SDL_Surface*> frameSurfaces_;                   // made for one banded frame
-  std::vector<std::unique_ptr<std::uint8_t[]>> framePixels_;  // what some of them show
+  std::vector<TurnedDraw> turns_;            // of the steps that draw turned items
+  std::vector<SDL_Surface*> frameSurfaces_;  // made for one banded frame
+  ScratchPixels scratch_;                    // what some of them show
   std::unique_ptr<BandPool> pool_;
   std::vector<SDL_Surface*> targets_;
   void* targetPixels_ = nullptr;
