@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/sdl/blend_copy.h"
+
 namespace engine::sdl {
 
 namespace {
@@ -49,6 +51,11 @@ void drawBand(SDL_Surface* band, int index, int y0, int y1, const std::vector<Ba
     switch (s.kind) {
       case BandStep::Kind::Copy: {
         SDL_Surface* from = sources[s.sources + static_cast<std::size_t>(index)];
+        if (s.blend == SDL_BLENDMODE_BLEND && s.color.r == 255 && s.color.g == 255 &&
+            s.color.b == 255 && s.color.a == 255 && canBlendCopy(*from, *band)) {
+          blendCopy(*from, s.src, *band, dst);
+          break;
+        }
         SDL_SetSurfaceColorMod(from, s.color.r, s.color.g, s.color.b);
         SDL_SetSurfaceAlphaMod(from, s.color.a);
         SDL_SetSurfaceBlendMode(from, s.blend);
