@@ -12,6 +12,7 @@ namespace engine::sdl {
 
 namespace {
 
+#ifdef BLEND_COPY_SIMD
 // One pixel as SDL blends it: red and blue brought to the output's places, then both and green
 // moved towards the source by alpha / 256, two channels to a word, and the output's top byte
 // made the alpha of the two laid over each other.
@@ -28,7 +29,6 @@ inline std::uint32_t blendPixel(std::uint32_t s, std::uint32_t d) {
   return rb | g | (a << 24);
 }
 
-#ifdef BLEND_COPY_SIMD
 // The same for four pixels at once, in the same arithmetic on each 32-bit lane.
 __attribute__((target("sse4.1"))) void blendRow(const std::uint32_t* src, std::uint32_t* dst,
                                                 int n) {
