@@ -25,10 +25,11 @@ std::uint8_t* ScratchPixels::take(std::size_t bytes) {
     }
   // new[] of bytes is aligned only to the largest scalar: room to align by hand.
   Block b;
-  b.bytes.reset(new std::uint8_t[bytes + kAlign]);
+  b.size = std::max(bytes, aligned(block_));
+  b.bytes.reset(new std::uint8_t[b.size + kAlign]);
   const auto at = reinterpret_cast<std::uintptr_t>(b.bytes.get());
   b.base = b.bytes.get() + (kAlign - at % kAlign) % kAlign;
-  b.size = b.used = bytes;
+  b.used = bytes;
   blocks_.push_back(std::move(b));
   return blocks_.back().base;
 }

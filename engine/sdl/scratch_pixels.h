@@ -12,8 +12,13 @@ namespace engine::sdl {
 
 class ScratchPixels {
  public:
-  // At most this many bytes are kept once released.
-  void setKeep(std::size_t bytes) { keep_ = bytes; }
+  // Memory is made in blocks of at least `block` bytes, from which the parts are cut, and at
+  // most `keep` bytes of them are kept once released: a frame of many small parts and the next
+  // of a large one share the same blocks.
+  void setSizes(std::size_t block, std::size_t keep) {
+    block_ = block;
+    keep_ = keep;
+  }
   // `bytes` of memory, aligned for any pixels, until the next release(); its contents are left
   // as they were.
   std::uint8_t* take(std::size_t bytes);
@@ -28,7 +33,7 @@ class ScratchPixels {
     std::size_t size = 0, used = 0;
   };
   std::vector<Block> blocks_;
-  std::size_t keep_ = 0;
+  std::size_t block_ = 0, keep_ = 0;
 };
 
 }  // namespace engine::sdl

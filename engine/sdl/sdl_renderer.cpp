@@ -626,8 +626,9 @@ bool SdlRenderer::drawBanded(const std::vector<DrawItem>& items, const std::vect
   if (!out || out->w != outputW_ || out->h != outputH_ || SDL_MUSTLOCK(out) || !bandTargets(out))
     return false;
   blendFills_ = canBlendFill(*out->format);
-  // Enough for the stand-ins of the fullest pages, about three screens of them.
-  scratch_.setKeep(static_cast<std::size_t>(outputW_) * outputH_ * 4 * 3);
+  // Blocks of a screen each, three of them kept: enough for the stand-ins of the fullest pages.
+  const std::size_t screen = static_cast<std::size_t>(outputW_) * outputH_ * 4;
+  scratch_.setSizes(screen, screen * 3);
   // Bands of about the same share of what is drawn.
   std::vector<SDL_Rect> areas;
   for (const Pass& pass : passes)

@@ -1,5 +1,6 @@
-// A frame's scratch pixels come back to the next frame that asks for as much, never overlap
-// within a frame, and hold no more than their limit between frames.
+// A frame's scratch pixels come back to the next frame that asks for as much, or for other
+// sizes within the blocks held, never overlap within a frame, and hold no more than their limit
+// between frames.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,7 +31,7 @@ std::vector<Taken> takeAll(ScratchPixels& s, const std::vector<std::size_t>& siz
 
 TEST(ScratchPixels, TakesAlignedPartsThatDoNotOverlapAndComeBackNextFrame) {
   ScratchPixels s;
-  s.setKeep(std::size_t{64} << 20);
+  s.setSizes(0, std::size_t{64} << 20);
   const std::vector<std::size_t> sizes = {12 << 20, 4 << 10, 3, 12 << 20, 700 << 10};
   const std::vector<Taken> first = takeAll(s, sizes);
   for (std::size_t i = 0; i < first.size(); ++i) {
@@ -52,13 +53,30 @@ TEST(ScratchPixels, TakesAlignedPartsThatDoNotOverlapAndComeBackNextFrame) {
 
 TEST(ScratchPixels, KeepsNoMoreThanItsLimitOnceReleased) {
   ScratchPixels s;
-  s.setKeep(std::size_t{10} << 20);
+  s.setSizes(0, std::size_t{10} << 20);
   takeAll(s, {4 << 20, 4 << 20, 4 << 20});  // a frame may take more than is kept
   EXPECT_GE(s.held(), std::size_t{12} << 20);
   s.release();
   EXPECT_LE(s.held(), std::size_t{10} << 20);
   EXPECT_GE(s.held(), std::size_t{8} << 20);
-  s.setKeep(0);
+  s.setSizes(0, 0);
   s.release();
   EXPECT_EQ(s.held(), 0u);
+}
+
+TEST(ScratchPixels, AFrameOfSmallPartsLeavesBlocksThatALargePartFits) {
+  ScratchPixels s;
+  const std::size_t screen = std::size_t{12} << 20;
+  s.setSizes(screen, screen * 3);
+  // Thirty small stand-ins, then a page of one that covers the screen, then back.
+  std::vector<std::size_t> small(30, std::size_t{900} << 10);
+  takeAll(s, small);
+  s.release();
+  const std::size_t held = s.held();
+  EXPECT_LE(held, screen * 3);
+  takeAll(s, {screen});
+  EXPECT_EQ(s.held(), held) << "the large part needed memory of its own";
+  s.release();
+  takeAll(s, small);
+  EXPECT_EQ(s.held(), held);
 }
