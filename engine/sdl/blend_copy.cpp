@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/sdl/band_frame.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define BLEND_COPY_SIMD 1
@@ -77,11 +79,9 @@ bool hasInstructions() {
 
 bool canBlendCopy(const SDL_Surface& from, const SDL_Surface& to) {
 #ifdef BLEND_COPY_SIMD
-  const SDL_PixelFormat& f = *from.format;
-  const SDL_PixelFormat& t = *to.format;
-  return hasInstructions() && f.format == SDL_PIXELFORMAT_ABGR8888 && t.BytesPerPixel == 4 &&
-         t.Rmask == 0x00ff0000 && t.Gmask == 0x0000ff00 && t.Bmask == 0x000000ff &&
-         (t.Amask == 0 || t.Amask == 0xff000000) && !SDL_MUSTLOCK(&from) && !SDL_MUSTLOCK(&to) &&
+  // The same words that the bands blend fills on.
+  return hasInstructions() && from.format->format == SDL_PIXELFORMAT_ABGR8888 &&
+         canBlendFill(*to.format) && !SDL_MUSTLOCK(&from) && !SDL_MUSTLOCK(&to) &&
          !SDL_HasColorKey(const_cast<SDL_Surface*>(&from));
 #else
   (void)from;
