@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/system.h"
+#include "engine/base/system.h"
 #include "folio/page_data.h"
 
 namespace folio {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/resource_path.h"
+#include "engine/assets/resource_path.h"
 #include "folio/page_files.h"
 
 namespace app {

@@ -15,8 +15,8 @@
 
 #include <lame/lame.h>
 
-#include "engine/picture.h"
-#include "engine/sound_file.h"
+#include "engine/pictures/picture.h"
+#include "engine/sound/sound_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/format.h"
+#include "engine/base/format.h"
 #include "folio/runtime.h"
 
 namespace folio {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/display.h"
-#include "engine/scroll_area.h"
-#include "engine/timers.h"
-#include "engine/tween.h"
+#include "engine/scene/display.h"
+#include "engine/scene/scroll_area.h"
+#include "engine/scene/timers.h"
+#include "engine/scene/tween.h"
 #include "folio/actions/family_call.h"
 #include "folio/registry.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/system.h"
+#include "engine/base/system.h"
 #include "folio/runtime.h"
 
 namespace folio {

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 #include "folio/actions/family_call.h"
 
 namespace folio {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <set>
 
-#include "engine/resource_path.h"
+#include "engine/assets/resource_path.h"
 #include "folio/layers/layers.h"
 #include "folio/runtime.h"
 

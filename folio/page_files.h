@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/picture.h"
+#include "engine/pictures/picture.h"
 #include "folio/page_data.h"
 
 namespace folio {

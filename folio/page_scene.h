@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scenes.h"
+#include "engine/scene/scenes.h"
 #include "folio/page_data.h"
 #include "folio/page_ui.h"
 #include "folio/wirework.h"

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/audio.h"
-#include "engine/display.h"
-#include "engine/scenes.h"
+#include "engine/scene/display.h"
+#include "engine/scene/scenes.h"
+#include "engine/sound/audio.h"
 #include "folio/config.h"
 #include "folio/const_list.h"
 #include "folio/modules.h"

@@ -1,6 +1,6 @@
 #include "folio/runtime.h"
 
-#include "engine/resource_path.h"
+#include "engine/assets/resource_path.h"
 #include "folio/page_scene.h"
 #include "folio/startup.h"
 

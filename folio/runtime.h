@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "folio/application.h"
 #include "folio/config.h"
 #include "folio/modules.h"

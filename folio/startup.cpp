@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/engine.h"
-#include "engine/resource_path.h"
-#include "engine/system.h"
+#include "engine/assets/resource_path.h"
+#include "engine/base/system.h"
+#include "engine/core/engine.h"
 #include "folio/actions/page_commands.h"
 #include "folio/actions/read_along_steps.h"
 #include "folio/errors.h"

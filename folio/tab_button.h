@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 #include "folio/page_ui.h"
 
 namespace folio {

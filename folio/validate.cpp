@@ -8,7 +8,7 @@
 #include <utility>
 #include <variant>
 
-#include "engine/format.h"
+#include "engine/base/format.h"
 #include "folio/actions/action_library.h"
 #include "folio/actions/page_commands.h"
 #include "folio/layers/layers.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/display.h"
-#include "engine/event.h"
-#include "engine/scenes.h"
+#include "engine/scene/display.h"
+#include "engine/scene/event.h"
+#include "engine/scene/scenes.h"
 #include "folio/modules.h"
 
 namespace folio {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "book/library/instruments.h"
-#include "engine/display.h"
+#include "engine/scene/display.h"
 #include "folio/page_data.h"
 
 namespace book {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 #include "folio/page_data.h"
 
 namespace book {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/sound_file.h"
+#include "engine/sound/sound_file.h"
 
 namespace engine::headless {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/draw_list.h"
-#include "engine/paint_item.h"
+#include "engine/draw/draw_list.h"
+#include "engine/draw/paint_item.h"
 
 namespace engine::headless {
 

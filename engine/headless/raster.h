@@ -1,8 +1,8 @@
 // The software renderer: draws the stage as the window would show it, into memory.
 #pragma once
 
-#include "engine/display.h"
-#include "engine/picture.h"
+#include "engine/pictures/picture.h"
+#include "engine/scene/display.h"
 
 namespace engine::headless {
 

@@ -2,8 +2,8 @@
 
 #include <SDL_ttf.h>
 
-#include "engine/sdl/asset_rwops.h"
-#include "engine/text.h"
+#include "engine/codecs/asset_rwops.h"
+#include "engine/scene/text.h"
 
 #include <algorithm>
 #include <cmath>

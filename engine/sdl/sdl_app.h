@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/draw_list.h"
-#include "engine/engine.h"
+#include "engine/core/engine.h"
+#include "engine/draw/draw_list.h"
 
 namespace engine::sdl {
 

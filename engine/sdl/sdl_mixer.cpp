@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/sound_file.h"
+#include "engine/sound/sound_file.h"
 
 namespace engine::sdl {
 

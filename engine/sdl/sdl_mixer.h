@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/sound_stream.h"
+#include "engine/sound/audio.h"
+#include "engine/sound/sound_stream.h"
 
 namespace engine::sdl {
 

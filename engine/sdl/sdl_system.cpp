@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/documents_folder.h"
+#include "engine/assets/documents_folder.h"
 
 namespace engine::sdl {
 

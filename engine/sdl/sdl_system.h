@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/system.h"
 #include "engine/sdl/sdl_alert.h"
-#include "engine/system.h"
 
 namespace engine::sdl {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/format.h"
-#include "engine/sound_file.h"
+#include "engine/base/format.h"
+#include "engine/sound/sound_file.h"
 #include "folio/extlib/k_navi.h"
 #include "folio/runtime.h"
 #include "folio/startup.h"

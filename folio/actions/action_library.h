@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/display.h"
-#include "engine/timers.h"
-#include "engine/tween.h"
+#include "engine/scene/display.h"
+#include "engine/scene/timers.h"
+#include "engine/scene/tween.h"
+#include "engine/sound/audio.h"
 #include "folio/modules.h"
 #include "folio/wirework.h"
 

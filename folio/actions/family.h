@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 #include "folio/actions/family_call.h"
 #include "folio/modules.h"
 

@@ -1,8 +1,8 @@
 // The Readme family (`readmeAction`): a sound read once, the next page, a sentence read along.
 #pragma once
 
-#include "engine/audio.h"
-#include "engine/display.h"
+#include "engine/scene/display.h"
+#include "engine/sound/audio.h"
 #include "folio/extlib/sync_sound.h"
 #include "folio/modules.h"
 

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/asset_file.h"
-#include "engine/format.h"
-#include "engine/picture_file.h"
-#include "engine/picture_of.h"
+#include "engine/assets/asset_file.h"
+#include "engine/base/format.h"
+#include "engine/pictures/picture_file.h"
+#include "engine/pictures/picture_of.h"
 #include "folio/actions/family_makers.h"
 #include "folio/runtime.h"
 

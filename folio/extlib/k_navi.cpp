@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/content.h"
+#include "engine/base/content.h"
 #include "folio/runtime.h"
 
 namespace folio {

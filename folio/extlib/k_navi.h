@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/display.h"
+#include "engine/scene/display.h"
+#include "engine/sound/audio.h"
 #include "folio/modules.h"
 
 namespace folio {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/emitter.h"
+#include "engine/scene/emitter.h"
 #include "folio/modules.h"
 
 namespace folio {

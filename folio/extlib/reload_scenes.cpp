@@ -1,7 +1,7 @@
 #include "folio/extlib/reload_scenes.h"
 
-#include "engine/content.h"
-#include "engine/text.h"
+#include "engine/base/content.h"
+#include "engine/scene/text.h"
 #include "folio/actions/action_library.h"
 #include "folio/runtime.h"
 

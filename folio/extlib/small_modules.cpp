@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "engine/format.h"
+#include "engine/base/format.h"
 #include "folio/extlib/enumeration.h"
 #include "folio/extlib/lists.h"
 #include "folio/extlib/particle_designer.h"

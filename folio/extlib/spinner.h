@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/display.h"
-#include "engine/tween.h"
+#include "engine/scene/display.h"
+#include "engine/scene/tween.h"
 #include "folio/modules.h"
 
 namespace folio {

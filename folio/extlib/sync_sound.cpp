@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/format.h"
+#include "engine/base/format.h"
 #include "folio/runtime.h"
 
 namespace folio {

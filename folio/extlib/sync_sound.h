@@ -9,11 +9,11 @@
 #include <variant>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/display.h"
-#include "engine/text.h"
-#include "engine/timers.h"
-#include "engine/tween.h"
+#include "engine/scene/display.h"
+#include "engine/scene/text.h"
+#include "engine/scene/timers.h"
+#include "engine/scene/tween.h"
+#include "engine/sound/audio.h"
 #include "folio/modules.h"
 #include "folio/page_data.h"
 

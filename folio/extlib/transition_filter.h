@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/display.h"
-#include "engine/tween.h"
+#include "engine/scene/display.h"
+#include "engine/scene/tween.h"
 #include "folio/modules.h"
 
 namespace folio {

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/tween.h"
+#include "engine/scene/tween.h"
 #include "folio/page_data.h"
 #include "folio/page_ui.h"
 

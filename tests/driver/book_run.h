@@ -11,7 +11,7 @@
 
 #include "book/book.h"
 #include "driver_support.h"
-#include "engine/clock.h"
+#include "engine/base/clock.h"
 
 inline DriverRun runBook(const std::string& script, app::DriverOptions options = {}) {
   static const std::vector<folio::PageData> pages = book::pages();

@@ -9,7 +9,7 @@
 
 #include "app/driver.h"
 #include "book/book.h"
-#include "engine/picture.h"
+#include "engine/pictures/picture.h"
 #include "folio/page_ui.h"
 #include "folio/runtime.h"
 

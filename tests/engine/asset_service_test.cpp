@@ -10,11 +10,11 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/asset_service.h"
-#include "engine/audio.h"
+#include "engine/assets/asset_service.h"
 #include "engine/headless/headless.h"
-#include "engine/picture.h"
-#include "engine/picture_file.h"
+#include "engine/pictures/picture.h"
+#include "engine/pictures/picture_file.h"
+#include "engine/sound/audio.h"
 #include "test_files.h"
 
 using engine::AssetDecoded;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/event.h"
 #include "engine/headless/headless.h"
+#include "engine/scene/event.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/draw_cover.h"
+#include "engine/draw/draw_cover.h"
 
 using namespace engine;
 

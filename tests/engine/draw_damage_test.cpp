@@ -1,5 +1,5 @@
 // Which output pixels a frame changes: the old and new bounds of what changed, merged.
-#include "engine/draw_damage.h"
+#include "engine/draw/draw_damage.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/emitter.h"
-#include "engine/physics.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/emitter.h"
 
 using namespace engine;
 

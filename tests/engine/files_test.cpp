@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/system.h"
+#include "engine/base/system.h"
 #include "test_files.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <set>
 #include <thread>
 
-#include "engine/display.h"
-#include "engine/draw_list.h"
-#include "engine/picture.h"
-#include "engine/picture_file.h"
+#include "engine/draw/draw_list.h"
+#include "engine/pictures/picture.h"
+#include "engine/pictures/picture_file.h"
+#include "engine/scene/display.h"
 
 using namespace engine;
 

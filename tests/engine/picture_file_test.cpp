@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
-#include "engine/picture.h"
-#include "engine/picture_file.h"
+#include "engine/pictures/picture.h"
+#include "engine/pictures/picture_file.h"
 #include "test_files.h"
 
 namespace {

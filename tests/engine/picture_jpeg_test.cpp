@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/picture.h"
-#include "engine/picture_sizes.h"
+#include "engine/pictures/picture.h"
+#include "engine/pictures/picture_sizes.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/headless/headless.h"
-#include "engine/picture.h"
+#include "engine/pictures/picture.h"
 #include "test_files.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "engine/resource_path.h"
-#include "engine/system.h"
+#include "engine/assets/resource_path.h"
+#include "engine/base/system.h"
 #include "test_files.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/draw_list.h"
+#include "engine/draw/draw_list.h"
 #include "engine/headless/headless.h"
 #include "engine/headless/raster.h"
 

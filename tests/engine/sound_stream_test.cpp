@@ -1,5 +1,5 @@
 // A streamed play, driven by hand: what the mixer's thread is given, frame by frame.
-#include "engine/sound_stream.h"
+#include "engine/sound/sound_stream.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/asset_service.h"
+#include "engine/assets/asset_service.h"
 #include "test_files.h"
 
 namespace {

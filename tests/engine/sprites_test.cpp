@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/draw_list.h"
+#include "engine/draw/draw_list.h"
 #include "engine/headless/headless.h"
 
 namespace {

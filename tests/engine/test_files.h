@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound_file.h"
+#include "engine/sound/sound_file.h"
 
 namespace engine::testing {
 

@@ -1,9 +1,9 @@
 // Text objects: measured with the font files, drawn in their colour; rounded rectangles.
 #include <gtest/gtest.h>
 
-#include "engine/draw_list.h"
+#include "engine/draw/draw_list.h"
 #include "engine/headless/raster.h"
-#include "engine/text.h"
+#include "engine/scene/text.h"
 
 using namespace engine;
 

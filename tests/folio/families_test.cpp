@@ -2,7 +2,7 @@
 // call them.
 #include <gtest/gtest.h>
 
-#include "engine/format.h"
+#include "engine/base/format.h"
 #include "families_rig.h"
 #include "folio/actions/action_library.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound_file.h"
+#include "engine/sound/sound_file.h"
 #include "folio/page_data.h"
 
 namespace fixture {

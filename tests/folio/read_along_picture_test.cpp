@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "driver_support.h"
-#include "engine/picture.h"
+#include "engine/pictures/picture.h"
 #include "fixture.h"
 
 using namespace fixture;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/headless/headless.h"
-#include "engine/text.h"
+#include "engine/scene/text.h"
 #include "fixture.h"
 #include "folio/book_setup.h"
 #include "folio/extlib/sync_sound.h"

@@ -2,7 +2,7 @@
 // above the pages; commands are action lists raised by taps.
 #include <gtest/gtest.h>
 
-#include "engine/content.h"
+#include "engine/base/content.h"
 #include "folio/actions/language_family.h"
 #include "folio/extlib/spinner.h"
 #include "read_along_rig.h"

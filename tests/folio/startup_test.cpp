@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "driver_support.h"
+#include "engine/base/system.h"
 #include "engine/headless/headless.h"
-#include "engine/system.h"
 #include "fixture.h"
 #include "folio/runtime.h"
 #include "folio/startup.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/headless/headless.h"
-#include "engine/sound_file.h"
+#include "engine/sound/sound_file.h"
 #include "fixture.h"
 #include "folio/actions/action_library.h"
 #include "folio/book_setup.h"

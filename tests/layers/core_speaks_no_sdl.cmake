@@ -1,9 +1,22 @@
 # The engine's core and its headless backend name no SDL: its headers no SDL type nor header, its
-# sources no SDL header. The platform's libraries are reached through engine/sdl only, and the
-# codec libraries' headers are included by their one source file each, never by a header.
+# sources no SDL header. The platform's libraries are reached through engine/sdl and the
+# SDL-backed codecs (engine/codecs, target engine_codecs) only, and the codec libraries' headers
+# are included by their one source file each, never by a header.
 # Run with -DROOT=<source folder>.
-file(GLOB headers ${ROOT}/engine/*.h ${ROOT}/engine/headless/*.h)
-file(GLOB sources ${ROOT}/engine/*.cpp ${ROOT}/engine/headless/*.cpp)
+set(core assets base codecs core draw headless physics pictures scene sound)
+set(headers "")
+set(sources "")
+foreach(folder IN LISTS core)
+  file(GLOB h ${ROOT}/engine/${folder}/*.h)
+  file(GLOB s ${ROOT}/engine/${folder}/*.cpp)
+  list(APPEND headers ${h})
+  list(APPEND sources ${s})
+endforeach()
+# The SDL-backed codecs and their SDL reader of asset files.
+list(REMOVE_ITEM headers ${ROOT}/engine/codecs/asset_rwops.h)
+foreach(codec image_codec mixer_codec ttf_glyphs)
+  list(REMOVE_ITEM sources ${ROOT}/engine/codecs/${codec}.cpp)
+endforeach()
 set(faults "")
 foreach(file IN LISTS headers)
   file(STRINGS ${file} lines REGEX "SDL_|Mix_|TTF_|IMG_|#include <(SDL|png|jpeglib|lib(av|sw))")
@@ -18,5 +31,5 @@ foreach(file IN LISTS sources)
   endforeach()
 endforeach()
 if(faults)
-  message(FATAL_ERROR "SDL named outside engine/sdl:${faults}")
+  message(FATAL_ERROR "SDL named outside engine/sdl and the SDL-backed codecs:${faults}")
 endif()

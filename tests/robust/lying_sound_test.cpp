@@ -4,7 +4,7 @@
 // plays, decoded ahead.)
 #include <gtest/gtest.h>
 
-#include "engine/sound_stream.h"
+#include "engine/sound/sound_stream.h"
 #include "long_mp3.h"
 #include "robust_support.h"
 

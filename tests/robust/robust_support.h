@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "engine/system.h"
+#include "engine/base/system.h"
 
 namespace robust {
 

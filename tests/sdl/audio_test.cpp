@@ -14,7 +14,7 @@
 
 #include "engine/headless/headless.h"
 #include "engine/sdl/sdl_mixer.h"
-#include "engine/sound_file.h"
+#include "engine/sound/sound_file.h"
 #include "test_support.h"
 #include "tools/assetgen/mp3_file.h"
 

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "app/window_book.h"
-#include "engine/draw_list.h"
-#include "engine/picture.h"
-#include "engine/sdl/sdl_renderer.h"
+#include "engine/draw/draw_list.h"
+#include "engine/pictures/picture.h"
+#include "engine/sdl/render/sdl_renderer.h"
 #include "folio/runtime.h"
 #include "software_book.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/sdl/blend_copy.h"
+#include "engine/sdl/render/blend_copy.h"
 
 using namespace engine::sdl;
 

@@ -3,11 +3,11 @@
 // backends.
 #include <gtest/gtest.h>
 
-#include "engine/audio.h"
 #include "engine/headless/headless.h"
 #include "engine/sdl/sdl_mixer.h"
-#include "engine/sound_file.h"
-#include "engine/sound_stream.h"
+#include "engine/sound/audio.h"
+#include "engine/sound/sound_file.h"
+#include "engine/sound/sound_stream.h"
 #include "test_support.h"
 #include "tests/robust/long_mp3.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/window_book.h"
-#include "engine/picture.h"
-#include "engine/tween.h"
+#include "engine/pictures/picture.h"
+#include "engine/scene/tween.h"
 #include "software_book.h"
 
 using namespace engine;

@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "engine/headless/raster.h"
-#include "engine/picture_file.h"
+#include "engine/pictures/picture_file.h"
+#include "engine/scene/text.h"
+#include "engine/sdl/render/sdl_renderer.h"
 #include "engine/sdl/sdl_app.h"
-#include "engine/sdl/sdl_renderer.h"
-#include "engine/text.h"
 #include "test_support.h"
 
 using namespace engine;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/sdl/band_frame.h"
+#include "engine/sdl/render/band_frame.h"
 
 using namespace engine::sdl;
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/sdl/scratch_pixels.h"
+#include "engine/sdl/render/scratch_pixels.h"
 
 using namespace engine::sdl;
 

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/engine.h"
-#include "engine/picture_file.h"
+#include "engine/core/engine.h"
+#include "engine/pictures/picture_file.h"
 #include "engine/sdl/sdl_app.h"
-#include "engine/sound_file.h"
+#include "engine/sound/sound_file.h"
 #include "test_support.h"
 
 using namespace engine;

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/format.h"
+#include "engine/base/format.h"
 #include "engine/headless/headless.h"
 #include "engine/sdl/sdl_app.h"
 #include "test_support.h"

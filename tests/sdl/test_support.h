@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/content.h"
-#include "engine/display.h"
-#include "engine/picture.h"
+#include "engine/base/content.h"
+#include "engine/pictures/picture.h"
+#include "engine/scene/display.h"
 
 struct Rgba {
   std::uint8_t r = 0, g = 0, b = 0, a = 255;

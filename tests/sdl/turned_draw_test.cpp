@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/draw_list.h"
-#include "engine/paint_item.h"
-#include "engine/sdl/turned_draw.h"
+#include "engine/draw/draw_list.h"
+#include "engine/draw/paint_item.h"
+#include "engine/sdl/render/turned_draw.h"
 
 using namespace engine;
 using namespace engine::sdl;

@@ -9,9 +9,9 @@
 #include <iterator>
 #include <set>
 
-#include "engine/picture.h"
-#include "engine/picture_file.h"
-#include "engine/sound_file.h"
+#include "engine/pictures/picture.h"
+#include "engine/pictures/picture_file.h"
+#include "engine/sound/sound_file.h"
 #include "tests/tools/fixture_pages.h"
 #include "tools/assetgen/painting.h"
 #include "tools/assetgen/plan.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "child_process.h"
-#include "engine/picture.h"
-#include "engine/picture_file.h"
-#include "engine/picture_of.h"
-#include "engine/system.h"
+#include "engine/base/system.h"
+#include "engine/pictures/picture.h"
+#include "engine/pictures/picture_file.h"
+#include "engine/pictures/picture_of.h"
 
 namespace fs = std::filesystem;
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "child_process.h"
-#include "engine/picture.h"
+#include "engine/base/system.h"
+#include "engine/pictures/picture.h"
 #include "engine/sdl/sdl_alert.h"
-#include "engine/system.h"
 
 namespace fs = std::filesystem;
 

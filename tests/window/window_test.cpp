@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/picture.h"
-#include "engine/system.h"
+#include "engine/base/system.h"
+#include "engine/pictures/picture.h"
 
 namespace fs = std::filesystem;
 

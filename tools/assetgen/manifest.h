@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 #include "tools/assetgen/plan.h"
 
 namespace assetgen {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 
 namespace assetgen {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 #include "tools/assetgen/canvas.h"
 
 namespace assetgen {

@@ -6,7 +6,7 @@
 #include <set>
 #include <string_view>
 
-#include "engine/content.h"
+#include "engine/base/content.h"
 #include "folio/page_files.h"
 #include "tools/assetgen/jpeg_file.h"
 

@@ -1,0 +1,556 @@
+#include "engine/assets/asset_service.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace engine {
+
+AssetService::~AssetService() {
+  stopWorkers();
+}
+
+AssetService::Kind AssetService::addKind(AssetKind& kind) {
+  std::lock_guard lock(mutex_);
+  if (kind.endThread) threadEnds_.insert(kind.endThread);
+  for (std::size_t i = 0; i < kinds_.size(); ++i) {
+    if (kinds_[i].kind) continue;
+    kinds_[i] = KindState{};
+    kinds_[i].kind = &kind;
+    return static_cast<Kind>(i);
+  }
+  kinds_.push_back(KindState{});
+  kinds_.back().kind = &kind;
+  return static_cast<Kind>(kinds_.size() - 1);
+}
+
+void AssetService::removeKind(Kind kind) {
+  decodeAhead(kind, false);
+  Freed freed;
+  std::unique_lock lock(mutex_);
+  // A thread decoding one of its files here and now finishes first.
+  changed_.wait(lock, [&] {
+    return std::none_of(entries_.begin(), entries_.end(), [&](const auto& kv) {
+      return kv.first.kind == kind && kv.second.decoding;
+    });
+  });
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->first.kind != kind) {
+      ++it;
+      continue;
+    }
+    if (it->second.value) freed.push_back(std::move(it->second.value));
+    it = entries_.erase(it);
+  }
+  std::erase_if(wanted_, [&](const Key& k) { return k.kind == kind; });
+  std::erase_if(shown_, [&](const Key& k) { return k.kind == kind; });
+  bytes_ -= kinds_[kind].bytes;
+  if (const Kind small = kinds_[kind].standIn; small >= 0) kinds_[small].standsInFor = -1;
+  if (const Kind of = kinds_[kind].standsInFor; of >= 0) kinds_[of].standIn = -1;
+  kinds_[kind] = KindState{};
+  lock.unlock();
+}
+
+void AssetService::addWorkers(int count) {
+  std::lock_guard lock(mutex_);
+  if (stopping_) return;
+  for (int i = 0; i < count; ++i) workers_.emplace_back([this] { workerLoop(); });
+}
+
+void AssetService::stopWorkers() {
+  std::vector<std::thread> workers;
+  std::vector<Repeat> repeats;  // what their steps hold goes without the lock
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+    repeats.swap(repeats_);
+    workers.swap(workers_);
+  }
+  changed_.notify_all();
+  for (auto& t : workers) t.join();
+  repeats.clear();
+  std::lock_guard lock(mutex_);
+  stopping_ = false;
+  for (auto& k : kinds_) k.ahead = false;
+}
+
+int AssetService::workers() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(workers_.size());
+}
+
+void AssetService::decodeAhead(Kind kind, bool on) {
+  std::unique_lock lock(mutex_);
+  kinds_[kind].ahead = on;
+  if (on) return;
+  std::erase_if(queue_, [&](const Job& j) { return j.key.kind == kind; });
+  changed_.wait(lock, [&] { return kinds_[kind].busy == 0; });
+}
+
+void AssetService::dropLocked(std::map<Key, Entry>::iterator it, Freed& freed) {
+  bytes_ -= it->second.bytes;
+  kinds_[it->first.kind].bytes -= it->second.bytes;
+  if (it->second.value) freed.push_back(std::move(it->second.value));
+  entries_.erase(it);
+}
+
+void AssetService::trimLocked(bool wantedToo, Freed& freed) {
+  while (budget_ > 0 && bytes_ > budget_) {
+    std::vector<std::size_t> ahead(kinds_.size());
+    for (std::size_t k = 0; k < kinds_.size(); ++k)
+      if (kinds_[k].kind && kinds_[k].kind->keptAhead)
+        ahead[k] = aheadBytesLocked(static_cast<Kind>(k));
+    auto victim = entries_.end();
+    std::tuple<bool, int, std::uint64_t> victimRank{};
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      // Nothing shows or plays it and nobody is about to.
+      if (!freeableLocked(it->first, it->second)) continue;
+      // Smaller copies have an eighth of the budget besides it: they are what saves a wait
+      // when the shown page itself takes the budget.
+      if (const KindState& ks = kinds_[it->first.kind];
+          ks.standsInFor >= 0 && ks.bytes <= budget_ / kStandInShare)
+        continue;
+      const bool wanted = wantedLocked(it->first);
+      if (wanted && !wantedToo) continue;
+      const AssetKind& kind = *kinds_[it->first.kind].kind;
+      // A page would wait for it: within its share it stays even over the budget.
+      if (wanted && kind.keptAhead && ahead[it->first.kind] <= budget_ / kKeptAheadShare) continue;
+      const std::tuple rank{wanted, kind.trimRank, it->second.lastUse};
+      if (victim == entries_.end() || rank < victimRank) {
+        victim = it;
+        victimRank = rank;
+      }
+    }
+    if (victim == entries_.end()) return;
+    dropLocked(victim, freed);
+  }
+}
+
+bool AssetService::roomAheadLocked(int rank) const {
+  if (budget_ == 0) return true;
+  std::size_t freeable = 0;
+  for (const auto& [key, e] : entries_)
+    if (freeableLocked(key, e) && (!wantedLocked(key) || kinds_[key.kind].kind->trimRank < rank))
+      freeable += e.bytes;
+  return bytes_ < budget_ + freeable;
+}
+
+std::size_t AssetService::aheadBytesLocked(Kind kind) const {
+  std::size_t bytes = 0;
+  for (const auto& [key, e] : entries_)
+    if (key.kind == kind && wanted_.count(key) && !shown_.count(key)) bytes += e.bytes;
+  return bytes;
+}
+
+AssetDecoded AssetService::decodeMarked(std::unique_lock<std::mutex>& lock, const Key& key,
+                                        AssetKind& kind, const AssetProbe* probed, bool fromWorker,
+                                        Freed& freed) {
+  lock.unlock();
+  const AssetProbe probe = probed ? *probed : kind.probe(key.path, fromWorker);
+  if (!probed && probe.width > 0) {
+    lock.lock();
+    if (auto e = entries_.find(key); e != entries_.end() && e->second.decoding) {
+      e->second.width = probe.width;
+      e->second.height = probe.height;
+      changed_.notify_all();  // for a thread that waits for it
+    }
+    lock.unlock();
+  }
+  AssetDecoded d;
+  if (probe.readable) d = kind.decode(key.path, probe);
+  lock.lock();
+  auto it = entries_.find(key);
+  if (it == entries_.end() || !d.value) {
+    if (it != entries_.end()) entries_.erase(it);
+    changed_.notify_all();
+    return d;
+  }
+  Entry& e = it->second;
+  e.decoding = false;
+  e.value = d.value;
+  e.bytes = d.bytes;
+  e.stamp = probe.stamp;
+  e.fileBytes = probe.fileBytes;
+  e.lastUse = ++useCounter_;
+  bytes_ += d.bytes;
+  kinds_[key.kind].bytes += d.bytes;
+  if (fromWorker && kind.handsOn) kinds_[key.kind].decodedAhead.push_back(d.value);
+  trimLocked(true, freed);
+  changed_.notify_all();
+  return d;
+}
+
+AssetService::Got AssetService::get(Kind kind, const std::string& path,
+                                    const WaitWork& whileWaiting) {
+  Freed freed;  // let go after the lock
+  const Key key{kind, path};
+  std::unique_lock lock(mutex_);
+  AssetKind& k = *kinds_[kind].kind;
+  lock.unlock();
+  AssetProbe now;
+  if (k.checksFile) now = k.probe(path, false);
+  lock.lock();
+  for (;;) {
+    for (bool more = true, toldSize = false;;) {
+      auto it = entries_.find(key);
+      if (it == entries_.end() || !it->second.decoding) break;
+      const int w = it->second.width, h = it->second.height;
+      if (whileWaiting && (more || !kinds_[kind].decodedAhead.empty() || (w > 0 && !toldSize))) {
+        toldSize = w > 0;
+        lock.unlock();
+        more = whileWaiting(w, h);
+        lock.lock();
+      } else {
+        changed_.wait(lock);
+      }
+    }
+    auto it = entries_.find(key);
+    if (it == entries_.end()) break;
+    if (k.checksFile &&
+        (!now.readable || now.stamp != it->second.stamp || now.fileBytes != it->second.fileBytes)) {
+      dropLocked(it, freed);  // changed on disk: decoded again
+      break;
+    }
+    std::shared_ptr<const void> cached = it->second.value;
+    lock.unlock();
+    const bool serves = k.serves(path, cached.get());
+    lock.lock();
+    it = entries_.find(key);
+    if (it == entries_.end()) break;
+    if (it->second.value != cached) continue;  // decoded again meanwhile: look again
+    if (serves) {
+      it->second.lastUse = ++useCounter_;
+      return Got{std::move(cached), {}};
+    }
+    cached.reset();
+    dropLocked(it, freed);
+    break;
+  }
+  entries_[key].decoding = true;
+  AssetDecoded d = decodeMarked(lock, key, k, k.checksFile ? &now : nullptr, false, freed);
+  lock.unlock();
+  return Got{std::move(d.value), std::move(d.refused)};
+}
+
+void AssetService::runJob(const Job& job, bool fromWorker) {
+  Freed freed;
+  std::unique_lock lock(mutex_);
+  AssetKind* k = kinds_[job.key.kind].kind;
+  if (!k) return;
+  auto it = entries_.find(job.key);
+  if (it != entries_.end()) {
+    if (it->second.decoding) return;
+    std::shared_ptr<const void> cached = it->second.value;
+    lock.unlock();
+    const bool serves = k->serves(job.key.path, cached.get());
+    lock.lock();
+    it = entries_.find(job.key);
+    if (it != entries_.end()) {
+      if (it->second.decoding || it->second.value != cached) return;
+      if (serves) {
+        if (job.priority == AssetPriority::Shown) it->second.lastUse = ++useCounter_;
+        return;
+      }
+      cached.reset();
+      dropLocked(it, freed);
+    }
+  }
+  // Decoding ahead stops where it would push out what is shown or about to be; a smaller copy
+  // still fits, and so does a file a page would wait for, within its share.
+  Key key = job.key;
+  if (job.priority == AssetPriority::Next && !roomAheadLocked(k->trimRank) &&
+      !(k->keptAhead && aheadBytesLocked(job.key.kind) < budget_ / kKeptAheadShare)) {
+    const Kind small = kinds_[job.key.kind].standIn;
+    if (small < 0 || !kinds_[small].kind) return;
+    key.kind = small;
+    k = kinds_[small].kind;
+    if (entries_.count(key)) return;
+  }
+  entries_[key].decoding = true;
+  decodeMarked(lock, key, *k, nullptr, fromWorker, freed);
+  lock.unlock();
+}
+
+void AssetService::put(Kind kind, const std::string& path, std::shared_ptr<const void> value,
+                       std::size_t bytes) {
+  Freed freed;
+  std::lock_guard lock(mutex_);
+  if (!value || !kinds_[kind].kind) return;
+  auto [it, made] = entries_.try_emplace(Key{kind, path});
+  if (!made) return;
+  it->second.value = std::move(value);
+  it->second.bytes = bytes;
+  it->second.lastUse = ++useCounter_;
+  bytes_ += bytes;
+  kinds_[kind].bytes += bytes;
+  trimLocked(true, freed);
+}
+
+std::shared_ptr<const void> AssetService::peek(Kind kind, const std::string& path) {
+  std::lock_guard lock(mutex_);
+  auto it = entries_.find(Key{kind, path});
+  if (it == entries_.end() || !it->second.value) return nullptr;
+  it->second.lastUse = ++useCounter_;
+  return it->second.value;
+}
+
+void AssetService::request(Kind kind, const std::string& path) {
+  std::lock_guard lock(mutex_);
+  Key key{kind, path};
+  if (!kinds_[kind].ahead || workers_.empty() || entries_.count(key)) return;
+  for (const Job& j : queue_)
+    if (j.key == key && j.priority == AssetPriority::Shown) return;
+  shown_.insert(key);
+  queue_.push_back(Job{std::move(key), AssetPriority::Shown, 0, ++jobCounter_, 0});
+  changed_.notify_all();
+}
+
+void AssetService::alsoWant(Kind kind, const std::vector<std::string>& paths) {
+  std::lock_guard lock(mutex_);
+  for (const auto& p : paths) wanted_.insert(Key{kind, p});
+}
+
+void AssetService::setStandIn(Kind kind, Kind small) {
+  std::lock_guard lock(mutex_);
+  if (const Kind was = kinds_[kind].standIn; was >= 0) kinds_[was].standsInFor = -1;
+  kinds_[kind].standIn = small;
+  if (small >= 0) kinds_[small].standsInFor = kind;
+}
+
+bool AssetService::wantedLocked(const Key& key) const {
+  if (wanted_.count(key)) return true;
+  const Kind of = kinds_[key.kind].standsInFor;
+  if (of < 0) return false;
+  const Key file{of, key.path};
+  return wanted_.count(file) || shown_.count(file) || entries_.count(file);
+}
+
+void AssetService::setShownLocked(Kind kind, const std::vector<std::string>& paths) {
+  std::erase_if(shown_, [&](const Key& k) { return k.kind == kind; });
+  for (const auto& p : paths) shown_.insert(Key{kind, p});
+}
+
+void AssetService::preload(Kind kind, const std::vector<std::string>& paths) {
+  {
+    std::lock_guard lock(mutex_);
+    setShownLocked(kind, paths);
+    if (kinds_[kind].ahead && !workers_.empty()) {
+      for (const auto& p : paths)
+        queue_.push_back(Job{{kind, p}, AssetPriority::Shown, 0, ++jobCounter_, 0});
+      changed_.notify_all();
+      return;
+    }
+  }
+  for (const auto& p : paths) runJob(Job{{kind, p}, AssetPriority::Shown, 0, 0, 0}, false);
+}
+
+void AssetService::prefetch(Kind kind,
+                            const std::vector<std::pair<std::string, double>>& pathsWithCost,
+                            AssetPriority priority) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(wanted_, [&](const Key& k) { return k.kind == kind; });
+  if (priority == AssetPriority::Shown) {
+    std::vector<std::string> paths;
+    for (const auto& pc : pathsWithCost) paths.push_back(pc.first);
+    setShownLocked(kind, paths);
+  }
+  // Jobs asked for again keep how often they were passed over.
+  std::map<std::string, int> passed;
+  std::erase_if(queue_, [&](const Job& j) {
+    if (j.key.kind != kind || j.priority == AssetPriority::Shown) return false;
+    passed[j.key.path] = j.passed;
+    return true;
+  });
+  const bool ahead = kinds_[kind].ahead && !workers_.empty();
+  for (const auto& [path, cost] : pathsWithCost) {
+    Key key{kind, path};
+    if (!wanted_.insert(key).second || !ahead || entries_.count(key)) continue;
+    const auto was = passed.find(path);
+    queue_.push_back(
+        Job{std::move(key), priority, cost, ++jobCounter_, was == passed.end() ? 0 : was->second});
+  }
+  changed_.notify_all();
+}
+
+AssetService::Job AssetService::popLocked() {
+  auto best = queue_.begin();
+  auto before = [&](const Job& a, const Job& b) {
+    if (a.priority != b.priority) return a.priority < b.priority;
+    if (a.priority == AssetPriority::Shown) {
+      const bool aIdle = kinds_[a.key.kind].busy == 0, bIdle = kinds_[b.key.kind].busy == 0;
+      if (aIdle != bIdle) return aIdle;
+      return a.order < b.order;
+    }
+    const bool aDue = a.passed >= kMostPassed, bDue = b.passed >= kMostPassed;
+    if (aDue != bDue) return aDue;
+    if (aDue) return a.order < b.order;
+    if (a.priority == AssetPriority::Spare)
+      return std::tie(b.cost, a.order) < std::tie(a.cost, b.order);
+    return std::tie(a.cost, a.order) < std::tie(b.cost, b.order);
+  };
+  for (auto it = queue_.begin(); it != queue_.end(); ++it)
+    if (before(*it, *best)) best = it;
+  Job job = std::move(*best);
+  queue_.erase(best);
+  if (job.priority == AssetPriority::Next)
+    for (Job& j : queue_)
+      if (j.priority == job.priority && j.cost > job.cost) ++j.passed;
+  return job;
+}
+
+bool AssetService::repeat(std::function<bool()> step, std::chrono::milliseconds every) {
+  {
+    std::lock_guard lock(mutex_);
+    if (workers_.empty() || stopping_) return false;
+    repeats_.push_back({std::move(step), every, std::chrono::steady_clock::now()});
+  }
+  changed_.notify_one();
+  return true;
+}
+
+bool AssetService::runDueRepeatLocked(std::unique_lock<std::mutex>& lock,
+                                      std::chrono::steady_clock::time_point& next) {
+  next = std::chrono::steady_clock::time_point::max();
+  const auto now = std::chrono::steady_clock::now();
+  auto due = repeats_.end();
+  for (auto it = repeats_.begin(); it != repeats_.end(); ++it)
+    if (due == repeats_.end() || it->due < due->due) due = it;
+  if (due == repeats_.end()) return false;
+  if (due->due > now) {
+    next = due->due;
+    return false;
+  }
+  Repeat r = std::move(*due);
+  repeats_.erase(due);
+  lock.unlock();
+  const bool again = r.step();
+  lock.lock();
+  if (again && !stopping_) {
+    r.due = std::chrono::steady_clock::now() + r.every;
+    repeats_.push_back(std::move(r));
+    return true;
+  }
+  // What the step holds goes without the lock.
+  lock.unlock();
+  r = Repeat{};
+  lock.lock();
+  return true;
+}
+
+void AssetService::workerLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    if (stopping_) break;
+    std::chrono::steady_clock::time_point next;
+    if (runDueRepeatLocked(lock, next)) continue;
+    if (!jobForWorkerLocked()) {
+      if (next == std::chrono::steady_clock::time_point::max())
+        changed_.wait(lock);
+      else
+        changed_.wait_until(lock, next);
+      continue;
+    }
+    Job job = popLocked();
+    const bool spare = job.priority == AssetPriority::Spare;
+    ++kinds_[job.key.kind].busy;
+    spareBusy_ += spare;
+    lock.unlock();
+    runJob(job, true);
+    lock.lock();
+    --kinds_[job.key.kind].busy;
+    spareBusy_ -= spare;
+    changed_.notify_all();
+  }
+  const auto ends = threadEnds_;
+  lock.unlock();
+  for (auto end : ends) end();
+}
+
+bool AssetService::jobForWorkerLocked() const {
+  if (queue_.empty()) return false;
+  const bool onlySpare = std::all_of(queue_.begin(), queue_.end(), [](const Job& j) {
+    return j.priority == AssetPriority::Spare;
+  });
+  return !onlySpare || spareBusy_ < std::max<int>(1, static_cast<int>(workers_.size()) / 2);
+}
+
+bool AssetService::jobsOfLocked(Kind kind) const {
+  return kinds_[kind].busy > 0 || std::any_of(queue_.begin(), queue_.end(),
+                                              [&](const Job& j) { return j.key.kind == kind; });
+}
+
+bool AssetService::loading(Kind kind) const {
+  std::lock_guard lock(mutex_);
+  return jobsOfLocked(kind);
+}
+
+void AssetService::waitLoaded(Kind kind) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return stopping_ || !jobsOfLocked(kind); });
+}
+
+std::vector<std::shared_ptr<const void>> AssetService::takeDecodedAhead(Kind kind) {
+  std::vector<std::weak_ptr<const void>> taken;
+  {
+    std::lock_guard lock(mutex_);
+    taken.swap(kinds_[kind].decodedAhead);
+  }
+  std::vector<std::shared_ptr<const void>> out;
+  for (auto& w : taken)
+    if (auto p = w.lock()) out.push_back(std::move(p));
+  return out;
+}
+
+bool AssetService::hasDecodedAhead(Kind kind) const {
+  std::lock_guard lock(mutex_);
+  return !kinds_[kind].decodedAhead.empty();
+}
+
+void AssetService::setBudget(std::size_t bytes) {
+  Freed freed;
+  std::lock_guard lock(mutex_);
+  budget_ = bytes;
+  trimLocked(true, freed);
+}
+
+std::size_t AssetService::budget() const {
+  std::lock_guard lock(mutex_);
+  return budget_;
+}
+
+void AssetService::trim(bool wantedToo) {
+  Freed freed;
+  std::lock_guard lock(mutex_);
+  trimLocked(wantedToo, freed);
+}
+
+std::size_t AssetService::bytes() const {
+  std::lock_guard lock(mutex_);
+  return bytes_;
+}
+
+std::size_t AssetService::bytes(Kind kind) const {
+  std::lock_guard lock(mutex_);
+  return kinds_[kind].bytes;
+}
+
+std::size_t AssetService::size(Kind kind) const {
+  std::lock_guard lock(mutex_);
+  std::size_t n = 0;
+  for (const auto& [key, e] : entries_)
+    if (key.kind == kind && e.value) ++n;
+  return n;
+}
+
+void AssetService::clear(Kind kind) {
+  Freed freed;
+  std::lock_guard lock(mutex_);
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    auto next = std::next(it);
+    if (it->first.kind == kind && !it->second.decoding) dropLocked(it, freed);
+    it = next;
+  }
+  kinds_[kind].decodedAhead.clear();
+}
+
+}  // namespace engine

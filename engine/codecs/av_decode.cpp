@@ -1,0 +1,340 @@
+// The media library: sounds decoded into PCM frames and videos into pictures, read through our
+// own input. The one file that calls it.
+#include "engine/codecs/av_decode.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include "engine/assets/asset_file.h"
+#include "engine/scene/video.h"
+
+namespace engine {
+
+namespace {
+
+// An asset file as the media library's input: opened by the asset opener and read through our
+// own callbacks, so that the library never opens a path itself.
+class AvInput {
+ public:
+  AvInput() = default;
+  ~AvInput();
+  AvInput(const AvInput&) = delete;
+  AvInput& operator=(const AvInput&) = delete;
+
+  // Opens the file and reads its container's header; false when it is not a regular file or
+  // not a container the library reads.
+  bool open(const std::string& path);
+  AVFormatContext* format() const { return format_; }
+
+ private:
+  static int readPacket(void* self, std::uint8_t* buf, int size);
+  static std::int64_t seekTo(void* self, std::int64_t offset, int whence);
+
+  int fd_ = -1;
+  std::int64_t size_ = 0;
+  AVIOContext* io_ = nullptr;
+  AVFormatContext* format_ = nullptr;
+};
+
+AvInput::~AvInput() {
+  avformat_close_input(&format_);
+  if (io_) av_freep(&io_->buffer);
+  avio_context_free(&io_);
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool AvInput::open(const std::string& path) {
+  struct stat st {};
+  fd_ = openAssetFile(path, &st);
+  if (fd_ < 0) return false;
+  size_ = st.st_size;
+  constexpr int kBuffer = 32 * 1024;
+  auto* buffer = static_cast<unsigned char*>(av_malloc(kBuffer));
+  if (!buffer) return false;
+  io_ =
+      avio_alloc_context(buffer, kBuffer, 0, this, &AvInput::readPacket, nullptr, &AvInput::seekTo);
+  if (!io_) {
+    av_free(buffer);
+    return false;
+  }
+  format_ = avformat_alloc_context();
+  if (!format_) return false;
+  format_->pb = io_;
+  format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+  // On failure the library frees the context and clears the pointer.
+  return avformat_open_input(&format_, nullptr, nullptr, nullptr) >= 0;
+}
+
+int AvInput::readPacket(void* self, std::uint8_t* buf, int size) {
+  ssize_t n;
+  do n = ::read(static_cast<AvInput*>(self)->fd_, buf, size);
+  while (n < 0 && errno == EINTR);
+  if (n == 0) return AVERROR_EOF;
+  return n < 0 ? AVERROR(errno) : static_cast<int>(n);
+}
+
+std::int64_t AvInput::seekTo(void* self, std::int64_t offset, int whence) {
+  auto* in = static_cast<AvInput*>(self);
+  if (whence & AVSEEK_SIZE) return in->size_;
+  return ::lseek(in->fd_, offset, whence & ~AVSEEK_FORCE);
+}
+
+AVSampleFormat avFormatOf(SampleFormat sample) {
+  switch (sample) {
+    case SampleFormat::U8:
+      return AV_SAMPLE_FMT_U8;
+    case SampleFormat::S16:
+      return AV_SAMPLE_FMT_S16;
+    case SampleFormat::S32:
+      return AV_SAMPLE_FMT_S32;
+    case SampleFormat::F32:
+      return AV_SAMPLE_FMT_FLT;
+    case SampleFormat::None:
+      break;
+  }
+  return AV_SAMPLE_FMT_NONE;
+}
+
+// The best stream of one kind in a file, with its decoder open.
+class AvStream {
+ public:
+  ~AvStream() {
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+    avcodec_free_context(&codec_);
+  }
+
+ protected:
+  bool openStream(const std::string& path, AVMediaType kind) {
+    if (!input_.open(path)) return false;
+    format_ = input_.format();
+    if (avformat_find_stream_info(format_, nullptr) < 0) return false;
+    const AVCodec* codec = nullptr;
+    stream_ = av_find_best_stream(format_, kind, -1, -1, &codec, 0);
+    if (stream_ < 0 || !codec) return false;
+    codec_ = avcodec_alloc_context3(codec);
+    if (!codec_ || avcodec_parameters_to_context(codec_, format_->streams[stream_]->codecpar) < 0 ||
+        avcodec_open2(codec_, codec, nullptr) < 0)
+      return false;
+    frame_ = av_frame_alloc();
+    packet_ = av_packet_alloc();
+    return frame_ && packet_;
+  }
+
+  // The next decoded frame into frame_; false at the end, or on a broken stream.
+  bool nextFrame() {
+    while (true) {
+      const int got = avcodec_receive_frame(codec_, frame_);
+      if (got == 0) return true;
+      if (got != AVERROR(EAGAIN)) return false;
+      if (av_read_frame(format_, packet_) < 0) {
+        if (drained_) return false;
+        drained_ = true;
+        avcodec_send_packet(codec_, nullptr);
+        continue;
+      }
+      if (packet_->stream_index == stream_) avcodec_send_packet(codec_, packet_);
+      av_packet_unref(packet_);
+    }
+  }
+
+  AvInput input_;
+  AVFormatContext* format_ = nullptr;  // input_'s
+  AVCodecContext* codec_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  int stream_ = -1;
+  bool drained_ = false;  // the decoder was told the file's end
+};
+
+}  // namespace
+
+// Reads a sound file from its start into frames of the mixer's format.
+class StreamDecoder::Av : public AvStream {
+ public:
+  ~Av() { swr_free(&swr_); }
+
+  bool open(const std::string& path, const StreamFormat& out) {
+    // Each pass opens the file again: the decoder's notes on its first frames would repeat.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
+    out_ = out;
+    if (!openStream(path, AVMEDIA_TYPE_AUDIO)) return false;
+    if (codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+      av_channel_layout_default(&codec_->ch_layout, codec_->ch_layout.nb_channels);
+    AVChannelLayout layout;
+    av_channel_layout_default(&layout, out_.channels);
+    const int made =
+        swr_alloc_set_opts2(&swr_, &layout, avFormatOf(out_.sample), out_.freq, &codec_->ch_layout,
+                            codec_->sample_fmt, codec_->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&layout);
+    if (made < 0) return false;
+    // A mono file plays at full level on every side, as the mixer converts a whole sound.
+    if (codec_->ch_layout.nb_channels == 1) {
+      const std::vector<double> matrix(static_cast<std::size_t>(out_.channels), 1.0);
+      if (swr_set_matrix(swr_, matrix.data(), 1) < 0) return false;
+    }
+    return swr_init(swr_) >= 0;
+  }
+
+  // How long the file says it plays, in seconds; below 0 when it does not say.
+  double seconds() const {
+    if (!format_ || format_->duration <= 0) return -1;
+    return static_cast<double>(format_->duration) / AV_TIME_BASE;
+  }
+
+  // How long the file plays by its packets, counted without decoding them; below 0 when they
+  // do not tell. Reads the file to its end.
+  double countedSeconds() {
+    std::int64_t total = 0;
+    while (av_read_frame(format_, packet_) >= 0) {
+      if (packet_->stream_index == stream_ && packet_->duration > 0) total += packet_->duration;
+      av_packet_unref(packet_);
+    }
+    return total > 0 ? static_cast<double>(total) * av_q2d(format_->streams[stream_]->time_base)
+                     : -1;
+  }
+
+  // Up to `frames` frames into `out`; fewer only at the end (0 there, or on a broken stream).
+  std::int64_t read(std::uint8_t* out, std::int64_t frames) {
+    std::int64_t done = 0;
+    while (done < frames) {
+      if (pendingAt_ < pending_.size()) {
+        const std::size_t bytes =
+            std::min(pending_.size() - pendingAt_,
+                     static_cast<std::size_t>(frames - done) * out_.frameBytes);
+        std::memcpy(out + done * out_.frameBytes, pending_.data() + pendingAt_, bytes);
+        pendingAt_ += bytes;
+        done += static_cast<std::int64_t>(bytes) / out_.frameBytes;
+        continue;
+      }
+      if (!decodeMore()) break;
+    }
+    return done;
+  }
+
+ private:
+  // Converts the next decoded frame (or what the converter still holds at the end) into
+  // `pending_`; false at the end.
+  bool decodeMore() {
+    pending_.clear();
+    pendingAt_ = 0;
+    while (!ended_) {
+      if (!nextFrame()) {
+        ended_ = true;
+        break;
+      }
+      convert(const_cast<const std::uint8_t**>(frame_->extended_data), frame_->nb_samples);
+      av_frame_unref(frame_);
+      if (!pending_.empty()) return true;
+    }
+    if (flushed_) return false;
+    flushed_ = true;
+    convert(nullptr, 0);
+    return !pending_.empty();
+  }
+
+  void convert(const std::uint8_t** in, int inFrames) {
+    const int room = swr_get_out_samples(swr_, inFrames);
+    if (room <= 0) return;
+    pending_.resize(static_cast<std::size_t>(room) * out_.frameBytes);
+    std::uint8_t* outPlanes[1] = {pending_.data()};
+    const int made = swr_convert(swr_, outPlanes, room, in, inFrames);
+    pending_.resize(static_cast<std::size_t>(std::max(made, 0)) * out_.frameBytes);
+  }
+
+  StreamFormat out_;
+  SwrContext* swr_ = nullptr;
+  bool ended_ = false;
+  bool flushed_ = false;
+  std::vector<std::uint8_t> pending_;
+  std::size_t pendingAt_ = 0;
+};
+
+StreamDecoder::StreamDecoder() : av_(std::make_unique<Av>()) {}
+StreamDecoder::~StreamDecoder() = default;
+
+bool StreamDecoder::open(const std::string& path, const StreamFormat& out) {
+  return av_->open(path, out);
+}
+
+double StreamDecoder::seconds() const {
+  return av_->seconds();
+}
+
+double StreamDecoder::countedSeconds() {
+  return av_->countedSeconds();
+}
+
+std::int64_t StreamDecoder::read(std::uint8_t* out, std::int64_t frames) {
+  return av_->read(out, frames);
+}
+
+namespace {
+
+class AvDecoder : public VideoDecoder, AvStream {
+ public:
+  ~AvDecoder() override { sws_freeContext(sws_); }
+
+  bool open(const std::string& path) {
+    if (!openStream(path, AVMEDIA_TYPE_VIDEO)) return false;
+    timeBase_ = av_q2d(format_->streams[stream_]->time_base);
+    return codec_->width > 0 && codec_->height > 0;
+  }
+
+  PictureHandle next(double& timeMs) override { return nextFrame() ? convert(timeMs) : nullptr; }
+
+  bool rewind() override {
+    if (av_seek_frame(format_, stream_, 0, AVSEEK_FLAG_BACKWARD) < 0) return false;
+    avcodec_flush_buffers(codec_);
+    drained_ = false;
+    return true;
+  }
+
+  int width() const override { return codec_->width; }
+  int height() const override { return codec_->height; }
+
+ private:
+  PictureHandle convert(double& timeMs) {
+    const std::int64_t pts = frame_->best_effort_timestamp;
+    timeMs = pts == AV_NOPTS_VALUE ? 0 : static_cast<double>(pts) * timeBase_ * 1000.0;
+    sws_ = sws_getCachedContext(
+        sws_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
+        frame_->width, frame_->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!sws_) return nullptr;
+    auto pic = std::make_shared<Picture>();
+    pic->width = frame_->width;
+    pic->height = frame_->height;
+    pic->rgba.resize(static_cast<std::size_t>(pic->width) * pic->height * 4);
+    std::uint8_t* planes[4] = {pic->rgba.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {pic->width * 4, 0, 0, 0};
+    sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
+    av_frame_unref(frame_);
+    return pic;
+  }
+
+  SwsContext* sws_ = nullptr;
+  double timeBase_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::string& path) {
+  auto d = std::make_unique<AvDecoder>();
+  if (!d->open(path)) return nullptr;
+  return d;
+}
+
+}  // namespace engine

@@ -1,0 +1,439 @@
+#include "engine/core/engine.h"
+
+#include "engine/pictures/picture_file.h"
+
+#include <algorithm>
+#include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include "engine/base/format.h"
+
+namespace engine {
+
+namespace {
+constexpr Micros kSeriesWindow = 350'000;
+constexpr double kSeriesDistance = 30;
+
+// False when the object does not take it.
+bool sendTouch(DisplayObject& o, const char* phase, double x, double y) {
+  TouchEvent e;
+  e.phase = phase;
+  e.x = x;
+  e.y = y;
+  e.target = &o;
+  return o.dispatchEvent(e);
+}
+}  // namespace
+
+Engine::Engine(Backend backend)
+    : backend_(std::move(backend)),
+      tweens_(&now_),
+      transitions_(&now_),
+      stage_(std::make_shared<Group>()),
+      scenes_(*stage_, &now_),
+      audio_(std::move(backend_.mixer), &now_, &assets_),
+      pictures_(assets_) {
+  timers_.setClock(&now_);
+  auto onError = [this](const std::exception& e) { reportError(e.what()); };
+  tweens_.onError = onError;
+  transitions_.onError = onError;
+  scenes_.onError = onError;
+  scenes_.onEvent = [this](const Scene& s, const std::string& phase) {
+    traceLine("scene " + s.name() + " " + phase);
+  };
+  scenes_.onEnter = [this](const std::string& name, const std::string& effect, double timeMs) {
+    traceLine("enter " + name + " " + (effect.empty() ? "-" : effect) + " " + num(timeMs));
+  };
+  audio_.trace = [this](const std::string& line) { traceLine(line); };
+  audio_.console = [this](const std::string& line) { print(line); };
+}
+
+void Engine::setMemoryBudget(std::size_t bytes, std::size_t ceiling) {
+  baseBudget_ = bytes;
+  givenCeiling_ = ceiling;
+  applyBudget(bytes);
+}
+
+std::size_t Engine::memoryCeiling() const {
+  if (baseBudget_ == 0) return 0;
+  if (givenCeiling_ > 0) return std::max(baseBudget_, givenCeiling_);
+  return budgetCeilingFor(baseBudget_, pictures_.outputScale());
+}
+
+void Engine::keepRoomFor(std::size_t pictureBytes) {
+  if (baseBudget_ == 0) return;  // no limit
+  const std::size_t wanted = pictureBytes + audio_.cache().bytes();
+  applyBudget(std::clamp(wanted, baseBudget_, memoryCeiling()));
+}
+
+void Engine::applyBudget(std::size_t bytes) {
+  budget_ = bytes;
+  assets_.setBudget(bytes);
+}
+
+void Engine::startDecoding(int pictureThreads, bool sounds) {
+#ifdef __GLIBC__
+  // Decoded pixels and samples come and go in blocks of up to megabytes, on several threads.
+  // Under glibc's sliding threshold such blocks settle in the heap arenas once one has been
+  // freed, and the arenas fragment: memory grows page after page over a long run. Blocks over
+  // 256 KiB are mapped on their own and given back whole when freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+  pictures_.startWorkers(pictureThreads);
+  if (sounds) audio_.cache().startWorker();
+  if (assets_.workers() > 0) audio_.mixer().useWorkers(assets_);
+}
+
+Engine::~Engine() {
+  // The workers decode with the mixer and the picture decoders: they stop before those go.
+  assets_.stopWorkers();
+  // Scenes and overlays first: their objects may hold sounds and pictures.
+  overlays_.reset();
+  stage_.reset();
+}
+
+void Engine::runFrame(Micros t) {
+  now_ = t;
+  timers_.fireDue(now_);
+  scenes_.update(now_);
+  tweens_.step(now_);
+  transitions_.step(now_);
+  physics_.step(now_);
+  std::vector<DisplayHandle> moving;
+  std::vector<std::shared_ptr<ScrollArea>> scrollAreas;
+  std::function<void(Group&)> walk = [&](Group& g) {
+    for (const auto& c : g.children()) {
+      const auto kind = c->kind();
+      if (kind == DisplayObject::Kind::Sprite || kind == DisplayObject::Kind::Emitter ||
+          kind == DisplayObject::Kind::Video) {
+        moving.push_back(c);
+      } else if (kind == DisplayObject::Kind::Group) {
+        if (auto area = std::dynamic_pointer_cast<ScrollArea>(c)) scrollAreas.push_back(area);
+        walk(static_cast<Group&>(*c));
+      }
+    }
+  };
+  walk(*stage_);
+  for (const DisplayHandle& o : moving) {
+    if (o->kind() == DisplayObject::Kind::Sprite) static_cast<Sprite&>(*o).update(now_);
+    if (o->kind() == DisplayObject::Kind::Emitter) static_cast<Emitter&>(*o).update(now_);
+    if (o->kind() == DisplayObject::Kind::Video) static_cast<Video&>(*o).update(now_);
+  }
+  for (const auto& area : scrollAreas) area->step(now_);
+  audio_.update(now_);
+  if (backend_.render) backend_.render(*stage_);
+}
+
+namespace {
+
+// True when some object under `g` changes from frame to frame by itself.
+bool anyMoving(const Group& g) {
+  for (const auto& c : g.children()) {
+    switch (c->kind()) {
+      case DisplayObject::Kind::Sprite:
+        if (static_cast<const Sprite&>(*c).isPlaying()) return true;
+        break;
+      case DisplayObject::Kind::Emitter: {
+        const auto& e = static_cast<const Emitter&>(*c);
+        if (e.emitting() || !e.particles().empty()) return true;
+        break;
+      }
+      case DisplayObject::Kind::Video:
+        if (static_cast<const Video&>(*c).isPlaying()) return true;
+        break;
+      case DisplayObject::Kind::Group: {
+        if (const auto* area = dynamic_cast<const ScrollArea*>(c.get());
+            area && (area->sliding() || area->dragging()))
+          return true;
+        if (anyMoving(static_cast<const Group&>(*c))) return true;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<Micros> Engine::nextWork() const {
+  if (tweens_.playing() > 0 || transitions_.active() > 0 || scenes_.changing() ||
+      !physics_.empty() || !audio_.mixer().settled() || anyMoving(*stage_))
+    return now_;
+  return timers_.nextDue();
+}
+
+void Engine::advanceTo(Micros untilMicros) {
+  while (frameTime(frame_ + 1) <= untilMicros) {
+    ++frame_;
+    runFrame(frameTime(frame_));
+  }
+  now_ = std::max(now_, untilMicros);
+}
+
+bool Engine::send(Event& e) {
+  traceLine("bus " + e.name);
+  return bus_.dispatchEvent(e);
+}
+
+TimerHandle Engine::startTimer(double ms, std::function<void()> fn, int times) {
+  return timers_.start(
+      now_, ms, [this, fn = std::move(fn)] { guard(fn); }, times);
+}
+
+void Engine::print(const std::string& text) {
+  traceLine("console " + text);
+  if (consoleSink) consoleSink(text);
+}
+
+void Engine::guard(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    reportError(e.what());
+  }
+}
+
+void Engine::reportError(const std::string& message) {
+  ErrorEvent e;
+  e.errorMessage = message;
+  bool handled = false;
+  try {
+    handled = send(e);
+  } catch (const std::exception& inner) {
+    print(std::string("error in the error listener: ") + inner.what());
+    handled = true;
+  }
+  if (!handled) print("unhandled error: " + message);
+}
+
+void Engine::tap(double x, double y) {
+  const bool sameSeries = hadTap_ && now_ - lastTapAt_ <= kSeriesWindow &&
+                          std::hypot(x - lastTapX_, y - lastTapY_) <= kSeriesDistance;
+  series_ = sameSeries ? series_ + 1 : 1;
+  hadTap_ = true;
+  lastTapAt_ = now_;
+  lastTapX_ = x;
+  lastTapY_ = y;
+  traceLine("tap " + num(x) + " " + num(y) + " " + std::to_string(series_));
+  guard([&] { deliverTap(x, y, series_); });
+}
+
+void Engine::deliverTap(double x, double y, int numTaps) {
+  // Every object under the point hears the tap, topmost first, until a listener handles it;
+  // objects without a tap listener let it through. Transparent or hidden objects, and everything
+  // in a transparent or hidden group, take none. Then the groups that hold the tapped objects
+  // hear it, innermost first, and the scene's view last (it hears every tap that reaches it).
+  auto offer = [&](DisplayObject& o) {
+    if (!o.hasEventListener("tap")) return false;
+    TapEvent e;
+    e.x = x;
+    e.y = y;
+    e.numTaps = numTaps;
+    e.target = &o;
+    auto keep = o.shared_from_this();
+    return o.dispatchEvent(e);
+  };
+  auto shown = [](const DisplayObject& o) { return o.isVisible && o.alpha > 0; };
+  std::function<void(const Group&, std::vector<DisplayHandle>&)> collect =
+      [&](const Group& g, std::vector<DisplayHandle>& hits) {
+        const auto& children = g.children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+          const DisplayHandle& c = *it;
+          if (!shown(*c)) continue;
+          if (c->kind() == DisplayObject::Kind::Group)
+            collect(static_cast<const Group&>(*c), hits);
+          else if (c->hit(x, y))
+            hits.push_back(c);
+        }
+      };
+  // Listeners may change the tree, so who hears the tap is settled before anyone does.
+  // Each overlay is a view of its own, above every scene.
+  std::vector<DisplayHandle> views;
+  const auto top = stage_->children();
+  for (auto v = top.rbegin(); v != top.rend(); ++v) {
+    if (v->get() != overlays_.get()) {
+      views.push_back(*v);
+      continue;
+    }
+    if (!shown(*overlays_)) continue;
+    const auto layers = overlays_->children();
+    views.insert(views.end(), layers.rbegin(), layers.rend());
+  }
+  for (auto v = views.begin(); v != views.end(); ++v) {
+    DisplayObject& view = **v;
+    if (!shown(view)) continue;
+    if (view.kind() != DisplayObject::Kind::Group) {
+      if (view.hit(x, y) && offer(view)) return;
+      continue;
+    }
+    std::vector<DisplayHandle> hits;
+    collect(static_cast<const Group&>(view), hits);
+    std::vector<DisplayHandle> groups;
+    for (const auto& o : hits) {
+      for (Group* g = o->parent(); g && g != &view; g = g->parent()) {
+        auto found = std::find_if(groups.begin(), groups.end(),
+                                  [&](const DisplayHandle& k) { return k.get() == g; });
+        if (found == groups.end()) groups.push_back(g->shared_from_this());
+      }
+    }
+    for (const auto& o : hits)
+      if (offer(*o)) return;
+    for (const auto& g : groups)
+      if (offer(*g)) return;
+    if (offer(view)) return;
+  }
+}
+
+void Engine::touch(double x, double y, bool down) {
+  guard([&] {
+    if (down) {
+      touched_.reset();
+      dragged_.reset();
+      touchListener_.reset();
+      // Topmost first; what a group holds comes before the group itself.
+      auto offer = [&](DisplayObject& o) {
+        if (!o.hasEventListener("touch")) return false;
+        auto keep = o.shared_from_this();
+        if (!sendTouch(o, "began", x, y)) return false;
+        touchListener_ = keep;
+        return true;
+      };
+      std::function<bool(Group&)> find = [&](Group& g) -> bool {
+        const auto children = g.children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+          DisplayObject& c = **it;
+          if (!c.isVisible || c.alpha <= 0) continue;
+          if (c.kind() == DisplayObject::Kind::Group) {
+            if (find(static_cast<Group&>(c))) return true;
+            if (!c.hit(x, y)) continue;
+            if (auto area = std::dynamic_pointer_cast<ScrollArea>(c.shared_from_this())) {
+              area->beginDrag(x, y);
+              dragged_ = area;
+              return true;
+            }
+            if (offer(c)) return true;
+          } else if (c.hit(x, y)) {
+            if (c.kind() == DisplayObject::Kind::Widget) {
+              auto* w = static_cast<Widget*>(&c);
+              w->setPressed(true);
+              touched_ = std::static_pointer_cast<Widget>(w->shared_from_this());
+              return true;
+            }
+            if (offer(c)) return true;
+          }
+        }
+        return false;
+      };
+      find(*stage_);
+      return;
+    }
+    if (auto area = dragged_.lock()) {
+      dragged_.reset();
+      area->dragTo(x, y);
+      area->endDrag();
+    }
+    if (auto o = touchListener_.lock()) {
+      touchListener_.reset();
+      sendTouch(*o, "ended", x, y);
+    }
+    auto w = touched_.lock();
+    touched_.reset();
+    if (!w) return;
+    w->setPressed(false);
+    if (w->hit(x, y) && w->onRelease) w->onRelease();
+  });
+}
+
+void Engine::touchMove(double x, double y) {
+  guard([&] {
+    if (auto area = dragged_.lock()) area->dragTo(x, y);
+    if (auto o = touchListener_.lock()) sendTouch(*o, "moved", x, y);
+  });
+}
+
+void Engine::key(const std::string& name, bool down) {
+  KeyEvent e;
+  e.keyName = name;
+  e.phase = down ? "down" : "up";
+  guard([&] { bus_.dispatchEvent(e); });
+}
+
+PictureHandle Engine::picture(const std::string& path) {
+  PictureHandle pic = pictures_.get(path);
+  if (pic || told_.count(path)) return pic;
+  // A refused file is absent like a missing one; developers hear of it once.
+  if (const std::string why = pictureFileRefusal(path); !why.empty()) {
+    told_.insert(path);
+    print("picture " + path + " refused: " + why);
+  }
+  return pic;
+}
+
+std::shared_ptr<Image> Engine::newImage(const std::string& path, double w, double h) {
+  PictureHandle pic = picture(path);
+  if (!pic) return nullptr;
+  return std::make_shared<Image>(pic, w, h);
+}
+
+std::shared_ptr<Rect> Engine::newRect(double w, double h) {
+  return std::make_shared<Rect>(w, h);
+}
+
+std::shared_ptr<ScrollArea> Engine::newScrollArea(double w, double h) {
+  return std::make_shared<ScrollArea>(w, h, &now_);
+}
+
+Group& Engine::overlays() {
+  if (!overlays_) {
+    overlays_ = std::make_shared<Group>();
+    stage_->insert(overlays_);
+    scenes_.keepBelow(overlays_.get());
+  }
+  return *overlays_;
+}
+
+GroupHandle Engine::newGroup() {
+  return std::make_shared<Group>();
+}
+
+SheetHandle Engine::newImageSheet(const std::string& path, std::vector<FrameRect> frames,
+                                  int sheetW, int sheetH) {
+  PictureHandle pic = picture(path);
+  if (!pic || frames.empty()) return nullptr;
+  auto sheet = std::make_shared<ImageSheet>();
+  sheet->picture = pic;
+  sheet->frames = std::move(frames);
+  sheet->sheetWidth = sheetW;
+  sheet->sheetHeight = sheetH;
+  return sheet;
+}
+
+std::shared_ptr<Sprite> Engine::newSprite(const SheetHandle& sheet,
+                                          std::vector<Sequence> sequences) {
+  if (!sheet) return nullptr;
+  return std::make_shared<Sprite>(sheet, std::move(sequences));
+}
+
+std::shared_ptr<Widget> Engine::newWidget(const std::string& normal, const std::string& pressed,
+                                          double w, double h) {
+  return std::make_shared<Widget>(picture(normal), picture(pressed), w, h);
+}
+
+std::shared_ptr<Canvas> Engine::newCanvas() {
+  return std::make_shared<Canvas>();
+}
+
+std::shared_ptr<Emitter> Engine::newEmitter(EmitterParams params, const std::string& texturePath) {
+  PictureHandle texture = texturePath.empty() ? nullptr : pictures_.get(texturePath);
+  return std::make_shared<Emitter>(std::move(params), std::move(texture), random_);
+}
+
+std::shared_ptr<Video> Engine::newVideo(const std::string& path, double w, double h) {
+  return std::make_shared<Video>(path, w, h);
+}
+
+}  // namespace engine

@@ -1,0 +1,187 @@
+// The engine: one thread, a frame loop at 60 frames a second, and the services the book uses.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/assets/asset_service.h"
+#include "engine/base/clock.h"
+#include "engine/base/random.h"
+#include "engine/base/system.h"
+#include "engine/physics/physics.h"
+#include "engine/pictures/picture.h"
+#include "engine/scene/canvas.h"
+#include "engine/scene/display.h"
+#include "engine/scene/emitter.h"
+#include "engine/scene/event.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/scroll_area.h"
+#include "engine/scene/timers.h"
+#include "engine/scene/tween.h"
+#include "engine/scene/video.h"
+#include "engine/sound/audio.h"
+
+namespace engine {
+
+// What a backend provides: the mixer, the device and (optionally) a screen.
+struct Backend {
+  std::unique_ptr<Mixer> mixer;
+  std::unique_ptr<System> system;
+  std::function<void(const Group& stage)> render;  // may be empty
+};
+
+// An uncaught error, as the bus delivers it.
+struct ErrorEvent : Event {
+  ErrorEvent() : Event("unhandledError") {}
+  std::string errorMessage;
+};
+
+// A key press or release ("back" is the Android back key).
+struct KeyEvent : Event {
+  KeyEvent() : Event("key") {}
+  std::string keyName;
+  std::string phase;  // "down" or "up"
+};
+
+class Engine {
+ public:
+  explicit Engine(Backend backend);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Micros now() const { return now_; }
+  const Micros* clockPtr() const { return &now_; }
+
+  // The frame at time t: input already delivered, then timers (by due time, then start order),
+  // scene changes, tweens (last-played order), transitions, sprites, scroll areas, audio
+  // notices, render.
+  void runFrame(Micros t);
+  // Advances the virtual clock frame by frame up to `untilMicros`.
+  void advanceTo(Micros untilMicros);
+  std::int64_t frameIndex() const { return frame_; }
+  // The earliest time at which a frame has anything to do besides taking input: now() while
+  // anything moves (a tween, a transition, a scene change, a playing sprite or video, an
+  // emitter, a sliding scroll area, a physics body, a channel not yet settled), else when the
+  // first timer is due; none when only input can change anything. A frame before then changes
+  // nothing, so a window may sleep until then.
+  std::optional<Micros> nextWork() const;
+
+  // Input, delivered at the current time.
+  // A tap within 350 ms and 30 content units of the previous one counts one more tap.
+  void tap(double x, double y);
+  // A touch that goes down is taken by the topmost shown thing under it: a widget (pressed
+  // until the touch ends), a scroll area (dragged while the touch moves), or an object whose
+  // "touch" listener handles the phase "began" (it then hears "moved" and "ended").
+  void touch(double x, double y, bool down);
+  void touchMove(double x, double y);
+  void key(const std::string& name, bool down);
+
+  EventTarget& bus() { return bus_; }
+  // Sends on the global bus (traced as "bus NAME").
+  bool send(Event& e);
+
+  Timers& timers() { return timers_; }
+  TimerHandle startTimer(double ms, std::function<void()> fn, int times = 1);
+  Tweens& tweens() { return tweens_; }
+  Transitions& transitions() { return transitions_; }
+  SceneManager& scenes() { return scenes_; }
+  Audio& audio() { return audio_; }
+  System& system() { return *backend_.system; }
+  PictureCache& pictures() { return pictures_; }
+  // Decodes, weighs and trims pictures and sounds together.
+  AssetService& assets() { return assets_; }
+  // One budget for decoded pictures and sounds together: at least `bytes`, raised up to a
+  // ceiling to what the shown page and the pages it leads to need (keepRoomFor). The ceiling is
+  // `ceiling` when given, else it grows with the pixels the output draws (budgetCeilingFor).
+  void setMemoryBudget(std::size_t bytes, std::size_t ceiling = 0);
+  // The pictures that the shown page and the pages it leads to need, in bytes at the size they
+  // are drawn: with the sounds decoded now they set the budget, within the bounds above.
+  void keepRoomFor(std::size_t pictureBytes);
+  std::size_t memoryBudget() const { return budget_; }
+  // The most the budget grows to now; 0 for no limit.
+  std::size_t memoryCeiling() const;
+  // Pictures on `pictureThreads` workers and, with `sounds`, sounds on one decode ahead from
+  // now on (a window whose sound is not open yet starts the sound worker itself later).
+  void startDecoding(int pictureThreads, bool sounds = true);
+  RandomSource& random() { return random_; }
+  // Stepped each frame after the transitions.
+  PhysicsWorld& physics() { return physics_; }
+  Group& stage() { return *stage_; }
+  // Above every scene: what is put here stays across scene changes, is drawn over the scenes
+  // and takes taps and touches before them. Each child is one overlay, heard as a scene's view
+  // is: a tap that none of its objects and groups handles goes on to the overlay itself (which
+  // hears every tap that reaches it), then to the overlays below it and to the scenes.
+  Group& overlays();
+
+  // Display objects; nullptr when a picture cannot be made.
+  std::shared_ptr<Image> newImage(const std::string& path, double w, double h);
+  std::shared_ptr<Rect> newRect(double w, double h);
+  GroupHandle newGroup();
+  SheetHandle newImageSheet(const std::string& path, std::vector<FrameRect> frames, int sheetW,
+                            int sheetH);
+  std::shared_ptr<Sprite> newSprite(const SheetHandle& sheet, std::vector<Sequence> sequences);
+  std::shared_ptr<Widget> newWidget(const std::string& normal, const std::string& pressed, double w,
+                                    double h);
+  std::shared_ptr<Canvas> newCanvas();
+  // The texture is optional: without one, particles are squares of their colour.
+  std::shared_ptr<Emitter> newEmitter(EmitterParams params, const std::string& texturePath);
+  std::shared_ptr<Video> newVideo(const std::string& path, double w, double h);
+  std::shared_ptr<ScrollArea> newScrollArea(double w, double h);
+
+  // Console output for developers (traced as "console TEXT").
+  void print(const std::string& text);
+  // Trace lines without the time; the driver prints them.
+  std::function<void(const std::string& line)> trace;
+  void traceLine(const std::string& line) {
+    if (trace) trace(line);
+  }
+
+  // Runs fn; an exception is reported as an uncaught error and the engine carries on.
+  void guard(const std::function<void()>& fn);
+  void reportError(const std::string& message);
+
+  // Where console lines go besides the trace (stdout for the real program).
+  std::function<void(const std::string&)> consoleSink;
+
+ private:
+  void deliverTap(double x, double y, int numTaps);
+  // The cache's picture; a file refused before decoding is told on the console once.
+  PictureHandle picture(const std::string& path);
+
+  void applyBudget(std::size_t bytes);
+
+  Backend backend_;
+  Micros now_ = 0;
+  std::size_t baseBudget_ = 0, givenCeiling_ = 0, budget_ = 0;
+  std::int64_t frame_ = 0;
+  EventTarget bus_;
+  Timers timers_;
+  Tweens tweens_;
+  Transitions transitions_;
+  GroupHandle stage_;
+  GroupHandle overlays_;  // made on first use, kept above the scenes
+  SceneManager scenes_;
+  AssetService assets_;  // before the caches that are its kinds
+  Audio audio_;
+  PictureCache pictures_;
+  RandomSource random_;
+  PhysicsWorld physics_;
+  std::set<std::string> told_;  // refused pictures already told
+
+  // Tap series.
+  bool hadTap_ = false;
+  Micros lastTapAt_ = 0;
+  double lastTapX_ = 0, lastTapY_ = 0;
+  int series_ = 0;
+
+  // What took the touch that went down.
+  std::weak_ptr<Widget> touched_;
+  std::weak_ptr<ScrollArea> dragged_;
+  WeakDisplay touchListener_;
+};
+
+}  // namespace engine

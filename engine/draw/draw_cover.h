@@ -1,0 +1,30 @@
+// Which items of a frame need no drawing: those a later opaque item hides entirely.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/draw/draw_list.h"
+
+namespace engine {
+
+// Whether every pixel's alpha is 255 (RGBA8 pixels).
+bool allOpaque(const std::uint8_t* rgba, std::size_t bytes);
+
+// An item drawn as a plain copy of opaque pixels or an opaque fill: upright, fully shown, not
+// additive, over a picture whose pixels are all opaque.
+bool drawsOpaque(const DrawItem& item, const Affine& view);
+
+// The output pixels that an item drawn opaque surely fills (empty when it is not drawn so):
+// those whose centres it covers, cut to its clip and to the width x height output.
+PixelRect coverPixels(const DrawItem& item, const Affine& view, int width, int height);
+
+// For each item (its pixels `bounds`), whether a later item's cover holds them all.
+std::vector<bool> hiddenUnder(const std::vector<PixelRect>& bounds,
+                              const std::vector<PixelRect>& covers);
+
+// Whether `outer` holds all of `inner` (an empty `inner` is held by anything).
+bool holds(const PixelRect& outer, const PixelRect& inner);
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+// Which output pixels a frame changes, from the draw list the output shows and the next one: a
+// renderer that keeps its pixels between frames redraws only those.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/draw/draw_list.h"
+
+namespace engine {
+
+// The pixels of a width x height output that an item may touch: every pixel its box's bounds
+// reach into, cut to its clip and to the output. Empty when none. (Nearest-texel drawing only:
+// filtering would spill a pixel further.)
+PixelRect itemPixels(const DrawItem& item, const Affine& view, int width, int height);
+
+// An item as the output showed it: equal items with the same texture draw the same pixels.
+struct ShownItem {
+  const DrawItem* item;
+  const void* texture;
+};
+
+// Of a width x height output that showed `before`, the rectangles that differ once it shows
+// `after`: the old and the new pixels of every item that changed, merged into rectangles that
+// neither overlap nor touch. Empty when nothing changed; the whole output alone when they cover
+// most of it or are too many.
+std::vector<PixelRect> damagedPixels(const std::vector<ShownItem>& before,
+                                     const std::vector<ShownItem>& after, int width, int height);
+
+// Rectangles merged as damagedPixels() merges them (empty ones left out).
+std::vector<PixelRect> mergeDamage(std::vector<PixelRect> rects, int width, int height);
+
+// Above this share of the output, or this many rectangles, the whole output is redrawn.
+inline constexpr double kMostOfOutput = 0.6;
+inline constexpr std::size_t kMostRects = 16;
+
+}  // namespace engine

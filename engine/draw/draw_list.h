@@ -1,0 +1,51 @@
+// What the screen shows, flattened for renderers: one item per image, rectangle, sprite frame
+// or widget picture, bottom first. Every renderer draws from this list, so that they agree.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/pictures/picture.h"
+#include "engine/scene/display.h"
+
+namespace engine {
+
+struct DrawItem {
+  // Maps the item's own box (0..width, 0..height) to the content area.
+  Affine toContent;
+  double width = 0, height = 0;
+  // Without a picture the item is a rectangle filled with `color`.
+  PictureHandle picture;
+  // Source rectangle in the picture's pixels.
+  double srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+  Color color;
+  // Alpha as shown: the object's, every enclosing group's and the fill colour's, in 0..1.
+  double alpha = 1;
+  // Scales the picture's colour (fill effects, particle colours); rectangles have it in `color`.
+  Color tint{1, 1, 1, 1};
+  // Adds its colour, times its alpha, to what lies below (glowing particles); alpha stays.
+  bool additive = false;
+  // Only this box of the content area shows the item (the clipping groups above it).
+  std::optional<Box> clip;
+  // Equal items draw the same pixels while their picture keeps its pixels and texture.
+  bool operator==(const DrawItem&) const = default;
+};
+
+// Hidden objects (and whatever a hidden group holds) and fully transparent ones are left out,
+// and so is whatever a clipping group leaves no room for.
+std::vector<DrawItem> drawList(const Group& stage);
+// The items of one object, placed and faded as it is shown where it stands.
+std::vector<DrawItem> drawListOf(const DisplayObject& object);
+
+// The output pixels a clip box leaves shown: those whose centres lie inside it, as the columns
+// x0 .. x1 - 1 and rows y0 .. y1 - 1 (empty when x1 <= x0 or y1 <= y0).
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+PixelRect clipPixels(const Box& clip, const Affine& contentToPixels);
+
+// From content coordinates to the pixels of a width x height output: the content area is
+// stretched to fill it on each axis.
+Affine contentToOutput(int width, int height);
+
+}  // namespace engine

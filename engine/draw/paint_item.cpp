@@ -1,0 +1,63 @@
+#include "engine/draw/paint_item.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+std::uint8_t toByte(double v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+}
+
+void addLight(std::uint8_t* dst, double r, double g, double b, double a) {
+  dst[0] = toByte(dst[0] / 255.0 + r * a);
+  dst[1] = toByte(dst[1] / 255.0 + g * a);
+  dst[2] = toByte(dst[2] / 255.0 + b * a);
+}
+
+void paintItem(Picture& out, const DrawItem& item, const Affine& view, PixelMix mix, bool clipped) {
+  if (item.additive) mix = addLight;
+  if (item.width <= 0 || item.height <= 0) return;
+  const Affine m = view * item.toContent;
+  const auto inv = m.inverse();
+  if (!inv) return;
+  double xs[4], ys[4];
+  m.apply(0, 0, xs[0], ys[0]);
+  m.apply(item.width, 0, xs[1], ys[1]);
+  m.apply(0, item.height, xs[2], ys[2]);
+  m.apply(item.width, item.height, xs[3], ys[3]);
+  int x0 = std::max(0, static_cast<int>(std::floor(*std::min_element(xs, xs + 4))));
+  int y0 = std::max(0, static_cast<int>(std::floor(*std::min_element(ys, ys + 4))));
+  int x1 = std::min(out.width, static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))));
+  int y1 = std::min(out.height, static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))));
+  if (clipped && item.clip) {
+    const PixelRect c = clipPixels(*item.clip, view);
+    x0 = std::max(x0, c.x0);
+    y0 = std::max(y0, c.y0);
+    x1 = std::min(x1, c.x1);
+    y1 = std::min(y1, c.y1);
+  }
+  const Picture* pic = item.picture.get();
+  if (pic && pic->rgba.size() < pic->bytes()) return;  // its pixels went to a renderer
+  for (int py = y0; py < y1; ++py) {
+    for (int px = x0; px < x1; ++px) {
+      double lx, ly;
+      inv->apply(px + 0.5, py + 0.5, lx, ly);  // pixel centres
+      if (lx < 0 || ly < 0 || lx >= item.width || ly >= item.height) continue;
+      std::uint8_t* dst = &out.rgba[(static_cast<std::size_t>(py) * out.width + px) * 4];
+      if (!pic) {
+        mix(dst, item.color.r, item.color.g, item.color.b, item.alpha);
+        continue;
+      }
+      const double u = item.srcX + lx / item.width * item.srcW;
+      const double v = item.srcY + ly / item.height * item.srcH;
+      const int tx = std::clamp(static_cast<int>(std::floor(u)), 0, pic->width - 1);
+      const int ty = std::clamp(static_cast<int>(std::floor(v)), 0, pic->height - 1);
+      const std::uint8_t* src = &pic->rgba[(static_cast<std::size_t>(ty) * pic->width + tx) * 4];
+      mix(dst, src[0] / 255.0 * item.tint.r, src[1] / 255.0 * item.tint.g,
+          src[2] / 255.0 * item.tint.b, src[3] / 255.0 * item.alpha);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,304 @@
+#include "engine/pictures/picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <thread>
+
+#include "engine/base/system.h"
+#include "engine/pictures/picture_file.h"
+
+namespace engine {
+
+std::size_t budgetCeilingFor(std::size_t base, double outputScale) {
+  // 25 MiB more for each 1024 x 768 output pixels, up to four of them (2048 x 1536). At 1024 x
+  // 768 the costliest pages around one come to about 90 MiB of pictures plus their sounds; at
+  // 2048 x 1536 to about 390 MiB, more than the program can hold besides its other memory
+  // (the window's surface, pictures being decoded and uploaded), so there the costliest pages
+  // take the room; with 30 MiB the program peaked just over 450 MiB there.
+  constexpr std::size_t kPerScreen = std::size_t{25} << 20;
+  const double screens = outputScale > 0 ? std::min(4.0, outputScale * outputScale * 4) : 4.0;
+  return base + static_cast<std::size_t>(kPerScreen * screens);
+}
+
+int pictureDecodeThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  // Half the cores, two to four: with more, the decoding of pages ahead took the cores that
+  // draw (the main thread, a software renderer's own threads) and turns got slower.
+  return static_cast<int>(std::clamp(cores / 2, 2u, 4u));
+}
+
+PictureCache::PictureCache() : own_(std::make_unique<AssetService>()), service_(*own_) {
+  registerKinds();
+}
+
+PictureCache::PictureCache(AssetService& service) : service_(service) {
+  registerKinds();
+}
+
+void PictureCache::registerKinds() {
+  // Before sounds: a page waits for its sounds, while smaller copies may stand in for pictures.
+  trimRank = 1;
+  handsOn = true;
+  endThread = endPictureDecoderThread;
+  kind_ = service_.addKind(*this);
+  previews_.endThread = endPictureDecoderThread;
+  previews_.handsOn = true;
+  previewKind_ = service_.addKind(previews_);
+}
+
+PictureCache::~PictureCache() {
+  if (own_) own_->stopWorkers();
+  service_.removeKind(kind_);
+  service_.removeKind(previewKind_);
+}
+
+std::optional<std::pair<double, double>> PictureCache::wantedLocked(const std::string& path) const {
+  if (outputScale_ <= 0) return std::nullopt;
+  auto it = uses_.find(path);
+  if (it == uses_.end()) return std::nullopt;
+  return std::pair{it->second.first * outputScale_, it->second.second * outputScale_};
+}
+
+bool PictureCache::tooSmallLocked(const Picture& p) const {
+  if (p.width >= p.fileWidth() && p.height >= p.fileHeight()) return false;
+  auto it = uses_.find(p.path);
+  if (it == uses_.end()) return true;  // wanted at the file's own size
+  const int shrink = shrinkFor(p.fileWidth(), p.fileHeight(), it->second.first * outputScale_,
+                               it->second.second * outputScale_);
+  return shrunkSide(p.fileWidth(), shrink) > p.width;
+}
+
+int PictureCache::planFor(const std::string& path, const PictureFileSize& size) const {
+  std::lock_guard lock(mutex_);
+  const auto want = wantedLocked(path);
+  return want ? shrinkFor(size.width, size.height, want->first, want->second) : 1;
+}
+
+AssetProbe PictureCache::probe(const std::string& path, bool ahead) {
+  AssetProbe p;
+  // Nobody waits for the size of a picture decoded here at the file's own size: its header is
+  // left to the decoder. What a header says is remembered for weighing pages.
+  if (!ahead && !drawnSize(path)) return p;
+  const auto size = readPictureFileSize(path);
+  sizes_.tell(path, size);
+  if (!size) return p;
+  p.plan = planFor(path, *size);
+  p.width = shrunkSide(size->width, p.plan);
+  p.height = shrunkSide(size->height, p.plan);
+  return p;
+}
+
+AssetDecoded PictureCache::decode(const std::string& path, const AssetProbe& probe) {
+  AssetDecoded d;
+  PictureHandle pic = decodePicture(path, probe.plan);
+  if (!pic) return d;
+  // The copy is made while the pixels are at hand: from the file it would cost a decode.
+  if (previewsOn() && !service_.peek(previewKind_, path)) {
+    if (PictureHandle small = shrinkPicture(*pic, kPreviewSide))
+      service_.put(previewKind_, path, small, small->bytes());
+  }
+  d.bytes = pic->bytes();
+  d.value = std::move(pic);
+  return d;
+}
+
+AssetProbe PictureCache::Previews::probe(const std::string& path, bool) {
+  AssetProbe p;
+  const auto size = cache_.sizes_.of(path);
+  if (!size) return p;
+  p.plan = std::min(kMaxShrink, cache_.planFor(path, *size) * kPreviewSide);
+  p.width = shrunkSide(size->width, p.plan);
+  p.height = shrunkSide(size->height, p.plan);
+  return p;
+}
+
+AssetDecoded PictureCache::Previews::decode(const std::string& path, const AssetProbe& probe) {
+  AssetDecoded d;
+  if (probe.width <= 0) return d;  // no header: not a picture to stand in for
+  PictureHandle pic = decodePicture(path, probe.plan);
+  if (!pic) return d;
+  d.bytes = pic->bytes();
+  d.value = std::move(pic);
+  return d;
+}
+
+bool PictureCache::serves(const std::string&, const void* value) {
+  std::lock_guard lock(mutex_);
+  return !tooSmallLocked(*static_cast<const Picture*>(value));
+}
+
+PictureHandle PictureCache::get(const std::string& path) {
+  WaitWork work;
+  bool previews = false;
+  {
+    std::lock_guard lock(mutex_);
+    work = whileWaiting_;
+    previews = previewsOn_;
+  }
+  if (previews && !service_.peek(kind_, path)) {
+    if (auto small = std::static_pointer_cast<const Picture>(service_.peek(previewKind_, path))) {
+      service_.request(kind_, path);
+      return standInFor(path, small);
+    }
+  }
+  AssetService::WaitWork wait;
+  if (work) wait = [&](int w, int h) { return work(path, w, h); };
+  return std::static_pointer_cast<const Picture>(service_.get(kind_, path, wait).value);
+}
+
+PictureHandle PictureCache::standInFor(const std::string& path, const PictureHandle& preview) {
+  std::lock_guard lock(mutex_);
+  std::weak_ptr<const Picture>& known = standIns_[path];
+  if (auto shown = known.lock()) return shown;
+  // A copy of its own: what it is sharpened to goes with those who hold it, not with the cache.
+  // It shares the smaller copy's texture, made ahead, whose pixels went to it.
+  auto standIn = std::make_shared<Picture>(*preview);
+  standIn->standIn = true;
+  known = standIn;
+  std::erase_if(standIns_, [](const auto& kv) { return kv.second.expired(); });
+  return standIn;
+}
+
+void PictureCache::sharpen(const PictureHandle& picture) {
+  if (!picture || picture->standIn) return;
+  std::lock_guard lock(mutex_);
+  auto it = standIns_.find(picture->path);
+  if (it == standIns_.end()) return;
+  auto standIn = it->second.lock();
+  if (standIn && picture->width <= standIn->width) return;
+  if (standIn) standIn->sharper = picture;
+  standIns_.erase(it);
+}
+
+void PictureCache::setPreviews(bool on) {
+  bool started = false;
+  {
+    std::lock_guard lock(mutex_);
+    previewsOn_ = on;
+    started = started_;
+  }
+  service_.setStandIn(kind_, on ? previewKind_ : -1);
+  if (started) service_.decodeAhead(previewKind_, on);
+}
+
+bool PictureCache::previewsOn() const {
+  std::lock_guard lock(mutex_);
+  return previewsOn_;
+}
+
+void PictureCache::preload(const std::vector<std::string>& paths) {
+  service_.preload(kind_, paths);
+}
+
+void PictureCache::prefetch(const std::vector<std::string>& paths,
+                            const std::vector<std::string>& previewsOnly) {
+  // Cheapest first by the pixels to decode, as far as the headers told them (read ahead).
+  auto withCost = [&](const std::vector<std::string>& files) {
+    std::vector<std::pair<std::string, double>> out;
+    out.reserve(files.size());
+    for (const auto& p : files) {
+      const auto size = sizes_.of(p);
+      out.emplace_back(p, size ? size->pixels() : 0);
+    }
+    return out;
+  };
+  service_.prefetch(kind_, withCost(paths));
+  if (!previewsOn()) return;
+  service_.prefetch(previewKind_, withCost(previewsOnly), AssetPriority::Spare);
+  service_.alsoWant(previewKind_, paths);
+}
+
+void PictureCache::startWorkers(int count) {
+  {
+    std::lock_guard lock(mutex_);
+    if (started_ || count <= 0) return;
+    started_ = true;
+  }
+  preparePictureDecoders();
+  service_.decodeAhead(kind_, true);
+  service_.decodeAhead(previewKind_, previewsOn());
+  service_.addWorkers(count);
+}
+
+bool PictureCache::loading() const {
+  return service_.loading(kind_) || service_.loading(previewKind_);
+}
+
+void PictureCache::waitLoaded() {
+  service_.waitLoaded(kind_);
+  service_.waitLoaded(previewKind_);
+}
+
+std::vector<PictureHandle> PictureCache::takePreloaded() {
+  std::vector<PictureHandle> out;
+  for (const AssetService::Kind k : {kind_, previewKind_})
+    for (auto& v : service_.takeDecodedAhead(k))
+      out.push_back(std::static_pointer_cast<const Picture>(std::move(v)));
+  return out;
+}
+
+void PictureCache::setWhileWaiting(WaitWork work) {
+  std::lock_guard lock(mutex_);
+  whileWaiting_ = std::move(work);
+}
+
+void PictureCache::setOutputScale(double pixelsPerUnit) {
+  std::lock_guard lock(mutex_);
+  outputScale_ = std::max(0.0, pixelsPerUnit);
+}
+
+double PictureCache::outputScale() const {
+  std::lock_guard lock(mutex_);
+  return outputScale_;
+}
+
+std::optional<std::pair<double, double>> PictureCache::drawnSize(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  return wantedLocked(path);
+}
+
+void PictureCache::use(const std::vector<PictureUse>& uses) {
+  std::lock_guard lock(mutex_);
+  for (const auto& u : uses) {
+    auto& [w, h] = uses_[u.path];
+    w = std::max(w, u.width);
+    h = std::max(h, u.height);
+  }
+}
+
+std::size_t PictureCache::keptBytes(const std::string& path, const PictureFileSize& file) const {
+  std::lock_guard lock(mutex_);
+  const auto want = wantedLocked(path);
+  const int shrink = want ? shrinkFor(file.width, file.height, want->first, want->second) : 1;
+  return static_cast<std::size_t>(shrunkSide(file.width, shrink)) *
+         shrunkSide(file.height, shrink) * 4;
+}
+
+void PictureCache::setBudget(std::size_t bytes) {
+  service_.setBudget(bytes);
+}
+
+std::size_t PictureCache::budget() const {
+  return service_.budget();
+}
+
+void PictureCache::trim(bool wantedToo) {
+  service_.trim(wantedToo);
+}
+
+std::size_t PictureCache::size() const {
+  return service_.size(kind_);
+}
+
+std::size_t PictureCache::bytes() const {
+  return service_.bytes(kind_) + service_.bytes(previewKind_);
+}
+
+void PictureCache::clear() {
+  service_.clear(kind_);
+  service_.clear(previewKind_);
+  sizes_.forget();
+}
+
+}  // namespace engine

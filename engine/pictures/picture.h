@@ -1,0 +1,216 @@
+// Decoded pictures, shared by every object that shows the same file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/asset_service.h"
+#include "engine/pictures/picture_sizes.h"
+
+namespace engine {
+
+// RGBA8 pixels, row by row, possibly fewer than the file holds (see decodePicture).
+// `texture` belongs to a renderer that uploaded it; a renderer that keeps the texture may drop
+// `rgba` (it decodes the file again should it lose the texture).
+struct Picture {
+  std::string path;
+  int width = 0;
+  int height = 0;
+  int sourceWidth = 0;  // the file's pixels; 0 when the picture was not decoded from a file
+  int sourceHeight = 0;
+  // Every pixel's alpha is 255 (known when decoded; false when not looked at).
+  bool opaque = false;
+  mutable std::vector<std::uint8_t> rgba;
+  mutable std::shared_ptr<void> texture;
+  // A smaller copy shown in place of the file's own picture until that is ready; `sharper` is
+  // set, on the thread that draws, once it is (and holds it for as long as this is shown).
+  bool standIn = false;
+  mutable std::shared_ptr<const Picture> sharper;
+
+  int fileWidth() const { return sourceWidth > 0 ? sourceWidth : width; }
+  int fileHeight() const { return sourceHeight > 0 ? sourceHeight : height; }
+  std::size_t bytes() const { return static_cast<std::size_t>(width) * height * 4; }
+};
+
+using PictureHandle = std::shared_ptr<const Picture>;
+
+// What to draw for a picture: the sharper one, once a stand-in has it.
+inline const PictureHandle& sharpest(const PictureHandle& p) {
+  return p && p->sharper ? p->sharper : p;
+}
+
+// Bytes of decoded pictures and sounds that the book keeps, set so that the whole program
+// stays under 300 MiB; both backends use it.
+constexpr std::size_t kDecodedBudget = std::size_t{150} << 20;
+
+// The most a budget of `base` bytes grows to for the pages around the shown one, with pictures
+// drawn at `outputScale` output pixels per content unit (0: at the files' own size): what the
+// pictures of a few pages take grows with the pixels they are drawn at.
+std::size_t budgetCeilingFor(std::size_t base, double outputScale);
+
+// Workers for decoding pictures, from the machine's cores: those left once drawing has its own.
+int pictureDecodeThreads();
+
+// The largest block that decodePicture takes for one pixel; a larger shrink is taken as this.
+constexpr int kMaxShrink = 256;
+
+// Decodes a picture file (PNG, JPEG, ...); nullptr when it cannot be read or decoded. With
+// `shrink` n > 1 every n x n block of the file becomes one pixel (their mean), so the picture
+// is ceil(w / n) x ceil(h / n). PNG files are decoded row by row straight into that buffer.
+PictureHandle decodePicture(const std::string& path, int shrink = 1);
+
+// A copy in which every `side` x `side` block of the picture is one pixel (their mean), of the
+// same file.
+PictureHandle shrinkPicture(const Picture& picture, int side);
+
+// The pixel size a PNG or JPEG file's header gives; false for other files or when it cannot be
+// read.
+bool pictureFileSize(const std::string& path, int& width, int& height);
+
+// Pixels along a side of `side` file pixels when each block of `shrink` becomes one.
+inline int shrunkSide(int side, int shrink) {
+  return (side + shrink - 1) / shrink;
+}
+
+// The largest block that still leaves at least `wantW` x `wantH` pixels of a w x h file
+// (1 when nothing is wanted), kMaxShrink at most.
+int shrinkFor(int width, int height, double wantW, double wantH);
+
+// Where a page draws a file: its largest size on the content area, in content units.
+struct PictureUse {
+  std::string path;
+  double width = 0, height = 0;
+};
+
+// One decoded copy per file; a file that failed is tried again next time. Pictures are one
+// kind of asset of an AssetService, which queues, decodes, weighs and trims them with the
+// sounds; this keeps what only pictures have: the size each file is drawn at.
+// By default everything stays for the whole run, at full size, and preloads decode at once,
+// which keeps the headless backend deterministic. The real program starts worker threads,
+// sets a budget and the output's size.
+class PictureCache : private AssetKind {
+ public:
+  // With a service of its own, or with one shared with other kinds (which must outlive it).
+  PictureCache();
+  explicit PictureCache(AssetService& service);
+  ~PictureCache() override;
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
+
+  // The picture of a file, at the size its uses ask. A file that a worker is decoding is
+  // waited for, not decoded twice; one decoded smaller than now needed is decoded again.
+  PictureHandle get(const std::string& path);
+
+  // Decodes files ahead of use (a page's files before its scene is shown): on the workers when
+  // they run, else here and now. They come before any prefetch.
+  void preload(const std::vector<std::string>& paths);
+  // Files that pages the shown one leads to will need: they replace what was queued for
+  // prefetching before, and are kept over other unheld pictures. Only the workers decode
+  // them, cheapest first by the pixels their headers told; without workers this only marks
+  // them. With previews on, the workers then decode smaller copies of `previewsOnly`, files of
+  // pages for which there is no room.
+  void prefetch(const std::vector<std::string>& paths,
+                const std::vector<std::string>& previewsOnly = {});
+  // Decodes preloads on `count` more workers of the service from now on; only the first call
+  // counts.
+  void startWorkers(int count);
+  // True while a preload or prefetch waits or decodes, smaller copies too.
+  bool loading() const;
+  void waitLoaded();
+  // Pictures that workers decoded since the last call and that are still cached, for the main
+  // thread to upload; then the smaller copies decoded so, whose textures their stand-ins share.
+  std::vector<PictureHandle> takePreloaded();
+  // Work for a thread that waits in get() for a worker's picture, done without any lock: it
+  // is told the file and the size its picture will have (0 x 0 until known), and returns
+  // whether more may be left. The window uploads pictures decoded meanwhile.
+  using WaitWork = std::function<bool(const std::string& path, int width, int height)>;
+  void setWhileWaiting(WaitWork work);
+
+  // With previews on, a copy `kPreviewSide` times smaller is kept of every picture decoded, and
+  // the workers decode such copies of what the next pages want when there is no room for the
+  // pictures themselves: they cost a sixteenth. A page whose picture is not ready is then given
+  // a stand-in of the copy at once, which `sharpen` later points at the picture itself.
+  static constexpr int kPreviewSide = 4;
+  void setPreviews(bool on);
+  bool previewsOn() const;
+  // A decoded picture, once it can be drawn (its texture made): the stand-in of its file, if
+  // one is shown, draws it from now on. On the thread that draws.
+  void sharpen(const PictureHandle& picture);
+
+  // Output pixels per content unit (0: pictures at the files' own size). A file is kept at the
+  // smallest size that gives each output pixel a pixel of its own where it is drawn largest.
+  void setOutputScale(double pixelsPerUnit);
+  double outputScale() const;
+  // The output pixels a file is drawn at where it is drawn largest; none while its uses or the
+  // output's scale are unknown.
+  std::optional<std::pair<double, double>> drawnSize(const std::string& path) const;
+  // Records where files are drawn; a file's largest use so far counts.
+  void use(const std::vector<PictureUse>& uses);
+  // The bytes a file of that size takes once decoded at the size its uses ask.
+  std::size_t keptBytes(const std::string& path, const PictureFileSize& file) const;
+  // The files' sizes, as their headers told them (decoding tells them too).
+  PictureSizes& sizes() { return sizes_; }
+
+  // The service's budget, for every kind it holds (0: no limit); see AssetService::setBudget.
+  void setBudget(std::size_t bytes);
+  std::size_t budget() const;
+  // Lets go of what the budget no longer has room for; with `wantedToo` false, only of what no
+  // next page wants.
+  void trim(bool wantedToo = true);
+
+  std::size_t size() const;
+  // Bytes of decoded pixels, smaller copies too.
+  std::size_t bytes() const;
+  void clear();
+
+ private:
+  AssetProbe probe(const std::string& path, bool ahead) override;
+  AssetDecoded decode(const std::string& path, const AssetProbe& probe) override;
+  bool serves(const std::string& path, const void* value) override;
+
+  // Smaller copies, decoded from the file when the next pages' pictures find no room.
+  class Previews : public AssetKind {
+   public:
+    explicit Previews(PictureCache& cache) : cache_(cache) {
+      trimRank = 3;  // last: they are small and save a wait
+    }
+    AssetProbe probe(const std::string& path, bool ahead) override;
+    AssetDecoded decode(const std::string& path, const AssetProbe& probe) override;
+
+   private:
+    PictureCache& cache_;
+  };
+  void registerKinds();
+  // How the file will be decoded for its uses: the block side, 1 for the file's own size.
+  int planFor(const std::string& path, const PictureFileSize& size) const;
+  PictureHandle standInFor(const std::string& path, const PictureHandle& preview);
+
+  // The size the picture is wanted at on the output, in pixels; none for the file's own size.
+  std::optional<std::pair<double, double>> wantedLocked(const std::string& path) const;
+  bool tooSmallLocked(const Picture& p) const;
+
+  std::unique_ptr<AssetService> own_;
+  AssetService& service_;
+  AssetService::Kind kind_;
+  Previews previews_{*this};
+  AssetService::Kind previewKind_ = -1;
+  // Guards the uses, the output scale and the wait work; never held while calling the service.
+  mutable std::mutex mutex_;
+  std::map<std::string, std::pair<double, double>> uses_;
+  double outputScale_ = 0;
+  WaitWork whileWaiting_;
+  bool started_ = false;
+  bool previewsOn_ = false;
+  // Stand-ins given out, by file, until sharpened; only their holders keep them.
+  std::map<std::string, std::weak_ptr<const Picture>> standIns_;
+  PictureSizes sizes_;
+};
+
+}  // namespace engine

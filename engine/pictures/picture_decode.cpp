@@ -1,0 +1,328 @@
+// Decoding picture files into RGBA pixels, shrunk by blocks where a page draws them smaller.
+#include "engine/pictures/picture.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/assets/asset_file.h"
+#include "engine/base/system.h"
+#include "engine/codecs/picture_jpeg.h"
+#include "engine/draw/draw_cover.h"
+#include "engine/pictures/picture_file.h"
+
+namespace engine {
+
+namespace {
+
+// Four lanes of one pixel (r, g, b, a), summed in 32 bits or taken as 16-bit products. Bytes are
+// widened by pairing them with zero bytes, which is a widening only where the low byte comes first.
+static_assert(std::endian::native == std::endian::little);
+using Sum4 = std::uint32_t __attribute__((vector_size(16)));
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Lanes64 = std::uint64_t __attribute__((vector_size(16)));
+using Wide8 = std::uint16_t __attribute__((vector_size(16)));
+
+// Sums of one row of output pixels, each the mean of a block of shrink x shrink file pixels:
+// colour weighted by alpha, and alpha. 32 bits hold a block of up to kMaxShrink squared.
+struct BlockRow {
+  int shrink, sourceWidth;
+  int rows = 0;            // file rows added since the last emit
+  std::vector<Sum4> sums;  // one per output pixel: r*a, g*a, b*a, a
+
+  BlockRow(int width, int blockSide, int fileWidth)
+      : shrink(blockSide), sourceWidth(fileWidth), sums(static_cast<std::size_t>(width)) {}
+  void add(const std::uint8_t* row) {
+    // The usual sides known when compiled, so that a block's pixels are summed unrolled.
+    switch (shrink) {
+      case 2:
+        addBlocks<2>(row);
+        break;
+      case 3:
+        addBlocks<3>(row);
+        break;
+      case 4:
+        addBlocks<4>(row);
+        break;
+      default:
+        addBlocks<0>(row);
+        break;
+    }
+    ++rows;
+  }
+  // The whole blocks of side N (0: shrink), then what is left at the right edge.
+  template <int N>
+  void addBlocks(const std::uint8_t* row) {
+    const int side = N > 0 ? N : shrink;
+    const int whole = sourceWidth / side;
+    Sum4* s = sums.data();
+    for (int o = 0; o < whole; ++o, ++s) {
+      int i = 0;
+      for (; i + 1 < side; i += 2, row += 8) *s += pairOf(row);
+      if (i < side) {
+        *s += pixelOf(row);
+        row += 4;
+      }
+    }
+    for (int x = whole * side; x < sourceWidth; ++x, row += 4) *s += pixelOf(row);
+  }
+  // Two neighbouring pixels weighted by their alpha, in a few vector steps: products fit 16 bits.
+  static Sum4 pairOf(const std::uint8_t* p) {
+    std::uint64_t eight;
+    std::memcpy(&eight, p, sizeof eight);
+    const auto bytes = std::bit_cast<Bytes16>(Lanes64{eight, 0});
+    const Bytes16 zeros = {};
+    const auto v = std::bit_cast<Wide8>(__builtin_shufflevector(bytes, zeros, 0, 16, 1, 17, 2, 18,
+                                                                3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+    // Each pixel's alpha in its four lanes, then 1 in place of alpha for the alpha lane itself.
+    const Wide8 colour = {0xffff, 0xffff, 0xffff, 0, 0xffff, 0xffff, 0xffff, 0};
+    const Wide8 one = {0, 0, 0, 1, 0, 0, 0, 1};
+    const Wide8 alphas = __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7);
+    const Wide8 weighted = v * ((alphas & colour) | one);
+    const Wide8 zero = {};
+    const Wide8 low = __builtin_shufflevector(weighted, zero, 0, 8, 1, 9, 2, 10, 3, 11);
+    const Wide8 high = __builtin_shufflevector(weighted, zero, 4, 12, 5, 13, 6, 14, 7, 15);
+    return std::bit_cast<Sum4>(low) + std::bit_cast<Sum4>(high);
+  }
+  static Sum4 pixelOf(const std::uint8_t* p) {
+    const std::uint32_t a = p[3];
+    return Sum4{p[0] * a, p[1] * a, p[2] * a, a};
+  }
+  // 1/d a little too large: sum / d, truncated, then never falls short of a whole quotient, and
+  // a mean is at most 255.5 so the excess never reaches the next one. A multiplication in place
+  // of a division, four a pixel, which were most of a shrunk decode.
+  static double reciprocal(std::uint32_t d) { return 1.0 / d * (1 + 0x1p-40); }
+  // sum / d rounded half up, as integers would give it.
+  static std::uint8_t rounded(std::uint32_t sum, std::uint32_t d, double perD) {
+    const auto x = static_cast<double>(std::int64_t{sum} + d / 2);
+    return static_cast<std::uint8_t>(static_cast<std::int64_t>(x * perD));
+  }
+  // Mean of each block; colour as the opaque pixels show it, so that edges keep no dark fringe.
+  void emit(std::uint8_t* out) {
+    const std::size_t width = sums.size();
+    const int whole = sourceWidth / shrink;
+    const auto full = static_cast<std::uint32_t>(rows * shrink);
+    const double perFull = reciprocal(full);
+    for (std::size_t o = 0; o < width; ++o, out += 4) {
+      const Sum4 s = sums[o];
+      const std::uint32_t a = s[3];
+      // Only the block at the right edge can be narrower.
+      const bool narrow = static_cast<int>(o) >= whole;
+      const auto n =
+          narrow ? static_cast<std::uint32_t>(rows * (sourceWidth - whole * shrink)) : full;
+      out[3] = rounded(a, n, narrow ? reciprocal(n) : perFull);
+      if (a == 0) {
+        out[0] = out[1] = out[2] = 0;
+        continue;
+      }
+      const double perAlpha = reciprocal(a);
+      for (int c = 0; c < 3; ++c) out[c] = rounded(s[c], a, perAlpha);
+    }
+    std::fill(sums.begin(), sums.end(), Sum4{});
+    rows = 0;
+  }
+};
+
+// Rows of w x h pixels, given top to bottom, into a picture in which each block of side x side
+// of them is one pixel: copied as they come when the side is 1, else summed by blocks.
+struct ShrunkRows {
+  Picture* pic = nullptr;
+  int side = 1, height = 0, y = 0;
+  std::optional<BlockRow> block;
+
+  // The picture sized for a file of fileW x fileH whose rows come w wide and h high.
+  void start(Picture& into, int fileW, int fileH, int w, int h, int blockSide) {
+    pic = &into;
+    side = blockSide;
+    height = h;
+    y = 0;
+    into.sourceWidth = fileW;
+    into.sourceHeight = fileH;
+    into.width = shrunkSide(w, side);
+    into.height = shrunkSide(h, side);
+    into.rgba.resize(into.bytes());
+    if (side > 1) block.emplace(into.width, side, w);
+  }
+  void add(const std::uint8_t* row) {
+    std::uint8_t* out = pic->rgba.data() + static_cast<std::size_t>(y / side) * pic->width * 4;
+    if (side == 1) {
+      std::memcpy(out, row, static_cast<std::size_t>(pic->width) * 4);
+    } else {
+      block->add(row);
+      if ((y + 1) % side == 0 || y + 1 == height) block->emit(out);
+    }
+    ++y;
+  }
+};
+
+struct PngReader {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  std::FILE* file = nullptr;
+  ~PngReader() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (file) std::fclose(file);
+  }
+};
+
+void quietWarning(png_structp, png_const_charp) {}
+// A broken file is told by the result, not on stderr.
+[[noreturn]] void quietError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+
+// Buffers of one decode, held by the caller: a long jump out of libpng skips the destructors
+// of anything made inside the decoding function.
+struct PngScratch {
+  std::vector<std::uint8_t> row, full;
+  ShrunkRows rows;
+};
+
+// Row by row into the final buffer; false when the file is not a PNG that we can read so.
+// `pic` and `scratch` are filled in place, so that a decoding error (a long jump back here)
+// leaves them in a state that is simply thrown away.
+bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& scratch,
+               bool& notPng) {
+  PngReader r;
+  notPng = true;
+  r.file = openAssetStream(path);
+  if (!r.file) return false;
+  unsigned char sig[8];
+  if (std::fread(sig, 1, 8, r.file) != 8 || png_sig_cmp(sig, 0, 8) != 0) return false;
+  notPng = false;
+  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
+  if (!r.png) return false;
+  r.info = png_create_info_struct(r.png);
+  if (!r.info) return false;
+  if (setjmp(png_jmpbuf(r.png))) return false;
+  png_init_io(r.png, r.file);
+  png_set_sig_bytes(r.png, 8);
+  png_read_info(r.png, r.info);
+  const png_uint_32 w = png_get_image_width(r.png, r.info);
+  const png_uint_32 h = png_get_image_height(r.png, r.info);
+  if (!pictureSizeRefusal(w, h).empty()) return false;
+  const int type = png_get_color_type(r.png, r.info);
+  const int depth = png_get_bit_depth(r.png, r.info);
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(r.png);
+  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(r.png);
+  if (png_get_valid(r.png, r.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(r.png);
+  if (depth == 16) png_set_strip_16(r.png);
+  if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(r.png);
+  png_set_filler(r.png, 0xff, PNG_FILLER_AFTER);
+  const int passes = png_set_interlace_handling(r.png);
+  png_read_update_info(r.png, r.info);
+  if (png_get_rowbytes(r.png, r.info) != static_cast<std::size_t>(w) * 4) return false;
+
+  const int sw = static_cast<int>(w), sh = static_cast<int>(h);
+  ShrunkRows& rows = scratch.rows;
+  rows.start(pic, sw, sh, sw, sh, shrink);
+  const std::size_t stride = static_cast<std::size_t>(sw) * 4;
+  if (shrink == 1 || passes > 1) {
+    // Interlaced files need the whole picture before any row is final.
+    std::uint8_t* base = pic.rgba.data();
+    if (shrink > 1) {
+      scratch.full.resize(stride * sh);
+      base = scratch.full.data();
+    }
+    for (int pass = 0; pass < passes; ++pass)
+      for (int y = 0; y < sh; ++y) png_read_row(r.png, base + stride * y, nullptr);
+    if (shrink > 1)
+      for (int y = 0; y < sh; ++y) rows.add(base + stride * y);
+  } else {
+    std::vector<std::uint8_t>& row = scratch.row;
+    row.resize(stride);
+    for (int y = 0; y < sh; ++y) {
+      png_read_row(r.png, row.data(), nullptr);
+      rows.add(row.data());
+    }
+  }
+  png_read_end(r.png, nullptr);
+  return true;
+}
+
+// A JPEG scaled by the decoder as far as it can, then shrunk the rest of the way by blocks;
+// false when the file is not a JPEG that it can read.
+bool decodeJpeg(const std::string& path, int shrink, Picture& pic) {
+  const auto bytes = readFile(path, kMaxPictureFileBytes);
+  const auto header = bytes ? readPictureHeader(*bytes) : std::nullopt;
+  if (!header || header->format != PictureHeader::Format::Jpeg) return false;
+  const int scale = jpegScaleFor(shrink), block = shrink / scale;
+  ShrunkRows rows;
+  auto start = [&](int fileW, int fileH, int w, int h) {
+    if (shrunkSide(w, block) != shrunkSide(fileW, shrink) ||
+        shrunkSide(h, block) != shrunkSide(fileH, shrink))
+      return false;
+    rows.start(pic, fileW, fileH, w, h, block);
+    return true;
+  };
+  auto row = [&](const std::uint8_t* rgba) { rows.add(rgba); };
+  return decodeJpegRows(*bytes, scale, start, row) && rows.y == rows.height;
+}
+
+// Other formats through the image library, then shrunk.
+bool decodeOther(const std::string& path, int shrink, Picture& pic) {
+  if (decodeJpeg(path, shrink, pic)) return true;
+  const std::string named = pic.path;
+  pic = Picture{};
+  pic.path = named;
+  ShrunkRows rows;
+  auto size = [&](int w, int h) { rows.start(pic, w, h, w, h, shrink); };
+  auto row = [&](const std::uint8_t* line) { rows.add(line); };
+  return readPictureRows(path, size, row);
+}
+
+}  // namespace
+
+PictureHandle decodePicture(const std::string& path, int shrink) {
+  // Refused files (too large, not regular, not a picture) are never opened by the decoder.
+  if (!pictureFileRefusal(path).empty()) return nullptr;
+  shrink = std::clamp(shrink, 1, kMaxShrink);
+  auto pic = std::make_shared<Picture>();
+  pic->path = path;
+  PngScratch scratch;
+  bool notPng = false;
+  if (!decodePng(path, shrink, *pic, scratch, notPng)) {
+    if (!notPng) return nullptr;
+    *pic = Picture{};
+    pic->path = path;
+    if (!decodeOther(path, shrink, *pic)) return nullptr;
+  }
+  pic->opaque = allOpaque(pic->rgba.data(), pic->rgba.size());
+  return pic;
+}
+
+PictureHandle shrinkPicture(const Picture& picture, int side) {
+  if (picture.width <= 0 || picture.height <= 0 || picture.rgba.size() < picture.bytes())
+    return nullptr;
+  side = std::clamp(side, 1, kMaxShrink);
+  auto small = std::make_shared<Picture>();
+  small->path = picture.path;
+  small->opaque = picture.opaque;
+  ShrunkRows rows;
+  rows.start(*small, picture.fileWidth(), picture.fileHeight(), picture.width, picture.height,
+             side);
+  const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 4;
+  for (int y = 0; y < picture.height; ++y) rows.add(picture.rgba.data() + y * rowBytes);
+  return small;
+}
+
+bool pictureFileSize(const std::string& path, int& width, int& height) {
+  const auto size = readPictureFileSize(path);
+  if (!size) return false;
+  width = size->width;
+  height = size->height;
+  return true;
+}
+
+int shrinkFor(int width, int height, double wantW, double wantH) {
+  if (wantW <= 0 || wantH <= 0 || width <= 0 || height <= 0) return 1;
+  const double most = std::min(width / wantW, height / wantH);
+  return static_cast<int>(std::clamp(std::floor(most), 1.0, double{kMaxShrink}));
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/pictures/picture_file.h"
+
+#include <sys/stat.h>
+
+#include "engine/base/system.h"
+#include "engine/codecs/codecs.h"
+
+namespace engine {
+
+namespace {
+
+unsigned be16(std::string_view b, std::size_t at) {
+  return static_cast<unsigned>(static_cast<unsigned char>(b[at])) << 8 |
+         static_cast<unsigned char>(b[at + 1]);
+}
+
+std::uint32_t be32(std::string_view b, std::size_t at) {
+  return static_cast<std::uint32_t>(be16(b, at)) << 16 | be16(b, at + 2);
+}
+
+std::optional<PictureHeader> pngHeader(std::string_view b) {
+  constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+  if (b.size() < 24 || b.substr(0, 8) != kSignature || b.substr(12, 4) != "IHDR")
+    return std::nullopt;
+  const std::uint32_t w = be32(b, 16), h = be32(b, 20);
+  if (w > 0x7fffffff || h > 0x7fffffff) return std::nullopt;
+  return PictureHeader{PictureHeader::Format::Png, static_cast<int>(w), static_cast<int>(h)};
+}
+
+// The first frame header of a JPEG stream, found by walking its segments.
+std::optional<PictureHeader> jpegHeader(std::string_view b) {
+  if (b.size() < 4 || static_cast<unsigned char>(b[0]) != 0xFF ||
+      static_cast<unsigned char>(b[1]) != 0xD8)
+    return std::nullopt;
+  std::size_t at = 2;
+  while (at + 4 <= b.size()) {
+    if (static_cast<unsigned char>(b[at]) != 0xFF) return std::nullopt;
+    const unsigned marker = static_cast<unsigned char>(b[at + 1]);
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+      at += 2;
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // image data before any frame
+    const unsigned length = be16(b, at + 2);
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 7 || at + 9 > b.size()) return std::nullopt;
+      return PictureHeader{PictureHeader::Format::Jpeg, static_cast<int>(be16(b, at + 7)),
+                           static_cast<int>(be16(b, at + 5))};
+    }
+    if (length < 2) return std::nullopt;
+    at += 2 + length;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<PictureHeader> readPictureHeader(std::string_view bytes) {
+  if (auto png = pngHeader(bytes)) return png;
+  return jpegHeader(bytes);
+}
+
+std::string pictureSizeRefusal(std::int64_t width, std::int64_t height) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  if (width <= 0 || height <= 0) return "no size (" + size + ")";
+  if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels)
+    return size + " pixels is more than the book shows";
+  return {};
+}
+
+std::string pictureHeaderRefusal(std::string_view bytes) {
+  const auto h = readPictureHeader(bytes);
+  if (!h) return "not a PNG or JPEG picture";
+  return pictureSizeRefusal(h->width, h->height);
+}
+
+std::string pictureFileRefusal(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};  // missing: nothing to refuse
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxPictureFileBytes)
+    return std::to_string(st.st_size) + " bytes is more than a picture of the book holds";
+  // A header sits in the first bytes; only a JPEG with long segments before its frame needs
+  // more of the file.
+  constexpr std::size_t kHeaderBytes = std::size_t{64} << 10;
+  auto bytes = readFileStart(path, kHeaderBytes);
+  if (bytes && !readPictureHeader(*bytes) && bytes->size() == kHeaderBytes)
+    bytes = readFile(path, kMaxPictureFileBytes);
+  if (!bytes) return {};
+  return pictureHeaderRefusal(*bytes);
+}
+
+bool readPictureRows(const std::string& path, const std::function<void(int, int)>& size,
+                     const std::function<void(const std::uint8_t*)>& row) {
+  // One bounded, non-blocking read; the decoder then works on these bytes only.
+  auto bytes = readFile(path, kMaxPictureFileBytes);
+  if (!bytes || !pictureHeaderRefusal(*bytes).empty()) return false;
+  return decodeImageRows(*bytes, readPictureHeader(*bytes)->format == PictureHeader::Format::Png,
+                         size, row);
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+// What a picture file says of itself, checked before anything is decoded: a file whose header
+// claims more pixels than the book could ever show is refused, as are files of other kinds.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/base/content.h"
+#include "engine/pictures/picture.h"
+
+namespace engine {
+
+struct PictureHeader {
+  enum class Format { Png, Jpeg };
+  Format format = Format::Png;
+  int width = 0;
+  int height = 0;
+};
+
+// The largest picture taken: a few times the content area, and no side longer than a few
+// content widths (a sprite sheet is a long strip).
+constexpr std::int64_t kMaxPicturePixels =
+    4 * static_cast<std::int64_t>(kContentWidth) * static_cast<std::int64_t>(kContentHeight);
+constexpr int kMaxPictureSide = 4 * static_cast<int>(kContentWidth);
+constexpr std::size_t kMaxPictureFileBytes = std::size_t{64} << 20;
+
+// The format and size that a PNG or JPEG file's first bytes declare; nullopt for anything else,
+// and for a header cut short. Reads nothing but `bytes`.
+std::optional<PictureHeader> readPictureHeader(std::string_view bytes);
+
+// Why a picture of that size is not decoded (no size, over the limits); empty when it may be.
+std::string pictureSizeRefusal(std::int64_t width, std::int64_t height);
+
+// Why the bytes are not decoded (not a PNG or JPEG, no size, over the limits); empty when
+// they may be.
+std::string pictureHeaderRefusal(std::string_view bytes);
+
+// Why a file under `path` is refused before decoding; empty when it is missing or may be decoded.
+std::string pictureFileRefusal(const std::string& path);
+
+// Decodes a picture file that passes the checks through the image library: `size` is told its
+// width and height once, then `row` gets each row top to bottom as RGBA8. False when the file
+// is refused or cannot be decoded (after some rows, perhaps).
+bool readPictureRows(const std::string& path, const std::function<void(int, int)>& size,
+                     const std::function<void(const std::uint8_t*)>& row);
+
+// The image library's part, in the codec library (engine/codecs/image_codec.cpp):
+// Sets up the image library's loaders, which is not safe to race: before threads decode.
+void preparePictureDecoders();
+// Frees what the image library keeps for the calling thread (the message of a failed decode);
+// a decoding thread calls it before it ends.
+void endPictureDecoderThread();
+
+// Writes the picture as an RGBA PNG file; false when the picture is empty or the file cannot be
+// written.
+bool savePngFile(const Picture& picture, const std::string& path);
+
+}  // namespace engine

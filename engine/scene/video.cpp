@@ -1,0 +1,58 @@
+#include "engine/scene/video.h"
+
+namespace engine {
+
+Video::Video(const std::string& path, double w, double h)
+    : DisplayObject(Kind::Video), decoder_(VideoDecoder::open(path)) {
+  width_ = w;
+  height_ = h;
+  showUpTo(0);
+}
+
+Video::~Video() = default;
+
+void Video::play() {
+  playing_ = true;
+}
+
+void Video::pause() {
+  playing_ = false;
+}
+
+void Video::seek(double ms) {
+  positionMs_ = ms;
+  ended_ = false;
+  ahead_.reset();
+  picture_.reset();
+  if (decoder_) decoder_->rewind();
+  showUpTo(ms);
+}
+
+void Video::showUpTo(double ms) {
+  if (!decoder_) return;
+  while (!ended_) {
+    if (!ahead_) {
+      ahead_ = decoder_->next(aheadMs_);
+      if (!ahead_) {
+        ended_ = true;
+        break;
+      }
+    }
+    // The first frame shows from the start.
+    if (aheadMs_ > ms && picture_) break;
+    picture_ = std::move(ahead_);
+    ahead_.reset();
+  }
+}
+
+void Video::update(Micros now) {
+  const double dt = stepped_ ? static_cast<double>(now - last_) / 1000.0 : 0.0;
+  stepped_ = true;
+  last_ = now;
+  if (!playing_ || dt <= 0) return;
+  positionMs_ += dt;
+  showUpTo(positionMs_);
+  if (ended_ && !ahead_) playing_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include "engine/sound/sound_file.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+
+#include "engine/base/system.h"
+#include "engine/codecs/codecs.h"
+#include "engine/sound/audio.h"
+#include "engine/sound/sound_stream.h"
+
+namespace engine {
+
+namespace {
+std::atomic<double> g_longestWholeMs{kLongestWholeSoundMs};
+}  // namespace
+
+bool writeWavFile(const std::string& path, int rate, const std::vector<std::int16_t>& samples) {
+  const auto r = static_cast<std::uint32_t>(rate);
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  std::string b;
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    b.push_back(static_cast<char>(v & 0xff));
+    b.push_back(static_cast<char>(v >> 8));
+  };
+  b += "RIFF";
+  u32(36 + dataBytes);
+  b += "WAVEfmt ";
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(r);
+  u32(r * 2);
+  u16(2);
+  u16(16);
+  b += "data";
+  u32(dataBytes);
+  for (std::int16_t v : samples) u16(static_cast<std::uint16_t>(v));
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << b;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+void setLongestWholeSoundMs(double ms) {
+  g_longestWholeMs.store(ms);
+}
+
+double longestWholeSoundMs() {
+  return g_longestWholeMs.load();
+}
+
+namespace {
+
+// A pipe or device would block the decoder on its open: only regular files are sounds.
+bool regularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The mixer library's own loader for music formats holds the mixer's lock for the whole
+// decode, so that no sound plays meanwhile: those formats go through the stream decoder.
+// Wave, AIFF and VOC files are read by its loaders that do not lock.
+bool ownLoaderReads(const std::string& path) {
+  const auto magic = readFileStart(path, 4);
+  if (!magic || magic->size() < 4) return false;
+  for (const char* m : {"RIFF", "WAVE", "FORM", "Crea"})
+    if (std::memcmp(magic->data(), m, 4) == 0) return true;
+  return false;
+}
+
+std::shared_ptr<void> decodeByStream(const std::string& path, double& seconds, double mostSeconds,
+                                     bool& longer) {
+  seconds = -1;
+  longer = false;
+  StreamFormat format;
+  if (!mixerStreamFormat(format)) return nullptr;
+  auto pcm = std::make_shared<PcmSound>();
+  pcm->format = format;
+  if (!decodeWholeFile(path, format, pcm->samples, seconds, mostSeconds, &longer)) return nullptr;
+  return pcm;
+}
+
+bool tooLong(double seconds) {
+  return seconds * 1000 > longestWholeSoundMs();
+}
+
+// With mixerDecodeMutex() held. The file decoded whole when it plays no longer than is kept whole;
+// else nullptr, with `seconds` how long it plays (below 0 when nothing can tell). A music file is
+// opened once by the stream decoder, which tells its length without the mixer's lock and decodes
+// it. That length counts an MP3's encoder padding, so a file near the limit, or of no known length,
+// asks the mixer, whose exact length a streamed sound then plays. No decode goes on past the limit,
+// whatever a header says: a file that turns out longer is timed by its packets (both decoders take
+// the length its header claims) and streamed.
+std::shared_ptr<void> decodeIfShort(const std::string& path, double& lengthMs, double& seconds) {
+  const bool ownLoader = ownLoaderReads(path);
+  const double limit = longestWholeSoundMs() / 1000;
+  const double nearLimit = limit * 0.9;
+  std::shared_ptr<void> data;
+  bool longer = false;
+  if (ownLoader)
+    seconds = streamSeconds(path);
+  else
+    data = decodeByStream(path, seconds, nearLimit, longer);
+  if (!data) {
+    if (longer)
+      seconds = std::max(seconds, countedSeconds(path));
+    else if (seconds < 0 || seconds >= nearLimit)
+      seconds = mixerSeconds(path);
+    if (tooLong(seconds)) return nullptr;
+    double again = 0;
+    if (!ownLoader) data = decodeByStream(path, again, limit, longer);
+    if (longer) {
+      seconds = std::max(again, countedSeconds(path));
+      return nullptr;
+    }
+    if (!data) data = loadByMixer(path);
+    if (!data) return nullptr;
+  }
+  const auto& pcm = *static_cast<const PcmSound*>(data.get());
+  const int freq = pcm.format.freq, bytesPerFrame = pcm.format.frameBytes;
+  lengthMs = freq > 0 && bytesPerFrame > 0
+                 ? static_cast<double>(pcm.samples.size()) / bytesPerFrame / freq * 1000.0
+                 : 0;
+  return data;
+}
+
+}  // namespace
+
+std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
+                                      std::string* refused) {
+  if (!regularFile(path)) return nullptr;
+  std::lock_guard lock(mixerDecodeMutex());
+  if (!openMixerLocked(true, nullptr)) return nullptr;
+  // A sound too long to keep is never decoded whole.
+  double seconds = -1;
+  auto data = decodeIfShort(path, lengthMs, seconds);
+  if (!data && tooLong(seconds) && refused)
+    *refused = "sound " + path + " is too long to keep (" +
+               std::to_string(static_cast<long>(seconds)) + " s): left out";
+  return data;
+}
+
+bool readSound(Sound& sound) {
+  if (!regularFile(sound.path)) return false;
+  double seconds = -1;
+  StreamFormat format;
+  {
+    std::lock_guard lock(mixerDecodeMutex());
+    if (!openMixerLocked(true, nullptr)) return false;
+    sound.data = decodeIfShort(sound.path, sound.lengthMs, seconds);
+    sound.streamed = false;
+    if (sound.data || !tooLong(seconds)) return sound.data != nullptr;
+    if (!mixerStreamFormat(format)) return false;
+  }
+  // Streamed: the length is the stream decoder's (its duration, or its packets' for a file that
+  // plays longer than it says), the same on every backend.
+  const double lengthMs = seconds * 1000;
+  auto longSound = openLongSound(sound.path, lengthMs, format);
+  if (!longSound) {
+    sound.refused = "sound " + sound.path + " cannot be streamed: left out";
+    return false;
+  }
+  sound.data = std::move(longSound);
+  sound.lengthMs = lengthMs;
+  sound.streamed = true;
+  return true;
+}
+
+}  // namespace engine
