@@ -28,7 +28,8 @@ constexpr const char* kHelp =
     "  --real-kind      pictures and sounds that weigh what finished art weighs, for measuring\n"
     "  --manifest FILE  also write the list of the files, as --list prints it, to FILE\n"
     "  --list           print the list of the files as CSV (file, kind, width, height, frames,\n"
-    "                   grid, seconds, page) and write nothing\n"
+    "                   grid, cells, frame cells, seconds, channels, rate, page) and write\n"
+    "                   nothing\n"
     "  --help           print this help\n";
 
 struct Options {

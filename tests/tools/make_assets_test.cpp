@@ -120,7 +120,8 @@ TEST_F(MakeAssets, ListPrintsTheManifestThatTheBuildWroteAndWritesNothing) {
   std::istringstream rows(r.out);
   std::string header;
   std::getline(rows, header);
-  EXPECT_EQ(header, "file,kind,width,height,frames,grid,seconds,page");
+  EXPECT_EQ(header,
+            "file,kind,width,height,frames,grid,cells,frame cells,seconds,channels,rate,page");
   std::size_t count = 0;
   for (std::string row; std::getline(rows, row);) {
     ++count;
@@ -130,9 +131,13 @@ TEST_F(MakeAssets, ListPrintsTheManifestThatTheBuildWroteAndWritesNothing) {
   }
   EXPECT_GT(count, 400u);
   for (const char* row : {
-           "assets/images/sinviento.jpg,background,2310,1794,,,,23\n",
-           "assets/images/p1/mano_nueva.png,cut-out,858,1136,,,,1\n",
-           "assets/sprites/zxlogo.png,sheet,3626,1814,31,\"6x3 of 602x602, 16 used\",,1\n",
+           "assets/images/sinviento.jpg,background,2310,1794,,,,,,,,23\n",
+           "assets/images/p1/mano_nueva.png,cut-out,858,1136,,,,,,,,1\n",
+           "assets/sprites/10_violin.png,sheet,1695,723,7,3 cells of several sizes,"
+           "\"563x721 at 1,1; 563x720 at 1131,1; 563x721 at 566,1\",1 2 1 2 1 2 3,,,,2\n",
+           "assets/sprites/03_bassoon.png,sheet,1824,668,9,\"3x1 of 606x666, margin 1, gap 2\","
+           "\"606x666 at 1,1; 606x666 at 609,1; 606x666 at 1217,1\",1 2 1 2 1 2 1 2 3,,,,22\n",
+           "assets/audios/A.mp3,sound,,,,,,,1.450,2,44100,16\n",
        })
     EXPECT_NE(r.out.find(row), std::string::npos) << row;
 }

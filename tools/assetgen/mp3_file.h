@@ -9,6 +9,9 @@ namespace assetgen {
 // Mono, at the mixer's own rate: files at another rate come out of its resampling a few
 // milliseconds short, and the book reads sound lengths.
 constexpr int kSoundRate = 44100;
+// Finished recordings are stereo at kSoundRate, the mixer's own format (writeStereoMp3 makes
+// them so): what the manifest asks of every sound.
+constexpr int kFinishedSoundChannels = 2;
 
 // Encodes mono samples (-1 to 1) at kSoundRate and writes them to `path`, with the encoder's
 // info frame in front so that decoders know the exact length. Returns an error text, empty
