@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/quit_signals.h"
+#include "app/resource_checks.h"
 #include "app/resource_folder.h"
 #include "app/window_book.h"
 #include "engine/pictures/picture_file.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
     engine::sdl::SdlApp& window = book.window();
     if (const std::string missing = app::missingNotice(book.runtime()); !missing.empty())
       std::cerr << missing << "\n";
+    for (const std::string& line : app::resourceNotices(book.runtime())) std::cerr << line << "\n";
     if (!o.trace && !o.console)
       window.notice = [](const std::string& line) { std::cerr << line << "\n"; };
     bool shot = o.screenshotAt < 0;

@@ -1,8 +1,11 @@
 // The window program's own output: quiet unless asked, one line for what the user must act on,
-// and an artist's half-filled resource folder told once and filled in by the placeholders.
+// and an artist's half-filled resource folder told once and filled in by the placeholders, its
+// misnamed files and pictures of another size told once each.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "child_process.h"
@@ -116,4 +119,114 @@ TEST(HalfFilledResources, MissingFilesAreToldOnceAndPlaceholdersStandInForThem) 
   const auto button = at(1270, 1429);
   EXPECT_FALSE(button[0] > 180 && button[1] < 60 && button[2] < 60) << "red: the artist's file";
   EXPECT_FALSE(button[0] > 245 && button[1] > 245 && button[2] > 245) << "white: no picture";
+}
+
+namespace {
+
+// A PNG of the size, its pixels grey.
+void writePng(const fs::path& path, int width, int height) {
+  fs::create_directories(path.parent_path());
+  engine::Picture p;
+  p.width = width;
+  p.height = height;
+  p.rgba.assign(std::size_t(width) * height * 4, 128);
+  ASSERT_TRUE(engine::savePngFile(p, path.string()));
+}
+
+void writeText(const fs::path& path) {
+  fs::create_directories(path.parent_path());
+  ASSERT_TRUE(engine::writeTextFile(path.string(), "meant\n"));
+}
+
+}  // namespace
+
+TEST(HalfFilledResources, FilesUnderANearMissNameAndPicturesOfAnotherSizeAreToldOnce) {
+  Scratch scratch;
+  const fs::path art = scratch.path / "art";
+  const std::string in = " in " + art.string();
+  struct NearMiss {
+    const char* given;
+    const char* expected;
+  };
+  const NearMiss misses[] = {
+      {"Assets/Images/P1/Fondo_Agua.PNG", "assets/images/p1/fondo_agua.png"},
+      {"assets/audio/A.mp3", "assets/audios/A.mp3"},
+      {"assets/sprites/07_TUBA.png", "assets/sprites/07_tuba.png"},
+      {"images/p1/logo_premio.png", "assets/images/p1/logo_premio.png"},  // no assets/ above
+  };
+  for (const auto& m : misses) writeText(art / m.given);
+  // Right where the book expects it, so a near-miss of it is not meant for it.
+  writePng(art / "assets/images/p1/texto_award.png", 609, 105);
+  writeText(art / "assets/images/p1/Texto_Award.png");
+  // Of another size than the pages expect, and of the right one.
+  writePng(art / "assets/images/p1/the_bramblo_band.png", 100, 50);
+  writePng(art / "assets/sprites/06_horn.png", 1688, 462);
+  // Links are not followed: one leads out of the folder to a near-miss, one round in a loop.
+  writeText(scratch.path / "outside/p1/Mano_Nueva.png");
+  fs::create_symlink(scratch.path / "outside", art / "assets/Images");
+  fs::create_symlink("..", art / "assets/audio/loop");
+  // A tree deeper than any name of the book is not entered.
+  fs::path deep = art / "assets/images";
+  for (int i = 0; i < 200; ++i) deep /= "p1";
+  writeText(deep / "fondo_agua.png");
+
+  const std::string out = run(scratch, {"--silent", "--resources", art.string()}, {}, 500);
+  EXPECT_EQ(count(out, "\n"), 1u + std::size(misses) + 1u) << out;
+  EXPECT_EQ(count(out, "files missing"), 1u) << out;
+  for (const auto& m : misses)
+    EXPECT_EQ(count(out, std::string(m.given) + in + " is named by no page; the book expects " +
+                             m.expected + "\n"),
+              1u)
+        << m.given << "\n"
+        << out;
+  EXPECT_EQ(count(out, "assets/images/p1/the_bramblo_band.png" + in +
+                           " is 100x50, not the 136x936 the pages expect; it is drawn stretched\n"),
+            1u)
+      << out;
+  EXPECT_EQ(count(out, "Texto_Award"), 0u) << out;
+  EXPECT_EQ(count(out, "Mano_Nueva"), 0u) << out;
+  EXPECT_EQ(count(out, "06_horn"), 0u) << out;
+}
+
+TEST(HalfFilledResources, LookingForNearMissesIsBoundedInEntriesAndLines) {
+  Scratch scratch;
+  {
+    const fs::path art = scratch.path / "art";
+    fs::create_directories(art / "assets/images");
+    // Far more entries than a full folder holds, in a folder where the book's files belong.
+    for (int i = 0; i < 30000; ++i)
+      std::ofstream(art / "assets/images" / ("f" + std::to_string(i) + ".png"));
+    const std::string out = run(scratch, {"--silent", "--resources", art.string()}, {}, 500);
+    EXPECT_EQ(count(out, "stopped looking for misnamed files in " + art.string() +
+                             " after 20000 entries\n"),
+              1u)
+        << out;
+    EXPECT_EQ(count(out, "\n"), 2u) << out;
+  }
+  // Many misnamed sounds and many pictures of another size: ten lines of each, and a count.
+  const fs::path art = scratch.path / "art2";
+  const fs::path own = fs::path(TUNEVALE_PROGRAM).parent_path() / "assets/assets";
+  std::vector<std::string> sounds, pictures;
+  for (const auto& e : fs::directory_iterator(own / "audios"))
+    sounds.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(own / "images"))
+    if (e.is_regular_file()) pictures.push_back(e.path().filename());
+  ASSERT_GE(sounds.size(), 15u);
+  ASSERT_GE(pictures.size(), 15u);
+  for (std::size_t i = 0; i < 15; ++i) {
+    writeText(art / "assets/audio" / sounds[i]);
+    writePng(art / "assets/images" / pictures[i], 3, 2);
+  }
+  const std::string out = run(scratch, {"--silent", "--resources", art.string()}, {}, 500);
+  EXPECT_EQ(count(out, " is named by no page; the book expects assets/audios/"), 10u) << out;
+  EXPECT_EQ(count(out, "5 more files in " + art.string() +
+                           " are named by no page but look meant for files the book expects\n"),
+            1u)
+      << out;
+  EXPECT_EQ(count(out, " is 3x2, not the "), 10u) << out;
+  EXPECT_EQ(
+      count(out, "5 more pictures in " + art.string() + " are not of the size the pages expect\n"),
+      1u)
+      << out;
+  EXPECT_EQ(count(out, "\n"), 1u + 11u + 11u) << out;
 }

@@ -1,0 +1,22 @@
+// What an artist's resource folder holds that the book will not use as it was meant: files that
+// no page names but that look meant for a missing one, and pictures whose header gives another
+// size than the one the pages expect.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "folio/runtime.h"
+
+namespace app {
+
+// One line a file, each file once, and a bounded number of lines:
+// - a file under a near-miss of a name that the pages give and the folder lacks (another letter
+//   case, ".jpeg" for ".jpg", "audio/" for "audios/" and the like, or the folders one level
+//   down without "assets/"), with the name the book expects;
+// - a picture whose header gives another size than the pages expect (it is drawn stretched).
+// Looking for near-misses reads a bounded number of entries, only in folders that may hold one,
+// and follows no link.
+std::vector<std::string> resourceNotices(const folio::Runtime& rt);
+
+}  // namespace app
