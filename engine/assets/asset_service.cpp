@@ -1,6 +1,7 @@
 #include "engine/assets/asset_service.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 namespace engine {
@@ -107,9 +108,7 @@ void AssetService::trimLocked(bool wantedToo, Freed& freed) {
       if (!freeableLocked(it->first, it->second)) continue;
       // Smaller copies have an eighth of the budget besides it: they are what saves a wait
       // when the shown page itself takes the budget.
-      if (const KindState& ks = kinds_[it->first.kind];
-          ks.standsInFor >= 0 && ks.bytes <= budget_ / kStandInShare)
-        continue;
+      if (keptAsStandInLocked(it->first.kind)) continue;
       const bool wanted = wantedLocked(it->first);
       if (wanted && !wantedToo) continue;
       const AssetKind& kind = *kinds_[it->first.kind].kind;
@@ -126,13 +125,16 @@ void AssetService::trimLocked(bool wantedToo, Freed& freed) {
   }
 }
 
-bool AssetService::roomAheadLocked(int rank) const {
+bool AssetService::roomAheadLocked(int rank, std::size_t bytes) const {
   if (budget_ == 0) return true;
-  std::size_t freeable = 0;
-  for (const auto& [key, e] : entries_)
-    if (freeableLocked(key, e) && (!wantedLocked(key) || kinds_[key.kind].kind->trimRank < rank))
+  std::size_t freeable = 0, coming = 0;
+  for (const auto& [key, e] : entries_) {
+    if (e.decoding) coming += e.coming;
+    if (freeableLocked(key, e) && !keptAsStandInLocked(key.kind) &&
+        (!wantedLocked(key) || kinds_[key.kind].kind->trimRank < rank))
       freeable += e.bytes;
-  return bytes_ < budget_ + freeable;
+  }
+  return bytes_ + coming + std::max<std::size_t>(bytes, 1) <= budget_ + freeable;
 }
 
 std::size_t AssetService::aheadBytesLocked(Kind kind) const {
@@ -147,11 +149,12 @@ AssetDecoded AssetService::decodeMarked(std::unique_lock<std::mutex>& lock, cons
                                         Freed& freed) {
   lock.unlock();
   const AssetProbe probe = probed ? *probed : kind.probe(key.path, fromWorker);
-  if (!probed && probe.width > 0) {
+  if (!probed && (probe.width > 0 || probe.bytes > 0)) {
     lock.lock();
     if (auto e = entries_.find(key); e != entries_.end() && e->second.decoding) {
       e->second.width = probe.width;
       e->second.height = probe.height;
+      e->second.coming = probe.bytes;
       changed_.notify_all();  // for a thread that waits for it
     }
     lock.unlock();
@@ -167,6 +170,7 @@ AssetDecoded AssetService::decodeMarked(std::unique_lock<std::mutex>& lock, cons
   }
   Entry& e = it->second;
   e.decoding = false;
+  e.coming = 0;
   e.value = d.value;
   e.bytes = d.bytes;
   e.stamp = probe.stamp;
@@ -255,19 +259,35 @@ void AssetService::runJob(const Job& job, bool fromWorker) {
       dropLocked(it, freed);
     }
   }
-  // Decoding ahead stops where it would push out what is shown or about to be; a smaller copy
-  // still fits, and so does a file a page would wait for, within its share.
+  // Decoding ahead stops where it would push out what is shown or about to be, counting what
+  // the file and those being decoded will weigh: the workers would otherwise push out, each in
+  // turn, what the others decoded for the same pages. A smaller copy still fits, and so does a
+  // file a page would wait for, within its share.
   Key key = job.key;
-  if (job.priority == AssetPriority::Next && !roomAheadLocked(k->trimRank) &&
+  std::optional<AssetProbe> probed;
+  if (job.priority == AssetPriority::Next && budget_ > 0) {
+    lock.unlock();
+    probed = k->probe(key.path, fromWorker);
+    lock.lock();
+    if (entries_.count(key)) return;  // asked for meanwhile
+  }
+  if (probed && !roomAheadLocked(k->trimRank, probed->bytes) &&
       !(k->keptAhead && aheadBytesLocked(job.key.kind) < budget_ / kKeptAheadShare)) {
+    probed.reset();
     const Kind small = kinds_[job.key.kind].standIn;
     if (small < 0 || !kinds_[small].kind) return;
     key.kind = small;
     k = kinds_[small].kind;
     if (entries_.count(key)) return;
   }
-  entries_[key].decoding = true;
-  decodeMarked(lock, key, *k, nullptr, fromWorker, freed);
+  Entry& e = entries_[key];
+  e.decoding = true;
+  if (probed) {
+    e.width = probed->width;
+    e.height = probed->height;
+    e.coming = probed->bytes;
+  }
+  decodeMarked(lock, key, *k, probed ? &*probed : nullptr, fromWorker, freed);
   lock.unlock();
 }
 

@@ -30,6 +30,7 @@ struct AssetProbe {
   std::uintmax_t fileBytes = 0;
   int width = 0, height = 0;  // the decoded size, when the header told it (0 x 0 until then)
   int plan = 1;               // how the kind will decode it (a picture's shrink)
+  std::size_t bytes = 0;      // what the decoded value will weigh, when known before (0: unknown)
 };
 
 struct AssetDecoded {
@@ -179,6 +180,7 @@ class AssetService {
     std::int64_t stamp = 0;
     std::uintmax_t fileBytes = 0;
     int width = 0, height = 0;  // while decoding, once probed
+    std::size_t coming = 0;     // while decoding: what it will weigh, once probed (0: unknown)
     std::uint64_t lastUse = 0;
     bool decoding = false;
   };
@@ -214,9 +216,15 @@ class AssetService {
   void setShownLocked(Kind kind, const std::vector<std::string>& paths);
   void dropLocked(std::map<Key, Entry>::iterator it, Freed& freed);
   void trimLocked(bool wantedToo, Freed& freed);
-  // Room for a file of a kind of that trim rank: what nobody wants, or what is wanted but of a
-  // kind that goes before it, makes room.
-  bool roomAheadLocked(int rank) const;
+  // Room for `bytes` more of a kind of that trim rank besides what is being decoded (an unknown
+  // size, 0, needs a byte): what a trim would let go of for it, what nobody wants or what is
+  // wanted but of a kind that goes before it, makes room.
+  bool roomAheadLocked(int rank, std::size_t bytes) const;
+  // Smaller copies that stay whatever the trim: within their share of the budget.
+  bool keptAsStandInLocked(Kind kind) const {
+    const KindState& ks = kinds_[kind];
+    return ks.standsInFor >= 0 && ks.bytes <= budget_ / kStandInShare;
+  }
   // Bytes of the kind's files that the next pages want and the shown page does not.
   std::size_t aheadBytesLocked(Kind kind) const;
   bool jobsOfLocked(Kind kind) const;

@@ -86,6 +86,7 @@ AssetProbe PictureCache::probe(const std::string& path, bool ahead) {
   p.plan = planFor(path, *size);
   p.width = shrunkSide(size->width, p.plan);
   p.height = shrunkSide(size->height, p.plan);
+  p.bytes = static_cast<std::size_t>(p.width) * p.height * 4;
   return p;
 }
 
@@ -110,6 +111,7 @@ AssetProbe PictureCache::Previews::probe(const std::string& path, bool) {
   p.plan = std::min(kMaxShrink, cache_.planFor(path, *size) * kPreviewSide);
   p.width = shrunkSide(size->width, p.plan);
   p.height = shrunkSide(size->height, p.plan);
+  p.bytes = static_cast<std::size_t>(p.width) * p.height * 4;
   return p;
 }
 

@@ -24,7 +24,8 @@ using engine::AssetService;
 namespace {
 
 // A kind of made-up files: each decodes to an int and weighs what `weight` says (100 bytes
-// unless told). With `stepped`, every decode waits for release() and is told to started().
+// unless told); with `tellsWeight` its probe tells that weight, as a picture's header does.
+// With `stepped`, every decode waits for release() and is told to started().
 class FakeKind : public engine::AssetKind {
  public:
   explicit FakeKind(int rank = 0, bool stepped = false) : stepped_(stepped) { trimRank = rank; }
@@ -33,6 +34,7 @@ class FakeKind : public engine::AssetKind {
     std::lock_guard lock(mutex_);
     AssetProbe p;
     p.stamp = versions_[path];
+    if (tellsWeight) p.bytes = weightOf(path);
     return p;
   }
   AssetDecoded decode(const std::string& path, const AssetProbe&) override {
@@ -46,7 +48,7 @@ class FakeKind : public engine::AssetKind {
     }
     AssetDecoded d;
     d.value = std::make_shared<int>(versions_[path]);
-    d.bytes = weight.count(path) ? weight.at(path) : 100;
+    d.bytes = weightOf(path);
     return d;
   }
 
@@ -73,8 +75,13 @@ class FakeKind : public engine::AssetKind {
   }
 
   std::map<std::string, std::size_t> weight;
+  bool tellsWeight = false;
 
  private:
+  std::size_t weightOf(const std::string& path) const {
+    return weight.count(path) ? weight.at(path) : 100;
+  }
+
   bool stepped_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -403,6 +410,33 @@ TEST(AssetService, WhatFindsNoRoomIsDecodedAsItsStandInWhichStaysWithItsFile) {
   EXPECT_EQ(copies.decodes("next"), 1);
   service.put(c, "next", std::make_shared<int>(3), 20);
   EXPECT_EQ(*std::static_pointer_cast<const int>(service.peek(c, "next")), 0) << "kept as it was";
+}
+
+// Decoding ahead counts what the file and those being decoded will weigh: with room for two of
+// three files the next pages want, the third is not decoded, and none of the others is pushed
+// out for it, whether one worker decodes them in turn or two at once.
+TEST(AssetService, DecodingAheadStopsBeforeItPushesOutWhatItDecodedForTheNextPages) {
+  for (const int workers : {1, 2}) {
+    SCOPED_TRACE(workers);
+    FakeKind kind;
+    kind.weight = {{"a", 400}, {"b", 400}, {"c", 400}};
+    kind.tellsWeight = true;
+    AssetService service;
+    const auto k = service.addKind(kind);
+    service.decodeAhead(k, true);
+    service.setBudget(1000);
+    service.addWorkers(workers);
+    service.prefetch(k, {{"a", 1}, {"b", 2}, {"c", 3}});
+    service.waitLoaded(k);
+    int decoded = 0;
+    for (const char* f : {"a", "b", "c"}) {
+      decoded += kind.decodes(f);
+      EXPECT_EQ(service.peek(k, f) != nullptr, kind.decodes(f) == 1)
+          << f << " decoded, then let go";
+    }
+    EXPECT_EQ(decoded, 2);
+    EXPECT_EQ(service.bytes(), 800u);
+  }
 }
 
 // With the budget full of what the next pages want, a file of a kind kept longer (a sound)
