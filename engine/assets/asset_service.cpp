@@ -96,7 +96,7 @@ void AssetService::dropLocked(std::map<Key, Entry>::iterator it, Freed& freed) {
 }
 
 void AssetService::trimLocked(bool wantedToo, Freed& freed) {
-  while (budget_ > 0 && bytes_ > budget_) {
+  while (budget_ > 0 && bytes_ > budget_ + standInAllowanceLocked()) {
     std::vector<std::size_t> ahead(kinds_.size());
     for (std::size_t k = 0; k < kinds_.size(); ++k)
       if (kinds_[k].kind && kinds_[k].kind->keptAhead)
@@ -125,16 +125,24 @@ void AssetService::trimLocked(bool wantedToo, Freed& freed) {
   }
 }
 
+std::size_t AssetService::standInAllowanceLocked() const {
+  std::size_t bytes = 0;
+  for (const KindState& ks : kinds_)
+    if (ks.kind && ks.standsInFor >= 0) bytes += std::min(ks.bytes, budget_ / kStandInShare);
+  return bytes;
+}
+
 bool AssetService::roomAheadLocked(int rank, std::size_t bytes) const {
   if (budget_ == 0) return true;
   std::size_t freeable = 0, coming = 0;
   for (const auto& [key, e] : entries_) {
-    if (e.decoding) coming += e.coming;
+    if (e.decoding && kinds_[key.kind].standsInFor < 0) coming += e.coming;
     if (freeableLocked(key, e) && !keptAsStandInLocked(key.kind) &&
         (!wantedLocked(key) || kinds_[key.kind].kind->trimRank < rank))
       freeable += e.bytes;
   }
-  return bytes_ + coming + std::max<std::size_t>(bytes, 1) <= budget_ + freeable;
+  return bytes_ + coming + std::max<std::size_t>(bytes, 1) <=
+         budget_ + standInAllowanceLocked() + freeable;
 }
 
 std::size_t AssetService::aheadBytesLocked(Kind kind) const {

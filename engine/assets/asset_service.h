@@ -75,7 +75,8 @@ class AssetService {
   // How often a costlier job of the next pages is passed over for a cheaper one before it
   // comes first.
   static constexpr int kMostPassed = 8;
-  // Stand-ins (see setStandIn) go in a trim only beyond this share of the budget.
+  // Stand-ins (see setStandIn) up to this share of the budget are besides it: they go in a
+  // trim only beyond it, and within it take no room from the files the budget keeps.
   static constexpr std::size_t kStandInShare = 8;
   // Files of a kind kept ahead (AssetKind::keptAhead) that next pages want stay up to this share
   // of the budget besides it: the shown page alone may take the budget.
@@ -138,7 +139,7 @@ class AssetService {
   // When a next page's file of `kind` finds no room, a worker decodes it as `small` instead
   // (a smaller copy, which needs next to none); -1: none. A smaller copy is kept as long as
   // its file is: wanted while the file is, cached or shown. Up to 1 / kStandInShare of the
-  // budget, copies stay even over the budget.
+  // budget, copies are kept besides the budget.
   void setStandIn(Kind kind, Kind small);
 
   // Work that comes back (a long sound's ring refilled while it plays): a worker runs `step`
@@ -220,6 +221,8 @@ class AssetService {
   // size, 0, needs a byte): what a trim would let go of for it, what nobody wants or what is
   // wanted but of a kind that goes before it, makes room.
   bool roomAheadLocked(int rank, std::size_t bytes) const;
+  // What smaller copies take within their share, which the budget does not count.
+  std::size_t standInAllowanceLocked() const;
   // Smaller copies that stay whatever the trim: within their share of the budget.
   bool keptAsStandInLocked(Kind kind) const {
     const KindState& ks = kinds_[kind];

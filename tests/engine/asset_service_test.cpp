@@ -391,6 +391,7 @@ TEST(AssetService, SpareJobsComeLastCostliestFirstOnHalfTheWorkers) {
 // long as its file is (here: cached), over a newer one of a file that nobody wants.
 TEST(AssetService, WhatFindsNoRoomIsDecodedAsItsStandInWhichStaysWithItsFile) {
   FakeKind pictures(1), copies(3);
+  pictures.tellsWeight = true;     // as a picture's header tells its size
   copies.weight = {{"next", 20}};  // beyond the share of the budget copies always have
   AssetService service;
   const auto p = service.addKind(pictures);
@@ -437,6 +438,29 @@ TEST(AssetService, DecodingAheadStopsBeforeItPushesOutWhatItDecodedForTheNextPag
     EXPECT_EQ(decoded, 2);
     EXPECT_EQ(service.bytes(), 800u);
   }
+}
+
+// Smaller copies have their share besides the budget: within it they take no room from the
+// files the next pages want, and push none of them out.
+TEST(AssetService, SmallerCopiesWithinTheirShareTakeNoRoomFromTheNextPages) {
+  FakeKind pictures(1), copies(3);
+  pictures.weight = {{"a", 500}, {"b", 500}};
+  pictures.tellsWeight = true;
+  AssetService service;
+  const auto p = service.addKind(pictures);
+  const auto c = service.addKind(copies);
+  service.setStandIn(p, c);
+  service.decodeAhead(p, true);
+  service.setBudget(1000);  // a share of 125 bytes for copies
+  service.put(c, "old", std::make_shared<int>(1), 100);
+  service.addWorkers(1);
+  service.prefetch(p, {{"a", 1}, {"b", 2}});
+  service.waitLoaded(p);
+  EXPECT_EQ(pictures.decodes("b"), 1) << "not its copy instead";
+  EXPECT_TRUE(service.peek(p, "a"));
+  EXPECT_TRUE(service.peek(p, "b"));
+  EXPECT_TRUE(service.peek(c, "old"));
+  EXPECT_EQ(service.bytes(), 1100u);
 }
 
 // With the budget full of what the next pages want, a file of a kind kept longer (a sound)
