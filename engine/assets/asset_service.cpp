@@ -1,7 +1,9 @@
 #include "engine/assets/asset_service.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <queue>
 #include <tuple>
 
 namespace engine {
@@ -96,32 +98,44 @@ void AssetService::dropLocked(std::map<Key, Entry>::iterator it, Freed& freed) {
 }
 
 void AssetService::trimLocked(bool wantedToo, Freed& freed) {
-  while (budget_ > 0 && bytes_ > budget_ + standInAllowanceLocked()) {
-    std::vector<std::size_t> ahead(kinds_.size());
-    for (std::size_t k = 0; k < kinds_.size(); ++k)
-      if (kinds_[k].kind && kinds_[k].kind->keptAhead)
-        ahead[k] = aheadBytesLocked(static_cast<Kind>(k));
-    auto victim = entries_.end();
-    std::tuple<bool, int, std::uint64_t> victimRank{};
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      // Nothing shows or plays it and nobody is about to.
-      if (!freeableLocked(it->first, it->second)) continue;
-      // Smaller copies have an eighth of the budget besides it: they are what saves a wait
-      // when the shown page itself takes the budget.
-      if (keptAsStandInLocked(it->first.kind)) continue;
-      const bool wanted = wantedLocked(it->first);
-      if (wanted && !wantedToo) continue;
-      const AssetKind& kind = *kinds_[it->first.kind].kind;
-      // A page would wait for it: within its share it stays even over the budget.
-      if (wanted && kind.keptAhead && ahead[it->first.kind] <= budget_ / kKeptAheadShare) continue;
-      const std::tuple rank{wanted, kind.trimRank, it->second.lastUse};
-      if (victim == entries_.end() || rank < victimRank) {
-        victim = it;
-        victimRank = rank;
-      }
+  if (budget_ == 0 || bytes_ <= budget_ + standInAllowanceLocked()) return;
+  std::vector<std::size_t> ahead(kinds_.size());
+  for (std::size_t k = 0; k < kinds_.size(); ++k)
+    if (kinds_[k].kind && kinds_[k].kind->keptAhead)
+      ahead[k] = aheadBytesLocked(static_cast<Kind>(k));
+  // What no next page wants goes first, then by kind, then the least recently used. Ranks are
+  // taken once: a trim of many files under the lock held up the main thread's every call.
+  using Rank = std::tuple<bool, int, std::uint64_t>;
+  auto rankOf = [&](const Key& key, const Entry& e) {
+    return Rank{wantedLocked(key), kinds_[key.kind].kind->trimRank, e.lastUse};
+  };
+  using Candidate = std::pair<Rank, Key>;
+  std::priority_queue<Candidate, std::vector<Candidate>, std::greater<>> next;
+  for (const auto& [key, e] : entries_)
+    if (freeableLocked(key, e)) next.emplace(rankOf(key, e), key);
+  while (bytes_ > budget_ + standInAllowanceLocked() && !next.empty()) {
+    const auto [rank, key] = next.top();
+    next.pop();
+    auto it = entries_.find(key);
+    // Gone, or a smaller copy queued again below once its file went.
+    if (it == entries_.end() || rankOf(key, it->second) != rank) continue;
+    // Smaller copies have an eighth of the budget besides it: they are what saves a wait
+    // when the shown page itself takes the budget.
+    if (keptAsStandInLocked(key.kind)) continue;
+    const bool wanted = std::get<0>(rank);
+    if (wanted && !wantedToo) continue;
+    const KindState& ks = kinds_[key.kind];
+    // A page would wait for it: within its share it stays even over the budget.
+    if (wanted && ks.kind->keptAhead) {
+      if (ahead[key.kind] <= budget_ / kKeptAheadShare) continue;
+      ahead[key.kind] -= it->second.bytes;
     }
-    if (victim == entries_.end()) return;
-    dropLocked(victim, freed);
+    dropLocked(it, freed);
+    // Its smaller copy may now be wanted no longer.
+    if (ks.standIn < 0) continue;
+    const Key copy{ks.standIn, key.path};
+    if (auto c = entries_.find(copy); c != entries_.end() && freeableLocked(copy, c->second))
+      next.emplace(rankOf(copy, c->second), copy);
   }
 }
 

@@ -205,6 +205,27 @@ TEST(AssetService, OneLedgerForEveryKindAndOneTrimInItsOrder) {
   EXPECT_EQ(service.get(p, "held picture").value, heldPicture);
 }
 
+// What nobody wants goes first, a smaller copy too whose file went in the same trim: it was
+// wanted only while its file was cached.
+TEST(AssetService, ACopyWhoseFileGoesInATrimGoesAsOneNobodyWants) {
+  FakeKind pictures(1), copies(3);
+  pictures.weight = {{"x", 300}, {"w", 400}, {"new", 700}};
+  AssetService service;
+  const auto p = service.addKind(pictures);
+  const auto c = service.addKind(copies);
+  service.setStandIn(p, c);
+  service.setBudget(1100);  // a copy beyond the share of 137 bytes counts
+  service.get(p, "x");
+  service.put(c, "x", std::make_shared<int>(0), 200);
+  service.prefetch(p, {{"w", 0}});
+  service.get(p, "w");
+  auto held = service.get(p, "new").value;
+  EXPECT_FALSE(service.peek(p, "x"));
+  EXPECT_FALSE(service.peek(c, "x"));
+  EXPECT_TRUE(service.peek(p, "w")) << "wanted: goes after what nobody wants";
+  EXPECT_EQ(service.bytes(), 1100u);
+}
+
 TEST(AssetService, TheShownPagesFilesStayUntilTheNextPageReplacesThem) {
   FakeKind sounds(0), pictures(1);
   AssetService service;
