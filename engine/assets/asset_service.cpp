@@ -6,7 +6,34 @@
 #include <queue>
 #include <tuple>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 namespace engine {
+
+namespace {
+
+// Workers run this much nicer than the threads that draw: on a few cores the decoding ahead
+// took the cores a frame's bands were drawn on, and the first frame of a page waited for it.
+constexpr int kWorkerNiceness = 10;
+
+void yieldToDrawing() {
+#ifdef __linux__
+  // A nice value is the thread's own, named by its id.
+  const auto self = static_cast<id_t>(syscall(SYS_gettid));
+  errno = 0;
+  const int now = getpriority(PRIO_PROCESS, self);
+  if (now == -1 && errno != 0) return;
+  setpriority(PRIO_PROCESS, self, std::min(now + kWorkerNiceness, 19));
+#endif
+}
+
+}  // namespace
 
 AssetService::~AssetService() {
   stopWorkers();
@@ -480,6 +507,7 @@ bool AssetService::runDueRepeatLocked(std::unique_lock<std::mutex>& lock,
 }
 
 void AssetService::workerLoop() {
+  yieldToDrawing();
   std::unique_lock lock(mutex_);
   for (;;) {
     if (stopping_) break;

@@ -17,6 +17,12 @@
 #include "engine/sound/audio.h"
 #include "test_files.h"
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 using engine::AssetDecoded;
 using engine::AssetProbe;
 using engine::AssetService;
@@ -483,6 +489,34 @@ TEST(AssetService, SmallerCopiesWithinTheirShareTakeNoRoomFromTheNextPages) {
   EXPECT_TRUE(service.peek(c, "old"));
   EXPECT_EQ(service.bytes(), 1100u);
 }
+
+#ifdef __linux__
+// The workers run nicer than the thread that started them, so that on a few cores decoding ahead
+// takes what the threads that draw leave.
+TEST(AssetService, WorkersRunNicerThanTheThreadsThatDraw) {
+  class Niceness : public engine::AssetKind {
+   public:
+    AssetProbe probe(const std::string&, bool) override { return {}; }
+    AssetDecoded decode(const std::string&, const AssetProbe&) override {
+      seen = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+      AssetDecoded d;
+      d.value = std::make_shared<int>(0);
+      return d;
+    }
+    std::atomic<int> seen{-100};
+  } kind;
+  const int mine = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+  if (mine >= 19) GTEST_SKIP() << "this thread is as nice as can be";
+  AssetService service;
+  const auto k = service.addKind(kind);
+  service.decodeAhead(k, true);
+  service.addWorkers(1);
+  service.preload(k, {"file"});
+  service.waitLoaded(k);
+  EXPECT_GT(kind.seen.load(), mine);
+  EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))), mine);
+}
+#endif
 
 // With the budget full of what the next pages want, a file of a kind kept longer (a sound)
 // still finds room in what goes before it, while one of the same kind does not.
