@@ -12,7 +12,7 @@
 #include "app/quit_signals.h"
 #include "engine/headless/headless.h"
 #include "engine/headless/raster.h"
-#include "engine/pictures/picture_file.h"
+#include "engine/pictures/picture.h"
 #include "folio/book_setup.h"
 #include "folio/page_scene.h"
 #include "folio/runtime.h"

@@ -8,7 +8,7 @@
 #include "app/quit_signals.h"
 #include "app/resource_folder.h"
 #include "app/window_book.h"
-#include "engine/pictures/picture_file.h"
+#include "engine/pictures/picture.h"
 
 namespace {
 

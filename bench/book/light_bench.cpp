@@ -39,6 +39,7 @@
 
 #include "app/window_book.h"
 #include "book/book.h"
+#include "engine/codecs/codecs.h"
 #include "engine/draw/draw_list.h"
 #include "engine/headless/headless.h"
 #include "engine/scene/scenes.h"

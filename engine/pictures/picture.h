@@ -70,6 +70,13 @@ PictureHandle decodePicture(const std::string& path, int shrink = 1);
 // same file.
 PictureHandle shrinkPicture(const Picture& picture, int side);
 
+// Whether every pixel's alpha is 255 (RGBA8 pixels).
+bool allOpaque(const std::uint8_t* rgba, std::size_t bytes);
+
+// Writes the picture as an RGBA PNG file; false when the picture is empty or the file cannot be
+// written.
+bool savePngFile(const Picture& picture, const std::string& path);
+
 // The pixel size a PNG or JPEG file's header gives; false for other files or when it cannot be
 // read.
 bool pictureFileSize(const std::string& path, int& width, int& height);
