@@ -46,8 +46,9 @@ inline const PictureHandle& sharpest(const PictureHandle& p) {
   return p && p->sharper ? p->sharper : p;
 }
 
-// Bytes of decoded pictures and sounds that the book keeps, set so that the whole program
-// stays under 300 MiB; both backends use it.
+// Bytes of decoded pictures and sounds that the book keeps on both backends, before a window's
+// size grows it (budgetCeilingFor): at 1024 x 768 on SDL's software renderer the whole program
+// stays under 300 MiB with it; at 2048 x 1536 it peaks near 390 MiB (README).
 constexpr std::size_t kDecodedBudget = std::size_t{150} << 20;
 
 // The most a budget of `base` bytes grows to for the pages around the shown one, with pictures
