@@ -12,7 +12,7 @@
 #include "app/quit_signals.h"
 #include "engine/headless/headless.h"
 #include "engine/headless/raster.h"
-#include "engine/pictures/picture_file.h"
+#include "engine/pictures/picture.h"
 #include "folio/book_setup.h"
 #include "folio/page_scene.h"
 #include "folio/runtime.h"
@@ -135,7 +135,7 @@ class DriverSession::Impl {
     } else if (cmd == "tapon") {
       std::string name = rest();
       if (name.empty()) return "tapon needs an object name";
-      folio::PageUI* ui = rt_->shownPage();
+      folio::PageUI* ui = folio::shownPage(*rt_);
       auto obj = ui ? ui->object(name) : nullptr;
       if (!obj) return "no object " + name + " on the shown page";
       const engine::Box b = obj->contentBounds();
@@ -198,7 +198,7 @@ class DriverSession::Impl {
       j["scene"] = current ? Json(*current) : Json(nullptr);
     } else if (what == "object") {
       if (arg.empty()) return "dump object needs a name";
-      folio::PageUI* ui = rt_->shownPage();
+      folio::PageUI* ui = folio::shownPage(*rt_);
       auto obj = ui ? ui->object(arg) : nullptr;
       j["name"] = arg;
       if (!obj) {

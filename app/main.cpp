@@ -9,7 +9,7 @@
 #include "app/resource_checks.h"
 #include "app/resource_folder.h"
 #include "app/window_book.h"
-#include "engine/pictures/picture_file.h"
+#include "engine/pictures/picture.h"
 
 namespace {
 

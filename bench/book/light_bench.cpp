@@ -39,6 +39,7 @@
 
 #include "app/window_book.h"
 #include "book/book.h"
+#include "engine/codecs/codecs.h"
 #include "engine/draw/draw_list.h"
 #include "engine/headless/headless.h"
 #include "engine/scene/scenes.h"
@@ -47,6 +48,7 @@
 #include "folio/actions/action_library.h"
 #include "folio/book_setup.h"
 #include "folio/page_files.h"
+#include "folio/page_scene.h"
 #include "folio/page_ui.h"
 #include "folio/runtime.h"
 #include "folio/startup.h"
@@ -234,7 +236,7 @@ double effectMs(const std::string& line) {
 
 // Where to tap for a door, or nothing when its object is not there.
 std::optional<std::pair<double, double>> tapPoint(folio::Runtime& rt, const Door& d) {
-  folio::PageUI* ui = rt.shownPage();
+  folio::PageUI* ui = folio::shownPage(rt);
   if (!ui) return std::nullopt;
   if (d.object.empty()) return std::pair{1024.0, 768.0};
   auto obj = ui->object(d.object);

@@ -501,11 +501,6 @@ std::vector<std::shared_ptr<const void>> AssetService::takeDecodedAhead(Kind kin
   return out;
 }
 
-bool AssetService::hasDecodedAhead(Kind kind) const {
-  std::lock_guard lock(mutex_);
-  return !kinds_[kind].decodedAhead.empty();
-}
-
 void AssetService::setBudget(std::size_t bytes) {
   Freed freed;
   std::lock_guard lock(mutex_);

@@ -150,7 +150,6 @@ class AssetService {
   void waitLoaded(Kind kind);
   // Values of the kind that workers decoded since the last call and that someone still holds.
   std::vector<std::shared_ptr<const void>> takeDecodedAhead(Kind kind);
-  bool hasDecodedAhead(Kind kind) const;
 
   // Bytes of all kinds to keep (0: no limit). Over it, values that nobody but the service
   // holds and the shown page does not wait for go: what no next page wants before what they

@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include "engine/codecs/codecs.h"
-#include "engine/pictures/picture_file.h"
 
 namespace engine {
 
@@ -35,13 +34,12 @@ void endPictureDecoderThread() {
   SDL_TLSCleanup();
 }
 
-bool savePngFile(const Picture& picture, const std::string& path) {
-  if (picture.width <= 0 || picture.height <= 0 ||
-      picture.rgba.size() < static_cast<std::size_t>(picture.width) * picture.height * 4)
+bool writePngFile(const std::string& path, int width, int height,
+                  const std::vector<std::uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4)
     return false;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32,
-      picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+      const_cast<std::uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
   const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
   SDL_FreeSurface(s);

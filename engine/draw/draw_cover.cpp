@@ -22,12 +22,6 @@ bool full(double v) {
 
 }  // namespace
 
-bool allOpaque(const std::uint8_t* rgba, std::size_t bytes) {
-  std::uint8_t all = 255;
-  for (std::size_t i = 3; i < bytes; i += 4) all &= rgba[i];
-  return all == 255;
-}
-
 bool drawsOpaque(const DrawItem& item, const Affine& view) {
   const Affine m = view * item.toContent;
   if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;

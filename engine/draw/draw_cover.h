@@ -1,16 +1,11 @@
 // Which items of a frame need no drawing: those a later opaque item hides entirely.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <vector>
 
 #include "engine/draw/draw_list.h"
 
 namespace engine {
-
-// Whether every pixel's alpha is 255 (RGBA8 pixels).
-bool allOpaque(const std::uint8_t* rgba, std::size_t bytes);
 
 // An item drawn as a plain copy of opaque pixels or an opaque fill: upright, fully shown, not
 // additive, over a picture whose pixels are all opaque.

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "engine/base/system.h"
-#include "engine/pictures/picture_file.h"
+#include "engine/codecs/codecs.h"
 
 namespace engine {
 
@@ -19,6 +19,16 @@ std::size_t budgetCeilingFor(std::size_t base, double outputScale) {
   constexpr std::size_t kPerScreen = std::size_t{25} << 20;
   const double screens = outputScale > 0 ? std::min(4.0, outputScale * outputScale * 4) : 4.0;
   return base + static_cast<std::size_t>(kPerScreen * screens);
+}
+
+bool allOpaque(const std::uint8_t* rgba, std::size_t bytes) {
+  std::uint8_t all = 255;
+  for (std::size_t i = 3; i < bytes; i += 4) all &= rgba[i];
+  return all == 255;
+}
+
+bool savePngFile(const Picture& picture, const std::string& path) {
+  return writePngFile(path, picture.width, picture.height, picture.rgba);
 }
 
 int pictureDecodeThreads() {

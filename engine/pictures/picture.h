@@ -46,8 +46,9 @@ inline const PictureHandle& sharpest(const PictureHandle& p) {
   return p && p->sharper ? p->sharper : p;
 }
 
-// Bytes of decoded pictures and sounds that the book keeps, set so that the whole program
-// stays under 300 MiB; both backends use it.
+// Bytes of decoded pictures and sounds that the book keeps on both backends, before a window's
+// size grows it (budgetCeilingFor): at 1024 x 768 on SDL's software renderer the whole program
+// stays under 300 MiB with it; at 2048 x 1536 it peaks near 390 MiB (README).
 constexpr std::size_t kDecodedBudget = std::size_t{150} << 20;
 
 // The most a budget of `base` bytes grows to for the pages around the shown one, with pictures
@@ -69,6 +70,13 @@ PictureHandle decodePicture(const std::string& path, int shrink = 1);
 // A copy in which every `side` x `side` block of the picture is one pixel (their mean), of the
 // same file.
 PictureHandle shrinkPicture(const Picture& picture, int side);
+
+// Whether every pixel's alpha is 255 (RGBA8 pixels).
+bool allOpaque(const std::uint8_t* rgba, std::size_t bytes);
+
+// Writes the picture as an RGBA PNG file; false when the picture is empty or the file cannot be
+// written.
+bool savePngFile(const Picture& picture, const std::string& path);
 
 // The pixel size a PNG or JPEG file's header gives; false for other files or when it cannot be
 // read.

@@ -13,7 +13,6 @@
 #include "engine/assets/asset_file.h"
 #include "engine/base/system.h"
 #include "engine/codecs/picture_jpeg.h"
-#include "engine/draw/draw_cover.h"
 #include "engine/pictures/picture_file.h"
 
 namespace engine {

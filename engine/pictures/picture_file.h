@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "engine/base/content.h"
-#include "engine/pictures/picture.h"
 
 namespace engine {
 
@@ -46,16 +45,5 @@ std::string pictureFileRefusal(const std::string& path);
 // is refused or cannot be decoded (after some rows, perhaps).
 bool readPictureRows(const std::string& path, const std::function<void(int, int)>& size,
                      const std::function<void(const std::uint8_t*)>& row);
-
-// The image library's part, in the codec library (engine/codecs/image_codec.cpp):
-// Sets up the image library's loaders, which is not safe to race: before threads decode.
-void preparePictureDecoders();
-// Frees what the image library keeps for the calling thread (the message of a failed decode);
-// a decoding thread calls it before it ends.
-void endPictureDecoderThread();
-
-// Writes the picture as an RGBA PNG file; false when the picture is empty or the file cannot be
-// written.
-bool savePngFile(const Picture& picture, const std::string& path);
 
 }  // namespace engine

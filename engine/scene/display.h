@@ -85,7 +85,6 @@ class DisplayObject : public EventTarget, public std::enable_shared_from_this<Di
   bool hasField(const std::string& key) const { return fields_.count(key) != 0; }
   double field(const std::string& key, double fallback = 0) const;
   void setField(const std::string& key, double value) { fields_[key] = value; }
-  void clearField(const std::string& key) { fields_.erase(key); }
 
  protected:
   double width_ = 0, height_ = 0;

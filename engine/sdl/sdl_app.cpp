@@ -6,13 +6,13 @@
 #include <filesystem>
 
 #include "engine/base/content.h"
+#include "engine/codecs/codecs.h"
 #include "engine/draw/draw_damage.h"
 #include "engine/sdl/quiet_alsa.h"
 #include "engine/sdl/render/sdl_renderer.h"
 #include "engine/sdl/sdl_alert.h"
 #include "engine/sdl/sdl_mixer.h"
 #include "engine/sdl/sdl_system.h"
-#include "engine/sound/sound_file.h"
 
 namespace engine::sdl {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "engine/base/format.h"
-#include "engine/sound/sound_file.h"
+#include "engine/codecs/codecs.h"
 
 namespace engine {
 

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "engine/assets/asset_service.h"
+#include "engine/codecs/codecs.h"
 #include "engine/headless/headless.h"
 #include "engine/pictures/picture.h"
-#include "engine/pictures/picture_file.h"
 #include "engine/sound/audio.h"
 #include "test_files.h"
 

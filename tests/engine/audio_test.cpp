@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/headless/headless.h"
-#include "engine/pictures/picture_file.h"
+#include "engine/pictures/picture.h"
 #include "test_files.h"
 
 namespace {

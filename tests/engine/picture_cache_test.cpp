@@ -9,7 +9,6 @@
 
 #include "engine/draw/draw_list.h"
 #include "engine/pictures/picture.h"
-#include "engine/pictures/picture_file.h"
 #include "engine/scene/display.h"
 
 using namespace engine;

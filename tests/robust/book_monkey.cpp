@@ -26,6 +26,7 @@
 #include "app/quit_signals.h"
 #include "book/book.h"
 #include "engine/headless/headless.h"
+#include "folio/page_scene.h"
 #include "folio/page_ui.h"
 #include "folio/runtime.h"
 
@@ -76,7 +77,7 @@ class Monkey {
   // Objects of the shown page that take taps, the likeliest ways on; else any object.
   std::vector<std::string> targets(bool listenersOnly) {
     std::vector<std::string> names;
-    folio::PageUI* ui = s_.runtime().shownPage();
+    folio::PageUI* ui = folio::shownPage(s_.runtime());
     if (!ui) return names;
     for (const auto& [name, weak] : ui->layer) {
       auto obj = weak.lock();
@@ -164,7 +165,7 @@ class Monkey {
       line("tapon " + name);
       if (kind == 'd') {
         line("wait " + std::to_string(40 + rnd_.below(200)));
-        if (s_.runtime().shownPage() && s_.runtime().shownPage()->object(name))
+        if (folio::shownPage(s_.runtime()) && folio::shownPage(s_.runtime())->object(name))
           line("tapon " + name);
       }
       // Long enough, often, for a tap's delayed way to the next page.
@@ -196,7 +197,8 @@ class Monkey {
       const std::string& name =
           names[static_cast<std::size_t>(rnd_.below(static_cast<int>(names.size())))];
       line("tapon " + name);
-      if (i % 3 == 2 && s_.runtime().shownPage() && s_.runtime().shownPage()->object(name))
+      if (i % 3 == 2 && folio::shownPage(s_.runtime()) &&
+          folio::shownPage(s_.runtime())->object(name))
         line("tapon " + name);
       line("wait 3000");
       if (s_.runtime().shownPageNumber() != from) return true;

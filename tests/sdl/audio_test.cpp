@@ -12,6 +12,7 @@
 #include <mutex>
 #include <numbers>
 
+#include "engine/codecs/codecs.h"
 #include "engine/headless/headless.h"
 #include "engine/sdl/sdl_mixer.h"
 #include "engine/sound/sound_file.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/headless/raster.h"
-#include "engine/pictures/picture_file.h"
+#include "engine/pictures/picture.h"
 #include "engine/scene/text.h"
 #include "engine/sdl/render/sdl_renderer.h"
 #include "engine/sdl/sdl_app.h"

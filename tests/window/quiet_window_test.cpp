@@ -10,9 +10,8 @@
 
 #include "child_process.h"
 #include "engine/base/system.h"
+#include "engine/draw/picture_of.h"
 #include "engine/pictures/picture.h"
-#include "engine/pictures/picture_file.h"
-#include "engine/pictures/picture_of.h"
 
 namespace fs = std::filesystem;
 
