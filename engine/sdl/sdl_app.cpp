@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
+#include "engine/assets/documents_folder.h"
 #include "engine/base/content.h"
 #include "engine/draw/draw_damage.h"
 #include "engine/sdl/quiet_alsa.h"
@@ -95,12 +95,13 @@ bool SdlApp::openDisplay(const SdlOptions& options) {
                                                        : options.documents);
   if (folders_.documents.empty()) {
     notes_.push_back("no documents folder: nothing will be kept between runs");
+  } else if (const std::string why = makeDocumentsFolder(folders_.documents); !why.empty()) {
+    // The book then runs as without a folder, rather than failing at every write.
+    notes_.push_back("cannot keep files in " + folders_.documents + " (" + why +
+                     "): nothing will be kept between runs");
+    folders_.documents.clear();
   } else {
-    const std::filesystem::path caches = std::filesystem::path(folders_.documents) / "caches";
-    std::error_code ec;
-    std::filesystem::create_directories(caches, ec);
-    if (ec) notes_.push_back("cannot make " + caches.string() + ": " + ec.message());
-    folders_.caches = caches.string();
+    folders_.caches = folders_.documents + "/caches";
   }
   return true;
 }

@@ -340,3 +340,63 @@ TEST(WindowDocuments, OnlyFromAnAbsoluteExistingHome) {
     }
   }
 }
+
+// A documents folder the book cannot write in is told in one line that names it, and the book
+// runs on keeping nothing; a fresh one is made with the caches folder in it.
+TEST(WindowDocuments, AFolderItCannotWriteInIsToldAndNothingIsKept) {
+  struct Case {
+    const char* what;
+    std::string folder;  // relative to the scratch folder
+    bool writable;
+  };
+  const std::vector<Case> cases = {
+      {"a file", "plain", false},
+      {"under a file", "plain/docs", false},
+      {"read-only", "read-only", false},
+      {"read-only, its caches made before", "read-only-caches", false},
+      {"fresh", "new/docs", true},
+  };
+  // Root writes anywhere: the read-only folder is another user's, the book runs as that user.
+  const bool root = geteuid() == 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch scratch;
+    fs::permissions(scratch.path, fs::perms(0755));
+    ASSERT_TRUE(engine::writeTextFile(scratch.file("plain"), "x"));
+    // Read-only folders, one with a caches folder the book may write in.
+    fs::create_directories(scratch.path / "read-only");
+    fs::create_directories(scratch.path / "read-only-caches/caches");
+    if (root) {
+      for (const char* made : {"read-only", "read-only-caches", "read-only-caches/caches"})
+        ASSERT_EQ(chown(scratch.file(made).c_str(), 65534, 65534), 0);
+    }
+    fs::permissions(scratch.path / "read-only", fs::perms(0555));
+    fs::permissions(scratch.path / "read-only-caches", fs::perms(0555));
+    const std::string folder = scratch.file(c.folder);
+    ChildCommand command;
+    command.argv = {TUNEVALE_PROGRAM, "--silent", "--quit-at", "500", "--documents", folder};
+    command.env = kNoDesktopLeaks;
+    command.env["SDL_VIDEODRIVER"] = "offscreen";
+    command.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    command.output = scratch.file("book.log");
+    command.asNobody = root && c.folder.starts_with("read-only");
+    ChildProcess b(command);
+    ASSERT_TRUE(b.waitEnd(60)) << b.output();
+    EXPECT_EQ(b.exitCode(), 0) << b.output();
+    const std::string told = "cannot keep files in " + folder + " (";
+    const std::string out = b.output();
+    if (c.writable) {
+      EXPECT_EQ(out.find("cannot keep"), std::string::npos) << out;
+      EXPECT_TRUE(fs::is_directory(scratch.path / c.folder / "caches"));
+      EXPECT_TRUE(fs::is_regular_file(scratch.path / c.folder / "book.txt"));
+      continue;
+    }
+    const auto at = out.find(told);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.find(told, at + 1), std::string::npos) << "told twice\n" << out;
+    const std::string line = out.substr(at, out.find('\n', at) - at);
+    EXPECT_TRUE(line.ends_with("): nothing will be kept between runs")) << line;
+    EXPECT_EQ(out.find("cannot make"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(scratch.path / c.folder / "book.txt"));
+  }
+}
