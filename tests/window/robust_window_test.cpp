@@ -98,7 +98,7 @@ class OnXvfb : public ::testing::Test {
   // The book's window's size on the X server, "WxH"; empty when there is no such window.
   std::string windowGeometry() {
     const std::string command = "DISPLAY=" + display_ +
-                                " xdotool search --sync --onlyvisible --name 'Tunevale App' "
+                                " timeout 30 xdotool search --onlyvisible --name 'Tunevale App' "
                                 "getwindowgeometry 2>/dev/null";
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
@@ -212,8 +212,7 @@ void OnXvfb::fullScreenDrawsOverTheRealWindow(bool windowManager) {
     fs::remove(shot);
     // With a key to press, time for it to arrive on a slow (sanitized, busy) machine.
     const int at = pressF11 ? 10000 : 3000;
-    std::vector<std::string> args = {"--screenshot", std::to_string(at), shot, "--quit-at",
-                                     std::to_string(at + 100)};
+    std::vector<std::string> args = {"--screenshot", std::to_string(at), shot};
     if (!pressF11) args.push_back("--fullscreen");
     ChildProcess* b = book(args);
     ASSERT_TRUE(b->waitOutput("1116 timer fire", 60)) << b->output();
@@ -228,6 +227,8 @@ void OnXvfb::fullScreenDrawsOverTheRealWindow(bool windowManager) {
       ASSERT_TRUE(b->waitOutput(std::string("console ") + kFullscreenRefused, 60)) << b->output();
     }
     EXPECT_EQ(windowGeometry(), expected);
+    ASSERT_TRUE(b->waitOutput("console screenshot", 60)) << b->output();
+    b->signal(SIGTERM);
     ASSERT_TRUE(b->waitEnd(60)) << b->output();
     const std::string out = b->output();
     if (windowManager)
