@@ -31,6 +31,8 @@ struct ChildCommand {
 class ChildProcess {
  public:
   explicit ChildProcess(const ChildCommand& command) : output_(command.output) {
+    // Emptied before the child starts: what an earlier child left there is never read as its.
+    if (!output_.empty()) std::ofstream(output_, std::ios::trunc);
     pid_ = fork();
     if (pid_ != 0) return;
     for (const auto& [k, v] : command.env) setenv(k.c_str(), v.c_str(), 1);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
+#include "engine/assets/documents_folder.h"
 #include "engine/base/content.h"
 #include "engine/codecs/codecs.h"
 #include "engine/draw/draw_damage.h"
@@ -13,6 +13,7 @@
 #include "engine/sdl/sdl_alert.h"
 #include "engine/sdl/sdl_mixer.h"
 #include "engine/sdl/sdl_system.h"
+#include "engine/sdl/x11_window.h"
 
 namespace engine::sdl {
 
@@ -95,12 +96,13 @@ bool SdlApp::openDisplay(const SdlOptions& options) {
                                                        : options.documents);
   if (folders_.documents.empty()) {
     notes_.push_back("no documents folder: nothing will be kept between runs");
+  } else if (const std::string why = makeDocumentsFolder(folders_.documents); !why.empty()) {
+    // The book then runs as without a folder, rather than failing at every write.
+    notes_.push_back("cannot keep files in " + folders_.documents + " (" + why +
+                     "): nothing will be kept between runs");
+    folders_.documents.clear();
   } else {
-    const std::filesystem::path caches = std::filesystem::path(folders_.documents) / "caches";
-    std::error_code ec;
-    std::filesystem::create_directories(caches, ec);
-    if (ec) notes_.push_back("cannot make " + caches.string() + ": " + ec.message());
-    folders_.caches = caches.string();
+    folders_.caches = folders_.documents + "/caches";
   }
   return true;
 }
@@ -191,7 +193,27 @@ void SdlApp::toggleFullscreen() {
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   // Back to the window's last size (as it opened, when it opened full screen): without a window
   // manager to keep it, nothing else does.
-  if (full) SDL_SetWindowSize(window_, options_.width, options_.height);
+  if (full)
+    SDL_SetWindowSize(window_, options_.width, options_.height);
+  else
+    keepRealSize();
+  redraw_ = true;
+}
+
+void SdlApp::keepRealSize() {
+  if (!window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) return;
+  // SDL takes the screen's size for the window as soon as it asks for full screen; with no
+  // window manager to grant it the window keeps its size, and the content would be cropped.
+  const std::optional<SDL_Point> real = x11WindowSize(window_);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (!real || (real->x == w && real->y == h) || x11FullscreenTakes(window_)) return;
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowSize(window_, real->x, real->y);
+  options_.width = real->x;
+  options_.height = real->y;
+  say("full screen did not take (no window manager makes it here): the window stays " +
+      std::to_string(real->x) + " x " + std::to_string(real->y));
   redraw_ = true;
 }
 
@@ -496,6 +518,7 @@ bool SdlApp::waitForEvent(int ms) {
 
 void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
   attach(engine);
+  keepRealSize();  // of a window opened full screen
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "dummy" || driver == "offscreen") {
     pushedOne_ = SDL_CreateSemaphore(0);

@@ -126,6 +126,8 @@ class SdlApp {
   // The largest window of the content's shape within most of the screen's usable area.
   void fitToScreen();
   void toggleFullscreen();
+  // Back to a window of the size it really has when a switch to full screen cannot take.
+  void keepRealSize();
   // A pointer at window point (wx, wy) or output fraction (fx, fy) for an open alert.
   bool alertPointer(double fx, double fy, bool down);
   // Pictures are kept at the size the window shows them (before the window opens: at the size
