@@ -255,6 +255,7 @@ TEST(AssetService, PicturesAndSoundsFromSeveralThreadsWhileWorkersRunAndTrimsHap
   {
     engine::PictureCache pictures(service);
     engine::SoundCache sounds(mixer, service);
+    pictures.setPreviews(true);  // copies made on the workers, looked for by every get
     service.setBudget(3 * 48 * 48 * 4);
     pictures.startWorkers(2);
     sounds.startWorker();
