@@ -305,11 +305,6 @@ void AssetService::request(Kind kind, const std::string& path) {
   changed_.notify_all();
 }
 
-void AssetService::alsoWant(Kind kind, const std::vector<std::string>& paths) {
-  std::lock_guard lock(mutex_);
-  for (const auto& p : paths) wanted_.insert(Key{kind, p});
-}
-
 void AssetService::setStandIn(Kind kind, Kind small) {
   std::lock_guard lock(mutex_);
   if (const Kind was = kinds_[kind].standIn; was >= 0) kinds_[was].standsInFor = -1;

@@ -123,8 +123,6 @@ class AssetService {
   void prefetch(Kind kind, const std::vector<std::pair<std::string, double>>& pathsWithCost,
                 AssetPriority priority = AssetPriority::Next);
 
-  // Files of the kind kept over those nobody wants, as a prefetch's are, but not decoded ahead.
-  void alsoWant(Kind kind, const std::vector<std::string>& paths);
   // A value made elsewhere (a smaller copy of a decoded picture), kept as if decoded, unless
   // the file has one or is being decoded.
   void put(Kind kind, const std::string& path, std::shared_ptr<const void> value,

@@ -215,8 +215,8 @@ void PictureCache::prefetch(const std::vector<std::string>& paths,
   };
   service_.prefetch(kind_, withCost(paths));
   if (!previewsOn()) return;
+  // The copies of `paths` are wanted with them (AssetService::setStandIn).
   service_.prefetch(previewKind_, withCost(previewsOnly), AssetPriority::Spare);
-  service_.alsoWant(previewKind_, paths);
 }
 
 void PictureCache::startWorkers(int count) {

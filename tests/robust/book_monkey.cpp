@@ -274,9 +274,11 @@ static int run(int argc, char** argv) {
   }
   if (steps < 1) steps = 1;
   std::string docs = options.documents;
-  char tmpl[] = "/tmp/tunevale-monkey-XXXXXX";
   if (docs.empty()) {
-    if (!mkdtemp(tmpl)) {
+    std::error_code ec;
+    std::string tmpl =
+        (std::filesystem::temp_directory_path(ec) / "tunevale-monkey-XXXXXX").string();
+    if (ec || !mkdtemp(tmpl.data())) {
       std::cerr << "error: no temporary folder\n";
       return 2;
     }

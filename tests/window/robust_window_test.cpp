@@ -374,14 +374,16 @@ TEST(WindowDocuments, WithoutADocumentsFolderNothingIsKeptAndNothingLandsInTheWo
 
 // The documents folder comes only from an absolute path of a folder that exists: an empty,
 // missing or relative HOME keeps nothing (and makes no folder anywhere), a relative
-// XDG_DATA_HOME is passed over for HOME.
+// XDG_DATA_HOME is passed over for HOME, and a plain file where a folder of the path would be
+// keeps nothing either (and stays as it was).
 TEST(WindowDocuments, OnlyFromAnAbsoluteExistingHome) {
   struct Case {
     const char* what;
-    std::string home;      // relative to the scratch folder unless absolute; "" empty
-    std::string dataHome;  // XDG_DATA_HOME, unset when empty
-    std::string keptIn;    // where the book's folder is made, relative to the scratch folder;
-                           // empty when nothing may be kept
+    std::string home;            // relative to the scratch folder unless absolute; "" empty
+    std::string dataHome;        // XDG_DATA_HOME, unset when empty
+    std::string keptIn;          // where the book's folder is made, relative to the scratch folder;
+                                 // empty when nothing may be kept
+    std::string plainFile = {};  // a file made there first, relative to the scratch folder
   };
   const std::vector<Case> cases = {
       {"empty home", "", "", ""},
@@ -390,6 +392,11 @@ TEST(WindowDocuments, OnlyFromAnAbsoluteExistingHome) {
       {"relative data home", "/home", "data", "home/.local/share/Tunevale/Tunevale App"},
       {"absolute data home", "/home", "/data", "data/Tunevale/Tunevale App"},
       {"home", "/home", "", "home/.local/share/Tunevale/Tunevale App"},
+      {"home whose data folder is a file", "/home", "", "", "home/.local/share"},
+      {"home whose book's folder is a file", "/home", "", "",
+       "home/.local/share/Tunevale/Tunevale App"},
+      {"data home whose book's folder is a file", "/home", "/data", "",
+       "data/Tunevale/Tunevale App"},
   };
   const bool rootHad = fs::exists("/.local/share/Tunevale");
   for (const Case& c : cases) {
@@ -398,6 +405,11 @@ TEST(WindowDocuments, OnlyFromAnAbsoluteExistingHome) {
     const fs::path work = scratch.path / "work";
     for (const char* made : {"work", "home", "data", "work/home", "work/data"})
       fs::create_directories(scratch.path / made);
+    const fs::path plain = scratch.path / c.plainFile;
+    if (!c.plainFile.empty()) {
+      fs::create_directories(plain.parent_path());
+      ASSERT_TRUE(engine::writeTextFile(plain.string(), "x"));
+    }
     const auto before = fs::recursive_directory_iterator(scratch.path);
     std::size_t entries = 0;
     for (auto it = before; it != fs::recursive_directory_iterator(); ++it) ++entries;
@@ -428,6 +440,9 @@ TEST(WindowDocuments, OnlyFromAnAbsoluteExistingHome) {
            it != fs::recursive_directory_iterator(); ++it)
         ++after;
       EXPECT_EQ(after, entries + 1) << "only the log is new";
+      if (!c.plainFile.empty()) {
+        EXPECT_EQ(engine::readFile(plain.string(), 10), "x");
+      }
     } else {
       EXPECT_FALSE(none) << b.output();
       EXPECT_TRUE(fs::is_regular_file(scratch.path / c.keptIn / "book.txt")) << b.output();
