@@ -1,7 +1,7 @@
 // What the codec library (engine/codecs, target engine_codecs) does for the engine, in the
 // engine's own types: the platform's libraries that both backends decode with. It also holds
 // glyphRunSize and drawGlyphRun (glyphs.h), preparePictureDecoders, endPictureDecoderThread and
-// savePngFile (picture_file.h), openMixer, closeMixer and endSoundDecoderThread (sound_file.h),
+// encodePng (picture_file.h), openMixer, closeMixer and endSoundDecoderThread (sound_file.h),
 // and mixerStreamFormat (sound_stream.h).
 #pragma once
 

@@ -105,4 +105,9 @@ bool readPictureRows(const std::string& path, const std::function<void(int, int)
                          size, row);
 }
 
+bool savePngFile(const Picture& picture, const std::string& path) {
+  const auto bytes = encodePng(picture);
+  return bytes && writeOutputFile(path, *bytes);
+}
+
 }  // namespace engine

@@ -54,8 +54,12 @@ void preparePictureDecoders();
 // a decoding thread calls it before it ends.
 void endPictureDecoderThread();
 
-// Writes the picture as an RGBA PNG file; false when the picture is empty or the file cannot be
-// written.
+// The picture as the bytes of an RGBA PNG file, through the image library; nullopt when the
+// picture is empty.
+std::optional<std::string> encodePng(const Picture& picture);
+
+// Writes the picture as an RGBA PNG file (writeOutputFile: whole or not at all); false when the
+// picture is empty or the file cannot be written.
 bool savePngFile(const Picture& picture, const std::string& path);
 
 }  // namespace engine
