@@ -26,6 +26,9 @@ struct ChildCommand {
   std::string output;     // stdout and stderr; /dev/null when empty
   std::string input;      // stdin from this file; /dev/null when empty
   bool asNobody = false;  // drop to the unprivileged user 65534 first (needs root)
+  // The largest file the child may write, in bytes (a full disk without one): a write past it
+  // fails, SIGXFSZ ignored. 0: no limit.
+  long fileSizeLimit = 0;
 };
 
 class ChildProcess {
@@ -44,6 +47,11 @@ class ChildProcess {
     dup2(fileno(in), 0);
     dup2(fileno(out), 1);
     dup2(fileno(out), 2);
+    if (command.fileSizeLimit > 0) {
+      const rlim_t bytes = static_cast<rlim_t>(command.fileSizeLimit);
+      const struct rlimit limit { bytes, bytes };
+      if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(124);
+    }
     if (command.asNobody &&
         (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
       _exit(125);

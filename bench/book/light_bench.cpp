@@ -37,6 +37,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/window_book.h"
 #include "book/book.h"
 #include "engine/codecs/codecs.h"
@@ -81,9 +82,28 @@ const char* const kUsage =
     "usage: book-bench [--assets DIR] [--gap-ms MS] [--tours N] [--startup-runs N]\n"
     "                  [--only headless|window|startup] [--video DRIVER]\n"
     "                  [--renderer opengl|software] [--window-size WxH] [--idle-seconds S]\n"
-    "                  [--sound-taps N] [--still-page N] [--matrix]\n"
-    "  --matrix  on X (DISPLAY): both renderers at 1024x768 and 2048x1536, 2000 and 500 ms\n"
-    "            between taps, and the headless tour at both\n";
+    "                  [--sound-taps N] [--still-page N] [--matrix] [--help] [--version]\n";
+
+const char* const kHelp =
+    "\n"
+    "Runs the book on real-kind assets as a child meets it and prints what it measured: page\n"
+    "turns over a tour of every page by taps, the CPU of still pages, touch to sound, start-up.\n"
+    "\n"
+    "  --assets DIR          the real-kind assets (default: the build's real-assets/)\n"
+    "  --gap-ms MS           time between the tour's taps (default: 2000)\n"
+    "  --tours N             tours of the book (default: 1)\n"
+    "  --startup-runs N      times start-up and the decoding of page 1 are taken (default: 5)\n"
+    "  --only PART           only the headless tour, the window's tour or start-up\n"
+    "  --video DRIVER        SDL's video driver for the window (default: dummy; x11 on X)\n"
+    "  --renderer NAME       the window's renderer: opengl or software (default: SDL's choice)\n"
+    "  --window-size WxH     the window's size in pixels (default: 1024x768)\n"
+    "  --idle-seconds S      how long each still page is left alone (default: 3)\n"
+    "  --sound-taps N        taps timed from touch to the first samples mixed (default: 15)\n"
+    "  --still-page N        the page on which nothing moves (default: the first such page)\n"
+    "  --matrix              on X (DISPLAY): both renderers at 1024x768 and 2048x1536, 2000\n"
+    "                        and 500 ms between taps, and the headless tour at both\n"
+    "  --help                print this help\n"
+    "  --version             print the version\n";
 
 const std::vector<folio::PageData>& pages() {
   static const std::vector<folio::PageData> all = book::pages();
@@ -956,19 +976,14 @@ void inChild(const std::function<void()>& fn) {
   waitpid(pid, &status, 0);
 }
 
-// False with a message when the options are not understood.
-bool parse(int argc, char** argv, Settings& s, bool& help) {
-  auto number = [](const std::string& v, double& out) {
-    char* end = nullptr;
-    out = std::strtod(v.c_str(), &end);
-    return !v.empty() && end && *end == '\0' && std::isfinite(out);
-  };
+enum class Parsed { Run, Help, Version, Bad };
+
+// Bad with a message on standard error when the options are not understood.
+Parsed parse(int argc, char** argv, Settings& s) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
-      help = true;
-      return true;
-    }
+    if (a == "--help" || a == "-h") return Parsed::Help;
+    if (a == "--version") return Parsed::Version;
     if (a == "--matrix") {
       s.matrix = true;
       continue;
@@ -977,59 +992,59 @@ bool parse(int argc, char** argv, Settings& s, bool& help) {
         "--assets",   "--gap-ms",      "--tours",        "--startup-runs", "--only",      "--video",
         "--renderer", "--window-size", "--idle-seconds", "--sound-taps",   "--still-page"};
     if (!valued.count(a)) {
-      std::fprintf(stderr, "book-bench: unknown option %s\n", a.c_str());
-      return false;
+      std::fprintf(stderr, "book-bench: unknown option '%s'\n", a.c_str());
+      return Parsed::Bad;
     }
     if (i + 1 >= argc) {
       std::fprintf(stderr, "book-bench: %s needs a value\n", a.c_str());
-      return false;
+      return Parsed::Bad;
     }
     const std::string v = argv[++i];
-    double n = 0;
-    const bool isNumber = number(v, n);
-    auto bad = [&] {
-      std::fprintf(stderr, "book-bench: %s %s: not a value it takes\n", a.c_str(), v.c_str());
-      return false;
+    auto bad = [&](const std::string& wanted) {
+      std::fprintf(stderr, "book-bench: %s\n", app::refusal(a, v, wanted).c_str());
+      return Parsed::Bad;
     };
+    // A whole number within [min, max] into `into`, else the refusal.
+    auto whole = [&](int& into, int min, int max) {
+      const auto n = app::parseWhole(v, min, max);
+      if (n) into = static_cast<int>(*n);
+      return n.has_value();
+    };
+    const auto number = [&](double min, double max) { return app::parseNumber(v, min, max); };
     if (a == "--assets") {
       s.assets = v;
     } else if (a == "--video") {
       s.video = v;
     } else if (a == "--only") {
-      if (v != "headless" && v != "window" && v != "startup") return bad();
+      if (v != "headless" && v != "window" && v != "startup") return bad("headless|window|startup");
       s.only = v;
     } else if (a == "--renderer") {
-      if (v != "opengl" && v != "software") return bad();
+      if (v != "opengl" && v != "software") return bad("opengl|software");
       s.renderer = v;
     } else if (a == "--window-size") {
-      int w = 0, h = 0;
-      char extra = 0;
-      if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 64 || h < 48 || w > 8192 ||
-          h > 8192)
-        return bad();
-      s.width = w;
-      s.height = h;
-    } else if (!isNumber || n < 0) {
-      return bad();
+      const auto size = app::parseSize(v, 48, 8192);
+      if (!size || size->width < 64) return bad("WxH, from 64x48 to 8192x8192");
+      s.width = size->width;
+      s.height = size->height;
     } else if (a == "--gap-ms") {
-      s.gapMs = n;
+      const auto n = number(0, 600'000);
+      if (!n) return bad("a time in ms from 0 to 600000");
+      s.gapMs = *n;
     } else if (a == "--idle-seconds") {
-      if (n <= 0) return bad();
-      s.idleSeconds = n;
-    } else if (n != std::floor(n) || n > 1e6) {
-      return bad();
+      const auto n = number(0.1, 3600);
+      if (!n) return bad("a number of seconds from 0.1 to 3600");
+      s.idleSeconds = *n;
     } else if (a == "--tours") {
-      s.tours = std::max(1, static_cast<int>(n));
+      if (!whole(s.tours, 1, 1000)) return bad("a number from 1 to 1000");
     } else if (a == "--startup-runs") {
-      s.startupRuns = static_cast<int>(n);
+      if (!whole(s.startupRuns, 1, 1000)) return bad("a number from 1 to 1000");
     } else if (a == "--sound-taps") {
-      s.soundTaps = static_cast<int>(n);
+      if (!whole(s.soundTaps, 0, 1000)) return bad("a number from 0 to 1000");
     } else if (a == "--still-page") {
-      if (n < 1 || n > 58) return bad();
-      s.stillPage = static_cast<int>(n);
+      if (!whole(s.stillPage, 1, folio::kPageCount)) return bad("a page from 1 to 58");
     }
   }
-  return true;
+  return Parsed::Run;
 }
 
 void run(const Settings& s) {
@@ -1070,14 +1085,19 @@ void matrix(Settings s) {
 
 int main(int argc, char** argv) {
   Settings s;
-  bool help = false;
-  if (!parse(argc, argv, s, help)) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  if (help) {
-    std::fputs(kUsage, stdout);
-    return 0;
+  switch (parse(argc, argv, s)) {
+    case Parsed::Help:
+      std::fputs(kUsage, stdout);
+      std::fputs(kHelp, stdout);
+      return 0;
+    case Parsed::Version:
+      std::printf("%s\n", app::versionLine("book-bench").c_str());
+      return 0;
+    case Parsed::Bad:
+      std::fputs(kUsage, stderr);
+      return 2;
+    case Parsed::Run:
+      break;
   }
   if (!fs::is_directory(s.assets + "/assets/images")) {
     std::fprintf(stderr,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,9 @@ void preparePictureDecoders();
 // Frees what the image library keeps for the calling thread (the message of a failed decode);
 // a decoding thread calls it before it ends.
 void endPictureDecoderThread();
-// Writes width x height RGBA8 pixels, row by row, as a PNG file; false when there are none, too
-// few, or the file cannot be written.
-bool writePngFile(const std::string& path, int width, int height,
-                  const std::vector<std::uint8_t>& rgba);
+// Width x height RGBA8 pixels, row by row, as the bytes of a PNG file; nullopt when there are
+// none or too few.
+std::optional<std::string> encodePng(int width, int height, const std::vector<std::uint8_t>& rgba);
 
 // The mixer library (mixer_codec.cpp).
 

@@ -28,7 +28,8 @@ bool allOpaque(const std::uint8_t* rgba, std::size_t bytes) {
 }
 
 bool savePngFile(const Picture& picture, const std::string& path) {
-  return writePngFile(path, picture.width, picture.height, picture.rgba);
+  const auto bytes = encodePng(picture.width, picture.height, picture.rgba);
+  return bytes && writeOutputFile(path, *bytes);
 }
 
 int pictureDecodeThreads() {

@@ -74,8 +74,8 @@ PictureHandle shrinkPicture(const Picture& picture, int side);
 // Whether every pixel's alpha is 255 (RGBA8 pixels).
 bool allOpaque(const std::uint8_t* rgba, std::size_t bytes);
 
-// Writes the picture as an RGBA PNG file; false when the picture is empty or the file cannot be
-// written.
+// Writes the picture as an RGBA PNG file, whole or not at all (writeOutputFile); false when the
+// picture is empty or the file cannot be written.
 bool savePngFile(const Picture& picture, const std::string& path);
 
 // The pixel size a PNG or JPEG file's header gives; false for other files or when it cannot be

@@ -510,3 +510,20 @@ TEST(WindowDocuments, AFolderItCannotWriteInIsToldAndNothingIsKept) {
     EXPECT_FALSE(fs::exists(scratch.path / c.folder / "book.txt"));
   }
 }
+
+// A book ended (by its exit alert) before the time of its screenshot has not written it: that is
+// a failure, said in a line.
+TEST_F(OnXvfb, ABookEndedBeforeItsScreenshotSaysTheFileIsNotWritten) {
+  const std::string shot = scratch.file("late.png");
+  ChildProcess* b = book({"--screenshot", "600000", shot});
+  ASSERT_TRUE(backUntilAlert(*b)) << b->output();
+  const SDL_Point yes = centre(engine::sdl::AlertBox::layout(1024, 768, 2).buttons[1]);
+  click(yes.x, yes.y);
+  ASSERT_TRUE(b->waitEnd(30)) << b->output();
+  EXPECT_EQ(b->exitCode(), 1) << b->output();
+  EXPECT_NE(b->output().find("error: " + shot + " not written: the book ended at "),
+            std::string::npos)
+      << b->output();
+  EXPECT_NE(b->output().find(" ms, before the screenshot at 600000 ms\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(shot));
+}
