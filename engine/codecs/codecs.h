@@ -5,8 +5,6 @@
 // and mixerStreamFormat (sound_stream.h).
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,11 +12,6 @@
 namespace engine {
 
 struct PcmSound;
-
-// A PNG (`png`) or JPEG file's bytes through the image library: `size` is told its width and
-// height once, then `row` gets each row top to bottom as RGBA8. False when it cannot be decoded.
-bool decodeImageRows(const std::string& bytes, bool png, const std::function<void(int, int)>& size,
-                     const std::function<void(const std::uint8_t*)>& row);
 
 // The mixer library's decoders are set up lazily and share state: one decode at a time, under
 // this lock. Whether the mixer is open is read and written under it too.
