@@ -329,6 +329,8 @@ bool parseDriverArgs(const std::vector<std::string>& args, DriverOptions& option
     };
     if (a == "--resources") {
       if (!value(options.resources)) return false;
+    } else if (a == "--placeholders") {
+      if (!value(options.placeholders)) return false;
     } else if (a == "--documents") {
       if (!value(options.documents)) return false;
     } else if (a == "--caches") {
@@ -358,9 +360,9 @@ int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& op
       return 2;
     }
   }
-  const engine::Folders folders{options.resources,
-                                options.documents.empty() ? docs.path() : options.documents,
-                                options.caches.empty() ? caches.path() : options.caches};
+  const engine::Folders folders{
+      options.resources, options.documents.empty() ? docs.path() : options.documents,
+      options.caches.empty() ? caches.path() : options.caches, options.placeholders};
   DriverSession session(pages, options, folders, out);
   std::string line;
   int number = 0;

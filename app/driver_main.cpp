@@ -16,8 +16,8 @@ int run(int argc, char** argv) {
   if (!app::parseDriverArgs(std::vector<std::string>(argv + 1, argv + argc), options, scriptFile,
                             error)) {
     std::cerr << "error: " << error << "\n"
-              << "usage: book-driver [--resources DIR] [--documents DIR] [--caches DIR] "
-                 "[--platform NAME] [SCRIPT]\n";
+              << "usage: book-driver [--resources DIR] [--placeholders DIR] [--documents DIR] "
+                 "[--caches DIR] [--platform NAME] [SCRIPT]\n";
     return 2;
   }
   if (scriptFile.empty())
