@@ -350,6 +350,8 @@ DriverArgs parseDriverArgs(const std::vector<std::string>& args, DriverOptions& 
       return DriverArgs::Version;
     } else if (a == "--resources") {
       if (!value(options.resources)) return DriverArgs::Bad;
+    } else if (a == "--placeholders") {
+      if (!value(options.placeholders)) return DriverArgs::Bad;
     } else if (a == "--documents") {
       if (!value(options.documents)) return DriverArgs::Bad;
     } else if (a == "--caches") {
@@ -379,9 +381,9 @@ int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& op
       return 2;
     }
   }
-  const engine::Folders folders{options.resources,
-                                options.documents.empty() ? docs.path() : options.documents,
-                                options.caches.empty() ? caches.path() : options.caches};
+  const engine::Folders folders{
+      options.resources, options.documents.empty() ? docs.path() : options.documents,
+      options.caches.empty() ? caches.path() : options.caches, options.placeholders};
   DriverSession session(pages, options, folders, out);
   std::string line;
   int number = 0;

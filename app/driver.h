@@ -21,6 +21,9 @@ namespace app {
 
 struct DriverOptions {
   std::string resources;
+  // Files that stand in for those the resources lack or cannot use (--placeholders); empty
+  // (the default): none, and such a file is left out.
+  std::string placeholders;
   std::string documents;  // empty: a fresh temporary folder, removed at the end
   std::string caches;
   std::string platform = "Linux";

@@ -9,8 +9,8 @@
 namespace {
 
 const char* kUsage =
-    "usage: book-driver [--resources DIR] [--documents DIR] [--caches DIR] [--platform NAME]\n"
-    "                   [SCRIPT]\n"
+    "usage: book-driver [--resources DIR] [--placeholders DIR] [--documents DIR] [--caches DIR]\n"
+    "                   [--platform NAME] [SCRIPT]\n"
     "       book-driver --help | --version\n";
 
 const char* kHelp =
@@ -20,6 +20,8 @@ const char* kHelp =
     "run prints \"error: line N: WHY\" and ends it with status 2.\n"
     "\n"
     "  --resources DIR   the resource folder (default: the build's placeholders)\n"
+    "  --placeholders DIR  the files that stand in for those the resource folder lacks or\n"
+    "                    cannot use (default: none; such a file is left out)\n"
     "  --documents DIR   the documents folder (default: a fresh temporary one, removed at exit)\n"
     "  --caches DIR      the caches folder (default: a fresh temporary one, removed at exit)\n"
     "  --platform NAME   the platform name the system reports (default: Linux)\n"

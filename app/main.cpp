@@ -161,6 +161,7 @@ int main(int argc, char** argv) {
     // The book's console lines are its log, shown only when asked for; what the user must act
     // on is said on standard error either way.
     hooks.engine = [&o](engine::Engine& engine) {
+      engine.noticeSink = [](const std::string& line) { std::cerr << line << "\n"; };
       if (o.trace) {
         engine.trace = [&engine](const std::string& line) {
           std::cout << engine.now() / 1000 << ' ' << line << '\n' << std::flush;

@@ -18,6 +18,16 @@
 #include <thread>
 #include <vector>
 
+// Memory bounds are for the plain build: the address sanitizer's shadow and quarantine hold
+// about as much again; the thread sanitizer's shadow and its threads' histories up to twice.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMemoryScale = 2;
+#elif defined(__SANITIZE_THREAD__)
+constexpr long kMemoryScale = 3;
+#else
+constexpr long kMemoryScale = 1;
+#endif
+
 struct ChildCommand {
   std::vector<std::string> argv;
   std::map<std::string, std::string> env;  // set in the child

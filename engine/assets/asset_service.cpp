@@ -1,6 +1,7 @@
 #include "engine/assets/asset_service.h"
 
 #include <algorithm>
+#include <new>
 #include <tuple>
 
 namespace engine {
@@ -157,7 +158,13 @@ AssetDecoded AssetService::decodeMarked(std::unique_lock<std::mutex>& lock, cons
     lock.unlock();
   }
   AssetDecoded d;
-  if (probe.readable) d = kind.decode(key.path, probe);
+  // No memory for a file is a file not decoded, never the end of the program (on a worker,
+  // an exception would end it).
+  try {
+    if (probe.readable) d = kind.decode(key.path, probe);
+  } catch (const std::bad_alloc&) {
+    d = AssetDecoded{};
+  }
   lock.lock();
   auto it = entries_.find(key);
   if (it == entries_.end() || !d.value) {

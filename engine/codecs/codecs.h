@@ -3,8 +3,6 @@
 // are in glyphs.h.
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,10 +15,6 @@ namespace engine {
 
 // The image library (image_codec.cpp).
 
-// A PNG (`png`) or JPEG file's bytes through the image library: `size` is told its width and
-// height once, then `row` gets each row top to bottom as RGBA8. False when it cannot be decoded.
-bool decodeImageRows(const std::string& bytes, bool png, const std::function<void(int, int)>& size,
-                     const std::function<void(const std::uint8_t*)>& row);
 // Sets up the image library's loaders, which is not safe to race: before threads decode.
 void preparePictureDecoders();
 // Frees what the image library keeps for the calling thread (the message of a failed decode);

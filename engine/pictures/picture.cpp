@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/assets/resource_path.h"
 #include "engine/base/system.h"
 #include "engine/codecs/codecs.h"
 
@@ -100,9 +101,22 @@ AssetProbe PictureCache::probe(const std::string& path, bool ahead) {
   return p;
 }
 
+namespace {
+
+PictureHandle decodeUsable(const std::string& path, int shrink) {
+  // A file found unusable is not decoded again while it is as it was.
+  if (!unusableWhy(path).empty()) return nullptr;
+  std::string why;
+  PictureHandle pic = decodePicture(path, shrink, &why);
+  if (!pic) markUnusable(path, why);
+  return pic;
+}
+
+}  // namespace
+
 AssetDecoded PictureCache::decode(const std::string& path, const AssetProbe& probe) {
   AssetDecoded d;
-  PictureHandle pic = decodePicture(path, probe.plan);
+  PictureHandle pic = decodeUsable(path, probe.plan);
   if (!pic) return d;
   // The copy is made while the pixels are at hand: from the file it would cost a decode.
   if (previewsOn() && !service_.peek(previewKind_, path)) {
@@ -127,7 +141,7 @@ AssetProbe PictureCache::Previews::probe(const std::string& path, bool) {
 AssetDecoded PictureCache::Previews::decode(const std::string& path, const AssetProbe& probe) {
   AssetDecoded d;
   if (probe.width <= 0) return d;  // no header: not a picture to stand in for
-  PictureHandle pic = decodePicture(path, probe.plan);
+  PictureHandle pic = decodeUsable(path, probe.plan);
   if (!pic) return d;
   d.bytes = pic->bytes();
   d.value = std::move(pic);

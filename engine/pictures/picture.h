@@ -62,10 +62,13 @@ int pictureDecodeThreads();
 // The largest block that decodePicture takes for one pixel; a larger shrink is taken as this.
 constexpr int kMaxShrink = 256;
 
-// Decodes a picture file (PNG, JPEG, ...); nullptr when it cannot be read or decoded. With
-// `shrink` n > 1 every n x n block of the file becomes one pixel (their mean), so the picture
-// is ceil(w / n) x ceil(h / n). PNG files are decoded row by row straight into that buffer.
-PictureHandle decodePicture(const std::string& path, int shrink = 1);
+// Decodes a PNG or JPEG file; nullptr when it cannot be, and then `why`, when given, says so:
+// "refused: ..." (what the file says of itself is more than the book takes, or it is not a
+// picture), "cannot be decoded: ..." (cut short, of a kind the decoder does not take, no memory
+// for it) or "cannot be read: ...". With `shrink` n > 1 every n x n block of the file becomes
+// one pixel (their mean), so the picture is ceil(w / n) x ceil(h / n). Files are decoded row by
+// row straight into that buffer.
+PictureHandle decodePicture(const std::string& path, int shrink = 1, std::string* why = nullptr);
 
 // A copy in which every `side` x `side` block of the picture is one pixel (their mean), of the
 // same file.

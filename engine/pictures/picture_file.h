@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,11 +38,5 @@ std::string pictureHeaderRefusal(std::string_view bytes);
 
 // Why a file under `path` is refused before decoding; empty when it is missing or may be decoded.
 std::string pictureFileRefusal(const std::string& path);
-
-// Decodes a picture file that passes the checks through the image library: `size` is told its
-// width and height once, then `row` gets each row top to bottom as RGBA8. False when the file
-// is refused or cannot be decoded (after some rows, perhaps).
-bool readPictureRows(const std::string& path, const std::function<void(int, int)>& size,
-                     const std::function<void(const std::uint8_t*)>& row);
 
 }  // namespace engine

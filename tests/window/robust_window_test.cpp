@@ -10,6 +10,7 @@
 #include "engine/base/system.h"
 #include "engine/pictures/picture.h"
 #include "engine/sdl/sdl_alert.h"
+#include "jpeg_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -324,6 +325,96 @@ TEST_F(OnXvfb, TermEndsTheProgramPromptlyInEveryState) {
     ASSERT_TRUE(b->waitEnd(30)) << b->output();
     EXPECT_EQ(b->termSignal(), SIGTERM);
     if (!resources.empty()) fs::remove_all(resources);
+  }
+}
+
+// An artist's folder whose flags the book cannot use (one cut short, one of another kind): each
+// is told once on standard error with the file and why, and its placeholder is drawn and takes
+// the tap, as for a missing file.
+TEST_F(OnXvfb, FlagsTheBookCannotUseAreToldOnceAndTheirPlaceholdersDrawnAndTapped) {
+  const fs::path own = fs::path(TUNEVALE_PROGRAM).parent_path() / "assets";
+  const fs::path art = scratch.path / "art";
+  fs::create_directories(art / "assets/images");
+  const std::string english = (art / "assets/images/id_en.png").string();
+  const std::string spanish = (art / "assets/images/id_es.png").string();
+  const auto whole = engine::readFile((own / "assets/images/id_en.png").string(), 1 << 20);
+  ASSERT_TRUE(whole);
+  ASSERT_TRUE(engine::writeTextFile(english, whole->substr(0, whole->size() / 2)));
+  ASSERT_TRUE(engine::writeTextFile(
+      spanish, std::string("RIFF\x24\0\0\0WEBPVP8 \x18\0\0\0", 20) + std::string(24, '\x10')));
+  const std::string shot = scratch.file("flags.png");
+  ChildProcess* b = book({"--screenshot", "3000", shot}, art.string());
+  ASSERT_TRUE(b->waitOutput("console screenshot", 60)) << b->output();
+  // Standard error's lines stand alone; the trace's start with the time.
+  const std::string out = "\n" + b->output();
+  for (const std::string& line :
+       {"picture " + english + " cannot be decoded: cut short; the placeholder stands in",
+        "picture " + spanish + " refused: not a PNG or JPEG picture; the placeholder stands in"}) {
+    const auto first = out.find("\n" + line + "\n");
+    EXPECT_NE(first, std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(out.find("\n" + line + "\n", first + 1), std::string::npos) << "told twice";
+  }
+
+  // Drawn: each placeholder's colour 50 units left of its flag's centre, at half the content's
+  // size in the window.
+  auto pic = engine::decodePicture(shot);
+  ASSERT_TRUE(pic && pic->width == 1024);
+  for (const auto& [name, x] : {std::pair{"id_en.png", 1100}, std::pair{"id_es.png", 1270}}) {
+    SCOPED_TRACE(name);
+    auto flag = engine::decodePicture((own / "assets/images" / name).string());
+    ASSERT_TRUE(flag);
+    const std::uint8_t* colour = &flag->rgba[(std::size_t(70) * flag->width + 20) * 4];
+    const std::uint8_t* p = &pic->rgba[(std::size_t(714) * 1024 + std::size_t((x - 50) / 2)) * 4];
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], colour[c], 12) << c;
+  }
+  // Tapped: the English start page.
+  click(550, 714);
+  EXPECT_TRUE(b->waitOutput("enter views.page028Scene", 30)) << b->output();
+}
+
+// Page 3's painting a frame hidden from the header check, or thousands of scans: page 2, which
+// decodes page 3 ahead, and page 3 show within seconds of their taps, within bounded memory, and
+// standard error names the painting once.
+TEST_F(OnXvfb, AHostilePaintingIsRefusedAheadAndItsPageShowsAtOnce) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"a hidden frame", jpegbytes::hiddenFrame(65500, 65500),
+       "refused: 65500 x 65500 pixels is more than the book shows"},
+      {"a scan bomb", jpegbytes::scanBomb(8192, 1536, 20000), "refused: more than 256 scans"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path art = scratch.path / "art";
+    fs::remove_all(art);
+    fs::create_directories(art / "assets/images");
+    const std::string painting = (art / "assets/images/plktodospercuss.jpg").string();
+    ASSERT_TRUE(engine::writeTextFile(painting, c.bytes));
+    fs::remove(scratch.file("book.log"));  // the run before's
+    ChildProcess* b = book({}, art.string());
+    ASSERT_TRUE(b->waitOutput("scene views.page01Scene show-did", 60)) << b->output();
+    // A page takes taps some frames after it shows: a tap before then is tried again.
+    auto turn = [&](int x, int y, const std::string& page) {
+      for (int i = 0; i < 5 && !b->waitOutput("scene " + page + " show-did", i == 0 ? 0 : 6); ++i)
+        click(x, y);
+      return b->waitOutput("scene " + page + " show-did", 30);
+    };
+    ASSERT_TRUE(turn(635, 714, "views.page024Scene")) << b->output();  // the Spanish flag
+    ASSERT_TRUE(turn(158, 140, "views.page02Scene")) << b->output();   // the old edition
+    ASSERT_TRUE(turn(297, 117, "views.page03Scene")) << b->output();   // the surdo
+    const std::string line =
+        "\npicture " + painting + " " + c.why + "; the placeholder stands in\n";
+    const std::string out = b->output();
+    const auto first = out.find(line);
+    EXPECT_NE(first, std::string::npos) << line << out;
+    EXPECT_EQ(out.find(line, first + 1), std::string::npos) << "told twice";
+    b->signal(SIGTERM);
+    ASSERT_TRUE(b->waitEnd(30));
+    EXPECT_EQ(b->termSignal(), SIGTERM);
+    EXPECT_LT(b->peakKb(), 600L * 1024 * kMemoryScale);
   }
 }
 
