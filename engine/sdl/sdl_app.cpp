@@ -1,6 +1,7 @@
 #include "engine/sdl/sdl_app.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -34,6 +35,30 @@ SdlApp::~SdlApp() {
   if (window_) SDL_DestroyWindow(window_);
   if (videoInit_) SDL_QuitSubSystem(kVideo);
 }
+
+namespace {
+
+// An OpenGL renderer whose driver draws on the processor: Mesa's llvmpipe, softpipe or swrast.
+bool drawsGlOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+      SDL_strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  // The renderer's context is current once it is made.
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (!name) return false;
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    if (lower.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
 
 void SdlApp::say(const std::string& text) {
   if (console_)
@@ -137,6 +162,17 @@ bool SdlApp::openWindow() {
     if (flags & SDL_RENDERER_SOFTWARE) plainSurface();
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (sdlRenderer_) break;
+  }
+  // An OpenGL drawn by the processor (what a machine without a GPU driver gets) redraws the
+  // whole window every frame on several cores; SDL's software renderer draws only what changed,
+  // in bands of our own. Taken unless the environment asked for a renderer by name.
+  if (sdlRenderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && drawsGlOnTheProcessor(sdlRenderer_)) {
+    SDL_DestroyRenderer(sdlRenderer_);
+    plainSurface();
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (sdlRenderer_)
+      consoleNotes_.push_back(
+          "OpenGL is drawn on the processor here: SDL's software renderer draws");
   }
   if (!sdlRenderer_) {
     error_ = std::string("no renderer: ") + SDL_GetError();
@@ -389,6 +425,8 @@ void SdlApp::attach(Engine& engine) {
     if (notice) notice(n);
   }
   notes_.clear();
+  for (const auto& n : consoleNotes_) engine.print(n);
+  consoleNotes_.clear();
   prepare(engine);
   // A page waiting for its last pictures meanwhile uploads those that are ready, then makes
   // the texture of the one it waits for.

@@ -157,7 +157,8 @@ class SdlApp {
   Folders folders_;
   bool silent_ = false;
   bool soundOpen_ = false;
-  std::vector<std::string> notes_;  // told on the console once run() starts
+  std::vector<std::string> notes_;         // told on the console once run() starts
+  std::vector<std::string> consoleNotes_;  // the same, for the console alone
   std::function<void(const std::string&)> console_;
   std::map<Pointer, Press> presses_;
   std::deque<PictureHandle> uploads_;

@@ -71,7 +71,8 @@ class OnXvfb : public ::testing::Test {
   }
 
   // The book in a 1024 x 768 window on the X server, tracing.
-  ChildProcess* book(const std::vector<std::string>& extra, const std::string& resources = "") {
+  ChildProcess* book(const std::vector<std::string>& extra, const std::string& resources = "",
+                     const std::map<std::string, std::string>& env = {}) {
     std::vector<std::string> argv = {TUNEVALE_PROGRAM, "--fixed-step", "--trace",
                                      "--silent",       "--documents",  scratch.file("docs")};
     if (!resources.empty()) argv.insert(argv.end(), {"--resources", resources});
@@ -82,6 +83,7 @@ class OnXvfb : public ::testing::Test {
     // the book's: the sanitized build would otherwise end with status 1 after a clean exit.
     command.env = {
         {"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}, {"LSAN_OPTIONS", "detect_leaks=0"}};
+    command.env.insert(env.begin(), env.end());
     command.output = scratch.file("book.log");
     child_ = std::make_unique<ChildProcess>(command);
     return child_.get();
@@ -617,4 +619,18 @@ TEST_F(OnXvfb, ABookEndedBeforeItsScreenshotSaysTheFileIsNotWritten) {
       << b->output();
   EXPECT_NE(b->output().find(" ms, before the screenshot at 600000 ms\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(shot));
+}
+
+// Xvfb's OpenGL is Mesa's, drawn on the processor: the window takes SDL's software renderer,
+// which draws only what changed, unless the environment names the renderer it wants.
+TEST_F(OnXvfb, AnOpenGlDrawnOnTheProcessorGivesWayToTheSoftwareRenderer) {
+  const std::string line = "console OpenGL is drawn on the processor here";
+  ChildProcess* b = book({"--quit-at", "1500"});
+  ASSERT_TRUE(b->waitEnd(120)) << b->output();
+  EXPECT_EQ(b->exitCode(), 0) << b->output();
+  EXPECT_NE(b->output().find(line), std::string::npos) << b->output();
+  b = book({"--quit-at", "1500"}, "", {{"SDL_RENDER_DRIVER", "opengl"}});
+  ASSERT_TRUE(b->waitEnd(120)) << b->output();
+  EXPECT_EQ(b->exitCode(), 0) << b->output();
+  EXPECT_EQ(b->output().find(line), std::string::npos) << b->output();
 }
