@@ -609,6 +609,8 @@ TEST(WindowDocuments, AFolderItCannotWriteInIsToldAndNothingIsKept) {
 TEST_F(OnXvfb, ABookEndedBeforeItsScreenshotSaysTheFileIsNotWritten) {
   const std::string shot = scratch.file("late.png");
   ChildProcess* b = book({"--screenshot", "600000", shot});
+  // The back key is listened to once the first page is shown.
+  ASSERT_TRUE(b->waitOutput("scene views.page01Scene show-did", 60)) << b->output();
   ASSERT_TRUE(backUntilAlert(*b)) << b->output();
   const SDL_Point yes = centre(engine::sdl::AlertBox::layout(1024, 768, 2).buttons[1]);
   click(yes.x, yes.y);
