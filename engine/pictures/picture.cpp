@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/base/cores.h"
 #include "engine/base/system.h"
 #include "engine/pictures/picture_file.h"
 
@@ -22,7 +23,7 @@ std::size_t budgetCeilingFor(std::size_t base, double outputScale) {
 }
 
 int pictureDecodeThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
+  const auto cores = static_cast<unsigned>(usableCores());
   // Half the cores, two to four: with more, the decoding of pages ahead took the cores that
   // draw (the main thread, a software renderer's own threads) and turns got slower.
   return static_cast<int>(std::clamp(cores / 2, 2u, 4u));
