@@ -186,10 +186,12 @@ struct Turn {
   double sharpMs = 0;
   bool standIns = false;  // smaller copies stood in at first
   // When the book began the change (enter), built the page and showed it (show-will), ended
-  // the change (show-did), from the tap; how long the seen frame took to draw and present; the
-  // CPU of the main thread and of the whole process from the tap to the seen present.
-  double enterMs = 0, willMs = 0, didMs = 0, presentMs = 0;
+  // the change (show-did), from the tap; how long the seen frame took to draw and to present;
+  // the CPU of the main thread and of the whole process from the tap to the seen present.
+  double enterMs = 0, willMs = 0, didMs = 0, drawMs = 0, presentMs = 0;
   double mainCpuMs = 0, allCpuMs = 0;
+  double mainReadyMs = 0;    // of it, the main thread ready to run but waiting for a core
+  bool wholeScreen = false;  // the seen frame presented the whole window, not its changed parts
   // The frame after show-did presented nothing, having nothing new: timed to its end.
   bool quietDidFrame = false;
   bool fades = false;  // entered by a transition: timed to its first frame
@@ -269,19 +271,43 @@ void printTurns(const std::string& row, const Figures& f, bool window) {
                                      [](const Turn& t) { return !std::isfinite(t.sharpMs); });
     const long quiet = std::count_if(f.turns.begin(), f.turns.end(),
                                      [](const Turn& t) { return t.quietDidFrame; });
+    const long whole =
+        std::count_if(f.turns.begin(), f.turns.end(), [](const Turn& t) { return t.wholeScreen; });
     std::printf(
         "  %ld of %zu turns showed smaller copies first, %ld of them not sharp before the "
         "next tap; %ld turns' frame after show-did had nothing new to present (timed to "
-        "its end)\n",
-        copies, f.turns.size(), never, quiet);
+        "its end); %ld seen frames presented the whole window\n",
+        copies, f.turns.size(), never, quiet, whole);
+    std::vector<double> draws, presents, ready;
+    for (const Turn& t : f.turns) {
+      draws.push_back(t.drawMs);
+      presents.push_back(t.presentMs);
+      ready.push_back(t.mainReadyMs);
+    }
+    std::sort(draws.begin(), draws.end());
+    std::sort(presents.begin(), presents.end());
+    std::sort(ready.begin(), ready.end());
+    std::printf(
+        "  the seen frame: drawing median %.1f, p95 %.1f, worst %.1f ms; present median "
+        "%.1f, p95 %.1f, worst %.1f ms\n",
+        percentile(draws, 0.5), percentile(draws, 0.95), draws.back(), percentile(presents, 0.5),
+        percentile(presents, 0.95), presents.back());
+    std::printf(
+        "  the main thread ready but waiting for a core, from the tap to the seen present: "
+        "median %.1f, p95 %.1f, worst %.1f ms\n",
+        percentile(ready, 0.5), percentile(ready, 0.95), ready.back());
     std::printf(
         "  slowest seen (ms from the tap: enter / show-will / show-did / seen; the seen "
-        "frame's drawing and present; CPU of the main thread / all threads):\n");
+        "frame's drawing + present; CPU of the main thread / all threads; the main thread "
+        "ready but waiting for a core):\n");
     for (std::size_t i = 0; i < 6 && i < bySeen.size(); ++i) {
       const Turn& t = bySeen[bySeen.size() - 1 - i];
-      std::printf("    %d -> %d: %.1f / %.1f / %.1f / %.1f; %.1f; CPU %.0f / %.0f%s\n", t.from,
-                  t.to, t.enterMs, t.willMs, t.didMs, t.ms, t.presentMs, t.mainCpuMs, t.allCpuMs,
-                  t.fades ? " (transition)" : "");
+      std::printf(
+          "    %d -> %d: %.1f / %.1f / %.1f / %.1f; %.1f + %.1f (%s); CPU %.0f / %.0f; ready "
+          "%.0f%s\n",
+          t.from, t.to, t.enterMs, t.willMs, t.didMs, t.ms, t.drawMs, t.presentMs,
+          t.wholeScreen ? "whole window" : "changed parts", t.mainCpuMs, t.allCpuMs, t.mainReadyMs,
+          t.fades ? " (transition)" : "");
     }
     std::printf("  slowest sharp:");
     for (std::size_t i = 0; i < 6 && i < bySharp.size(); ++i) {
@@ -548,19 +574,20 @@ double windowStartup(const Settings& s) {
   return startupMs;
 }
 
-// CPU the main thread and the whole process had used at a moment, in ms.
+// CPU the main thread and the whole process had used at a moment, and how long the main
+// thread had waited, ready, for a core to run on; in ms.
 struct CpuMark {
-  double main = 0, all = 0;
+  double main = 0, all = 0, mainReady = 0;
 };
 
 // Reads both from any thread: the finger's, at the release of a tap, too.
 class CpuClock {
  public:
   // On the main thread.
-  CpuClock() {
+  CpuClock() : schedstat_("/proc/self/task/" + std::to_string(gettid()) + "/schedstat") {
     if (pthread_getcpuclockid(pthread_self(), &main_) != 0) main_ = CLOCK_THREAD_CPUTIME_ID;
   }
-  CpuMark now() const { return {ms(main_), ms(CLOCK_PROCESS_CPUTIME_ID)}; }
+  CpuMark now() const { return {ms(main_), ms(CLOCK_PROCESS_CPUTIME_ID), readyMs()}; }
 
  private:
   static double ms(clockid_t clock) {
@@ -568,7 +595,15 @@ class CpuClock {
     clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
   }
+  // The kernel's count of the time the thread was runnable but not running (0 without it).
+  double readyMs() const {
+    std::ifstream in(schedstat_);
+    double running = 0, waiting = 0;
+    in >> running >> waiting;
+    return waiting / 1e6;
+  }
   clockid_t main_ = CLOCK_THREAD_CPUTIME_ID;
+  std::string schedstat_;
 };
 
 // Taps the window as a finger does, through the X server, from a thread of its own: the window
@@ -756,18 +791,23 @@ void windowTour(const Settings& s) {
   const std::string loadBefore = loadAverage();
   // Frames the window has drawn, and when the present of the one being drawn ended.
   std::uint64_t frames = 0;
-  std::optional<Clock::time_point> presentEnd;
-  // Called after each frame with its number, when its drawing began and whether it presented.
-  std::function<void(std::uint64_t, Clock::time_point, bool)> frameDone;
+  std::optional<Clock::time_point> presentStart, presentEnd;
+  // Called after each frame with its number, when its drawing began, whether it presented and
+  // whether it presented the whole window.
+  std::function<void(std::uint64_t, Clock::time_point, bool, bool)> frameDone;
   {
     app::WindowBook book;
     app::StartHooks hooks;
     hooks.backend = [&](engine::Backend& b) {
       b.render = [&, inner = b.render](const engine::Group& stage) {
         const auto start = Clock::now();
+        const std::uint64_t parts = book.window().presentsInParts();
+        presentStart.reset();
         presentEnd.reset();
         inner(stage);
-        if (frameDone) frameDone(frames, start, presentEnd.has_value());
+        if (frameDone)
+          frameDone(frames, start, presentEnd.has_value(),
+                    presentEnd && book.window().presentsInParts() == parts);
         ++frames;
       };
     };
@@ -856,7 +896,7 @@ void windowTour(const Settings& s) {
     auto ms = [](Clock::time_point a, Clock::time_point b) {
       return std::chrono::duration<double, std::milli>(b - a).count();
     };
-    frameDone = [&](std::uint64_t frame, Clock::time_point start, bool presented) {
+    frameDone = [&](std::uint64_t frame, Clock::time_point start, bool presented, bool whole) {
       const Clock::time_point end = presented ? *presentEnd : Clock::now();
       if (watch && !watch->turn && phase == Phase::Turning) {
         // After the new page's show (did); one that enters by a transition, after its start.
@@ -877,10 +917,13 @@ void windowTour(const Settings& s) {
           t.enterMs = since(marks.enter);
           t.willMs = since(marks.will);
           t.didMs = since(marks.did);
-          t.presentMs = ms(start, end);
+          t.drawMs = presentStart ? ms(start, *presentStart) : ms(start, end);
+          t.presentMs = presentStart ? ms(*presentStart, end) : 0;
+          t.wholeScreen = whole;
           const CpuMark used = cpu.now();
           t.mainCpuMs = used.main - watch->cpu.main;
           t.allCpuMs = used.all - watch->cpu.all;
+          t.mainReadyMs = used.mainReady - watch->cpu.mainReady;
           t.standIns = !sharpNow();
           t.sharpMs = t.standIns ? std::numeric_limits<double>::infinity() : t.ms;
           f.turns.push_back(t);
@@ -895,6 +938,7 @@ void windowTour(const Settings& s) {
         sharpening.reset();
       }
     };
+    window.presenting = [&] { presentStart = Clock::now(); };
     window.presented = [&] { presentEnd = Clock::now(); };
     // The next door from the shown page, tapped at `at` at the soonest; false when the tour is
     // over.
@@ -935,7 +979,7 @@ void windowTour(const Settings& s) {
             lib->gotoPage(door->target, "", 0, 0);
           }
           if (due || (!jump && finger.released())) {
-            if (sharpening) sharpening.reset();  // not sharp before the next tap
+            sharpening.reset();  // not sharp before the next tap
             const Clock::time_point released = due ? Clock::now() : *finger.released();
             const double wait = due ? 0 : door->delayMs;
             watch = Watch{released,
@@ -981,7 +1025,6 @@ void windowTour(const Settings& s) {
           phase = Phase::Idle;
           phaseAt = Clock::now();
           return true;
-
         case Phase::Idle: {
           IdleRow& r = idle[idleAt];
           // A while after everything of the page is in, then the measure.
@@ -1066,6 +1109,7 @@ void windowTour(const Settings& s) {
     });
     Mix_SetPostMix(nullptr, nullptr);
     frameDone = nullptr;
+    window.presenting = nullptr;
     window.presented = nullptr;
   }
   fs::remove_all(docs);
