@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/assets/resource_path.h"
+#include "engine/base/cores.h"
 #include "engine/base/system.h"
 #include "engine/codecs/codecs.h"
 
@@ -34,7 +35,7 @@ bool savePngFile(const Picture& picture, const std::string& path) {
 }
 
 int pictureDecodeThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
+  const auto cores = static_cast<unsigned>(usableCores());
   // Half the cores, two to four: with more, the decoding of pages ahead took the cores that
   // draw (the main thread, a software renderer's own threads) and turns got slower.
   return static_cast<int>(std::clamp(cores / 2, 2u, 4u));

@@ -56,7 +56,8 @@ constexpr std::size_t kDecodedBudget = std::size_t{150} << 20;
 // pictures of a few pages take grows with the pixels they are drawn at.
 std::size_t budgetCeilingFor(std::size_t base, double outputScale);
 
-// Workers for decoding pictures, from the machine's cores: those left once drawing has its own.
+// Workers for decoding pictures, from the cores the process may use: those left once drawing
+// has its own.
 int pictureDecodeThreads();
 
 // The largest block that decodePicture takes for one pixel; a larger shrink is taken as this.

@@ -282,11 +282,13 @@ void SdlApp::render(const Group& stage) {
   }
   if (!parts.empty()) {
     renderer_->drawParts(items, parts);
+    if (presenting) presenting();
     renderer_->present(parts);
     ++presentsInParts_;
   } else {
     renderer_->draw(items);
     alerts_->draw(sdlRenderer_);
+    if (presenting) presenting();
     renderer_->present();
   }
   ++presents_;

@@ -110,6 +110,8 @@ class SdlApp {
   // Of those, the frames that drew and showed only what changed.
   std::uint64_t presentsInParts() const { return presentsInParts_; }
   std::function<void()> presented;
+  // Called once a frame is drawn, before its present: what the present alone takes, measured.
+  std::function<void()> presenting;
 
  private:
   // Who pressed: a finger (touch device, finger) or the mouse (SDL_MOUSE_TOUCHID, 0).
