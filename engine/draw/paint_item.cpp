@@ -5,10 +5,6 @@
 
 namespace engine {
 
-std::uint8_t toByte(double v) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
-}
-
 void addLight(std::uint8_t* dst, double r, double g, double b, double a) {
   dst[0] = toByte(dst[0] / 255.0 + r * a);
   dst[1] = toByte(dst[1] / 255.0 + g * a);

@@ -4,14 +4,13 @@
 #include <cstdint>
 
 #include "engine/draw/draw_list.h"
+#include "engine/draw/pixel_rect.h"
 #include "engine/pictures/picture.h"
 
 namespace engine {
 
 // Lays a straight-alpha colour of alpha `a` (each part 0..1) onto one RGBA pixel.
 using PixelMix = void (*)(std::uint8_t* dst, double r, double g, double b, double a);
-
-std::uint8_t toByte(double v);
 
 // dst + colour * a; the destination's alpha stays. Additive items are laid so.
 void addLight(std::uint8_t* dst, double r, double g, double b, double a);

@@ -52,32 +52,45 @@ class ShownFrames : public ::testing::Test {
 };
 
 // The same items, but the picture's texture is made anew (as when a stand-in is pointed at the
-// sharper pixels): the window must show the new one.
+// sharper pixels): the window must show the new one, whether the old texture is held elsewhere
+// or let go (the new one may then take its place in memory).
 TEST_F(ShownFrames, APictureGivenANewTextureIsPresentedAgain) {
   const Rgba red{255, 0, 0}, green{0, 255, 0};
   std::shared_ptr<Picture> pic = plain(red);
   engine->stage().insert(
       image(pic, kContentWidth, kContentHeight, kContentWidth / 2, kContentHeight / 2));
+  struct Change {
+    Rgba to;
+    bool holdOld;
+  };
+  const Change changes[] = {{green, true}, {red, false}, {green, false}};
+  std::size_t next = 0;
   std::uint64_t presentsAt = 0;
-  Micros changedAt = -1;
-  Picture before;
-  std::shared_ptr<void> old;  // held elsewhere, as a stand-in's smaller copy holds its texture
+  Micros changedAt = 0;
+  std::vector<Picture> shown;
+  std::shared_ptr<void> old;
   window.run(*engine, [&] {
-    if (changedAt < 0 && window.presents() > 0 && engine->now() > 300'000) {
-      before = windowPixels(window.window());
-      paint(*pic, green);
-      old = std::move(pic->texture);
-      window.renderer()->upload(*pic);
-      changedAt = engine->now();
-      presentsAt = window.presents();
+    if (window.presents() == 0 || engine->now() < changedAt + 400'000) return true;
+    shown.push_back(windowPixels(window.window()));
+    if (next > 0) {
+      EXPECT_GT(window.presents(), presentsAt) << "change " << next;
     }
-    return changedAt < 0 ? engine->now() < 3'000'000 : engine->now() < changedAt + 400'000;
+    if (next == std::size(changes)) return false;
+    const Change& c = changes[next++];
+    paint(*pic, c.to);
+    old = c.holdOld ? std::move(pic->texture) : nullptr;
+    pic->texture.reset();
+    window.renderer()->upload(*pic);
+    changedAt = engine->now();
+    presentsAt = window.presents();
+    return true;
   });
-  ASSERT_GE(changedAt, 0);
-  EXPECT_TRUE(near(pixelAt(before, 1024, 768), red, 0)) << describe(pixelAt(before, 1024, 768));
-  EXPECT_GT(window.presents(), presentsAt);
-  const Picture after = windowPixels(window.window());
-  EXPECT_TRUE(near(pixelAt(after, 1024, 768), green, 0)) << describe(pixelAt(after, 1024, 768));
+  ASSERT_EQ(shown.size(), std::size(changes) + 1);
+  const Rgba want[] = {red, green, red, green};
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const Rgba got = pixelAt(shown[i], 1024, 768);
+    EXPECT_TRUE(near(got, want[i], 0)) << "after change " << i << ": " << describe(got);
+  }
 }
 
 // The exit alert drawn over a still page, then closed by the back key: what the window

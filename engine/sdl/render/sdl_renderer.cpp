@@ -10,6 +10,7 @@
 #include "engine/draw/draw_cover.h"
 #include "engine/draw/draw_damage.h"
 #include "engine/draw/draw_list.h"
+#include "engine/draw/pixel_rect.h"
 
 namespace engine::sdl {
 
@@ -722,20 +723,16 @@ std::vector<bool> SdlRenderer::hiddenItems(const std::vector<DrawItem>& items, c
   if (!software_ || !fastOpaque) return std::vector<bool>(items.size(), false);
   const Affine view = contentToOutput(outputW_, outputH_);
   const PixelRect whole = area ? fromSdl(*area) : PixelRect{0, 0, outputW_, outputH_};
-  auto cut = [&](const PixelRect& r) {
-    return PixelRect{std::max(r.x0, whole.x0), std::max(r.y0, whole.y0), std::min(r.x1, whole.x1),
-                     std::min(r.y1, whole.y1)};
-  };
   std::vector<PixelRect> bounds, covers;
   bounds.reserve(items.size());
   covers.reserve(items.size());
   for (const DrawItem& item : items) {
-    bounds.push_back(cut(itemPixels(item, view, outputW_, outputH_)));
-    PixelRect c = cut(coverPixels(item, view, outputW_, outputH_));
+    bounds.push_back(itemPixels(item, view, outputW_, outputH_).cut(whole));
+    PixelRect c = coverPixels(item, view, outputW_, outputH_).cut(whole);
     // A picture that cannot be shown covers nothing.
-    if (c.x1 > c.x0 && c.y1 > c.y0 && item.picture && !textureFor(*item.picture)) c = {};
+    if (!c.empty() && item.picture && !textureFor(*item.picture)) c = {};
     covers.push_back(c);
-    if (holds(c, whole)) covered = true;
+    if (c.holds(whole)) covered = true;
   }
   std::vector<bool> hidden = hiddenUnder(bounds, covers);
   hidden_ += static_cast<std::size_t>(std::count(hidden.begin(), hidden.end(), true));
@@ -759,13 +756,10 @@ void SdlRenderer::drawItems(const std::vector<DrawItem>& items, const SDL_Rect* 
       up = textureFor(*item.picture);
       if (!up) continue;
     }
-    auto byte = [](double v) {
-      return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
-    };
-    const SDL_Color color = item.picture ? SDL_Color{byte(item.tint.r), byte(item.tint.g),
-                                                     byte(item.tint.b), byte(item.alpha)}
-                                         : SDL_Color{byte(item.color.r), byte(item.color.g),
-                                                     byte(item.color.b), byte(item.alpha)};
+    const SDL_Color color = item.picture ? SDL_Color{toByte(item.tint.r), toByte(item.tint.g),
+                                                     toByte(item.tint.b), toByte(item.alpha)}
+                                         : SDL_Color{toByte(item.color.r), toByte(item.color.g),
+                                                     toByte(item.color.b), toByte(item.alpha)};
     std::optional<SDL_Rect> own;
     if (item.clip) {
       const PixelRect c = clipPixels(*item.clip, view);

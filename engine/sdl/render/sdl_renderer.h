@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/draw/draw_list.h"
+#include "engine/draw/pixel_rect.h"
 #include "engine/pictures/picture.h"
 #include "engine/scene/display.h"
 #include "engine/sdl/render/band_frame.h"
