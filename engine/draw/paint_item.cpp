@@ -34,7 +34,7 @@ void paintItem(Picture& out, const DrawItem& item, const Affine& view, PixelMix 
     y1 = std::min(y1, c.y1);
   }
   const Picture* pic = item.picture.get();
-  if (pic && pic->rgba.size() < pic->bytes()) return;  // its pixels went to a renderer
+  if (pic && pic->rgba.size() < pic->bytes()) return;  // its pixels went to its texture
   for (int py = y0; py < y1; ++py) {
     for (int px = x0; px < x1; ++px) {
       double lx, ly;

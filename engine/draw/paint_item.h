@@ -18,7 +18,7 @@ void addLight(std::uint8_t* dst, double r, double g, double b, double a);
 // Every pixel of `out` whose centre the item covers takes its colour, or its picture's nearest
 // texel, through `mix` (additive items through addLight). `view` maps the content area to
 // `out`'s pixels; with `clipped`, only what the item's clip leaves shown is drawn. A picture
-// whose pixels went to a renderer draws nothing.
+// whose pixels its texture holds now (the picture cache let them go) draws nothing.
 void paintItem(Picture& out, const DrawItem& item, const Affine& view, PixelMix mix, bool clipped);
 
 }  // namespace engine

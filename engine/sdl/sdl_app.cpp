@@ -142,7 +142,7 @@ bool SdlApp::openWindow() {
   renderer_ = std::make_shared<SdlRenderer>(sdlRenderer_, options_.smooth);
   renderer_->drawnSize = drawnSizeOf();
   if (prepared_) {
-    renderer_->dropPixelsAfterUpload = true;
+    renderer_->pictures = &prepared_->pictures();
     // The output may hold more pixels than the window size asked for (a dense screen).
     fitPictures(*prepared_);
   }
@@ -317,7 +317,7 @@ bool SdlApp::handleEvents(Engine& engine) {
           renderer_ = std::make_shared<SdlRenderer>(sdlRenderer_, options_.smooth);
           renderer_->drawnSize = drawnSizeOf();
           renderer_->console = console_;
-          renderer_->dropPixelsAfterUpload = true;
+          if (prepared_) renderer_->pictures = &prepared_->pictures();
         }
         shown_.forget();
         break;
@@ -359,7 +359,7 @@ void SdlApp::attach(Engine& engine) {
 void SdlApp::prepare(Engine& engine) {
   if (prepared_ == &engine) return;
   prepared_ = &engine;
-  if (renderer_) renderer_->dropPixelsAfterUpload = true;
+  if (renderer_) renderer_->pictures = &engine.pictures();
   fitPictures(engine);
   // A page whose pictures are late shows smaller copies of them at once.
   engine.pictures().setPreviews(true);

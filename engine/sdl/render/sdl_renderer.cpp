@@ -187,18 +187,12 @@ SdlRenderer::Uploaded* SdlRenderer::textureFor(const Picture& picture) {
   auto up = std::make_shared<Uploaded>();
   up->owner = graveyard_;
   up->self = up;
-  // Pixels that went to an earlier renderer's texture come from the file again.
+  // Pixels that went to an earlier renderer's texture come from the picture cache again.
   PictureHandle again;
   const std::uint8_t* pixels = picture.rgba.data();
-  if (picture.rgba.size() < picture.bytes() && !picture.path.empty()) {
-    const int shrink = static_cast<int>(
-        std::lround(static_cast<double>(picture.fileWidth()) / std::max(1, picture.width)));
-    again = decodePicture(picture.path, shrink);
-    pixels = again && again->width == picture.width && again->height == picture.height
-                 ? again->rgba.data()
-                 : nullptr;
-  } else if (picture.rgba.size() < picture.bytes()) {
-    pixels = nullptr;
+  if (picture.rgba.size() < picture.bytes()) {
+    again = pictures ? pictures->pixelsAgain(picture) : nullptr;
+    pixels = again ? again->rgba.data() : nullptr;
   }
   const auto [tw, th] = textureSize(picture.path, picture.width, picture.height);
   SDL_Texture* made = nullptr;
@@ -227,9 +221,7 @@ SdlRenderer::Uploaded* SdlRenderer::textureFor(const Picture& picture) {
     // copies that filter would go through new surfaces on every copy there.
     SDL_SetTextureScaleMode(t, smooth_ && !software_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     up->texture = t;
-    // A picture that no file holds (drawn text) could not be made again.
-    if (dropPixelsAfterUpload && !picture.path.empty())
-      std::vector<std::uint8_t>().swap(picture.rgba);
+    if (pictures) pictures->uploaded(picture);
   } else {
     say("picture " + picture.path + " cannot be shown: " + SDL_GetError());
   }

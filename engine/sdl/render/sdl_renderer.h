@@ -57,10 +57,10 @@ class SdlRenderer {
   // them), so that its upload only fills it. Unused, it goes at the draw after next.
   void makeAhead(const std::string& path, int width, int height);
 
-  // Once a texture is made, the picture's own pixels are let go (decoded again from the file
-  // should the texture be lost). The real program sets this; tests that compare against the
-  // software renderer keep them.
-  bool dropPixelsAfterUpload = false;
+  // Where pictures' pixels go once their texture is made, and come back from should it be lost
+  // (a new renderer after a device reset): the window's picture cache. None: every picture
+  // keeps its pixels, as tests that compare against the software renderer want.
+  PictureCache* pictures = nullptr;
 
   // The output pixels a file's picture is drawn at, where it is drawn largest (none: unknown).
   // The software renderer keeps a picture drawn smaller than its pixels at that size: it would
