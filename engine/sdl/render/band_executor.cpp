@@ -124,7 +124,7 @@ bool BandExecutor::addScaled(const DrawStep& s, bool anywhere) {
   if (!anywhere && dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= outputW_ &&
       dst.y + dst.h <= outputH_)
     return false;
-  if (!store_.readPixels(t)) return false;
+  if (!store_.texturePixels(t)) return false;
   SDL_Surface* from =
       SDL_CreateRGBSurfaceWithFormatFrom(t.pixels, t.pixelsW, t.pixelsH, 32, t.pitch, t.format);
   if (!from || SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) != 0) {

@@ -55,6 +55,7 @@ const std::vector<DrawStep>& FramePlanner::plan(const std::vector<DrawItem>& ite
                                                 const std::vector<FramePass>& passes,
                                                 const FrameOutput& out) {
   steps_.clear();
+  view_ = contentToOutput(out.width, out.height);
   for (const FramePass& pass : passes) {
     // Black below, as the renderer clears to.
     if (!pass.covered) {
@@ -71,7 +72,7 @@ const std::vector<DrawStep>& FramePlanner::plan(const std::vector<DrawItem>& ite
 }
 
 void FramePlanner::planItem(const DrawItem& item, const SDL_Rect* area, const FrameOutput& out) {
-  const Affine view = contentToOutput(out.width, out.height);
+  const Affine& view = view_;
   if (area) {
     const PixelRect p = itemPixels(item, view, out.width, out.height);
     const PixelRect a = fromSdl(*area);
@@ -154,7 +155,7 @@ bool FramePlanner::planUpright(const DrawItem& item, DrawStep& step,
 
 bool FramePlanner::planTurned(const DrawItem& item, DrawStep& step, const FrameOutput& out) {
   PictureTexture* up = step.texture;
-  if (!out.surface || (up && !store_.readPixels(*up)) ||
+  if (!out.surface || (up && !store_.texturePixels(*up)) ||
       !canDrawTurned(*out.surface->format, up ? up->format : 0))
     return false;
   const auto inv = step.toOutput.inverse();
@@ -177,8 +178,7 @@ bool FramePlanner::planTurned(const DrawItem& item, DrawStep& step, const FrameO
   }
   t.color = step.color;
   t.additive = item.additive;
-  const SDL_Rect reach =
-      toSdl(itemPixels(item, contentToOutput(out.width, out.height), out.width, out.height));
+  const SDL_Rect reach = toSdl(itemPixels(item, view_, out.width, out.height));
   const SDL_Rect clip = step.clip.value_or(SDL_Rect{0, 0, out.width, out.height});
   if (!SDL_IntersectRect(&reach, &clip, &t.bounds)) return true;
   step.kind = DrawStep::Kind::Turned;

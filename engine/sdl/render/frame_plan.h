@@ -83,6 +83,7 @@ class FramePlanner {
 
   TextureStore& store_;
   std::vector<DrawStep> steps_;
+  Affine view_;  // content to output pixels, for the frame planned now
 };
 
 }  // namespace engine::sdl

@@ -235,7 +235,7 @@ void TextureStore::collect() {
   graveyard_->destroyDead();
 }
 
-bool TextureStore::readPixels(PictureTexture& up) {
+bool TextureStore::texturePixels(PictureTexture& up) {
   if (!up.pixels) {
     int access = 0;
     void* pixels = nullptr;
@@ -251,7 +251,7 @@ bool TextureStore::readPixels(PictureTexture& up) {
 }
 
 bool TextureStore::bandSources(PictureTexture& up, int bands) {
-  if (!readPixels(up)) return false;
+  if (!texturePixels(up)) return false;
   while (up.bandSources.size() < static_cast<std::size_t>(bands)) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(up.pixels, up.pixelsW, up.pixelsH, 32,
                                                         up.pitch, up.format);
@@ -295,7 +295,7 @@ PictureTexture* TextureStore::scaledCopy(PictureTexture& up, const SDL_Rect& src
   int intoPitch = 0;
   if (!t) return nullptr;
   bool made = false;
-  if (readPixels(up) && SDL_LockTexture(t, nullptr, &into, &intoPitch) == 0) {
+  if (texturePixels(up) && SDL_LockTexture(t, nullptr, &into, &intoPitch) == 0) {
     // Scaled with the frame's other copies at once, on the band threads, before anything draws.
     SDL_UnlockTexture(t);
     SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(up.pixels, tw, th, 32, up.pitch, format);

@@ -91,7 +91,7 @@ class TextureStore {
 
   // The texture's own pixels recorded in `t` (the software renderer's textures are its
   // surfaces); false when they cannot be read.
-  bool readPixels(PictureTexture& t);
+  bool texturePixels(PictureTexture& t);
   // Headers over them, one for each of `bands` band threads (a blit keeps state in its source);
   // false when they cannot be made.
   bool bandSources(PictureTexture& t, int bands);
