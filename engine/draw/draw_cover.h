@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/draw/draw_list.h"
+#include "engine/draw/pixel_rect.h"
 
 namespace engine {
 
@@ -18,8 +19,5 @@ PixelRect coverPixels(const DrawItem& item, const Affine& view, int width, int h
 // For each item (its pixels `bounds`), whether a later item's cover holds them all.
 std::vector<bool> hiddenUnder(const std::vector<PixelRect>& bounds,
                               const std::vector<PixelRect>& covers);
-
-// Whether `outer` holds all of `inner` (an empty `inner` is held by anything).
-bool holds(const PixelRect& outer, const PixelRect& inner);
 
 }  // namespace engine

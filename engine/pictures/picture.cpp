@@ -197,6 +197,34 @@ void PictureCache::sharpen(const PictureHandle& picture) {
   standIns_.erase(it);
 }
 
+namespace {
+
+bool decodedFromFile(const Picture& p) {
+  return !p.path.empty() && p.sourceWidth > 0 && p.sourceHeight > 0;
+}
+
+}  // namespace
+
+void PictureCache::uploaded(const Picture& picture) {
+  if (decodedFromFile(picture)) std::vector<std::uint8_t>().swap(picture.rgba);
+}
+
+PictureHandle PictureCache::pixelsAgain(const Picture& p) const {
+  if (!decodedFromFile(p)) return nullptr;
+  const int fileW = p.sourceWidth, fileH = p.sourceHeight;
+  // The block its uses ask now, or a smaller copy's of it; else (its uses grew since) the
+  // smallest that gives its size.
+  const int plan = planFor(p.path, {fileW, fileH});
+  int shrink = 0;
+  for (const int s : {plan, std::min(kMaxShrink, plan * kPreviewSide)})
+    if (!shrink && shrinkGives(s, fileW, fileH, p.width, p.height)) shrink = s;
+  for (int s = 1; !shrink && s <= kMaxShrink; ++s)
+    if (shrinkGives(s, fileW, fileH, p.width, p.height)) shrink = s;
+  if (!shrink) return nullptr;
+  PictureHandle again = decodePicture(p.path, shrink);
+  return again && again->width == p.width && again->height == p.height ? again : nullptr;
+}
+
 void PictureCache::setPreviews(bool on) {
   bool started = false;
   {

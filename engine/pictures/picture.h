@@ -17,8 +17,8 @@
 namespace engine {
 
 // RGBA8 pixels, row by row, possibly fewer than the file holds (see decodePicture).
-// `texture` belongs to a renderer that uploaded it; a renderer that keeps the texture may drop
-// `rgba` (it decodes the file again should it lose the texture).
+// `texture` belongs to a renderer that uploaded it. Once it holds the pixels of a picture
+// decoded from a file, the picture cache lets `rgba` go (see PictureCache::uploaded).
 struct Picture {
   std::string path;
   int width = 0;
@@ -27,6 +27,7 @@ struct Picture {
   int sourceHeight = 0;
   // Every pixel's alpha is 255 (known when decoded; false when not looked at).
   bool opaque = false;
+  // Emptied by the picture cache alone, once a texture holds them (PictureCache::uploaded).
   mutable std::vector<std::uint8_t> rgba;
   mutable std::shared_ptr<void> texture;
   // A smaller copy shown in place of the file's own picture until that is ready; `sharper` is
@@ -95,6 +96,11 @@ inline int shrunkSide(int side, int shrink) {
 // (1 when nothing is wanted), kMaxShrink at most.
 int shrinkFor(int width, int height, double wantW, double wantH);
 
+// Whether a block of `shrink` makes a fileW x fileH file exactly w x h pixels.
+inline bool shrinkGives(int shrink, int fileW, int fileH, int w, int h) {
+  return shrink >= 1 && shrunkSide(fileW, shrink) == w && shrunkSide(fileH, shrink) == h;
+}
+
 // Where a page draws a file: its largest size on the content area, in content units.
 struct PictureUse {
   std::string path;
@@ -155,6 +161,14 @@ class PictureCache : private AssetKind {
   // A decoded picture, once it can be drawn (its texture made): the stand-in of its file, if
   // one is shown, draws it from now on. On the thread that draws.
   void sharpen(const PictureHandle& picture);
+
+  // A picture's texture holds its pixels now: one decoded from a file (a file's picture, a
+  // smaller copy, a stand-in) lets them go, to be decoded again should the texture be lost;
+  // others (drawn text, made in memory) keep them. On the thread that draws.
+  void uploaded(const Picture& picture);
+  // The pixels of a picture that let them go, decoded again from its file as they were, at its
+  // size; none when the file no longer gives them.
+  PictureHandle pixelsAgain(const Picture& picture) const;
 
   // Output pixels per content unit (0: pictures at the files' own size). A file is kept at the
   // smallest size that gives each output pixel a pixel of its own where it is drawn largest.

@@ -8,7 +8,6 @@
 #include "engine/assets/documents_folder.h"
 #include "engine/base/content.h"
 #include "engine/codecs/codecs.h"
-#include "engine/draw/draw_damage.h"
 #include "engine/sdl/quiet_alsa.h"
 #include "engine/sdl/render/sdl_renderer.h"
 #include "engine/sdl/sdl_alert.h"
@@ -181,7 +180,7 @@ bool SdlApp::openWindow() {
   renderer_ = std::make_shared<SdlRenderer>(sdlRenderer_, options_.smooth);
   renderer_->drawnSize = drawnSizeOf();
   if (prepared_) {
-    renderer_->dropPixelsAfterUpload = true;
+    renderer_->pictures = &prepared_->pictures();
     // The output may hold more pixels than the window size asked for (a dense screen).
     fitPictures(*prepared_);
   }
@@ -233,7 +232,7 @@ void SdlApp::toggleFullscreen() {
     SDL_SetWindowSize(window_, options_.width, options_.height);
   else
     keepRealSize();
-  redraw_ = true;
+  shown_.forget();
 }
 
 void SdlApp::keepRealSize() {
@@ -250,40 +249,24 @@ void SdlApp::keepRealSize() {
   options_.height = real->y;
   say("full screen did not take (no window manager makes it here): the window stays " +
       std::to_string(real->x) + " x " + std::to_string(real->y));
-  redraw_ = true;
+  shown_.forget();
 }
 
 void SdlApp::render(const Group& stage) {
   if (!renderer_) return;
   std::vector<DrawItem> items = drawList(stage);
-  auto textureOf = [](const DrawItem& i) -> const void* {
-    return i.picture ? i.picture->texture.get() : nullptr;
-  };
-  const bool whole = redraw_ || alerts_->open() || alertShown_;
-  bool same = !whole && items == shown_;
-  for (std::size_t i = 0; same && i < items.size(); ++i)
-    same = textureOf(items[i]) == shownTextures_[i];
-  if (same) {
+  // What the window shows stays where nothing changed: only the rest is drawn and shown.
+  int w = 0, h = 0;
+  if (!renderer_->keepsPixels() || SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0) w = h = 0;
+  const ShownFrame::Change change = shown_.next(items, alerts_->open(), w, h);
+  if (!change.any) {
     renderer_->collect();
     return;
   }
-  // What the window shows stays where nothing changed: only the rest is drawn and shown.
-  std::vector<PixelRect> parts;
-  int w = 0, h = 0;
-  if (!whole && renderer_->keepsPixels() && SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) == 0) {
-    std::vector<ShownItem> before, after;
-    for (std::size_t i = 0; i < shown_.size(); ++i)
-      before.push_back({&shown_[i], shownTextures_[i]});
-    for (const DrawItem& i : items) after.push_back({&i, textureOf(i)});
-    parts = damagedPixels(before, after, w, h);
-    if (parts.size() == 1 && parts[0].x0 == 0 && parts[0].y0 == 0 && parts[0].x1 == w &&
-        parts[0].y1 == h)
-      parts.clear();
-  }
-  if (!parts.empty()) {
-    renderer_->drawParts(items, parts);
+  if (!change.parts.empty()) {
+    renderer_->drawParts(items, change.parts);
     if (presenting) presenting();
-    renderer_->present(parts);
+    renderer_->present(change.parts);
     ++presentsInParts_;
   } else {
     renderer_->draw(items);
@@ -292,11 +275,7 @@ void SdlApp::render(const Group& stage) {
     renderer_->present();
   }
   ++presents_;
-  redraw_ = false;
-  alertShown_ = alerts_->open();
-  shownTextures_.clear();
-  for (const DrawItem& i : items) shownTextures_.push_back(textureOf(i));
-  shown_ = std::move(items);
+  shown_.shown(std::move(items), alerts_->open());
   if (presented) presented();
   // Textures let go of go once the frame is shown, not before it is drawn.
   renderer_->collect();
@@ -398,14 +377,14 @@ bool SdlApp::handleEvents(Engine& engine) {
           renderer_ = std::make_shared<SdlRenderer>(sdlRenderer_, options_.smooth);
           renderer_->drawnSize = drawnSizeOf();
           renderer_->console = console_;
-          renderer_->dropPixelsAfterUpload = true;
+          if (prepared_) renderer_->pictures = &prepared_->pictures();
         }
-        redraw_ = true;
+        shown_.forget();
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitPictures(engine);
         // Shown, exposed, resized: what the window showed may be gone.
-        redraw_ = true;
+        shown_.forget();
         break;
       default:
         break;
@@ -442,7 +421,7 @@ void SdlApp::attach(Engine& engine) {
 void SdlApp::prepare(Engine& engine) {
   if (prepared_ == &engine) return;
   prepared_ = &engine;
-  if (renderer_) renderer_->dropPixelsAfterUpload = true;
+  if (renderer_) renderer_->pictures = &engine.pictures();
   fitPictures(engine);
   // A page whose pictures are late shows smaller copies of them at once.
   engine.pictures().setPreviews(true);
@@ -574,7 +553,7 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
       app->pushedOne_ = nullptr;
     }
   } unwatch{this};
-  redraw_ = true;
+  shown_.forget();
   const double perMicro = 1e6 / static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 start = SDL_GetPerformanceCounter();
   const Micros base = engine.now();
@@ -655,12 +634,7 @@ Picture SdlApp::screenshot(const Group& stage) {
   renderer_->present();
   renderer_->collect();
   // The window shows this stage now: the next frame is compared with it.
-  shownTextures_.clear();
-  for (const DrawItem& i : items)
-    shownTextures_.push_back(i.picture ? i.picture->texture.get() : nullptr);
-  shown_ = std::move(items);
-  redraw_ = false;
-  alertShown_ = alerts_->open();
+  shown_.shown(std::move(items), alerts_->open());
   return shot;
 }
 

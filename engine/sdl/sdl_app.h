@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/draw/draw_list.h"
+#include "engine/draw/shown_frame.h"
 
 namespace engine::sdl {
 
@@ -165,12 +165,9 @@ class SdlApp {
   std::map<Pointer, Press> presses_;
   std::deque<PictureHandle> uploads_;
   Engine* prepared_ = nullptr;
-  // What the last presented frame showed: its items and their pictures' textures. Anything
-  // else that changes the window (its size, exposure, a new renderer, an alert) sets redraw_.
-  std::vector<DrawItem> shown_;
-  std::vector<const void*> shownTextures_;
-  bool redraw_ = true;
-  bool alertShown_ = false;
+  // What the window shows; anything but the stage that changes it (its size, exposure, a new
+  // renderer) makes it forget.
+  ShownFrame shown_;
   std::uint64_t presents_ = 0;
   std::uint64_t presentsInParts_ = 0;
   // On a video driver without input of its own, where SDL would look for events every
