@@ -25,7 +25,8 @@ std::vector<Program> programs() {
         "--screenshot", "--quit-at", "--fixed-step", "--offscreen", "--help", "--version"}},
       {"book-driver",
        TUNEVALE_DRIVER,
-       {"--resources", "--documents", "--caches", "--platform", "--help", "--version"}},
+       {"--resources", "--placeholders", "--documents", "--caches", "--platform", "--help",
+        "--version"}},
       {"book-monkey",
        TUNEVALE_MONKEY,
        {"--seed", "--steps", "--resources", "--documents", "--script", "--picture-budget", "--help",
@@ -37,9 +38,9 @@ std::vector<Program> programs() {
 #ifdef TUNEVALE_BOOK_BENCH
   all.push_back({"book-bench",
                  TUNEVALE_BOOK_BENCH,
-                 {"--assets", "--gap-ms", "--tours", "--startup-runs", "--only", "--video",
-                  "--renderer", "--window-size", "--idle-seconds", "--sound-taps", "--still-page",
-                  "--matrix", "--help", "--version"}});
+                 {"--assets", "--gap-ms", "--tours", "--startup-runs", "--only", "--xvfb",
+                  "--cores", "--renderer", "--window-size", "--idle-seconds", "--sound-taps",
+                  "--still-page", "--matrix", "--help", "--version"}});
 #endif
   return all;
 }
@@ -183,6 +184,7 @@ TEST(CommandLine, ValuesThatAreNotPlainNumbersInTheirBoundsAreRefusedNamingTheOp
       {"book-bench", {"--gap-ms", "nan"}, "--gap-ms: \"nan\" is not a time in ms from 0 to 600000"},
       {"book-bench", {"--tours", "1.5"}, "--tours: \"1.5\" is not a number from 1 to 1000"},
       {"book-bench", {"--still-page", "59"}, "--still-page: \"59\" is not a page from 1 to 58"},
+      {"book-bench", {"--cores", "0"}, "--cores: \"0\" is not a number of cores from 1 to 1024"},
       {"book-bench", {"--only", "all"}, "--only: \"all\" is not headless|window|startup"},
 #endif
   };
