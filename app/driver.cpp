@@ -9,10 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/command_line.h"
 #include "app/quit_signals.h"
 #include "engine/headless/headless.h"
 #include "engine/headless/raster.h"
-#include "engine/pictures/picture_file.h"
+#include "engine/pictures/picture.h"
 #include "folio/book_setup.h"
 #include "folio/page_scene.h"
 #include "folio/runtime.h"
@@ -38,8 +39,10 @@ std::string dumpText(const Json& j) {
   return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-// The longest wait: a day of the book's time.
-constexpr double kMaxWaitMs = 86'400'000;
+// Taps and touches this far off the content area are surely mistakes.
+constexpr double kFarthest = 1'000'000;
+constexpr std::int64_t kMostButtons = 1000;
+constexpr int kLargestShot = 8192;
 // A wait runs in steps of this much of the book's time, so that a quit signal ends it at once.
 constexpr engine::Micros kWaitStep = 100'000;
 
@@ -118,48 +121,56 @@ class DriverSession::Impl {
       std::getline(in >> std::ws, r);
       return r;
     };
+    // The next word as a number within [min, max]; nullopt when there is none or it is not.
+    auto number = [&](double min, double max) -> std::optional<double> {
+      std::string word;
+      if (!(in >> word)) return std::nullopt;
+      return parseNumber(word, min, max);
+    };
     if (cmd == "wait") {
-      double ms;
-      if (!(in >> ms) || !(ms >= 0 && ms <= kMaxWaitMs) || !extra(in))
-        return "wait needs a number of milliseconds from 0 to 86400000";
+      const auto ms = number(0, kLongestMs);
+      if (!ms || !extra(in)) return "wait needs a number of milliseconds from 0 to 86400000";
       const engine::Micros until =
-          h_.engine->now() + static_cast<engine::Micros>(std::llround(ms * 1000));
+          h_.engine->now() + static_cast<engine::Micros>(std::llround(*ms * 1000));
       do {
         h_.engine->advanceTo(std::min(until, h_.engine->now() + kWaitStep));
       } while (h_.engine->now() < until && app::quitSignal() == 0);
       if (app::quitSignal() != 0) quit = true;
     } else if (cmd == "tap") {
-      double x, y;
-      if (!(in >> x >> y) || !extra(in)) return "tap needs X Y";
-      h_.engine->tap(x, y);
+      const auto x = number(-kFarthest, kFarthest), y = number(-kFarthest, kFarthest);
+      if (!x || !y || !extra(in)) return "tap needs X Y";
+      h_.engine->tap(*x, *y);
     } else if (cmd == "tapon") {
       std::string name = rest();
       if (name.empty()) return "tapon needs an object name";
-      folio::PageUI* ui = rt_->shownPage();
+      folio::PageUI* ui = folio::shownPage(*rt_);
       auto obj = ui ? ui->object(name) : nullptr;
       if (!obj) return "no object " + name + " on the shown page";
       const engine::Box b = obj->contentBounds();
       h_.engine->tap((b.left + b.right) / 2, (b.top + b.bottom) / 2);
     } else if (cmd == "touch") {
-      double x, y;
+      const auto x = number(-kFarthest, kFarthest), y = number(-kFarthest, kFarthest);
       std::string phase;
-      if (!(in >> x >> y >> phase) || (phase != "down" && phase != "up" && phase != "move") ||
+      if (!x || !y || !(in >> phase) || (phase != "down" && phase != "up" && phase != "move") ||
           !extra(in))
         return "touch needs X Y down|move|up";
       if (phase == "move")
-        h_.engine->touchMove(x, y);
+        h_.engine->touchMove(*x, *y);
       else
-        h_.engine->touch(x, y, phase == "down");
+        h_.engine->touch(*x, *y, phase == "down");
     } else if (cmd == "key") {
       std::string name, phase;
       if (!(in >> name >> phase) || (phase != "down" && phase != "up") || !extra(in))
         return "key needs NAME down|up";
       h_.engine->key(name, phase == "down");
     } else if (cmd == "alert") {
-      int n;
-      if (!(in >> n) || !extra(in)) return "alert needs a button number";
+      std::string word;
+      const auto n = (in >> word) ? parseWhole(word, 0, kMostButtons) : std::nullopt;
+      if (!n || !extra(in)) return "alert needs a button number";
+      const int button = static_cast<int>(*n);
       if (h_.system->alerts().empty()) return "no alert on screen";
-      if (!h_.system->pressAlert(n)) return "the alert has no button " + std::to_string(n);
+      if (!h_.system->pressAlert(button))
+        return "the alert has no button " + std::to_string(button);
     } else if (cmd == "dump") {
       std::string what;
       in >> what;
@@ -168,13 +179,19 @@ class DriverSession::Impl {
       if (!why.empty()) return why;
       out_ << h_.engine->now() / 1000 << " dump " << dumpText(j) << '\n';
     } else if (cmd == "screenshot") {
-      std::string file;
-      int w = 1024, h = 768;
+      std::string file, w, h;
       if (!(in >> file)) return "screenshot needs a file";
+      Size size{1024, 768};
       if (in >> w) {
-        if (!(in >> h) || w < 1 || h < 1 || w > 8192 || h > 8192) return "screenshot FILE [W H]";
+        const auto width = parseWhole(w, 1, kLargestShot);
+        const auto height = (in >> h) ? parseWhole(h, 1, kLargestShot) : std::nullopt;
+        if (!width || !height)
+          return "screenshot size needs W H, each a whole number of pixels from 1 to 8192";
+        if (!extra(in)) return "screenshot takes FILE [W H], nothing more";
+        size = {static_cast<int>(*width), static_cast<int>(*height)};
       }
-      if (!engine::savePngFile(engine::headless::rasterize(h_.engine->stage(), w, h), file))
+      if (!engine::savePngFile(
+              engine::headless::rasterize(h_.engine->stage(), size.width, size.height), file))
         return "could not write " + file;
     } else if (cmd == "quit") {
       if (!extra(in)) return "quit takes nothing";
@@ -198,7 +215,7 @@ class DriverSession::Impl {
       j["scene"] = current ? Json(*current) : Json(nullptr);
     } else if (what == "object") {
       if (arg.empty()) return "dump object needs a name";
-      folio::PageUI* ui = rt_->shownPage();
+      folio::PageUI* ui = folio::shownPage(*rt_);
       auto obj = ui ? ui->object(arg) : nullptr;
       j["name"] = arg;
       if (!obj) {
@@ -315,8 +332,8 @@ engine::headless::HeadlessEngine& DriverSession::headless() {
   return impl_->h_;
 }
 
-bool parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options,
-                     std::string& scriptFile, std::string& error) {
+DriverArgs parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options,
+                           std::string& scriptFile, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
@@ -327,25 +344,31 @@ bool parseDriverArgs(const std::vector<std::string>& args, DriverOptions& option
       into = args[++i];
       return true;
     };
-    if (a == "--resources") {
-      if (!value(options.resources)) return false;
+    if (a == "--help" || a == "-h") {
+      return DriverArgs::Help;
+    } else if (a == "--version") {
+      return DriverArgs::Version;
+    } else if (a == "--resources") {
+      if (!value(options.resources)) return DriverArgs::Bad;
+    } else if (a == "--placeholders") {
+      if (!value(options.placeholders)) return DriverArgs::Bad;
     } else if (a == "--documents") {
-      if (!value(options.documents)) return false;
+      if (!value(options.documents)) return DriverArgs::Bad;
     } else if (a == "--caches") {
-      if (!value(options.caches)) return false;
+      if (!value(options.caches)) return DriverArgs::Bad;
     } else if (a == "--platform") {
-      if (!value(options.platform)) return false;
-    } else if (a.rfind("--", 0) == 0) {
-      error = "unknown option " + a;
-      return false;
+      if (!value(options.platform)) return DriverArgs::Bad;
+    } else if (a.size() > 1 && a[0] == '-') {
+      error = "unknown option '" + a + "'";
+      return DriverArgs::Bad;
     } else if (scriptFile.empty()) {
       scriptFile = a;
     } else {
-      error = "only one script";
-      return false;
+      error = "one SCRIPT only, not '" + a + "' as well";
+      return DriverArgs::Bad;
     }
   }
-  return true;
+  return DriverArgs::Run;
 }
 
 int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& options,
@@ -358,9 +381,9 @@ int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& op
       return 2;
     }
   }
-  const engine::Folders folders{options.resources,
-                                options.documents.empty() ? docs.path() : options.documents,
-                                options.caches.empty() ? caches.path() : options.caches};
+  const engine::Folders folders{
+      options.resources, options.documents.empty() ? docs.path() : options.documents,
+      options.caches.empty() ? caches.path() : options.caches, options.placeholders};
   DriverSession session(pages, options, folders, out);
   std::string line;
   int number = 0;

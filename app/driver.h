@@ -21,6 +21,9 @@ namespace app {
 
 struct DriverOptions {
   std::string resources;
+  // Files that stand in for those the resources lack or cannot use (--placeholders); empty
+  // (the default): none, and such a file is left out.
+  std::string placeholders;
   std::string documents;  // empty: a fresh temporary folder, removed at the end
   std::string caches;
   std::string platform = "Linux";
@@ -50,8 +53,11 @@ class DriverSession {
 int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& options,
               std::istream& script, std::ostream& out, std::ostream& err);
 
-// Parses the command line (without the program name); false with a message on a bad one.
-bool parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options,
-                     std::string& scriptFile, std::string& error);
+// What the command line asks for: a run, the help, the version, or nothing (a bad line).
+enum class DriverArgs { Run, Help, Version, Bad };
+
+// Parses the command line (without the program name); Bad with a message on a bad one.
+DriverArgs parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options,
+                           std::string& scriptFile, std::string& error);
 
 }  // namespace app

@@ -1,11 +1,36 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/command_line.h"
 #include "app/driver.h"
 #include "app/quit_signals.h"
 #include "book/book.h"
 
 namespace {
+
+const char* kUsage =
+    "usage: book-driver [--resources DIR] [--placeholders DIR] [--documents DIR] [--caches DIR]\n"
+    "                   [--platform NAME] [SCRIPT]\n"
+    "       book-driver --help | --version\n";
+
+const char* kHelp =
+    "\n"
+    "Runs the book on the headless backend from SCRIPT (else standard input), one command a\n"
+    "line, and prints a trace of what happens with the book's clock in ms. A line it cannot\n"
+    "run prints \"error: line N: WHY\" and ends it with status 2.\n"
+    "\n"
+    "  --resources DIR   the resource folder (default: the build's placeholders)\n"
+    "  --placeholders DIR  the files that stand in for those the resource folder lacks or\n"
+    "                    cannot use (default: none; such a file is left out)\n"
+    "  --documents DIR   the documents folder (default: a fresh temporary one, removed at exit)\n"
+    "  --caches DIR      the caches folder (default: a fresh temporary one, removed at exit)\n"
+    "  --platform NAME   the platform name the system reports (default: Linux)\n"
+    "  --help            print this help\n"
+    "  --version         print the version\n"
+    "\n"
+    "Commands: wait MS, tap X Y, tapon NAME, touch X Y down|move|up, key NAME down|up,\n"
+    "alert N, dump page|object NAME|channels|registries|files|context|navigation,\n"
+    "screenshot FILE [W H], quit.\n";
 
 int run(int argc, char** argv) {
   app::DriverOptions options;
@@ -13,12 +38,19 @@ int run(int argc, char** argv) {
   options.resources = TUNEVALE_DEFAULT_RESOURCES;
 #endif
   std::string scriptFile, error;
-  if (!app::parseDriverArgs(std::vector<std::string>(argv + 1, argv + argc), options, scriptFile,
-                            error)) {
-    std::cerr << "error: " << error << "\n"
-              << "usage: book-driver [--resources DIR] [--documents DIR] [--caches DIR] "
-                 "[--platform NAME] [SCRIPT]\n";
-    return 2;
+  switch (app::parseDriverArgs(std::vector<std::string>(argv + 1, argv + argc), options, scriptFile,
+                               error)) {
+    case app::DriverArgs::Help:
+      std::cout << kUsage << kHelp;
+      return 0;
+    case app::DriverArgs::Version:
+      std::cout << app::versionLine("book-driver") << "\n";
+      return 0;
+    case app::DriverArgs::Bad:
+      std::cerr << "book-driver: " << error << "\n" << kUsage;
+      return 2;
+    case app::DriverArgs::Run:
+      break;
   }
   if (scriptFile.empty())
     return app::runDriver(book::pages(), options, std::cin, std::cout, std::cerr);

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/quit_signals.h"
 #include "app/resource_checks.h"
 #include "app/resource_folder.h"
 #include "app/window_book.h"
-#include "engine/pictures/picture_file.h"
+#include "engine/pictures/picture.h"
 
 namespace {
 
@@ -26,64 +27,103 @@ struct Options {
 const char* kUsage =
     "usage: tunevale [--resources DIR] [--documents DIR] [--size WxH] [--fullscreen]\n"
     "                [--silent] [--console] [--trace] [--fixed-step]\n"
-    "                [--screenshot MS FILE] [--quit-at MS] [--offscreen]\n";
+    "                [--screenshot MS FILE] [--quit-at MS] [--offscreen] [--help] [--version]\n";
 
-bool parse(int argc, char** argv, Options& o, std::string& error) {
+const char* kHelp =
+    "\n"
+    "The picture book in a window. Click or touch to tap; Escape is the back key (it asks\n"
+    "before the book ends); F11 switches full screen on and off.\n"
+    "\n"
+    "  --resources DIR       your own asset folder (assets/images, assets/sprites,\n"
+    "                        assets/audios); placeholders stand in for the files it lacks\n"
+    "  --documents DIR       where the book keeps its variables and bookmark (default:\n"
+    "                        ~/.local/share/Tunevale/Tunevale App/)\n"
+    "  --size WxH            the window's size in pixels, each side from 1 to 8192\n"
+    "  --fullscreen          start full screen\n"
+    "  --silent              open no sound device\n"
+    "  --console             print the book's console lines on standard output\n"
+    "  --trace               print the driver's trace on standard output, with the clock in ms\n"
+    "  --screenshot MS FILE  write what the window shows at MS ms of the book's clock to FILE\n"
+    "                        as PNG\n"
+    "  --quit-at MS          end at MS ms of the book's clock\n"
+    "  --fixed-step          frames on the 60 fps grid of the book's clock, paced by the real one\n"
+    "  --offscreen           run without a display, invisible\n"
+    "  --help                print this help\n"
+    "  --version             print the version\n";
+
+constexpr int kLargestSide = 8192;
+const std::string kTimeWanted =
+    "a time in ms from 0 to " + std::to_string(static_cast<long>(app::kLongestMs));
+
+enum class Parsed { Run, Help, Version, Bad };
+
+Parsed parse(int argc, char** argv, Options& o, std::string& error) {
   std::vector<std::string> a(argv + 1, argv + argc);
   for (std::size_t i = 0; i < a.size(); ++i) {
+    const std::string& option = a[i];
     auto need = [&](std::size_t n) {
       if (i + n < a.size()) return true;
-      error = a[i] + " needs a value";
+      error = option + " needs " + (n == 1 ? "a value" : "two values");
       return false;
     };
-    try {
-      if (a[i] == "--help" || a[i] == "-h") {
-        std::cout << kUsage;
-        std::exit(0);
-      } else if (a[i] == "--resources") {
-        if (!need(1)) return false;
-        o.sdl.resources = a[++i];
-      } else if (a[i] == "--documents") {
-        if (!need(1)) return false;
-        o.sdl.documents = a[++i];
-      } else if (a[i] == "--size") {
-        if (!need(1)) return false;
-        const std::string v = a[++i];
-        const auto x = v.find('x');
-        if (x == std::string::npos) throw std::invalid_argument(v);
-        o.sdl.width = std::stoi(v.substr(0, x));
-        o.sdl.height = std::stoi(v.substr(x + 1));
-        if (o.sdl.width < 1 || o.sdl.height < 1) throw std::invalid_argument(v);
-        o.sized = true;
-      } else if (a[i] == "--fullscreen") {
-        o.sdl.fullscreen = true;
-      } else if (a[i] == "--silent") {
-        o.sdl.silent = true;
-      } else if (a[i] == "--offscreen") {
-        o.sdl.offscreen = true;
-      } else if (a[i] == "--fixed-step") {
-        o.sdl.fixedStep = true;
-      } else if (a[i] == "--trace") {
-        o.trace = true;
-      } else if (a[i] == "--console") {
-        o.console = true;
-      } else if (a[i] == "--screenshot") {
-        if (!need(2)) return false;
-        o.screenshotAt = std::stod(a[++i]);
-        o.screenshotFile = a[++i];
-      } else if (a[i] == "--quit-at") {
-        if (!need(1)) return false;
-        o.quitAt = std::stod(a[++i]);
-      } else {
-        error = "unknown option " + a[i];
-        return false;
+    auto time = [&](const std::string& v, double& into) {
+      const auto ms = app::parseNumber(v, 0, app::kLongestMs);
+      if (!ms) error = app::refusal(option, v, kTimeWanted);
+      into = ms.value_or(-1);
+      return ms.has_value();
+    };
+    if (option == "--help" || option == "-h") {
+      return Parsed::Help;
+    } else if (option == "--version") {
+      return Parsed::Version;
+    } else if (option == "--resources") {
+      if (!need(1)) return Parsed::Bad;
+      o.sdl.resources = a[++i];
+    } else if (option == "--documents") {
+      if (!need(1)) return Parsed::Bad;
+      o.sdl.documents = a[++i];
+    } else if (option == "--size") {
+      if (!need(1)) return Parsed::Bad;
+      const auto size = app::parseSize(a[++i], 1, kLargestSide);
+      if (!size) {
+        error = app::refusal(option, a[i], "WxH, each side from 1 to 8192");
+        return Parsed::Bad;
       }
-    } catch (const std::exception&) {
-      error = "bad value for " + a[i];
-      return false;
+      o.sdl.width = size->width;
+      o.sdl.height = size->height;
+      o.sized = true;
+    } else if (option == "--fullscreen") {
+      o.sdl.fullscreen = true;
+    } else if (option == "--silent") {
+      o.sdl.silent = true;
+    } else if (option == "--offscreen") {
+      o.sdl.offscreen = true;
+    } else if (option == "--fixed-step") {
+      o.sdl.fixedStep = true;
+    } else if (option == "--trace") {
+      o.trace = true;
+    } else if (option == "--console") {
+      o.console = true;
+    } else if (option == "--screenshot") {
+      if (!need(2) || !time(a[++i], o.screenshotAt)) return Parsed::Bad;
+      o.screenshotFile = a[++i];
+      if (o.screenshotFile.empty()) {
+        error = "--screenshot needs a FILE";
+        return Parsed::Bad;
+      }
+    } else if (option == "--quit-at") {
+      if (!need(1) || !time(a[++i], o.quitAt)) return Parsed::Bad;
+    } else {
+      error = "unknown option '" + option + "'";
+      return Parsed::Bad;
     }
   }
-  return true;
+  if (o.screenshotAt >= 0 && o.quitAt >= 0 && o.screenshotAt > o.quitAt) {
+    error = "--screenshot at " + app::plainNumber(o.screenshotAt) + " ms comes after --quit-at " +
+            app::plainNumber(o.quitAt) + " ms";
+    return Parsed::Bad;
+  }
+  return Parsed::Run;
 }
 
 }  // namespace
@@ -92,9 +132,18 @@ int main(int argc, char** argv) {
   app::watchQuitSignals();
   Options o;
   std::string error;
-  if (!parse(argc, argv, o, error)) {
-    std::cerr << "error: " << error << "\n" << kUsage;
-    return 2;
+  switch (parse(argc, argv, o, error)) {
+    case Parsed::Help:
+      std::cout << kUsage << kHelp;
+      return 0;
+    case Parsed::Version:
+      std::cout << app::versionLine("tunevale") << "\n";
+      return 0;
+    case Parsed::Bad:
+      std::cerr << "tunevale: " << error << "\n" << kUsage;
+      return 2;
+    case Parsed::Run:
+      break;
   }
   o.sdl.fitScreen = !o.sized;
   // An artist's folder may hold some of the files; the program's own placeholders stand in for
@@ -112,6 +161,7 @@ int main(int argc, char** argv) {
     // The book's console lines are its log, shown only when asked for; what the user must act
     // on is said on standard error either way.
     hooks.engine = [&o](engine::Engine& engine) {
+      engine.noticeSink = [](const std::string& line) { std::cerr << line << "\n"; };
       if (o.trace) {
         engine.trace = [&engine](const std::string& line) {
           std::cout << engine.now() / 1000 << ' ' << line << '\n' << std::flush;
@@ -148,6 +198,12 @@ int main(int argc, char** argv) {
       return app::quitSignal() == 0 && (o.quitAt < 0 || ms < o.quitAt);
     });
     engine.trace = nullptr;
+    if (!shot && app::quitSignal() == 0) {
+      std::cerr << "error: " << o.screenshotFile << " not written: the book ended at "
+                << engine.now() / 1000 << " ms, before the screenshot at "
+                << app::plainNumber(o.screenshotAt) << " ms\n";
+      status = 1;
+    }
   }
   if (app::quitSignal() != 0) app::endByQuitSignal();
   return status;

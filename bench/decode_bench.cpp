@@ -15,6 +15,7 @@
 
 #include <lame/lame.h>
 
+#include "engine/codecs/codecs.h"
 #include "engine/pictures/picture.h"
 #include "engine/sound/sound_file.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/base/format.h"
-#include "folio/runtime.h"
+#include "engine/core/engine.h"
 
 namespace folio {
 
@@ -25,7 +25,7 @@ void Application::cancelAllTimers() {
   timerStash.cancelAll([this](const std::string& name, engine::TimerHandle& t) {
     if (t && t->active()) {
       t->cancel();
-      rt_.engine.traceLine("timer cancel " + name);
+      engine_.traceLine("timer cancel " + name);
     }
   });
 }
@@ -44,17 +44,17 @@ engine::TimerHandle Application::startTimer(const std::string& name, double ms,
                                             std::function<void()> fn, int times) {
   // The callback knows its own timer only weakly, so nothing keeps a timer alive in a cycle.
   auto self = std::make_shared<std::weak_ptr<engine::Timer>>();
-  engine::TimerHandle handle = rt_.engine.startTimer(
+  engine::TimerHandle handle = engine_.startTimer(
       ms,
       [this, name, fn = std::move(fn), self] {
-        rt_.engine.traceLine("timer fire " + name);
+        engine_.traceLine("timer fire " + name);
         if (auto t = self->lock(); t && !t->active()) timerStash.remove(t);  // its last firing
         fn();
       },
       times);
   *self = handle;
   timerStash.add(name, handle);
-  rt_.engine.traceLine("timer start " + name + " " + engine::num(ms));
+  engine_.traceLine("timer start " + name + " " + engine::num(ms));
   return handle;
 }
 

@@ -12,12 +12,14 @@
 #include "engine/scene/scroll_area.h"
 #include "engine/scene/timers.h"
 #include "engine/scene/tween.h"
-#include "folio/actions/family_call.h"
+#include "folio/family_call.h"
 #include "folio/registry.h"
 
-namespace folio {
+namespace engine {
+class Engine;
+}
 
-class Runtime;
+namespace folio {
 
 // An animation for the assembly script: frames "<fileName>_1.png" on.
 struct AnimationRecord {
@@ -32,7 +34,7 @@ struct AsmModel {
 
 class Application {
  public:
-  explicit Application(Runtime& rt) : rt_(rt) {}
+  explicit Application(engine::Engine& e) : engine_(e) {}
 
   std::string appName;
   std::string appDir;
@@ -86,7 +88,7 @@ class Application {
   double kBookmarkNumber() const;
 
  private:
-  Runtime& rt_;
+  engine::Engine& engine_;
 };
 
 }  // namespace folio

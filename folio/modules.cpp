@@ -27,11 +27,9 @@ std::shared_ptr<Module> Modules::require(const std::string& path) {
   if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
   auto f = factories_.find(key);
   if (f == factories_.end()) return nullptr;
-  // Recorded once its factory has run: modules that it loads on the way come first.
   auto made = f->second();
   if (!made) return nullptr;
   loaded_[key] = made;
-  loadOrder_.push_back(key);
   return made;
 }
 

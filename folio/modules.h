@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace folio {
 
@@ -30,12 +29,10 @@ class Modules {
   std::shared_ptr<T> require(const std::string& path) {
     return std::dynamic_pointer_cast<T>(require(path));
   }
-  const std::vector<std::string>& loadOrder() const { return loadOrder_; }
 
  private:
   std::map<std::string, Factory> factories_;
   std::map<std::string, std::shared_ptr<Module>> loaded_;
-  std::vector<std::string> loadOrder_;
 };
 
 }  // namespace folio

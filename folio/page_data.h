@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/scene/display.h"
-#include "folio/actions/family_call.h"
+#include "folio/family_call.h"
 
 namespace folio {
 

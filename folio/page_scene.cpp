@@ -152,4 +152,11 @@ void definePage(Runtime& rt, std::shared_ptr<const PageData> data, const PageFac
   });
 }
 
+PageUI* shownPage(Runtime& rt) {
+  const auto n = rt.shownPageNumber();
+  if (!n || *n < 1 || *n >= static_cast<int>(rt.scenes.size())) return nullptr;
+  PageScene* s = rt.scenes[static_cast<std::size_t>(*n)];
+  return s ? s->pageUI.get() : nullptr;
+}
+
 }  // namespace folio

@@ -61,4 +61,7 @@ struct PageFactories {
 // mediator and one command module per event.
 void definePage(Runtime& rt, std::shared_ptr<const PageData> page, const PageFactories& factories);
 
+// The page UI of the scene last entered, if it is a page whose shell has loaded.
+PageUI* shownPage(Runtime& rt);
+
 }  // namespace folio

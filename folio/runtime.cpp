@@ -1,7 +1,6 @@
 #include "folio/runtime.h"
 
 #include "engine/assets/resource_path.h"
-#include "folio/page_scene.h"
 #include "folio/startup.h"
 
 namespace folio {
@@ -28,7 +27,9 @@ std::optional<int> pageOfScene(const std::string& sceneName) {
   return std::stoi(digits);
 }
 
-Runtime::Runtime(engine::Engine& e) : engine(e), app(*this) {
+// A run is never without the framework's own modules: defining them here is the one call from
+// the runtime up into start-up.
+Runtime::Runtime(engine::Engine& e) : engine(e), app(e) {
   defineFrameworkModules(*this);
 }
 
@@ -52,22 +53,10 @@ std::optional<nlohmann::json> Runtime::readVars() const {
   return text ? engine::parseJson(*text) : std::nullopt;
 }
 
-PageScene* Runtime::pageScene(int page) {
-  if (page < 1 || page >= static_cast<int>(scenes.size())) return nullptr;
-  return scenes[static_cast<std::size_t>(page)];
-}
-
 std::optional<int> Runtime::shownPageNumber() const {
   auto current = engine.scenes().current();
   if (!current) return std::nullopt;
   return pageOfScene(*current);
-}
-
-PageUI* Runtime::shownPage() {
-  auto n = shownPageNumber();
-  if (!n) return nullptr;
-  PageScene* s = pageScene(*n);
-  return s ? s->pageUI.get() : nullptr;
 }
 
 std::string Runtime::documentsPath(const std::string& file) const {

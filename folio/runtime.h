@@ -17,8 +17,6 @@
 namespace folio {
 
 class ApplicationView;
-class Context;
-class PageUI;
 struct PageScene;
 
 class Runtime {
@@ -44,10 +42,6 @@ class Runtime {
 
   std::shared_ptr<ApplicationView> view;  // the application view, once made
 
-  // The page scene of a page number, when its shell has loaded.
-  PageScene* pageScene(int page);
-  // The page UI of the scene last entered, if it is a page.
-  PageUI* shownPage();
   std::optional<int> shownPageNumber() const;
 
   // Empty when there is no documents folder: then nothing is kept.

@@ -18,6 +18,16 @@
 #include <thread>
 #include <vector>
 
+// Memory bounds are for the plain build: the address sanitizer's shadow and quarantine hold
+// about as much again; the thread sanitizer's shadow and its threads' histories up to twice.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMemoryScale = 2;
+#elif defined(__SANITIZE_THREAD__)
+constexpr long kMemoryScale = 3;
+#else
+constexpr long kMemoryScale = 1;
+#endif
+
 struct ChildCommand {
   std::vector<std::string> argv;
   std::map<std::string, std::string> env;  // set in the child
@@ -26,11 +36,16 @@ struct ChildCommand {
   std::string output;     // stdout and stderr; /dev/null when empty
   std::string input;      // stdin from this file; /dev/null when empty
   bool asNobody = false;  // drop to the unprivileged user 65534 first (needs root)
+  // The largest file the child may write, in bytes (a full disk without one): a write past it
+  // fails, SIGXFSZ ignored. 0: no limit.
+  long fileSizeLimit = 0;
 };
 
 class ChildProcess {
  public:
   explicit ChildProcess(const ChildCommand& command) : output_(command.output) {
+    // Emptied before the child starts: what an earlier child left there is never read as its.
+    if (!output_.empty()) std::ofstream(output_, std::ios::trunc);
     pid_ = fork();
     if (pid_ != 0) return;
     for (const auto& [k, v] : command.env) setenv(k.c_str(), v.c_str(), 1);
@@ -42,6 +57,11 @@ class ChildProcess {
     dup2(fileno(in), 0);
     dup2(fileno(out), 1);
     dup2(fileno(out), 2);
+    if (command.fileSizeLimit > 0) {
+      const rlim_t bytes = static_cast<rlim_t>(command.fileSizeLimit);
+      const struct rlimit limit { bytes, bytes };
+      if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(124);
+    }
     if (command.asNobody &&
         (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
       _exit(125);

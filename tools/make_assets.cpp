@@ -2,12 +2,14 @@
 // whole book, in OUTDIR/assets/; with --real-kind, files that weigh what finished art weighs,
 // for measuring. Files already there are kept; only missing ones are made.
 // make-assets --list: the files the pages name, as CSV, and nothing written.
+// make-assets --help | --version: what it does, its version.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "book/book.h"
 #include "tools/assetgen/assetgen.h"
 #include "tools/assetgen/manifest.h"
@@ -18,7 +20,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: make-assets [--real-kind] [--manifest FILE] OUTDIR\n"
     "       make-assets --list\n"
-    "       make-assets --help\n";
+    "       make-assets --help | --version\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -30,10 +32,11 @@ constexpr const char* kHelp =
     "  --list           print the list of the files as CSV (file, kind, width, height, frames,\n"
     "                   grid, cells, frame cells, seconds, channels, rate, page) and write\n"
     "                   nothing\n"
-    "  --help           print this help\n";
+    "  --help           print this help\n"
+    "  --version        print the version\n";
 
 struct Options {
-  bool help = false, list = false, realKind = false;
+  bool help = false, version = false, list = false, realKind = false;
   std::string manifest, out;
 };
 
@@ -49,6 +52,8 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
       optionsEnd = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--list") {
       o.list = true;
     } else if (a == "--real-kind") {
@@ -63,7 +68,7 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
       return "unknown option '" + a + "'";
     }
   }
-  if (o.help) return {};
+  if (o.help || o.version) return {};
   if (o.list) {
     if (o.realKind || !o.manifest.empty() || !positional.empty())
       return "--list takes no other arguments";
@@ -106,6 +111,10 @@ int main(int argc, char** argv) {
   }
   if (o.help) {
     std::printf("%s%s", kUsage, kHelp);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("%s\n", app::versionLine("make-assets").c_str());
     return 0;
   }
   if (o.list) {

@@ -1,15 +1,19 @@
 // The book on pictures and sounds of the real kind, as a child meets it: a tour of every page
-// by taps, timed from the release of the tap to the first presented frame that shows the new
-// page whole; the CPU a still page and the cover take; touch to the first samples of the sound
-// a tap starts; start-up against the pure decoding of page 1.
+// by taps, each timed from the release of the tap to the first frame presented after the new
+// page's show (did), and to the first in which its pictures are drawn at their own resolution;
+// the CPU a still page and the cover take; touch to the first samples of the sound a tap
+// starts; start-up against the pure decoding of page 1.
 //
-// The window runs on SDL's dummy video driver unless --video names another: "x11" on a running
-// X server (Xvfb too) gives SDL's OpenGL renderer, and --renderer software SDL's own. --matrix
-// runs both renderers on X at 1024 x 768 and 2048 x 1536, 2 s and 0.5 s between taps, and the
-// headless tour at both. Each part runs in a process of its own, so that one part's memory is
-// not another's.
+// The window rows run on an X server, DISPLAY's or with --xvfb an Xvfb of the bench's own, and
+// their taps go through it (XTest), as a pointer's do. --renderer software gives SDL's own
+// renderer, else SDL chooses (OpenGL where there is one). --cores N pins the whole process to N
+// CPUs. --matrix runs both renderers at 1024 x 768 and 2048 x 1536, 2 s and 0.5 s between taps,
+// and the headless tour at both. Each part runs in a process of its own, so that one part's
+// memory is not another's.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,8 +41,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/window_book.h"
+#include "bench/book/x_display.h"
 #include "book/book.h"
+#include "engine/base/cores.h"
+#include "engine/codecs/codecs.h"
 #include "engine/draw/draw_list.h"
 #include "engine/headless/headless.h"
 #include "engine/scene/scenes.h"
@@ -47,6 +55,7 @@
 #include "folio/actions/action_library.h"
 #include "folio/book_setup.h"
 #include "folio/page_files.h"
+#include "folio/page_scene.h"
 #include "folio/page_ui.h"
 #include "folio/runtime.h"
 #include "folio/startup.h"
@@ -66,22 +75,45 @@ struct Settings {
   int tours = 1;
   int startupRuns = 5;
   std::string only;
-  std::string video = "dummy";
   std::string renderer;  // SDL's choice when empty
   int width = 1024, height = 768;
   double idleSeconds = 3;
   int soundTaps = 15;
   int stillPage = 0;  // 0: the first on which nothing moves
   bool matrix = false;
+  bool xvfb = false;
+  int cores = 0;  // 0: every CPU the process was given
 };
 
 const char* const kUsage =
     "usage: book-bench [--assets DIR] [--gap-ms MS] [--tours N] [--startup-runs N]\n"
-    "                  [--only headless|window|startup] [--video DRIVER]\n"
+    "                  [--only headless|window|startup] [--xvfb] [--cores N]\n"
     "                  [--renderer opengl|software] [--window-size WxH] [--idle-seconds S]\n"
-    "                  [--sound-taps N] [--still-page N] [--matrix]\n"
-    "  --matrix  on X (DISPLAY): both renderers at 1024x768 and 2048x1536, 2000 and 500 ms\n"
-    "            between taps, and the headless tour at both\n";
+    "                  [--sound-taps N] [--still-page N] [--matrix] [--help] [--version]\n";
+
+const char* const kHelp =
+    "\n"
+    "Runs the book on real-kind assets as a child meets it and prints what it measured: page\n"
+    "turns over a tour of every page by taps, the CPU of still pages, touch to sound, start-up.\n"
+    "\n"
+    "  --assets DIR          the real-kind assets (default: the build's real-assets/)\n"
+    "  --gap-ms MS           time between the tour's taps (default: 2000)\n"
+    "  --tours N             tours of the book (default: 1)\n"
+    "  --startup-runs N      times start-up and the decoding of page 1 are taken (default: 5)\n"
+    "  --only PART           only the headless tour, the window's tour or start-up\n"
+    "  --renderer NAME       the window's renderer: opengl or software (default: SDL's choice)\n"
+    "  --window-size WxH     the window's size in pixels (default: 1024x768)\n"
+    "  --idle-seconds S      how long each still page is left alone (default: 3)\n"
+    "  --sound-taps N        taps timed from touch to the first samples mixed (default: 15)\n"
+    "  --still-page N        the page on which nothing moves (default: the first such page)\n"
+    "  --xvfb                run the window and start-up rows on an Xvfb of the bench's own,\n"
+    "                        stopped at the end (it is not pinned); else on DISPLAY's server,\n"
+    "                        their taps sent through it\n"
+    "  --cores N             the whole process, every thread of it, on N of the CPUs it may use\n"
+    "  --matrix              both renderers at 1024x768 and 2048x1536, 2000 and 500 ms\n"
+    "                        between taps, and the headless tour at both\n"
+    "  --help                print this help\n"
+    "  --version             print the version\n";
 
 const std::vector<folio::PageData>& pages() {
   static const std::vector<folio::PageData> all = book::pages();
@@ -166,16 +198,31 @@ std::optional<Door> nextDoor(int from, const std::set<int>& seen,
 
 struct Turn {
   int from = 0, to = 0;
+  // Headless: to the end of the frame of the new page's show (did). The window: seen, to the
+  // end of the first present after it (for a page that enters by a transition, after the
+  // transition's start).
   double ms = 0;
-  // Until every picture of the page was drawn at its own size, when smaller copies stood in
-  // for some at first (0: none did); infinite when the next tap came first.
+  // The window's only. To the end of the first present in which every picture is drawn at its
+  // own resolution, no smaller copy standing in (ms when the first was); infinite when the next
+  // tap came first.
   double sharpMs = 0;
+  bool standIns = false;  // smaller copies stood in at first
+  // When the book began the change (enter), built the page and showed it (show-will), ended
+  // the change (show-did), from the tap; how long the seen frame took to draw and to present;
+  // the CPU of the main thread and of the whole process from the tap to the seen present.
+  double enterMs = 0, willMs = 0, didMs = 0, drawMs = 0, presentMs = 0;
+  double mainCpuMs = 0, allCpuMs = 0;
+  double mainReadyMs = 0;    // of it, the main thread ready to run but waiting for a core
+  bool wholeScreen = false;  // the seen frame presented the whole window, not its changed parts
+  // The frame after show-did presented nothing, having nothing new: timed to its end.
+  bool quietDidFrame = false;
+  bool fades = false;  // entered by a transition: timed to its first frame
 };
 
 struct Figures {
   std::vector<Turn> turns;
   int jumps = 0;     // pages no tap led to, reached by gotoPage
-  int designed = 0;  // turns that wait or fade by the page's design, timed without it
+  int designed = 0;  // turns that wait by the page's design, timed from the end of the wait
   double peakMiB = 0, endMiB = 0;
 };
 
@@ -185,41 +232,119 @@ double percentile(const std::vector<double>& sorted, double q) {
   return sorted[std::min(sorted.size() - 1, i == 0 ? 0 : i - 1)];
 }
 
-void printTurns(const std::string& row, const Figures& f) {
-  std::vector<Turn> sorted = f.turns;
-  std::sort(sorted.begin(), sorted.end(), [](const Turn& a, const Turn& b) { return a.ms < b.ms; });
-  if (sorted.empty()) {
+// The load average of the machine over 1, 5 and 15 minutes, as uptime shows it.
+std::string loadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double a = 0, b = 0, c = 0;
+  in >> a >> b >> c;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f, %.2f, %.2f", a, b, c);
+  return text;
+}
+
+std::string msText(double ms) {
+  if (!std::isfinite(ms)) return "not before the next tap";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f ms", ms);
+  return text;
+}
+
+constexpr double kFrameMs = 1000.0 / 60;
+
+void printTurns(const std::string& row, const Figures& f, bool window) {
+  if (f.turns.empty()) {
     std::printf("%s: no turns\n", row.c_str());
     return;
   }
-  std::vector<double> ms;
-  for (const Turn& t : sorted) ms.push_back(t.ms);
-  const int over = static_cast<int>(
-      std::count_if(ms.begin(), ms.end(), [](double v) { return v > 1000.0 / 60; }));
-  const Turn& worst = sorted.back();
+  auto by = [&](auto key) {
+    std::vector<Turn> sorted = f.turns;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const Turn& a, const Turn& b) { return key(a) < key(b); });
+    return sorted;
+  };
+  auto stats = [&](const std::vector<Turn>& sorted, auto key) {
+    std::vector<double> v;
+    for (const Turn& t : sorted) v.push_back(key(t));
+    const Turn& worst = sorted.back();
+    const auto over = std::count_if(v.begin(), v.end(), [](double x) { return x > kFrameMs; });
+    std::printf("median %s, p95 %s, worst %s (%d -> %d), %ld of %zu over a frame\n",
+                msText(percentile(v, 0.5)).c_str(), msText(percentile(v, 0.95)).c_str(),
+                msText(v.back()).c_str(), worst.from, worst.to, static_cast<long>(over), v.size());
+  };
+  const auto seen = [](const Turn& t) { return t.ms; };
+  const auto sharp = [](const Turn& t) { return std::max(t.ms, t.sharpMs); };
+  const std::vector<Turn> bySeen = by(seen);
+  const long fades =
+      std::count_if(f.turns.begin(), f.turns.end(), [](const Turn& t) { return t.fades; });
   std::printf(
-      "%s: %zu turns (%d jumps, %d waiting by design), median %.1f ms, p95 %.1f ms, worst %.1f ms "
-      "(%d -> %d), %d of %zu "
-      "over a frame; peak RSS %.0f MiB, at the end %.0f MiB\n",
-      row.c_str(), sorted.size(), f.jumps, f.designed, percentile(ms, 0.5), percentile(ms, 0.95),
-      worst.ms, worst.from, worst.to, over, sorted.size(), f.peakMiB, f.endMiB);
-  std::printf("  slowest:");
-  for (std::size_t i = 0; i < 6 && i < sorted.size(); ++i) {
-    const Turn& t = sorted[sorted.size() - 1 - i];
-    std::printf(" %d->%d %.1f ms;", t.from, t.to, t.ms);
+      "%s: %zu turns (%d jumps not counted, %d timed from the end of a wait of the page's "
+      "design, %ld entering by a transition, timed to its first frame); peak RSS %.0f "
+      "MiB, at the end %.0f MiB\n",
+      row.c_str(), f.turns.size(), f.jumps, f.designed, fades, f.peakMiB, f.endMiB);
+  std::printf(window ? "  seen: " : "  to the frame of show-did: ");
+  stats(bySeen, seen);
+  if (window) {
+    const std::vector<Turn> bySharp = by(sharp);
+    std::printf("  sharp: ");
+    stats(bySharp, sharp);
+    const long copies =
+        std::count_if(f.turns.begin(), f.turns.end(), [](const Turn& t) { return t.standIns; });
+    const long never = std::count_if(f.turns.begin(), f.turns.end(),
+                                     [](const Turn& t) { return !std::isfinite(t.sharpMs); });
+    const long quiet = std::count_if(f.turns.begin(), f.turns.end(),
+                                     [](const Turn& t) { return t.quietDidFrame; });
+    const long whole =
+        std::count_if(f.turns.begin(), f.turns.end(), [](const Turn& t) { return t.wholeScreen; });
+    std::printf(
+        "  %ld of %zu turns showed smaller copies first, %ld of them not sharp before the "
+        "next tap; %ld turns' frame after show-did had nothing new to present (timed to "
+        "its end); %ld seen frames presented the whole window\n",
+        copies, f.turns.size(), never, quiet, whole);
+    std::vector<double> draws, presents, ready;
+    for (const Turn& t : f.turns) {
+      draws.push_back(t.drawMs);
+      presents.push_back(t.presentMs);
+      ready.push_back(t.mainReadyMs);
+    }
+    std::sort(draws.begin(), draws.end());
+    std::sort(presents.begin(), presents.end());
+    std::sort(ready.begin(), ready.end());
+    std::printf(
+        "  the seen frame: drawing median %.1f, p95 %.1f, worst %.1f ms; present median "
+        "%.1f, p95 %.1f, worst %.1f ms\n",
+        percentile(draws, 0.5), percentile(draws, 0.95), draws.back(), percentile(presents, 0.5),
+        percentile(presents, 0.95), presents.back());
+    std::printf(
+        "  the main thread ready but waiting for a core, from the tap to the seen present: "
+        "median %.1f, p95 %.1f, worst %.1f ms\n",
+        percentile(ready, 0.5), percentile(ready, 0.95), ready.back());
+    std::printf(
+        "  slowest seen (ms from the tap: enter / show-will / show-did / seen; the seen "
+        "frame's drawing + present; CPU of the main thread / all threads; the main thread "
+        "ready but waiting for a core):\n");
+    for (std::size_t i = 0; i < 6 && i < bySeen.size(); ++i) {
+      const Turn& t = bySeen[bySeen.size() - 1 - i];
+      std::printf(
+          "    %d -> %d: %.1f / %.1f / %.1f / %.1f; %.1f + %.1f (%s); CPU %.0f / %.0f; ready "
+          "%.0f%s\n",
+          t.from, t.to, t.enterMs, t.willMs, t.didMs, t.ms, t.drawMs, t.presentMs,
+          t.wholeScreen ? "whole window" : "changed parts", t.mainCpuMs, t.allCpuMs, t.mainReadyMs,
+          t.fades ? " (transition)" : "");
+    }
+    std::printf("  slowest sharp:");
+    for (std::size_t i = 0; i < 6 && i < bySharp.size(); ++i) {
+      const Turn& t = bySharp[bySharp.size() - 1 - i];
+      std::printf(" %d -> %d %s (seen %.1f);", t.from, t.to, msText(sharp(t)).c_str(), t.ms);
+    }
+    std::printf("\n");
+  } else {
+    std::printf("  slowest:");
+    for (std::size_t i = 0; i < 6 && i < bySeen.size(); ++i) {
+      const Turn& t = bySeen[bySeen.size() - 1 - i];
+      std::printf(" %d->%d %.1f ms;", t.from, t.to, t.ms);
+    }
+    std::printf("\n");
   }
-  std::printf("\n");
-  std::vector<double> sharp;
-  for (const Turn& t : f.turns) sharp.push_back(t.sharpMs > 0 ? t.sharpMs : t.ms);
-  std::sort(sharp.begin(), sharp.end());
-  const auto copies =
-      std::count_if(f.turns.begin(), f.turns.end(), [](const Turn& t) { return t.sharpMs > 0; });
-  if (copies == 0) return;
-  std::printf(
-      "  sharp (every picture at its own size): median %.1f ms, p95 %.1f ms, worst %.1f ms; %ld "
-      "of %zu turns showed smaller copies first\n",
-      percentile(sharp, 0.5), percentile(sharp, 0.95), sharp.back(), static_cast<long>(copies),
-      f.turns.size());
 }
 
 // The time of the transition an "enter" trace line names, in ms; 0 when it has none.
@@ -234,7 +359,7 @@ double effectMs(const std::string& line) {
 
 // Where to tap for a door, or nothing when its object is not there.
 std::optional<std::pair<double, double>> tapPoint(folio::Runtime& rt, const Door& d) {
-  folio::PageUI* ui = rt.shownPage();
+  folio::PageUI* ui = folio::shownPage(rt);
   if (!ui) return std::nullopt;
   if (d.object.empty()) return std::pair{1024.0, 768.0};
   auto obj = ui->object(d.object);
@@ -357,7 +482,7 @@ void headlessTour(const Settings& s) {
   char row[96];
   std::snprintf(row, sizeof row, "headless, as a %dx%d window, %.0f ms between taps", s.width,
                 s.height, s.gapMs);
-  printTurns(row, f);
+  printTurns(row, f, false);
 }
 
 // ---- Window -----------------------------------------------------------------------------
@@ -403,7 +528,7 @@ double pureDecodeOfPageOne(const Settings& s, int workers) {
 
 // The window's options as the tour and the start-up take them.
 engine::sdl::SdlOptions windowOptions(const Settings& s, const fs::path& docs) {
-  setenv("SDL_VIDEODRIVER", s.video.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   if (!s.renderer.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, s.renderer.c_str());
   engine::sdl::SdlOptions o;
@@ -471,11 +596,44 @@ double windowStartup(const Settings& s) {
   return startupMs;
 }
 
-// Taps the window as a finger does, from a thread of its own (SDL's queue takes events from
-// any thread): the window meets them between its frames, or asleep, as it meets a child's.
+// CPU the main thread and the whole process had used at a moment, and how long the main
+// thread had waited, ready, for a core to run on; in ms.
+struct CpuMark {
+  double main = 0, all = 0, mainReady = 0;
+};
+
+// Reads both from any thread: the finger's, at the release of a tap, too.
+class CpuClock {
+ public:
+  // On the main thread.
+  CpuClock() : schedstat_("/proc/self/task/" + std::to_string(gettid()) + "/schedstat") {
+    if (pthread_getcpuclockid(pthread_self(), &main_) != 0) main_ = CLOCK_THREAD_CPUTIME_ID;
+  }
+  CpuMark now() const { return {ms(main_), ms(CLOCK_PROCESS_CPUTIME_ID), readyMs()}; }
+
+ private:
+  static double ms(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  }
+  // The kernel's count of the time the thread was runnable but not running (0 without it).
+  double readyMs() const {
+    std::ifstream in(schedstat_);
+    double running = 0, waiting = 0;
+    in >> running >> waiting;
+    return waiting / 1e6;
+  }
+  clockid_t main_ = CLOCK_THREAD_CPUTIME_ID;
+  std::string schedstat_;
+};
+
+// Taps the window as a finger does, through the X server, from a thread of its own: the window
+// meets them between its frames, or asleep, as it meets a child's.
 class Finger {
  public:
-  Finger() : thread_([this] { loop(); }) {}
+  Finger(SDL_Window* window, const CpuClock& cpu)
+      : pointer_(window), cpu_(cpu), thread_([this] { loop(); }) {}
   ~Finger() {
     {
       std::lock_guard lock(mutex_);
@@ -484,6 +642,8 @@ class Finger {
     wake_.notify_all();
     thread_.join();
   }
+  // Empty when it can tap; else why not.
+  const std::string& error() const { return pointer_.error(); }
   // Presses and releases window point (x, y) `taps` times from `at` on, 60 ms apart; with no
   // taps, only wakes the window then.
   void tapAt(Clock::time_point at, int x, int y, int taps) {
@@ -492,10 +652,15 @@ class Finger {
     released_.reset();
     wake_.notify_all();
   }
-  // When the last release went in, once it has.
+  // When the last release was sent, once it has been.
   std::optional<Clock::time_point> released() {
     std::lock_guard lock(mutex_);
     return released_;
+  }
+  // The CPU used until then.
+  CpuMark releasedCpu() {
+    std::lock_guard lock(mutex_);
+    return releasedCpu_;
   }
 
  private:
@@ -503,16 +668,6 @@ class Finger {
     Clock::time_point at;
     int x = 0, y = 0, taps = 0;
   };
-  static void push(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type != SDL_USEREVENT) {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-  }
   void loop() {
     std::unique_lock lock(mutex_);
     while (!stop_) {
@@ -524,27 +679,35 @@ class Finger {
       const Plan p = *plan_;
       plan_.reset();
       lock.unlock();
-      if (p.taps == 0) push(SDL_USEREVENT, 0, 0);
+      if (p.taps == 0) {
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;
+        SDL_PushEvent(&e);
+      }
       for (int i = 0; i < p.taps; ++i) {
         if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        push(SDL_MOUSEBUTTONDOWN, p.x, p.y);
+        pointer_.button(p.x, p.y, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (i + 1 == p.taps) {
-          // Told before the window can take it, and before the next plan is made.
+          // Told before the server has it, and before the next plan is made.
           std::lock_guard told(mutex_);
+          releasedCpu_ = cpu_.now();
           released_ = Clock::now();
         }
-        push(SDL_MOUSEBUTTONUP, p.x, p.y);
+        pointer_.button(p.x, p.y, false);
       }
       lock.lock();
     }
   }
+  bench::XPointer pointer_;
+  const CpuClock& cpu_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::optional<Plan> plan_;
   std::optional<Clock::time_point> released_;
+  CpuMark releasedCpu_;
   bool stop_ = false;
-  std::thread thread_;
+  std::thread thread_;  // last: it starts once the rest is there
 };
 
 // CPU seconds of the process and of the calling thread.
@@ -621,18 +784,22 @@ int nextWritten(int page) {
   return 0;
 }
 
+// What the book traced of the change a tap asked for, from the tap on.
+struct ChangeMarks {
+  std::optional<Clock::time_point> enter, will, did;
+  double fadeMs = 0;           // the transition it enters by; 0: none
+  std::uint64_t didFrame = 0;  // the frame that followed show-did
+};
+
 // The tour in the window, then CPU on still pages and on the cover, then touch to sound.
 void windowTour(const Settings& s) {
   const fs::path docs = fs::temp_directory_path() / ("book-bench-w-" + std::to_string(getpid()));
   fs::create_directories(docs);
+  bench::prepareXThreads();
   const engine::sdl::SdlOptions o = windowOptions(s, docs);
-  std::optional<Clock::time_point> shownAt;
-  std::optional<std::int64_t> playedAt;  // ns, of the last sound started
-  // A page that enters by a transition of its own is whole only at the transition's end: its
-  // turn counts to the first whole frame of the transition, or to what its end came later than
-  // planned, whichever is longer.
-  std::optional<Clock::time_point> enteredAt, wholeAfterEnter;
-  double fadeMs = 0;
+  ChangeMarks marks;
+  std::optional<Clock::time_point> shownAt;  // of page 1, at the start
+  std::optional<std::int64_t> playedAt;      // ns, of the last sound started
   Figures f;
   std::vector<double> touchToSound;
   // Page 24 (its buttons swing), the first page on which nothing moves, the cover.
@@ -643,21 +810,43 @@ void windowTour(const Settings& s) {
                                {"the cover", 1}};
   std::size_t idleAt = 0;
   std::string name;
+  const std::string loadBefore = loadAverage();
+  // Frames the window has drawn, and when the present of the one being drawn ended.
+  std::uint64_t frames = 0;
+  std::optional<Clock::time_point> presentStart, presentEnd;
+  // Called after each frame with its number, when its drawing began, whether it presented and
+  // whether it presented the whole window.
+  std::function<void(std::uint64_t, Clock::time_point, bool, bool)> frameDone;
   {
     app::WindowBook book;
     app::StartHooks hooks;
+    hooks.backend = [&](engine::Backend& b) {
+      b.render = [&, inner = b.render](const engine::Group& stage) {
+        const auto start = Clock::now();
+        const std::uint64_t parts = book.window().presentsInParts();
+        presentStart.reset();
+        presentEnd.reset();
+        inner(stage);
+        if (frameDone)
+          frameDone(frames, start, presentEnd.has_value(),
+                    presentEnd && book.window().presentsInParts() == parts);
+        ++frames;
+      };
+    };
     hooks.engine = [&](engine::Engine& e) {
       e.trace = [&](const std::string& line) {
-        // A page that comes without an effect is on the screen from its show (will) on, on top
-        // of the page it leaves; its show (did) follows a frame later. One that fades in is
-        // whole at its show (did).
-        const bool shows = line.find(" show-did") != std::string::npos ||
-                           (fadeMs == 0 && line.find(" show-will") != std::string::npos);
-        if (shows && !shownAt) shownAt = Clock::now();
-        if (line.rfind("audio play ", 0) == 0) playedAt = MixLog::nowNs();
+        const auto now = Clock::now();
         if (line.rfind("enter ", 0) == 0) {
-          enteredAt = Clock::now();
-          fadeMs = effectMs(line);
+          // A change that another replaces before it is seen: the last one counts.
+          marks = {now, std::nullopt, std::nullopt, effectMs(line), 0};
+        } else if (line.find(" show-will") != std::string::npos) {
+          marks.will = now;
+        } else if (line.find(" show-did") != std::string::npos) {
+          marks.did = now;
+          marks.didFrame = frames;
+          if (!shownAt) shownAt = now;
+        } else if (line.rfind("audio play ", 0) == 0) {
+          playedAt = MixLog::nowNs();
         }
       };
     };
@@ -668,80 +857,131 @@ void windowTour(const Settings& s) {
     engine::sdl::SdlApp& window = book.window();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(SDL_GetRenderer(window.window()), &info);
-    char row[160];
-    std::snprintf(row, sizeof row, "window on %s, %s renderer, %dx%d, %.0f ms between taps",
-                  SDL_GetCurrentVideoDriver(), info.name, s.width, s.height, s.gapMs);
+    char row[200];
+    std::snprintf(
+        row, sizeof row, "window on %s, %s renderer, %dx%d, %.0f ms between taps, %d cores",
+        SDL_GetCurrentVideoDriver(), info.name, s.width, s.height, s.gapMs, engine::usableCores());
     name = row;
     static MixLog mixes;
     Mix_SetPostMix(MixLog::postMix, &mixes);
     engine::Engine& e = book.engine();
     folio::Runtime& rt = book.runtime();
     Tourist tourist(s.tours);
-    Finger finger;
+    const CpuClock cpu;
+    Finger finger(window.window(), cpu);
+    if (!finger.error().empty()) {
+      std::fprintf(stderr, "book-bench: no taps through the X server: %s\n",
+                   finger.error().c_str());
+      std::exit(1);
+    }
     auto lib = rt.modules.require<folio::ActionLibrary>("commands/folio/actionCommand");
-    enum class Phase { Start, Planned, Turning, Idle, Sound, Done } phase = Phase::Start;
+    enum class Phase { Start, Planned, Turning, Ending, Idle, Sound, Done } phase = Phase::Start;
     Clock::time_point phaseAt = Clock::now(), planAt;
     int from = 0, to = 0, soundTapsLeft = 0;
     bool tapPending = false, firstSoundTap = true;
     std::optional<Door> door;
     bool jump = false;
-    // The turn's end: the first present at or after the new page is shown, or the last one
-    // before it when the show changed nothing on the screen.
-    std::optional<Clock::time_point> lastPresent, turnEnd;
-    bool presentedSinceShow = false;
     std::pair<double, double> cpuAt;
     std::uint64_t presentsAt = 0;
+    // The turn under way: timed from its tap's release, after the wait of the page's design.
+    struct Watch {
+      Clock::time_point released, from;
+      CpuMark cpu;                      // at the release
+      std::optional<std::size_t> turn;  // in f.turns once seen; kNotCounted for a jump
+    };
+    constexpr std::size_t kNotCounted = std::numeric_limits<std::size_t>::max();
+    std::optional<Watch> watch;
+    // The last turn seen with smaller copies standing in, until it is sharp or the next tap.
+    struct Sharpening {
+      std::size_t turn;
+      Clock::time_point from;
+    };
+    std::optional<Sharpening> sharpening;
     auto windowPoint = [&](double cx, double cy) {
       int w = 0, h = 0;
       SDL_GetWindowSize(window.window(), &w, &h);
       return std::pair{static_cast<int>(cx * w / 2048), static_cast<int>(cy * h / 1536)};
     };
-    // Every picture of the stage drawn, none waiting for its texture; sharp: none a smaller
-    // copy standing in either.
-    auto drawnAll = [&](bool sharp) {
+    // Every picture the frame drew at its own resolution, none a smaller copy standing in; and
+    // while the page enters by a transition, the page drawn at all.
+    auto sharpNow = [&] {
       for (const engine::DrawItem& i : engine::drawList(e.stage()))
-        if (i.picture && (!i.picture->texture || (sharp && i.picture->standIn))) return false;
+        if (i.picture && i.picture->standIn) return false;
+      if (marks.fadeMs > 0 && !marks.did) {
+        const auto current = e.scenes().current();
+        const engine::Scene* scene = current ? e.scenes().find(*current) : nullptr;
+        if (!scene || !scene->view() || !scene->view()->isVisible || scene->view()->alpha <= 0)
+          return false;
+      }
       return true;
     };
-    auto whole = [&] { return drawnAll(false); };
-    auto sharp = [&] { return drawnAll(true); };
-    // The last turn still showing smaller copies, and when its tap counts from.
-    std::optional<std::size_t> sharpening;
-    Clock::time_point sharpFrom;
-    window.presented = [&] {
-      if (sharpening && sharp()) {
-        f.turns[*sharpening].sharpMs =
-            std::chrono::duration<double, std::milli>(Clock::now() - sharpFrom).count();
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+      return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    frameDone = [&](std::uint64_t frame, Clock::time_point start, bool presented, bool whole) {
+      const Clock::time_point end = presented ? *presentEnd : Clock::now();
+      if (watch && !watch->turn && phase == Phase::Turning) {
+        // After the new page's show (did); one that enters by a transition, after its start.
+        const bool fades = marks.fadeMs > 0;
+        const bool shown = fades ? marks.will.has_value() : marks.did.has_value();
+        // A frame after show-did with nothing new to present ends the turn too: the screen
+        // shows the page already.
+        const bool quiet = !presented && shown && !fades && frame == marks.didFrame;
+        if (shown && (presented || quiet) && !jump) {
+          Turn t;
+          t.from = from;
+          t.ms = ms(watch->from, end);
+          t.fades = fades;
+          t.quietDidFrame = quiet;
+          auto since = [&](const std::optional<Clock::time_point>& m) {
+            return m ? ms(watch->from, *m) : 0.0;
+          };
+          t.enterMs = since(marks.enter);
+          t.willMs = since(marks.will);
+          t.didMs = since(marks.did);
+          t.drawMs = presentStart ? ms(start, *presentStart) : ms(start, end);
+          t.presentMs = presentStart ? ms(*presentStart, end) : 0;
+          t.wholeScreen = whole;
+          const CpuMark used = cpu.now();
+          t.mainCpuMs = used.main - watch->cpu.main;
+          t.allCpuMs = used.all - watch->cpu.all;
+          t.mainReadyMs = used.mainReady - watch->cpu.mainReady;
+          t.standIns = !sharpNow();
+          t.sharpMs = t.standIns ? std::numeric_limits<double>::infinity() : t.ms;
+          f.turns.push_back(t);
+          watch->turn = f.turns.size() - 1;
+          if (t.standIns) sharpening = Sharpening{f.turns.size() - 1, watch->from};
+          return;
+        }
+        if (shown && (presented || quiet)) watch->turn = kNotCounted;
+      }
+      if (sharpening && presented && sharpNow()) {
+        f.turns[sharpening->turn].sharpMs = ms(sharpening->from, end);
         sharpening.reset();
       }
-      if (phase != Phase::Turning || !whole()) return;
-      lastPresent = Clock::now();
-      if (enteredAt && !wholeAfterEnter) wholeAfterEnter = lastPresent;
-      if (shownAt && !turnEnd) turnEnd = lastPresent;
-      presentedSinceShow = shownAt.has_value();
     };
-    auto plan = [&] {
+    window.presenting = [&] { presentStart = Clock::now(); };
+    window.presented = [&] { presentEnd = Clock::now(); };
+    // The next door from the shown page, tapped at `at` at the soonest; false when the tour is
+    // over.
+    auto plan = [&](Clock::time_point at) {
       from = rt.shownPageNumber().value_or(0);
       door = tourist.next(from, &jump);
-      planAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                  std::chrono::duration<double, std::milli>(s.gapMs));
+      planAt = std::max(at, Clock::now());
       if (!door) return false;
-      shownAt.reset();
-      turnEnd.reset();
-      lastPresent.reset();
-      enteredAt.reset();
-      wholeAfterEnter.reset();
-      fadeMs = 0;
-      presentedSinceShow = false;
+      marks = {};
+      watch.reset();
       if (jump) {
         finger.tapAt(planAt, 0, 0, 0);  // wakes the window for the jump
-      } else if (auto at = tapPoint(rt, *door)) {
-        const auto [x, y] = windowPoint(at->first, at->second);
+      } else if (auto point = tapPoint(rt, *door)) {
+        const auto [x, y] = windowPoint(point->first, point->second);
         finger.tapAt(planAt, x, y, door->taps);
       }
       phase = Phase::Planned;
       return true;
     };
+    auto gap = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::milli>(s.gapMs));
     auto settled = [&](int page) {
       return rt.shownPageNumber() == page && !e.scenes().changing() && !e.pictures().loading();
     };
@@ -751,55 +991,62 @@ void windowTour(const Settings& s) {
         case Phase::Start:
           if (shownAt && rt.shownPageNumber() == 1 && !e.scenes().changing()) {
             resetPeak();
-            plan();
+            plan(Clock::now() + gap);
           }
           return true;
-        case Phase::Planned:
-          if (jump && Clock::now() >= planAt) {
+        case Phase::Planned: {
+          const bool due = jump && Clock::now() >= planAt;
+          if (due) {
             ++f.jumps;
             lib->gotoPage(door->target, "", 0, 0);
           }
-          if ((jump && Clock::now() >= planAt) || (!jump && finger.released())) {
+          if (due || (!jump && finger.released())) {
             sharpening.reset();  // not sharp before the next tap
+            const Clock::time_point released = due ? Clock::now() : *finger.released();
+            const double wait = due ? 0 : door->delayMs;
+            watch = Watch{released,
+                          released + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double, std::milli>(wait)),
+                          due ? cpu.now() : finger.releasedCpu(), std::nullopt};
             phase = Phase::Turning;
             phaseAt = Clock::now();
           } else if (Clock::now() > planAt + std::chrono::seconds(2)) {
             tourist.failed(from, *door);  // nothing to tap
-            plan();
+            plan(Clock::now());
           }
           return true;
+        }
         case Phase::Turning: {
-          const bool arrived = shownAt && !e.scenes().changing() && rt.shownPageNumber() != from;
-          if (arrived && !turnEnd && !presentedSinceShow && lastPresent && *lastPresent < *shownAt)
-            turnEnd = lastPresent;
-          if (!(arrived && turnEnd) && inPhase < 5000) return true;
-          if (arrived && turnEnd && !jump) {
-            to = rt.shownPageNumber().value_or(0);
-            const auto released = finger.released();
-            auto since = [&](Clock::time_point t) {
-              return std::chrono::duration<double, std::milli>(t - *released).count();
-            };
-            // A page that turns a while after the tap, by design, is timed from then.
-            double ms = since(*turnEnd) - door->delayMs;
-            if (fadeMs > 0 && wholeAfterEnter) ms = std::max(since(*wholeAfterEnter), ms - fadeMs);
-            if (fadeMs > 0 || door->delayMs > 0) ++f.designed;
-            f.turns.push_back({from, to, ms});
-            if (!sharp()) {
-              f.turns.back().sharpMs = std::numeric_limits<double>::infinity();
-              sharpening = f.turns.size() - 1;
-              sharpFrom = *released + std::chrono::duration_cast<Clock::duration>(
-                                          std::chrono::duration<double, std::milli>(door->delayMs));
-            }
+          const bool arrived =
+              watch->turn && marks.did && !e.scenes().changing() && rt.shownPageNumber() != from;
+          if (!arrived && inPhase < 5000) return true;
+          const bool counted = watch->turn && *watch->turn != kNotCounted;
+          if (arrived && counted) {
+            f.turns[*watch->turn].to = rt.shownPageNumber().value_or(0);
+            if (door->delayMs > 0) ++f.designed;
           }
-          if (!arrived) tourist.failed(from, *door);
-          if (plan()) return true;
+          if (!arrived) {
+            if (counted) {
+              f.turns.pop_back();  // it led nowhere
+              sharpening.reset();
+            }
+            tourist.failed(from, *door);
+          }
+          if (plan(watch->released + gap)) return true;
+          phase = Phase::Ending;
+          phaseAt = Clock::now();
+          return true;
+        }
+        case Phase::Ending:
+          // The last turn's pictures a gap's time to become sharp, as the others had.
+          if (sharpening && Clock::now() < watch->released + gap) return true;
+          sharpening.reset();
           f.peakMiB = statusMiB("VmHWM");
           f.endMiB = statusMiB("VmRSS");
           lib->gotoPage(idle[0].page, "", 0, 0);
           phase = Phase::Idle;
           phaseAt = Clock::now();
           return true;
-        }
         case Phase::Idle: {
           IdleRow& r = idle[idleAt];
           // A while after everything of the page is in, then the measure.
@@ -883,9 +1130,14 @@ void windowTour(const Settings& s) {
       return false;
     });
     Mix_SetPostMix(nullptr, nullptr);
+    frameDone = nullptr;
+    window.presenting = nullptr;
+    window.presented = nullptr;
   }
   fs::remove_all(docs);
-  printTurns(name, f);
+  printTurns(name, f, true);
+  std::printf("  load average (1, 5, 15 min) at the start %s, at the end %s\n", loadBefore.c_str(),
+              loadAverage().c_str());
   for (const IdleRow& r : idle)
     std::printf(
         "  idle CPU on %s: %.1f %% of a core (main thread %.1f %%), %llu frames presented in "
@@ -942,6 +1194,9 @@ void startup(const Settings& s) {
       decode > 0 ? up / decode : 0);
 }
 
+// Whether a part ended without finishing (it told why).
+bool partFailed = false;
+
 void inChild(const std::function<void()>& fn) {
   std::fflush(stdout);
   const pid_t pid = fork();
@@ -951,103 +1206,94 @@ void inChild(const std::function<void()>& fn) {
     _exit(0);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    partFailed = true;
 }
 
-// False with a message when the options are not understood.
-bool parse(int argc, char** argv, Settings& s, bool& help) {
-  auto number = [](const std::string& v, double& out) {
-    char* end = nullptr;
-    out = std::strtod(v.c_str(), &end);
-    return !v.empty() && end && *end == '\0' && std::isfinite(out);
-  };
+enum class Parsed { Run, Help, Version, Bad };
+
+// Bad with a message on standard error when the options are not understood.
+Parsed parse(int argc, char** argv, Settings& s) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
-      help = true;
-      return true;
-    }
-    if (a == "--matrix") {
-      s.matrix = true;
+    if (a == "--help" || a == "-h") return Parsed::Help;
+    if (a == "--version") return Parsed::Version;
+    if (a == "--matrix" || a == "--xvfb") {
+      (a == "--matrix" ? s.matrix : s.xvfb) = true;
       continue;
     }
     static const std::set<std::string> valued = {
-        "--assets",   "--gap-ms",      "--tours",        "--startup-runs", "--only",      "--video",
-        "--renderer", "--window-size", "--idle-seconds", "--sound-taps",   "--still-page"};
+        "--assets",      "--gap-ms",       "--tours",      "--startup-runs", "--only", "--renderer",
+        "--window-size", "--idle-seconds", "--sound-taps", "--still-page",   "--cores"};
     if (!valued.count(a)) {
-      std::fprintf(stderr, "book-bench: unknown option %s\n", a.c_str());
-      return false;
+      std::fprintf(stderr, "book-bench: unknown option '%s'\n", a.c_str());
+      return Parsed::Bad;
     }
     if (i + 1 >= argc) {
       std::fprintf(stderr, "book-bench: %s needs a value\n", a.c_str());
-      return false;
+      return Parsed::Bad;
     }
     const std::string v = argv[++i];
-    double n = 0;
-    const bool isNumber = number(v, n);
-    auto bad = [&] {
-      std::fprintf(stderr, "book-bench: %s %s: not a value it takes\n", a.c_str(), v.c_str());
-      return false;
+    auto bad = [&](const std::string& wanted) {
+      std::fprintf(stderr, "book-bench: %s\n", app::refusal(a, v, wanted).c_str());
+      return Parsed::Bad;
     };
+    // A whole number within [min, max] into `into`, else the refusal.
+    auto whole = [&](int& into, int min, int max) {
+      const auto n = app::parseWhole(v, min, max);
+      if (n) into = static_cast<int>(*n);
+      return n.has_value();
+    };
+    const auto number = [&](double min, double max) { return app::parseNumber(v, min, max); };
     if (a == "--assets") {
       s.assets = v;
-    } else if (a == "--video") {
-      s.video = v;
     } else if (a == "--only") {
-      if (v != "headless" && v != "window" && v != "startup") return bad();
+      if (v != "headless" && v != "window" && v != "startup") return bad("headless|window|startup");
       s.only = v;
     } else if (a == "--renderer") {
-      if (v != "opengl" && v != "software") return bad();
+      if (v != "opengl" && v != "software") return bad("opengl|software");
       s.renderer = v;
     } else if (a == "--window-size") {
-      int w = 0, h = 0;
-      char extra = 0;
-      if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 64 || h < 48 || w > 8192 ||
-          h > 8192)
-        return bad();
-      s.width = w;
-      s.height = h;
-    } else if (!isNumber || n < 0) {
-      return bad();
+      const auto size = app::parseSize(v, 48, 8192);
+      if (!size || size->width < 64) return bad("WxH, from 64x48 to 8192x8192");
+      s.width = size->width;
+      s.height = size->height;
     } else if (a == "--gap-ms") {
-      s.gapMs = n;
+      const auto n = number(0, 600'000);
+      if (!n) return bad("a time in ms from 0 to 600000");
+      s.gapMs = *n;
     } else if (a == "--idle-seconds") {
-      if (n <= 0) return bad();
-      s.idleSeconds = n;
-    } else if (n != std::floor(n) || n > 1e6) {
-      return bad();
+      const auto n = number(0.1, 3600);
+      if (!n) return bad("a number of seconds from 0.1 to 3600");
+      s.idleSeconds = *n;
     } else if (a == "--tours") {
-      s.tours = std::max(1, static_cast<int>(n));
+      if (!whole(s.tours, 1, 1000)) return bad("a number from 1 to 1000");
     } else if (a == "--startup-runs") {
-      s.startupRuns = static_cast<int>(n);
+      if (!whole(s.startupRuns, 1, 1000)) return bad("a number from 1 to 1000");
     } else if (a == "--sound-taps") {
-      s.soundTaps = static_cast<int>(n);
+      if (!whole(s.soundTaps, 0, 1000)) return bad("a number from 0 to 1000");
     } else if (a == "--still-page") {
-      if (n < 1 || n > 58) return bad();
-      s.stillPage = static_cast<int>(n);
+      if (!whole(s.stillPage, 1, folio::kPageCount)) return bad("a page from 1 to 58");
+    } else if (a == "--cores") {
+      if (!whole(s.cores, 1, CPU_SETSIZE))
+        return bad("a number of cores from 1 to " + std::to_string(CPU_SETSIZE));
     }
   }
-  return true;
+  return Parsed::Run;
 }
 
 void run(const Settings& s) {
-  std::printf("book-bench on %s, %.0f ms between taps\n", s.assets.c_str(), s.gapMs);
+  std::printf("book-bench on %s, %.0f ms between taps, %d cores, load average %s\n",
+              s.assets.c_str(), s.gapMs, engine::usableCores(), loadAverage().c_str());
   std::fflush(stdout);
   if (s.only.empty() || s.only == "startup") startup(s);
   if (s.only.empty() || s.only == "headless") inChild([&] { headlessTour(s); });
   if (s.only.empty() || s.only == "window") inChild([&] { windowTour(s); });
 }
 
-// Every window row on X and the headless rows, one process each; the sizes and gaps alternate
-// so that the machine's noise falls on all of them alike.
+// Every window row and the headless rows, one process each; the sizes and gaps alternate so
+// that the machine's noise falls on all of them alike.
 void matrix(Settings s) {
-  if (!std::getenv("DISPLAY")) {
-    std::fprintf(stderr,
-                 "book-bench: --matrix runs on X: set DISPLAY (Xvfb :1 -screen 0 "
-                 "2048x1536x24 gives one)\n");
-    std::exit(1);
-  }
-  s.video = "x11";
   for (double gap : {2000.0, 500.0}) {
     s.gapMs = gap;
     s.width = 1024;
@@ -1064,18 +1310,41 @@ void matrix(Settings s) {
   }
 }
 
+// The whole process on the first `n` CPUs it may use, before any thread starts: every thread
+// it starts inherits them. Returns the CPUs, or an empty text when it cannot.
+std::string pinToCores(int n) {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < n) return {};
+  cpu_set_t some;
+  CPU_ZERO(&some);
+  std::string which;
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < n; ++cpu) {
+    if (!CPU_ISSET(cpu, &allowed)) continue;
+    CPU_SET(cpu, &some);
+    which += (which.empty() ? "" : ",") + std::to_string(cpu);
+    ++taken;
+  }
+  return sched_setaffinity(0, sizeof some, &some) == 0 ? which : std::string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Settings s;
-  bool help = false;
-  if (!parse(argc, argv, s, help)) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  if (help) {
-    std::fputs(kUsage, stdout);
-    return 0;
+  switch (parse(argc, argv, s)) {
+    case Parsed::Help:
+      std::fputs(kUsage, stdout);
+      std::fputs(kHelp, stdout);
+      return 0;
+    case Parsed::Version:
+      std::printf("%s\n", app::versionLine("book-bench").c_str());
+      return 0;
+    case Parsed::Bad:
+      std::fputs(kUsage, stderr);
+      return 2;
+    case Parsed::Run:
+      break;
   }
   if (!fs::is_directory(s.assets + "/assets/images")) {
     std::fprintf(stderr,
@@ -1084,9 +1353,33 @@ int main(int argc, char** argv) {
                  s.assets.c_str());
     return 1;
   }
+  // Started before the pinning: the server is not the book's, and takes no core of its share.
+  bench::OwnXServer server;
+  const bool onX = s.matrix || s.only != "headless";
+  if (onX && s.xvfb &&
+      !server.start(std::max(2048, s.matrix ? 2048 : s.width),
+                    std::max(1536, s.matrix ? 1536 : s.height))) {
+    std::fprintf(stderr, "book-bench: --xvfb: %s\n", server.error().c_str());
+    return 1;
+  }
+  if (const char* display = std::getenv("DISPLAY"); onX && (!display || !*display)) {
+    std::fprintf(stderr,
+                 "book-bench: the window rows run on an X server: set DISPLAY, or pass --xvfb "
+                 "for one of the bench's own (--only headless needs none)\n");
+    return 2;
+  }
+  if (s.cores > 0) {
+    const std::string cpus = pinToCores(s.cores);
+    if (cpus.empty()) {
+      std::fprintf(stderr, "book-bench: --cores %d: the process may not use that many CPUs\n",
+                   s.cores);
+      return 2;
+    }
+    std::printf("book-bench pinned to CPUs %s\n", cpus.c_str());
+  }
   if (s.matrix)
     matrix(s);
   else
     run(s);
-  return 0;
+  return partFailed ? 1 : 0;
 }

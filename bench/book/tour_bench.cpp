@@ -12,6 +12,7 @@
 #include "engine/headless/headless.h"
 #include "folio/actions/action_library.h"
 #include "folio/book_setup.h"
+#include "folio/page_scene.h"
 #include "folio/runtime.h"
 #include "folio/startup.h"
 
@@ -63,7 +64,7 @@ void BM_StartupToPageOne(benchmark::State& state) {
     Book b;
     b.h.engine->advanceTo(100'000);  // the start routine runs 100 ms after load
     b.untilShown();
-    benchmark::DoNotOptimize(b.rt->shownPage());
+    benchmark::DoNotOptimize(folio::shownPage(*b.rt));
   }
   state.counters["peakMB"] = peakMegabytes();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <optional>
 #include <queue>
 #include <tuple>
@@ -209,7 +210,13 @@ AssetDecoded AssetService::decodeMarked(std::unique_lock<std::mutex>& lock, cons
     lock.unlock();
   }
   AssetDecoded d;
-  if (probe.readable) d = kind.decode(key.path, probe);
+  // No memory for a file is a file not decoded, never the end of the program (on a worker,
+  // an exception would end it).
+  try {
+    if (probe.readable) d = kind.decode(key.path, probe);
+  } catch (const std::bad_alloc&) {
+    d = AssetDecoded{};
+  }
   lock.lock();
   auto it = entries_.find(key);
   if (it == entries_.end() || !d.value) {
@@ -372,11 +379,6 @@ void AssetService::request(Kind kind, const std::string& path) {
   shown_.insert(key);
   queue_.push_back(Job{std::move(key), AssetPriority::Shown, 0, ++jobCounter_, 0});
   changed_.notify_all();
-}
-
-void AssetService::alsoWant(Kind kind, const std::vector<std::string>& paths) {
-  std::lock_guard lock(mutex_);
-  for (const auto& p : paths) wanted_.insert(Key{kind, p});
 }
 
 void AssetService::setStandIn(Kind kind, Kind small) {
@@ -569,11 +571,6 @@ std::vector<std::shared_ptr<const void>> AssetService::takeDecodedAhead(Kind kin
   for (auto& w : taken)
     if (auto p = w.lock()) out.push_back(std::move(p));
   return out;
-}
-
-bool AssetService::hasDecodedAhead(Kind kind) const {
-  std::lock_guard lock(mutex_);
-  return !kinds_[kind].decodedAhead.empty();
 }
 
 void AssetService::setBudget(std::size_t bytes) {

@@ -125,8 +125,6 @@ class AssetService {
   void prefetch(Kind kind, const std::vector<std::pair<std::string, double>>& pathsWithCost,
                 AssetPriority priority = AssetPriority::Next);
 
-  // Files of the kind kept over those nobody wants, as a prefetch's are, but not decoded ahead.
-  void alsoWant(Kind kind, const std::vector<std::string>& paths);
   // A value made elsewhere (a smaller copy of a decoded picture), kept as if decoded, unless
   // the file has one or is being decoded.
   void put(Kind kind, const std::string& path, std::shared_ptr<const void> value,
@@ -152,7 +150,6 @@ class AssetService {
   void waitLoaded(Kind kind);
   // Values of the kind that workers decoded since the last call and that someone still holds.
   std::vector<std::shared_ptr<const void>> takeDecodedAhead(Kind kind);
-  bool hasDecodedAhead(Kind kind) const;
 
   // Bytes of all kinds to keep (0: no limit). Over it, values that nobody but the service
   // holds and the shown page does not wait for go: what no next page wants before what they

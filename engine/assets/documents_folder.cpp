@@ -1,9 +1,11 @@
 #include "engine/assets/documents_folder.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -44,6 +46,17 @@ std::string userDataFolder(const std::string& org, const std::string& app) {
   for (const std::string& part : {org, app})
     if (!part.empty() && !makeFolder(folder /= part)) return {};
   return folder.lexically_normal().string();
+}
+
+std::string makeDocumentsFolder(const std::string& folder) {
+  const fs::path caches = fs::path(folder) / "caches";
+  std::error_code ec;
+  fs::create_directories(caches, ec);
+  if (ec) return ec.message();
+  // A folder that exists already may still refuse writing (read-only, another user's).
+  for (const fs::path& p : {fs::path(folder), caches})
+    if (::access(p.c_str(), W_OK) != 0) return std::strerror(errno);
+  return {};
 }
 
 }  // namespace engine

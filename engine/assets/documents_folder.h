@@ -12,4 +12,8 @@ namespace engine {
 // nothing is kept, rather than a folder made at the root or under the working folder.
 std::string userDataFolder(const std::string& org, const std::string& app);
 
+// Makes `folder` and the caches folder in it when missing. Empty when the book can write in
+// both, else why it cannot (the system's words).
+std::string makeDocumentsFolder(const std::string& folder);
+
 }  // namespace engine

@@ -147,6 +147,21 @@ bool writeTextFile(const std::string& path, const std::string& content) {
   return true;
 }
 
+bool writeOutputFile(const std::string& path, const std::string& content) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+    return writeTextFile(path, content);
+  // Never renamed over: a device or pipe stays what it is. A pipe without a reader fails at once.
+  Fd out{::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (out.fd < 0) return false;
+  const int flags = ::fcntl(out.fd, F_GETFL);
+  if (flags < 0 || ::fcntl(out.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
+  const bool written = writeAll(out.fd, content);
+  const int fd = out.fd;
+  out.fd = -1;
+  return ::close(fd) == 0 && written;
+}
+
 bool nameTaken(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;

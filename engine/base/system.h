@@ -58,6 +58,10 @@ std::optional<std::string> readTextFile(const std::string& path, std::size_t max
 // Replaces the name's content whole or not at all (a new file renamed over the name); a link
 // under the name is replaced, its target left alone.
 bool writeTextFile(const std::string& path, const std::string& content);
+// A file named by the user for output (a screenshot): a new name or a regular file is written
+// as writeTextFile does, so a failed write leaves no cut file; a device or pipe under the name
+// (/dev/stdout) is written straight. False when any byte could not be written.
+bool writeOutputFile(const std::string& path, const std::string& content);
 // Makes the file, whole or not at all, only when nothing at all is under the name (no file,
 // folder, pipe or link, dangling or not); false when something is, or on failure.
 bool createTextFile(const std::string& path, const std::string& content);

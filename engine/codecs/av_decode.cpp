@@ -18,7 +18,6 @@ extern "C" {
 }
 
 #include "engine/assets/asset_file.h"
-#include "engine/scene/video.h"
 
 namespace engine {
 
@@ -294,7 +293,7 @@ class AvDecoder : public VideoDecoder, AvStream {
     return codec_->width > 0 && codec_->height > 0;
   }
 
-  PictureHandle next(double& timeMs) override { return nextFrame() ? convert(timeMs) : nullptr; }
+  bool next(VideoFrame& frame) override { return nextFrame() && convert(frame); }
 
   bool rewind() override {
     if (av_seek_frame(format_, stream_, 0, AVSEEK_FLAG_BACKWARD) < 0) return false;
@@ -307,22 +306,21 @@ class AvDecoder : public VideoDecoder, AvStream {
   int height() const override { return codec_->height; }
 
  private:
-  PictureHandle convert(double& timeMs) {
+  bool convert(VideoFrame& out) {
     const std::int64_t pts = frame_->best_effort_timestamp;
-    timeMs = pts == AV_NOPTS_VALUE ? 0 : static_cast<double>(pts) * timeBase_ * 1000.0;
+    out.timeMs = pts == AV_NOPTS_VALUE ? 0 : static_cast<double>(pts) * timeBase_ * 1000.0;
     sws_ = sws_getCachedContext(
         sws_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
         frame_->width, frame_->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!sws_) return nullptr;
-    auto pic = std::make_shared<Picture>();
-    pic->width = frame_->width;
-    pic->height = frame_->height;
-    pic->rgba.resize(static_cast<std::size_t>(pic->width) * pic->height * 4);
-    std::uint8_t* planes[4] = {pic->rgba.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {pic->width * 4, 0, 0, 0};
+    if (!sws_) return false;
+    out.width = frame_->width;
+    out.height = frame_->height;
+    out.rgba.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
+    std::uint8_t* planes[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {out.width * 4, 0, 0, 0};
     sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
     av_frame_unref(frame_);
-    return pic;
+    return true;
   }
 
   SwsContext* sws_ = nullptr;

@@ -1,12 +1,13 @@
-// The media library's sound decoder, in the engine's own types (its video decoder is
-// VideoDecoder::open, video.h). Both live in engine/codecs/av_decode.cpp.
+// The media library's sound and video decoders, in the engine's own types: PCM frames and RGBA
+// pictures. Both live in engine/codecs/av_decode.cpp.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/sound/sound_stream.h"
+#include "engine/codecs/pcm_sound.h"
 
 namespace engine {
 
@@ -31,6 +32,25 @@ class StreamDecoder {
  private:
   class Av;
   std::unique_ptr<Av> av_;
+};
+
+// One frame of a video: RGBA8 rows and the time it shows from.
+struct VideoFrame {
+  int width = 0, height = 0;
+  double timeMs = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// Frames of one file, in order; can go back to the start.
+class VideoDecoder {
+ public:
+  static std::unique_ptr<VideoDecoder> open(const std::string& path);
+  virtual ~VideoDecoder() = default;
+  // The next frame; false at the end.
+  virtual bool next(VideoFrame& frame) = 0;
+  virtual bool rewind() = 0;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
 };
 
 }  // namespace engine

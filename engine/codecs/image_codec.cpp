@@ -1,31 +1,10 @@
-// The image library: pictures that our own PNG and JPEG readers do not take, and PNG files
-// written from RGBA pixels. The one place that calls it.
+// The image library: PNG files written from RGBA pixels. The one place that calls it.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include "engine/codecs/codecs.h"
-#include "engine/pictures/picture_file.h"
 
 namespace engine {
-
-bool decodeImageRows(const std::string& bytes, bool png, const std::function<void(int, int)>& size,
-                     const std::function<void(const std::uint8_t*)>& row) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return false;
-  SDL_Surface* loaded = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
-  SDL_RWclose(rw);
-  if (!loaded) return false;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return false;
-  size(rgba->w, rgba->h);
-  SDL_LockSurface(rgba);
-  const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
-  for (int y = 0; y < rgba->h; ++y) row(pixels + static_cast<std::size_t>(y) * rgba->pitch);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return true;
-}
 
 void preparePictureDecoders() {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -35,17 +14,52 @@ void endPictureDecoderThread() {
   SDL_TLSCleanup();
 }
 
-bool savePngFile(const Picture& picture, const std::string& path) {
-  if (picture.width <= 0 || picture.height <= 0 ||
-      picture.rgba.size() < static_cast<std::size_t>(picture.width) * picture.height * 4)
-    return false;
+namespace {
+
+// An SDL stream that appends what is written to a string: the image library's PNG writer does
+// not tell of a failed write, so the file is written afterwards, every byte checked.
+SDL_RWops* appendingStream(std::string& into) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &into;
+  rw->size = [](SDL_RWops* c) {
+    return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+  };
+  // Only where the end is can be told; the writer never moves back.
+  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    const auto size =
+        static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return size;
+    return -1;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* data, size_t size, size_t count) {
+    static_cast<std::string*>(c->hidden.unknown.data1)
+        ->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* c) {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
+std::optional<std::string> encodePng(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4)
+    return std::nullopt;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32,
-      picture.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+      const_cast<std::uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return std::nullopt;
+  std::string bytes;
+  SDL_RWops* rw = appendingStream(bytes);
+  const bool ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0;
   SDL_FreeSurface(s);
-  return ok;
+  if (!ok || bytes.empty()) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace engine

@@ -5,8 +5,6 @@
 
 #include "engine/codecs/asset_rwops.h"
 #include "engine/codecs/codecs.h"
-#include "engine/sound/sound_file.h"
-#include "engine/sound/sound_stream.h"
 
 namespace engine {
 

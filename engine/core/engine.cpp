@@ -1,13 +1,12 @@
 #include "engine/core/engine.h"
 
-#include "engine/pictures/picture_file.h"
-
 #include <algorithm>
 #include <cmath>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
+#include "engine/assets/resource_path.h"
 #include "engine/base/format.h"
 
 namespace engine {
@@ -47,7 +46,9 @@ Engine::Engine(Backend backend)
     traceLine("enter " + name + " " + (effect.empty() ? "-" : effect) + " " + num(timeMs));
   };
   audio_.trace = [this](const std::string& line) { traceLine(line); };
-  audio_.console = [this](const std::string& line) { print(line); };
+  audio_.afterLoad = [this](const std::string& path, bool loaded) {
+    return afterLoad("sound", path, loaded);
+  };
 }
 
 void Engine::setMemoryBudget(std::size_t bytes, std::size_t ceiling) {
@@ -362,14 +363,30 @@ void Engine::key(const std::string& name, bool down) {
   guard([&] { bus_.dispatchEvent(e); });
 }
 
+void Engine::notice(const std::string& text) {
+  print(text);
+  if (noticeSink) noticeSink(text);
+}
+
+std::string Engine::afterLoad(const std::string& kind, const std::string& path, bool loaded) {
+  const Folders f = backend_.system ? backend_.system->folders() : Folders{};
+  const std::string own = resourceFileOf(f.resources, f.placeholders, path);
+  const bool ownFile = own == path;
+  const std::string standIn =
+      loaded || !ownFile ? std::string() : placeholderFor(f.resources, f.placeholders, path);
+  std::string why = unusableWhy(own);
+  // A missing picture is a blank, told for the whole folder; a missing sound is silence.
+  if (why.empty() && !loaded && ownFile && kind == "sound" && !resourcePresent(path))
+    why = "missing";
+  if (!why.empty() && told_.insert(own).second)
+    notice(unusableLine(kind, own, why, (loaded && !ownFile) || !standIn.empty()));
+  return standIn;
+}
+
 PictureHandle Engine::picture(const std::string& path) {
   PictureHandle pic = pictures_.get(path);
-  if (pic || told_.count(path)) return pic;
-  // A refused file is absent like a missing one; developers hear of it once.
-  if (const std::string why = pictureFileRefusal(path); !why.empty()) {
-    told_.insert(path);
-    print("picture " + path + " refused: " + why);
-  }
+  if (const std::string standIn = afterLoad("picture", path, pic != nullptr); !standIn.empty())
+    pic = pictures_.get(standIn);
   return pic;
 }
 
@@ -428,7 +445,7 @@ std::shared_ptr<Canvas> Engine::newCanvas() {
 }
 
 std::shared_ptr<Emitter> Engine::newEmitter(EmitterParams params, const std::string& texturePath) {
-  PictureHandle texture = texturePath.empty() ? nullptr : pictures_.get(texturePath);
+  PictureHandle texture = texturePath.empty() ? nullptr : picture(texturePath);
   return std::make_shared<Emitter>(std::move(params), std::move(texture), random_);
 }
 

@@ -146,11 +146,19 @@ class Engine {
 
   // Where console lines go besides the trace (stdout for the real program).
   std::function<void(const std::string&)> consoleSink;
+  // What the user must act on (a file of the resources that the book cannot use): a console
+  // line, and a line here besides (standard error for the real program).
+  void notice(const std::string& text);
+  std::function<void(const std::string&)> noticeSink;
 
  private:
   void deliverTap(double x, double y, int numTaps);
-  // The cache's picture; a file refused before decoding is told on the console once.
+  // The cache's picture of a file, or of its placeholder when it cannot be used (afterLoad).
   PictureHandle picture(const std::string& path);
+  // After a file that resourcePath chose was loaded, or not: when the resource folder's own file
+  // of that name cannot be used (or is a missing sound), a notice tells it once; returns the
+  // placeholder's file to load in place of a file that failed, when there is one.
+  std::string afterLoad(const std::string& kind, const std::string& path, bool loaded);
 
   void applyBudget(std::size_t bytes);
 
@@ -170,7 +178,7 @@ class Engine {
   PictureCache pictures_;
   RandomSource random_;
   PhysicsWorld physics_;
-  std::set<std::string> told_;  // refused pictures already told
+  std::set<std::string> told_;  // files of the resources told unusable
 
   // Tap series.
   bool hadTap_ = false;

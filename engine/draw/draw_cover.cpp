@@ -1,32 +1,15 @@
 #include "engine/draw/draw_cover.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace engine {
 
 namespace {
 
-bool empty(const PixelRect& r) {
-  return r.x1 <= r.x0 || r.y1 <= r.y0;
-}
-
-PixelRect cut(const PixelRect& a, const PixelRect& b) {
-  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
-// As the renderer rounds a share to a byte.
+// As every renderer rounds a share to a byte.
 bool full(double v) {
-  return std::lround(std::clamp(v, 0.0, 1.0) * 255.0) == 255;
+  return toByte(v) == 255;
 }
 
 }  // namespace
-
-bool allOpaque(const std::uint8_t* rgba, std::size_t bytes) {
-  std::uint8_t all = 255;
-  for (std::size_t i = 3; i < bytes; i += 4) all &= rgba[i];
-  return all == 255;
-}
 
 bool drawsOpaque(const DrawItem& item, const Affine& view) {
   const Affine m = view * item.toContent;
@@ -39,20 +22,14 @@ bool drawsOpaque(const DrawItem& item, const Affine& view) {
 PixelRect coverPixels(const DrawItem& item, const Affine& view, int width, int height) {
   if (!drawsOpaque(item, view)) return {};
   const PixelRect px = clipPixels({0, 0, item.width, item.height}, view * item.toContent);
-  PixelRect r = cut(px, {0, 0, width, height});
+  PixelRect r = px.cut({0, 0, width, height});
   if (item.clip) {
     const PixelRect c = clipPixels(*item.clip, view);
     // A scaled copy that its clip cuts is drawn another way, which may leave other pixels.
-    if (!holds(c, px)) return {};
-    r = cut(r, c);
+    if (!c.holds(px)) return {};
+    r = r.cut(c);
   }
-  return empty(r) ? PixelRect{} : r;
-}
-
-bool holds(const PixelRect& outer, const PixelRect& inner) {
-  if (empty(inner)) return true;
-  return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && inner.x1 <= outer.x1 &&
-         inner.y1 <= outer.y1;
+  return r.empty() ? PixelRect{} : r;
 }
 
 std::vector<bool> hiddenUnder(const std::vector<PixelRect>& bounds,
@@ -61,11 +38,11 @@ std::vector<bool> hiddenUnder(const std::vector<PixelRect>& bounds,
   // Only those that cover something are looked at again.
   std::vector<std::size_t> covering;
   for (std::size_t i = 0; i < covers.size() && i < bounds.size(); ++i)
-    if (!empty(covers[i])) covering.push_back(i);
+    if (!covers[i].empty()) covering.push_back(i);
   for (std::size_t i = 0; i < bounds.size(); ++i) {
-    if (empty(bounds[i])) continue;
+    if (bounds[i].empty()) continue;
     for (std::size_t j : covering)
-      if (j > i && holds(covers[j], bounds[i])) {
+      if (j > i && covers[j].holds(bounds[i])) {
         hidden[i] = true;
         break;
       }

@@ -1,16 +1,12 @@
 // Which items of a frame need no drawing: those a later opaque item hides entirely.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <vector>
 
 #include "engine/draw/draw_list.h"
+#include "engine/draw/pixel_rect.h"
 
 namespace engine {
-
-// Whether every pixel's alpha is 255 (RGBA8 pixels).
-bool allOpaque(const std::uint8_t* rgba, std::size_t bytes);
 
 // An item drawn as a plain copy of opaque pixels or an opaque fill: upright, fully shown, not
 // additive, over a picture whose pixels are all opaque.
@@ -23,8 +19,5 @@ PixelRect coverPixels(const DrawItem& item, const Affine& view, int width, int h
 // For each item (its pixels `bounds`), whether a later item's cover holds them all.
 std::vector<bool> hiddenUnder(const std::vector<PixelRect>& bounds,
                               const std::vector<PixelRect>& covers);
-
-// Whether `outer` holds all of `inner` (an empty `inner` is held by anything).
-bool holds(const PixelRect& outer, const PixelRect& inner);
 
 }  // namespace engine

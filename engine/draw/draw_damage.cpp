@@ -8,66 +8,23 @@ namespace engine {
 
 namespace {
 
-bool empty(const PixelRect& r) {
-  return r.x1 <= r.x0 || r.y1 <= r.y0;
-}
-
-long area(const PixelRect& r) {
-  return empty(r) ? 0 : static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
-}
-
-PixelRect cut(const PixelRect& a, const PixelRect& b) {
-  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
-PixelRect join(const PixelRect& a, const PixelRect& b) {
-  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
-// Overlapping or side by side: drawn as one, they cost no pixel more.
-bool touch(const PixelRect& a, const PixelRect& b) {
-  return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
-}
-
 bool same(const ShownItem& a, const ShownItem& b) {
   return a.texture == b.texture && *a.item == *b.item;
 }
 
 }  // namespace
 
-PixelRect itemPixels(const DrawItem& item, const Affine& view, int width, int height) {
-  const Affine m = view * item.toContent;
-  double xs[4], ys[4];
-  m.apply(0, 0, xs[0], ys[0]);
-  m.apply(item.width, 0, xs[1], ys[1]);
-  m.apply(0, item.height, xs[2], ys[2]);
-  m.apply(item.width, item.height, xs[3], ys[3]);
-  const double left = *std::min_element(xs, xs + 4), right = *std::max_element(xs, xs + 4);
-  const double top = *std::min_element(ys, ys + 4), bottom = *std::max_element(ys, ys + 4);
-  // Far outside the output (or not a number): only the output's own pixels matter.
-  auto pixel = [](double v, int limit) {
-    if (!(v > -1.0)) return -1;
-    if (!(v < limit + 1.0)) return limit + 1;
-    return static_cast<int>(std::floor(v));
-  };
-  PixelRect r{pixel(left, width), pixel(top, height), pixel(right, width) + 1,
-              pixel(bottom, height) + 1};
-  r = cut(r, {0, 0, width, height});
-  if (item.clip) r = cut(r, clipPixels(*item.clip, view));
-  return empty(r) ? PixelRect{} : r;
-}
-
 std::vector<PixelRect> mergeDamage(std::vector<PixelRect> rects, int width, int height) {
   const PixelRect whole{0, 0, width, height};
-  for (PixelRect& r : rects) r = cut(r, whole);
-  std::erase_if(rects, [](const PixelRect& r) { return empty(r); });
+  for (PixelRect& r : rects) r = r.cut(whole);
+  std::erase_if(rects, [](const PixelRect& r) { return r.empty(); });
   // Those that touch become one, until none does.
   for (bool merged = true; merged;) {
     merged = false;
     for (std::size_t i = 0; i < rects.size(); ++i)
       for (std::size_t j = i + 1; j < rects.size(); ++j) {
-        if (!touch(rects[i], rects[j])) continue;
-        rects[i] = join(rects[i], rects[j]);
+        if (!rects[i].touches(rects[j])) continue;
+        rects[i] = rects[i].join(rects[j]);
         rects.erase(rects.begin() + static_cast<long>(j));
         merged = true;
         j = i;  // rects[i] grew: every other is looked at again
@@ -79,21 +36,21 @@ std::vector<PixelRect> mergeDamage(std::vector<PixelRect> rects, int width, int 
     long best = std::numeric_limits<long>::max();
     for (std::size_t i = 0; i < rects.size(); ++i)
       for (std::size_t j = i + 1; j < rects.size(); ++j) {
-        const long waste = area(join(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+        const long waste = rects[i].join(rects[j]).area() - rects[i].area() - rects[j].area();
         if (waste < best) {
           best = waste;
           bi = i;
           bj = j;
         }
       }
-    rects[bi] = join(rects[bi], rects[bj]);
+    rects[bi] = rects[bi].join(rects[bj]);
     rects.erase(rects.begin() + static_cast<long>(bj));
     return mergeDamage(std::move(rects), width, height);
   }
   long total = 0;
-  for (const PixelRect& r : rects) total += area(r);
+  for (const PixelRect& r : rects) total += r.area();
   if (!rects.empty() &&
-      static_cast<double>(total) > kMostOfOutput * static_cast<double>(area(whole)))
+      static_cast<double>(total) > kMostOfOutput * static_cast<double>(whole.area()))
     return {whole};
   return rects;
 }

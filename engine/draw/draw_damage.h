@@ -6,13 +6,9 @@
 #include <vector>
 
 #include "engine/draw/draw_list.h"
+#include "engine/draw/pixel_rect.h"
 
 namespace engine {
-
-// The pixels of a width x height output that an item may touch: every pixel its box's bounds
-// reach into, cut to its clip and to the output. Empty when none. (Nearest-texel drawing only:
-// filtering would spill a pixel further.)
-PixelRect itemPixels(const DrawItem& item, const Affine& view, int width, int height);
 
 // An item as the output showed it: equal items with the same texture draw the same pixels.
 struct ShownItem {

@@ -15,16 +15,6 @@ namespace {
 
 using Clip = std::optional<Box>;
 
-Box boxOf(const Affine& t, const Box& b) {
-  double xs[4], ys[4];
-  t.apply(b.left, b.top, xs[0], ys[0]);
-  t.apply(b.right, b.top, xs[1], ys[1]);
-  t.apply(b.left, b.bottom, xs[2], ys[2]);
-  t.apply(b.right, b.bottom, xs[3], ys[3]);
-  return {*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
-          *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4)};
-}
-
 Box intersect(const Box& a, const Box& b) {
   Box r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
         std::min(a.bottom, b.bottom)};
@@ -93,19 +83,16 @@ PictureHandle roundedPicture(const Rect& r) {
   pic->height = h;
   pic->rgba.resize(static_cast<std::size_t>(w) * h * 4);
   const double rad = std::min({r.cornerRadius, w / 2.0, h / 2.0});
-  auto byte = [](double v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
-  };
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const double px = x + 0.5, py = y + 0.5;
       const double cx = std::clamp(px, rad, w - rad), cy = std::clamp(py, rad, h - rad);
       const double dist = std::hypot(px - cx, py - cy);
       std::uint8_t* out = &pic->rgba[(static_cast<std::size_t>(y) * w + x) * 4];
-      out[0] = byte(r.fill.r);
-      out[1] = byte(r.fill.g);
-      out[2] = byte(r.fill.b);
-      out[3] = byte(rad - dist + 0.5);
+      out[0] = toByte(r.fill.r);
+      out[1] = toByte(r.fill.g);
+      out[2] = toByte(r.fill.b);
+      out[3] = toByte(rad - dist + 0.5);
     }
   }
   r.roundedPicture = pic;
@@ -126,7 +113,7 @@ void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, cons
       const auto& g = static_cast<const Group&>(o);
       Clip inner = clip;
       if (g.clip) {
-        const Box own = boxOf(t, *g.clip);
+        const Box own = boundsOf(t, *g.clip);
         inner = clip ? intersect(*clip, own) : own;
         if (inner->width() <= 0 || inner->height() <= 0) break;
       }
@@ -228,11 +215,14 @@ std::vector<DrawItem> drawListOf(const DisplayObject& object) {
   return out;
 }
 
-PixelRect clipPixels(const Box& clip, const Affine& contentToPixels) {
-  const Box b = boxOf(contentToPixels, clip);
-  // Pixel px shows when its centre px + 0.5 lies in [left, right).
-  auto first = [](double edge) { return static_cast<int>(std::ceil(edge - 0.5)); };
-  return {first(b.left), first(b.top), first(b.right), first(b.bottom)};
+Box boundsOf(const Affine& t, const Box& b) {
+  double xs[4], ys[4];
+  t.apply(b.left, b.top, xs[0], ys[0]);
+  t.apply(b.right, b.top, xs[1], ys[1]);
+  t.apply(b.left, b.bottom, xs[2], ys[2]);
+  t.apply(b.right, b.bottom, xs[3], ys[3]);
+  return {*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
+          *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4)};
 }
 
 Affine contentToOutput(int width, int height) {

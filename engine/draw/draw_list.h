@@ -37,12 +37,8 @@ std::vector<DrawItem> drawList(const Group& stage);
 // The items of one object, placed and faded as it is shown where it stands.
 std::vector<DrawItem> drawListOf(const DisplayObject& object);
 
-// The output pixels a clip box leaves shown: those whose centres lie inside it, as the columns
-// x0 .. x1 - 1 and rows y0 .. y1 - 1 (empty when x1 <= x0 or y1 <= y0).
-struct PixelRect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-PixelRect clipPixels(const Box& clip, const Affine& contentToPixels);
+// The bounds of a box once mapped by `t`.
+Box boundsOf(const Affine& t, const Box& b);
 
 // From content coordinates to the pixels of a width x height output: the content area is
 // stretched to fill it on each axis.

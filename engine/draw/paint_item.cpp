@@ -5,10 +5,6 @@
 
 namespace engine {
 
-std::uint8_t toByte(double v) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
-}
-
 void addLight(std::uint8_t* dst, double r, double g, double b, double a) {
   dst[0] = toByte(dst[0] / 255.0 + r * a);
   dst[1] = toByte(dst[1] / 255.0 + g * a);
@@ -38,7 +34,7 @@ void paintItem(Picture& out, const DrawItem& item, const Affine& view, PixelMix 
     y1 = std::min(y1, c.y1);
   }
   const Picture* pic = item.picture.get();
-  if (pic && pic->rgba.size() < pic->bytes()) return;  // its pixels went to a renderer
+  if (pic && pic->rgba.size() < pic->bytes()) return;  // its pixels went to its texture
   for (int py = y0; py < y1; ++py) {
     for (int px = x0; px < x1; ++px) {
       double lx, ly;

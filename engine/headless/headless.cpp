@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/codecs/codecs.h"
 #include "engine/sound/sound_file.h"
 
 namespace engine::headless {

@@ -5,8 +5,10 @@
 #include <optional>
 #include <thread>
 
+#include "engine/assets/resource_path.h"
+#include "engine/base/cores.h"
 #include "engine/base/system.h"
-#include "engine/pictures/picture_file.h"
+#include "engine/codecs/codecs.h"
 
 namespace engine {
 
@@ -21,8 +23,19 @@ std::size_t budgetCeilingFor(std::size_t base, double outputScale) {
   return base + static_cast<std::size_t>(kPerScreen * screens);
 }
 
+bool allOpaque(const std::uint8_t* rgba, std::size_t bytes) {
+  std::uint8_t all = 255;
+  for (std::size_t i = 3; i < bytes; i += 4) all &= rgba[i];
+  return all == 255;
+}
+
+bool savePngFile(const Picture& picture, const std::string& path) {
+  const auto bytes = encodePng(picture.width, picture.height, picture.rgba);
+  return bytes && writeOutputFile(path, *bytes);
+}
+
 int pictureDecodeThreads() {
-  const unsigned cores = std::thread::hardware_concurrency();
+  const auto cores = static_cast<unsigned>(usableCores());
   // Half the cores, two to four: with more, the decoding of pages ahead took the cores that
   // draw (the main thread, a software renderer's own threads) and turns got slower.
   return static_cast<int>(std::clamp(cores / 2, 2u, 4u));
@@ -90,9 +103,22 @@ AssetProbe PictureCache::probe(const std::string& path, bool ahead) {
   return p;
 }
 
+namespace {
+
+PictureHandle decodeUsable(const std::string& path, int shrink) {
+  // A file found unusable is not decoded again while it is as it was.
+  if (!unusableWhy(path).empty()) return nullptr;
+  std::string why;
+  PictureHandle pic = decodePicture(path, shrink, &why);
+  if (!pic) markUnusable(path, why);
+  return pic;
+}
+
+}  // namespace
+
 AssetDecoded PictureCache::decode(const std::string& path, const AssetProbe& probe) {
   AssetDecoded d;
-  PictureHandle pic = decodePicture(path, probe.plan);
+  PictureHandle pic = decodeUsable(path, probe.plan);
   if (!pic) return d;
   // The copy is made while the pixels are at hand: from the file it would cost a decode.
   if (previewsOn() && !service_.peek(previewKind_, path)) {
@@ -118,7 +144,7 @@ AssetProbe PictureCache::Previews::probe(const std::string& path, bool) {
 AssetDecoded PictureCache::Previews::decode(const std::string& path, const AssetProbe& probe) {
   AssetDecoded d;
   if (probe.width <= 0) return d;  // no header: not a picture to stand in for
-  PictureHandle pic = decodePicture(path, probe.plan);
+  PictureHandle pic = decodeUsable(path, probe.plan);
   if (!pic) return d;
   d.bytes = pic->bytes();
   d.value = std::move(pic);
@@ -173,6 +199,34 @@ void PictureCache::sharpen(const PictureHandle& picture) {
   standIns_.erase(it);
 }
 
+namespace {
+
+bool decodedFromFile(const Picture& p) {
+  return !p.path.empty() && p.sourceWidth > 0 && p.sourceHeight > 0;
+}
+
+}  // namespace
+
+void PictureCache::uploaded(const Picture& picture) {
+  if (decodedFromFile(picture)) std::vector<std::uint8_t>().swap(picture.rgba);
+}
+
+PictureHandle PictureCache::pixelsAgain(const Picture& p) const {
+  if (!decodedFromFile(p)) return nullptr;
+  const int fileW = p.sourceWidth, fileH = p.sourceHeight;
+  // The block its uses ask now, or a smaller copy's of it; else (its uses grew since) the
+  // smallest that gives its size.
+  const int plan = planFor(p.path, {fileW, fileH});
+  int shrink = 0;
+  for (const int s : {plan, std::min(kMaxShrink, plan * kPreviewSide)})
+    if (!shrink && shrinkGives(s, fileW, fileH, p.width, p.height)) shrink = s;
+  for (int s = 1; !shrink && s <= kMaxShrink; ++s)
+    if (shrinkGives(s, fileW, fileH, p.width, p.height)) shrink = s;
+  if (!shrink) return nullptr;
+  PictureHandle again = decodePicture(p.path, shrink);
+  return again && again->width == p.width && again->height == p.height ? again : nullptr;
+}
+
 void PictureCache::setPreviews(bool on) {
   bool started = false;
   {
@@ -207,8 +261,8 @@ void PictureCache::prefetch(const std::vector<std::string>& paths,
   };
   service_.prefetch(kind_, withCost(paths));
   if (!previewsOn()) return;
+  // The copies of `paths` are wanted with them (AssetService::setStandIn).
   service_.prefetch(previewKind_, withCost(previewsOnly), AssetPriority::Spare);
-  service_.alsoWant(previewKind_, paths);
 }
 
 void PictureCache::startWorkers(int count) {

@@ -17,8 +17,8 @@
 namespace engine {
 
 // RGBA8 pixels, row by row, possibly fewer than the file holds (see decodePicture).
-// `texture` belongs to a renderer that uploaded it; a renderer that keeps the texture may drop
-// `rgba` (it decodes the file again should it lose the texture).
+// `texture` belongs to a renderer that uploaded it. Once it holds the pixels of a picture
+// decoded from a file, the picture cache lets `rgba` go (see PictureCache::uploaded).
 struct Picture {
   std::string path;
   int width = 0;
@@ -27,6 +27,7 @@ struct Picture {
   int sourceHeight = 0;
   // Every pixel's alpha is 255 (known when decoded; false when not looked at).
   bool opaque = false;
+  // Emptied by the picture cache alone, once a texture holds them (PictureCache::uploaded).
   mutable std::vector<std::uint8_t> rgba;
   mutable std::shared_ptr<void> texture;
   // A smaller copy shown in place of the file's own picture until that is ready; `sharper` is
@@ -46,8 +47,9 @@ inline const PictureHandle& sharpest(const PictureHandle& p) {
   return p && p->sharper ? p->sharper : p;
 }
 
-// Bytes of decoded pictures and sounds that the book keeps, set so that the whole program
-// stays under 300 MiB; both backends use it.
+// Bytes of decoded pictures and sounds that the book keeps on both backends, before a window's
+// size grows it (budgetCeilingFor): at 1024 x 768 on SDL's software renderer the whole program
+// stays under 300 MiB with it; at 2048 x 1536 it peaks near 390 MiB (README).
 constexpr std::size_t kDecodedBudget = std::size_t{150} << 20;
 
 // The most a budget of `base` bytes grows to for the pages around the shown one, with pictures
@@ -55,20 +57,31 @@ constexpr std::size_t kDecodedBudget = std::size_t{150} << 20;
 // pictures of a few pages take grows with the pixels they are drawn at.
 std::size_t budgetCeilingFor(std::size_t base, double outputScale);
 
-// Workers for decoding pictures, from the machine's cores: those left once drawing has its own.
+// Workers for decoding pictures, from the cores the process may use: those left once drawing
+// has its own.
 int pictureDecodeThreads();
 
 // The largest block that decodePicture takes for one pixel; a larger shrink is taken as this.
 constexpr int kMaxShrink = 256;
 
-// Decodes a picture file (PNG, JPEG, ...); nullptr when it cannot be read or decoded. With
-// `shrink` n > 1 every n x n block of the file becomes one pixel (their mean), so the picture
-// is ceil(w / n) x ceil(h / n). PNG files are decoded row by row straight into that buffer.
-PictureHandle decodePicture(const std::string& path, int shrink = 1);
+// Decodes a PNG or JPEG file; nullptr when it cannot be, and then `why`, when given, says so:
+// "refused: ..." (what the file says of itself is more than the book takes, or it is not a
+// picture), "cannot be decoded: ..." (cut short, of a kind the decoder does not take, no memory
+// for it) or "cannot be read: ...". With `shrink` n > 1 every n x n block of the file becomes
+// one pixel (their mean), so the picture is ceil(w / n) x ceil(h / n). Files are decoded row by
+// row straight into that buffer.
+PictureHandle decodePicture(const std::string& path, int shrink = 1, std::string* why = nullptr);
 
 // A copy in which every `side` x `side` block of the picture is one pixel (their mean), of the
 // same file.
 PictureHandle shrinkPicture(const Picture& picture, int side);
+
+// Whether every pixel's alpha is 255 (RGBA8 pixels).
+bool allOpaque(const std::uint8_t* rgba, std::size_t bytes);
+
+// Writes the picture as an RGBA PNG file, whole or not at all (writeOutputFile); false when the
+// picture is empty or the file cannot be written.
+bool savePngFile(const Picture& picture, const std::string& path);
 
 // The pixel size a PNG or JPEG file's header gives; false for other files or when it cannot be
 // read.
@@ -82,6 +95,11 @@ inline int shrunkSide(int side, int shrink) {
 // The largest block that still leaves at least `wantW` x `wantH` pixels of a w x h file
 // (1 when nothing is wanted), kMaxShrink at most.
 int shrinkFor(int width, int height, double wantW, double wantH);
+
+// Whether a block of `shrink` makes a fileW x fileH file exactly w x h pixels.
+inline bool shrinkGives(int shrink, int fileW, int fileH, int w, int h) {
+  return shrink >= 1 && shrunkSide(fileW, shrink) == w && shrunkSide(fileH, shrink) == h;
+}
 
 // Where a page draws a file: its largest size on the content area, in content units.
 struct PictureUse {
@@ -143,6 +161,14 @@ class PictureCache : private AssetKind {
   // A decoded picture, once it can be drawn (its texture made): the stand-in of its file, if
   // one is shown, draws it from now on. On the thread that draws.
   void sharpen(const PictureHandle& picture);
+
+  // A picture's texture holds its pixels now: one decoded from a file (a file's picture, a
+  // smaller copy, a stand-in) lets them go, to be decoded again should the texture be lost;
+  // others (drawn text, made in memory) keep them. On the thread that draws.
+  void uploaded(const Picture& picture);
+  // The pixels of a picture that let them go, decoded again from its file as they were, at its
+  // size; none when the file no longer gives them.
+  PictureHandle pixelsAgain(const Picture& picture) const;
 
   // Output pixels per content unit (0: pictures at the files' own size). A file is kept at the
   // smallest size that gives each output pixel a pixel of its own where it is drawn largest.

@@ -9,11 +9,11 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "engine/assets/asset_file.h"
 #include "engine/base/system.h"
 #include "engine/codecs/picture_jpeg.h"
-#include "engine/draw/draw_cover.h"
 #include "engine/pictures/picture_file.h"
 
 namespace engine {
@@ -171,9 +171,16 @@ struct PngReader {
 };
 
 void quietWarning(png_structp, png_const_charp) {}
-// A broken file is told by the result, not on stderr.
-[[noreturn]] void quietError(png_structp png, png_const_charp) {
+// A broken file is told by the result, not on stderr: its words go to the `why` the decode was
+// given (set before the jump, which skips the destructors of anything made meanwhile).
+[[noreturn]] void quietError(png_structp png, png_const_charp words) {
+  static_cast<std::string*>(png_get_error_ptr(png))->assign("cannot be decoded: ").append(words);
   png_longjmp(png, 1);
+}
+// A read that finds the file ending early is the file cut short.
+void readFromFile(png_structp png, png_bytep data, png_size_t length) {
+  auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+  if (std::fread(data, 1, length, file) != length) png_error(png, "cut short");
 }
 
 // Buffers of one decode, held by the caller: a long jump out of libpng skips the destructors
@@ -183,29 +190,38 @@ struct PngScratch {
   ShrunkRows rows;
 };
 
-// Row by row into the final buffer; false when the file is not a PNG that we can read so.
-// `pic` and `scratch` are filled in place, so that a decoding error (a long jump back here)
-// leaves them in a state that is simply thrown away.
-bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& scratch,
-               bool& notPng) {
+// Row by row into the final buffer; false when the file is not a PNG that we can read so, with
+// `why` saying so. `pic` and `scratch` are filled in place, so that a decoding error (a long
+// jump back here) leaves them in a state that is simply thrown away.
+bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& scratch, bool& notPng,
+               std::string& why) {
   PngReader r;
-  notPng = true;
-  r.file = openAssetStream(path);
-  if (!r.file) return false;
-  unsigned char sig[8];
-  if (std::fread(sig, 1, 8, r.file) != 8 || png_sig_cmp(sig, 0, 8) != 0) return false;
   notPng = false;
-  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
+  std::string unread;
+  r.file = openAssetStream(path, &unread);
+  if (!r.file) {
+    why = "cannot be read: " + unread;
+    return false;
+  }
+  unsigned char sig[8];
+  if (std::fread(sig, 1, 8, r.file) != 8 || png_sig_cmp(sig, 0, 8) != 0) {
+    notPng = true;
+    return false;
+  }
+  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, quietError, quietWarning);
   if (!r.png) return false;
   r.info = png_create_info_struct(r.png);
   if (!r.info) return false;
   if (setjmp(png_jmpbuf(r.png))) return false;
-  png_init_io(r.png, r.file);
+  png_set_read_fn(r.png, r.file, readFromFile);
   png_set_sig_bytes(r.png, 8);
   png_read_info(r.png, r.info);
   const png_uint_32 w = png_get_image_width(r.png, r.info);
   const png_uint_32 h = png_get_image_height(r.png, r.info);
-  if (!pictureSizeRefusal(w, h).empty()) return false;
+  if (const std::string refusal = pictureSizeRefusal(w, h); !refusal.empty()) {
+    why = "refused: " + refusal;
+    return false;
+  }
   const int type = png_get_color_type(r.png, r.info);
   const int depth = png_get_bit_depth(r.png, r.info);
   if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(r.png);
@@ -216,7 +232,10 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& sc
   png_set_filler(r.png, 0xff, PNG_FILLER_AFTER);
   const int passes = png_set_interlace_handling(r.png);
   png_read_update_info(r.png, r.info);
-  if (png_get_rowbytes(r.png, r.info) != static_cast<std::size_t>(w) * 4) return false;
+  if (png_get_rowbytes(r.png, r.info) != static_cast<std::size_t>(w) * 4) {
+    why = "cannot be decoded: rows of an unknown layout";
+    return false;
+  }
 
   const int sw = static_cast<int>(w), sh = static_cast<int>(h);
   ShrunkRows& rows = scratch.rows;
@@ -241,58 +260,77 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& sc
       rows.add(row.data());
     }
   }
-  png_read_end(r.png, nullptr);
+  // Every row is in; what follows the image data is not read.
   return true;
 }
 
 // A JPEG scaled by the decoder as far as it can, then shrunk the rest of the way by blocks;
-// false when the file is not a JPEG that it can read.
-bool decodeJpeg(const std::string& path, int shrink, Picture& pic) {
+// false when the file is not a JPEG that it can read, with `why` saying so.
+bool decodeJpeg(const std::string& path, int shrink, Picture& pic, std::string& why) {
   const auto bytes = readFile(path, kMaxPictureFileBytes);
-  const auto header = bytes ? readPictureHeader(*bytes) : std::nullopt;
-  if (!header || header->format != PictureHeader::Format::Jpeg) return false;
+  if (!bytes) {
+    why = "cannot be read";
+    return false;
+  }
+  const auto header = readPictureHeader(*bytes);
+  if (!header || header->format != PictureHeader::Format::Jpeg) {
+    why = "refused: not a PNG or JPEG picture";
+    return false;
+  }
   const int scale = jpegScaleFor(shrink), block = shrink / scale;
   ShrunkRows rows;
-  auto start = [&](int fileW, int fileH, int w, int h) {
+  // The decoder's own reading of the size is what it will decode: refused by that, as the
+  // header was.
+  auto start = [&](int fileW, int fileH, int w, int h) -> std::string {
+    if (const std::string refusal = pictureSizeRefusal(fileW, fileH); !refusal.empty())
+      return "refused: " + refusal;
     if (shrunkSide(w, block) != shrunkSide(fileW, shrink) ||
         shrunkSide(h, block) != shrunkSide(fileH, shrink))
-      return false;
+      return "cannot be decoded: scaled to another size";
     rows.start(pic, fileW, fileH, w, h, block);
-    return true;
+    return {};
   };
   auto row = [&](const std::uint8_t* rgba) { rows.add(rgba); };
-  return decodeJpegRows(*bytes, scale, start, row) && rows.y == rows.height;
+  if (!decodeJpegRows(*bytes, scale, start, row, why)) return false;
+  if (rows.y != rows.height) {
+    why = "cannot be decoded: cut short";
+    return false;
+  }
+  return true;
 }
 
-// Other formats through the image library, then shrunk.
-bool decodeOther(const std::string& path, int shrink, Picture& pic) {
-  if (decodeJpeg(path, shrink, pic)) return true;
-  const std::string named = pic.path;
-  pic = Picture{};
-  pic.path = named;
-  ShrunkRows rows;
-  auto size = [&](int w, int h) { rows.start(pic, w, h, w, h, shrink); };
-  auto row = [&](const std::uint8_t* line) { rows.add(line); };
-  return readPictureRows(path, size, row);
-}
-
-}  // namespace
-
-PictureHandle decodePicture(const std::string& path, int shrink) {
+PictureHandle decodeFile(const std::string& path, int shrink, std::string& why) {
   // Refused files (too large, not regular, not a picture) are never opened by the decoder.
-  if (!pictureFileRefusal(path).empty()) return nullptr;
+  if (const std::string refusal = pictureFileRefusal(path); !refusal.empty()) {
+    why = "refused: " + refusal;
+    return nullptr;
+  }
   shrink = std::clamp(shrink, 1, kMaxShrink);
   auto pic = std::make_shared<Picture>();
   pic->path = path;
   PngScratch scratch;
   bool notPng = false;
-  if (!decodePng(path, shrink, *pic, scratch, notPng)) {
+  if (!decodePng(path, shrink, *pic, scratch, notPng, why)) {
     if (!notPng) return nullptr;
-    *pic = Picture{};
-    pic->path = path;
-    if (!decodeOther(path, shrink, *pic)) return nullptr;
+    if (!decodeJpeg(path, shrink, *pic, why)) return nullptr;
   }
   pic->opaque = allOpaque(pic->rgba.data(), pic->rgba.size());
+  return pic;
+}
+
+}  // namespace
+
+PictureHandle decodePicture(const std::string& path, int shrink, std::string* why) {
+  std::string reason;
+  PictureHandle pic;
+  // A decode that finds no memory for the picture fails as any other.
+  try {
+    pic = decodeFile(path, shrink, reason);
+  } catch (const std::bad_alloc&) {
+    reason = "cannot be decoded: out of memory";
+  }
+  if (!pic && reason.empty()) reason = "cannot be decoded";
+  if (why) *why = pic ? std::string() : std::move(reason);
   return pic;
 }
 

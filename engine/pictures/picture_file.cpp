@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include "engine/base/system.h"
-#include "engine/codecs/codecs.h"
 
 namespace engine {
 
@@ -27,36 +26,38 @@ std::optional<PictureHeader> pngHeader(std::string_view b) {
   return PictureHeader{PictureHeader::Format::Png, static_cast<int>(w), static_cast<int>(h)};
 }
 
-// The first frame header of a JPEG stream, found by walking its segments.
+unsigned byteAt(std::string_view b, std::size_t at) {
+  return static_cast<unsigned char>(b[at]);
+}
+
+// The first frame header of a JPEG stream, found as the decoder finds it: between segments any
+// byte up to an FF is skipped, as are fill bytes (FF FF) and a stuffed zero (FF 00), none of which
+// is a segment. nullopt where the decoder would stop with an error before a frame.
 std::optional<PictureHeader> jpegHeader(std::string_view b) {
-  if (b.size() < 4 || static_cast<unsigned char>(b[0]) != 0xFF ||
-      static_cast<unsigned char>(b[1]) != 0xD8)
-    return std::nullopt;
+  if (b.size() < 4 || byteAt(b, 0) != 0xFF || byteAt(b, 1) != 0xD8) return std::nullopt;
   std::size_t at = 2;
-  while (at + 4 <= b.size()) {
-    if (static_cast<unsigned char>(b[at]) != 0xFF) return std::nullopt;
-    const unsigned marker = static_cast<unsigned char>(b[at + 1]);
-    if (marker == 0xFF) {  // fill byte
-      ++at;
-      continue;
-    }
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
-      at += 2;
-      continue;
-    }
-    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // image data before any frame
-    const unsigned length = be16(b, at + 2);
+  for (;;) {
+    while (at < b.size() && byteAt(b, at) != 0xFF) ++at;
+    while (at < b.size() && byteAt(b, at) == 0xFF) ++at;
+    if (at >= b.size()) return std::nullopt;
+    const unsigned marker = byteAt(b, at++);
+    if (marker == 0x00) continue;                                        // stuffed zero
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+    // A second start, the end, image data before any frame, or a marker the decoder refuses.
+    const bool known = (marker >= 0xC0 && marker <= 0xCF) || (marker >= 0xDB && marker <= 0xDD) ||
+                       (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+    if (!known || at + 2 > b.size()) return std::nullopt;
+    const unsigned length = be16(b, at);
     const bool frame =
         marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
-      if (length < 7 || at + 9 > b.size()) return std::nullopt;
-      return PictureHeader{PictureHeader::Format::Jpeg, static_cast<int>(be16(b, at + 7)),
-                           static_cast<int>(be16(b, at + 5))};
+      if (length < 7 || at + 7 > b.size()) return std::nullopt;
+      return PictureHeader{PictureHeader::Format::Jpeg, static_cast<int>(be16(b, at + 5)),
+                           static_cast<int>(be16(b, at + 3))};
     }
     if (length < 2) return std::nullopt;
-    at += 2 + length;
+    at += length;
   }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -94,15 +95,6 @@ std::string pictureFileRefusal(const std::string& path) {
     bytes = readFile(path, kMaxPictureFileBytes);
   if (!bytes) return {};
   return pictureHeaderRefusal(*bytes);
-}
-
-bool readPictureRows(const std::string& path, const std::function<void(int, int)>& size,
-                     const std::function<void(const std::uint8_t*)>& row) {
-  // One bounded, non-blocking read; the decoder then works on these bytes only.
-  auto bytes = readFile(path, kMaxPictureFileBytes);
-  if (!bytes || !pictureHeaderRefusal(*bytes).empty()) return false;
-  return decodeImageRows(*bytes, readPictureHeader(*bytes)->format == PictureHeader::Format::Png,
-                         size, row);
 }
 
 }  // namespace engine

@@ -3,13 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/base/content.h"
-#include "engine/pictures/picture.h"
 
 namespace engine {
 
@@ -40,22 +38,5 @@ std::string pictureHeaderRefusal(std::string_view bytes);
 
 // Why a file under `path` is refused before decoding; empty when it is missing or may be decoded.
 std::string pictureFileRefusal(const std::string& path);
-
-// Decodes a picture file that passes the checks through the image library: `size` is told its
-// width and height once, then `row` gets each row top to bottom as RGBA8. False when the file
-// is refused or cannot be decoded (after some rows, perhaps).
-bool readPictureRows(const std::string& path, const std::function<void(int, int)>& size,
-                     const std::function<void(const std::uint8_t*)>& row);
-
-// The image library's part, in the codec library (engine/codecs/image_codec.cpp):
-// Sets up the image library's loaders, which is not safe to race: before threads decode.
-void preparePictureDecoders();
-// Frees what the image library keeps for the calling thread (the message of a failed decode);
-// a decoding thread calls it before it ends.
-void endPictureDecoderThread();
-
-// Writes the picture as an RGBA PNG file; false when the picture is empty or the file cannot be
-// written.
-bool savePngFile(const Picture& picture, const std::string& path);
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 // The display tree: images, rectangles, groups, sprites and button widgets.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,6 +42,11 @@ struct Color {
   double r = 1, g = 1, b = 1, a = 1;
   bool operator==(const Color&) const = default;
 };
+
+// A share 0..1 (clamped) as a byte, rounded: how a colour or alpha becomes pixels everywhere.
+inline std::uint8_t toByte(double share) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(share, 0.0, 1.0) * 255.0));
+}
 
 class DisplayObject : public EventTarget, public std::enable_shared_from_this<DisplayObject> {
  public:
@@ -85,7 +93,6 @@ class DisplayObject : public EventTarget, public std::enable_shared_from_this<Di
   bool hasField(const std::string& key) const { return fields_.count(key) != 0; }
   double field(const std::string& key, double fallback = 0) const;
   void setField(const std::string& key, double value) { fields_[key] = value; }
-  void clearField(const std::string& key) { fields_.erase(key); }
 
  protected:
   double width_ = 0, height_ = 0;

@@ -22,7 +22,6 @@ class ScrollArea : public Group {
   ScrollArea(double width, double height, const Micros* clock);
 
   Group& content() { return *content_; }
-  const GroupHandle& contentHandle() const { return content_; }
 
   // Axis lock: an axis that does not scroll keeps its place whatever drags or scrolls ask.
   bool scrollsAcross = true;

@@ -63,11 +63,8 @@ const PictureHandle& Text::picture() const {
   if (picture_ && sameColor) return picture_;
   picture_.reset();
   drawnColor_ = color;
-  auto byte = [](double v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
-  };
   auto run = drawGlyphRun(fontFile(font_), points(size_), text_,
-                          {byte(color.r), byte(color.g), byte(color.b)});
+                          {toByte(color.r), toByte(color.g), toByte(color.b)});
   if (!run) return picture_;
   auto pic = std::make_shared<Picture>();
   pic->path = "text:" + text_;

@@ -1,5 +1,7 @@
 #include "engine/scene/video.h"
 
+#include "engine/codecs/av_decode.h"
+
 namespace engine {
 
 Video::Video(const std::string& path, double w, double h)
@@ -32,11 +34,17 @@ void Video::showUpTo(double ms) {
   if (!decoder_) return;
   while (!ended_) {
     if (!ahead_) {
-      ahead_ = decoder_->next(aheadMs_);
-      if (!ahead_) {
+      VideoFrame frame;
+      if (!decoder_->next(frame)) {
         ended_ = true;
         break;
       }
+      auto pic = std::make_shared<Picture>();
+      pic->width = frame.width;
+      pic->height = frame.height;
+      pic->rgba = std::move(frame.rgba);
+      ahead_ = std::move(pic);
+      aheadMs_ = frame.timeMs;
     }
     // The first frame shows from the start.
     if (aheadMs_ > ms && picture_) break;

@@ -11,17 +11,7 @@
 
 namespace engine {
 
-// Frames of one file, in order; can go back to the start.
-class VideoDecoder {
- public:
-  static std::unique_ptr<VideoDecoder> open(const std::string& path);
-  virtual ~VideoDecoder() = default;
-  // The next frame and its time in ms; nullptr at the end.
-  virtual PictureHandle next(double& timeMs) = 0;
-  virtual bool rewind() = 0;
-  virtual int width() const = 0;
-  virtual int height() const = 0;
-};
+class VideoDecoder;
 
 class Video : public DisplayObject {
  public:

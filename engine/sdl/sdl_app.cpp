@@ -1,18 +1,19 @@
 #include "engine/sdl/sdl_app.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
+#include "engine/assets/documents_folder.h"
 #include "engine/base/content.h"
-#include "engine/draw/draw_damage.h"
+#include "engine/codecs/codecs.h"
 #include "engine/sdl/quiet_alsa.h"
 #include "engine/sdl/render/sdl_renderer.h"
 #include "engine/sdl/sdl_alert.h"
 #include "engine/sdl/sdl_mixer.h"
 #include "engine/sdl/sdl_system.h"
-#include "engine/sound/sound_file.h"
+#include "engine/sdl/x11_window.h"
 
 namespace engine::sdl {
 
@@ -33,6 +34,30 @@ SdlApp::~SdlApp() {
   if (window_) SDL_DestroyWindow(window_);
   if (videoInit_) SDL_QuitSubSystem(kVideo);
 }
+
+namespace {
+
+// An OpenGL renderer whose driver draws on the processor: Mesa's llvmpipe, softpipe or swrast.
+bool drawsGlOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+      SDL_strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  // The renderer's context is current once it is made.
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (!name) return false;
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    if (lower.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
 
 void SdlApp::say(const std::string& text) {
   if (console_)
@@ -95,12 +120,13 @@ bool SdlApp::openDisplay(const SdlOptions& options) {
                                                        : options.documents);
   if (folders_.documents.empty()) {
     notes_.push_back("no documents folder: nothing will be kept between runs");
+  } else if (const std::string why = makeDocumentsFolder(folders_.documents); !why.empty()) {
+    // The book then runs as without a folder, rather than failing at every write.
+    notes_.push_back("cannot keep files in " + folders_.documents + " (" + why +
+                     "): nothing will be kept between runs");
+    folders_.documents.clear();
   } else {
-    const std::filesystem::path caches = std::filesystem::path(folders_.documents) / "caches";
-    std::error_code ec;
-    std::filesystem::create_directories(caches, ec);
-    if (ec) notes_.push_back("cannot make " + caches.string() + ": " + ec.message());
-    folders_.caches = caches.string();
+    folders_.caches = folders_.documents + "/caches";
   }
   return true;
 }
@@ -136,6 +162,17 @@ bool SdlApp::openWindow() {
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (sdlRenderer_) break;
   }
+  // An OpenGL drawn by the processor (what a machine without a GPU driver gets) redraws the
+  // whole window every frame on several cores; SDL's software renderer draws only what changed,
+  // in bands of our own. Taken unless the environment asked for a renderer by name.
+  if (sdlRenderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && drawsGlOnTheProcessor(sdlRenderer_)) {
+    SDL_DestroyRenderer(sdlRenderer_);
+    plainSurface();
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (sdlRenderer_)
+      consoleNotes_.push_back(
+          "OpenGL is drawn on the processor here: SDL's software renderer draws");
+  }
   if (!sdlRenderer_) {
     error_ = std::string("no renderer: ") + SDL_GetError();
     return false;
@@ -143,7 +180,7 @@ bool SdlApp::openWindow() {
   renderer_ = std::make_shared<SdlRenderer>(sdlRenderer_, options_.smooth);
   renderer_->drawnSize = drawnSizeOf();
   if (prepared_) {
-    renderer_->dropPixelsAfterUpload = true;
+    renderer_->pictures = &prepared_->pictures();
     // The output may hold more pixels than the window size asked for (a dense screen).
     fitPictures(*prepared_);
   }
@@ -191,52 +228,54 @@ void SdlApp::toggleFullscreen() {
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   // Back to the window's last size (as it opened, when it opened full screen): without a window
   // manager to keep it, nothing else does.
-  if (full) SDL_SetWindowSize(window_, options_.width, options_.height);
-  redraw_ = true;
+  if (full)
+    SDL_SetWindowSize(window_, options_.width, options_.height);
+  else
+    keepRealSize();
+  shown_.forget();
+}
+
+void SdlApp::keepRealSize() {
+  if (!window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) return;
+  // SDL takes the screen's size for the window as soon as it asks for full screen; with no
+  // window manager to grant it the window keeps its size, and the content would be cropped.
+  const std::optional<SDL_Point> real = x11WindowSize(window_);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (!real || (real->x == w && real->y == h) || x11FullscreenTakes(window_)) return;
+  SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowSize(window_, real->x, real->y);
+  options_.width = real->x;
+  options_.height = real->y;
+  say("full screen did not take (no window manager makes it here): the window stays " +
+      std::to_string(real->x) + " x " + std::to_string(real->y));
+  shown_.forget();
 }
 
 void SdlApp::render(const Group& stage) {
   if (!renderer_) return;
   std::vector<DrawItem> items = drawList(stage);
-  auto textureOf = [](const DrawItem& i) -> const void* {
-    return i.picture ? i.picture->texture.get() : nullptr;
-  };
-  const bool whole = redraw_ || alerts_->open() || alertShown_;
-  bool same = !whole && items == shown_;
-  for (std::size_t i = 0; same && i < items.size(); ++i)
-    same = textureOf(items[i]) == shownTextures_[i];
-  if (same) {
+  // What the window shows stays where nothing changed: only the rest is drawn and shown.
+  int w = 0, h = 0;
+  if (!renderer_->keepsPixels() || SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0) w = h = 0;
+  const ShownFrame::Change change = shown_.next(items, alerts_->open(), w, h);
+  if (!change.any) {
     renderer_->collect();
     return;
   }
-  // What the window shows stays where nothing changed: only the rest is drawn and shown.
-  std::vector<PixelRect> parts;
-  int w = 0, h = 0;
-  if (!whole && renderer_->keepsPixels() && SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) == 0) {
-    std::vector<ShownItem> before, after;
-    for (std::size_t i = 0; i < shown_.size(); ++i)
-      before.push_back({&shown_[i], shownTextures_[i]});
-    for (const DrawItem& i : items) after.push_back({&i, textureOf(i)});
-    parts = damagedPixels(before, after, w, h);
-    if (parts.size() == 1 && parts[0].x0 == 0 && parts[0].y0 == 0 && parts[0].x1 == w &&
-        parts[0].y1 == h)
-      parts.clear();
-  }
-  if (!parts.empty()) {
-    renderer_->drawParts(items, parts);
-    renderer_->present(parts);
+  if (!change.parts.empty()) {
+    renderer_->drawParts(items, change.parts);
+    if (presenting) presenting();
+    renderer_->present(change.parts);
     ++presentsInParts_;
   } else {
     renderer_->draw(items);
     alerts_->draw(sdlRenderer_);
+    if (presenting) presenting();
     renderer_->present();
   }
   ++presents_;
-  redraw_ = false;
-  alertShown_ = alerts_->open();
-  shownTextures_.clear();
-  for (const DrawItem& i : items) shownTextures_.push_back(textureOf(i));
-  shown_ = std::move(items);
+  shown_.shown(std::move(items), alerts_->open());
   if (presented) presented();
   // Textures let go of go once the frame is shown, not before it is drawn.
   renderer_->collect();
@@ -338,14 +377,14 @@ bool SdlApp::handleEvents(Engine& engine) {
           renderer_ = std::make_shared<SdlRenderer>(sdlRenderer_, options_.smooth);
           renderer_->drawnSize = drawnSizeOf();
           renderer_->console = console_;
-          renderer_->dropPixelsAfterUpload = true;
+          if (prepared_) renderer_->pictures = &prepared_->pictures();
         }
-        redraw_ = true;
+        shown_.forget();
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitPictures(engine);
         // Shown, exposed, resized: what the window showed may be gone.
-        redraw_ = true;
+        shown_.forget();
         break;
       default:
         break;
@@ -367,6 +406,8 @@ void SdlApp::attach(Engine& engine) {
     if (notice) notice(n);
   }
   notes_.clear();
+  for (const auto& n : consoleNotes_) engine.print(n);
+  consoleNotes_.clear();
   prepare(engine);
   // A page waiting for its last pictures meanwhile uploads those that are ready, then makes
   // the texture of the one it waits for.
@@ -380,7 +421,7 @@ void SdlApp::attach(Engine& engine) {
 void SdlApp::prepare(Engine& engine) {
   if (prepared_ == &engine) return;
   prepared_ = &engine;
-  if (renderer_) renderer_->dropPixelsAfterUpload = true;
+  if (renderer_) renderer_->pictures = &engine.pictures();
   fitPictures(engine);
   // A page whose pictures are late shows smaller copies of them at once.
   engine.pictures().setPreviews(true);
@@ -496,6 +537,7 @@ bool SdlApp::waitForEvent(int ms) {
 
 void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
   attach(engine);
+  keepRealSize();  // of a window opened full screen
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "dummy" || driver == "offscreen") {
     pushedOne_ = SDL_CreateSemaphore(0);
@@ -511,7 +553,7 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
       app->pushedOne_ = nullptr;
     }
   } unwatch{this};
-  redraw_ = true;
+  shown_.forget();
   const double perMicro = 1e6 / static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 start = SDL_GetPerformanceCounter();
   const Micros base = engine.now();
@@ -592,12 +634,7 @@ Picture SdlApp::screenshot(const Group& stage) {
   renderer_->present();
   renderer_->collect();
   // The window shows this stage now: the next frame is compared with it.
-  shownTextures_.clear();
-  for (const DrawItem& i : items)
-    shownTextures_.push_back(i.picture ? i.picture->texture.get() : nullptr);
-  shown_ = std::move(items);
-  redraw_ = false;
-  alertShown_ = alerts_->open();
+  shown_.shown(std::move(items), alerts_->open());
   return shot;
 }
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/draw/draw_list.h"
+#include "engine/draw/shown_frame.h"
 
 namespace engine::sdl {
 
@@ -110,6 +110,8 @@ class SdlApp {
   // Of those, the frames that drew and showed only what changed.
   std::uint64_t presentsInParts() const { return presentsInParts_; }
   std::function<void()> presented;
+  // Called once a frame is drawn, before its present: what the present alone takes, measured.
+  std::function<void()> presenting;
 
  private:
   // Who pressed: a finger (touch device, finger) or the mouse (SDL_MOUSE_TOUCHID, 0).
@@ -126,6 +128,8 @@ class SdlApp {
   // The largest window of the content's shape within most of the screen's usable area.
   void fitToScreen();
   void toggleFullscreen();
+  // Back to a window of the size it really has when a switch to full screen cannot take.
+  void keepRealSize();
   // A pointer at window point (wx, wy) or output fraction (fx, fy) for an open alert.
   bool alertPointer(double fx, double fy, bool down);
   // Pictures are kept at the size the window shows them (before the window opens: at the size
@@ -155,17 +159,15 @@ class SdlApp {
   Folders folders_;
   bool silent_ = false;
   bool soundOpen_ = false;
-  std::vector<std::string> notes_;  // told on the console once run() starts
+  std::vector<std::string> notes_;         // told on the console once run() starts
+  std::vector<std::string> consoleNotes_;  // the same, for the console alone
   std::function<void(const std::string&)> console_;
   std::map<Pointer, Press> presses_;
   std::deque<PictureHandle> uploads_;
   Engine* prepared_ = nullptr;
-  // What the last presented frame showed: its items and their pictures' textures. Anything
-  // else that changes the window (its size, exposure, a new renderer, an alert) sets redraw_.
-  std::vector<DrawItem> shown_;
-  std::vector<const void*> shownTextures_;
-  bool redraw_ = true;
-  bool alertShown_ = false;
+  // What the window shows; anything but the stage that changes it (its size, exposure, a new
+  // renderer) makes it forget.
+  ShownFrame shown_;
   std::uint64_t presents_ = 0;
   std::uint64_t presentsInParts_ = 0;
   // On a video driver without input of its own, where SDL would look for events every

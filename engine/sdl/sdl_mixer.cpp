@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/codecs/codecs.h"
 #include "engine/sound/sound_file.h"
 
 namespace engine::sdl {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/assets/asset_file.h"
+#include "engine/assets/resource_path.h"
 #include "engine/base/format.h"
-#include "engine/sound/sound_file.h"
+#include "engine/codecs/codecs.h"
 
 namespace engine {
 
@@ -54,10 +56,21 @@ AssetProbe SoundCache::probe(const std::string& path, bool) {
 
 AssetDecoded SoundCache::decode(const std::string& path, const AssetProbe&) {
   AssetDecoded d;
+  // A file found unusable is not decoded again while it is as it was.
+  if (!unusableWhy(path).empty()) return d;
   Sound probe;
   probe.path = path;
   if (!mixer_.decode(probe)) {
     d.refused = probe.refused;
+    // The file's own fault only: without a mixer nothing decodes.
+    std::string unread;
+    const AssetFd fd(openAssetFile(path, nullptr, &unread));
+    if (fd.get() < 0)
+      markUnusable(path, "cannot be read: " + unread);
+    else if (!probe.refused.empty())
+      markUnusable(path, "refused: " + probe.refused);
+    else if (probe.undecodable)
+      markUnusable(path, "cannot be decoded");
     return d;
   }
   d.bytes = mixer_.bytesOf(probe);
@@ -145,14 +158,17 @@ void Audio::line(const std::string& text) const {
 }
 
 SoundHandle Audio::load(const std::string& path, const std::string& label) {
-  auto sound = std::make_shared<Sound>();
-  sound->path = path;
-  sound->label = label;
-  if (!cache_.fill(*sound)) {
-    if (!sound->refused.empty() && console) console(sound->refused);
-    return nullptr;
-  }
-  line("audio load " + label);
+  auto fill = [&](const std::string& file) {
+    auto sound = std::make_shared<Sound>();
+    sound->path = file;
+    sound->label = label;
+    return cache_.fill(*sound) ? sound : nullptr;
+  };
+  SoundHandle sound = fill(path);
+  if (afterLoad)
+    if (const std::string standIn = afterLoad(path, sound != nullptr); !standIn.empty())
+      sound = fill(standIn);
+  if (sound) line("audio load " + label);
   return sound;
 }
 

@@ -21,6 +21,7 @@ struct Sound {
   std::shared_ptr<void> data;  // backend samples
   bool streamed = false;       // too long to keep whole: decoded while it plays
   std::string refused;         // why a readable file was not taken, when so
+  bool undecodable = false;    // read, and no decoder took it (not: no decoder at all)
 };
 
 using SoundHandle = std::shared_ptr<Sound>;
@@ -112,8 +113,8 @@ class Audio {
   // the audio's own.
   Audio(std::unique_ptr<Mixer> mixer, const Micros* clock, AssetService* assets = nullptr);
 
-  // nullptr when the file cannot be read or decoded. A file decoded before (and unchanged
-  // since) is not decoded again while the cache keeps it.
+  // nullptr when the file cannot be read or decoded (nor what afterLoad gives in its place). A
+  // file decoded before (and unchanged since) is not decoded again while the cache keeps it.
   SoundHandle load(const std::string& path, const std::string& label);
   SoundCache& cache() { return cache_; }
   // Halts every channel playing it first, then frees it.
@@ -143,8 +144,9 @@ class Audio {
   const Mixer& mixer() const { return *mixer_; }
 
   std::function<void(const std::string&)> trace;
-  // Where a refused file is told (the developer's console).
-  std::function<void(const std::string&)> console;
+  // Told of every load, whether the file could be loaded: returns a file to load in its place
+  // (empty: none), and tells what is wrong with it.
+  std::function<std::string(const std::string& path, bool loaded)> afterLoad;
 
  private:
   struct Channel {

@@ -155,6 +155,7 @@ bool readSound(Sound& sound) {
     if (!openMixerLocked(true, nullptr)) return false;
     sound.data = decodeIfShort(sound.path, sound.lengthMs, seconds);
     sound.streamed = false;
+    sound.undecodable = !sound.data && !tooLong(seconds);
     if (sound.data || !tooLong(seconds)) return sound.data != nullptr;
     if (!mixerStreamFormat(format)) return false;
   }
@@ -163,7 +164,7 @@ bool readSound(Sound& sound) {
   const double lengthMs = seconds * 1000;
   auto longSound = openLongSound(sound.path, lengthMs, format);
   if (!longSound) {
-    sound.refused = "sound " + sound.path + " cannot be streamed: left out";
+    sound.refused = "too long to keep whole, and it cannot be streamed";
     return false;
   }
   sound.data = std::move(longSound);

@@ -11,13 +11,6 @@
 
 namespace engine {
 
-// The mixer library's part (openMixer, closeMixer, endSoundDecoderThread) is in the codec
-// library (engine/codecs/mixer_codec.cpp).
-// Opens the mixer once for the process. With `silent`, or when no device can be opened, the
-// dummy driver is used so that decoding still works; `silentOut` tells which happened.
-bool openMixer(bool silent, bool* silentOut = nullptr);
-void closeMixer();
-
 // Writes a mono 16-bit PCM WAV file; false when it cannot be written.
 bool writeWavFile(const std::string& path, int rate, const std::vector<std::int16_t>& samples);
 
@@ -29,12 +22,6 @@ constexpr double kLongestWholeSoundMs = 5 * 60 * 1000;
 void setLongestWholeSoundMs(double ms);
 double longestWholeSoundMs();
 
-// A sound decoded whole: its frames one after another, in the mixer's format.
-struct PcmSound {
-  StreamFormat format;
-  std::vector<std::uint8_t> samples;
-};
-
 // Decodes a whole file into the mixer's format (data a PcmSound); nullptr when it cannot be read or
 // decoded, or when it plays longer than longestWholeSoundMs() (then `refused`, when given, tells
 // why).
@@ -44,11 +31,8 @@ std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
 // Reads a sound for a mixer: decoded whole (data a PcmSound), or, when it plays longer than
 // longestWholeSoundMs(), opened for streaming (`streamed`, data a LongSound with its length
 // from the stream decoder's duration, or from its packets when it plays longer than it says).
-// False when it cannot be read; `refused` tells why a readable file was not taken.
+// False when it cannot be read; `refused` tells why a readable file was not taken, and
+// `undecodable` that the decoders were there but took nothing of it.
 bool readSound(Sound& sound);
-
-// Frees what the mixer library keeps for the calling thread (the message of a failed decode); a
-// decoding thread calls it before it ends.
-void endSoundDecoderThread();
 
 }  // namespace engine

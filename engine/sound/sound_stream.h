@@ -12,25 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/codecs/pcm_sound.h"
+
 namespace engine {
-
-// How one sample is stored: unsigned 8 bits, or signed 16 or 32, or a float, in the machine's
-// byte order.
-enum class SampleFormat { None, U8, S16, S32, F32 };
-
-// The output format of a stream: the mixer's.
-struct StreamFormat {
-  int freq = 0;
-  int channels = 0;
-  SampleFormat sample = SampleFormat::None;
-  int frameBytes = 0;
-  std::uint8_t silence = 0;
-  bool operator==(const StreamFormat&) const = default;
-};
-
-// The mixer's format now; false when it is closed or not one a stream can be decoded to. In the
-// codec library (engine/codecs/mixer_codec.cpp).
-bool mixerStreamFormat(StreamFormat& format);
 
 class StreamDecoder;
 

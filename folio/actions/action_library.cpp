@@ -5,8 +5,8 @@
 #include "engine/base/format.h"
 #include "engine/sound/sound_file.h"
 #include "folio/extlib/k_navi.h"
+#include "folio/extlib/reload_scenes.h"
 #include "folio/runtime.h"
-#include "folio/startup.h"
 
 namespace folio {
 
@@ -122,6 +122,11 @@ void ActionLibrary::gotoPage(int page, const std::string& effect, double delayMs
     rt_.app.startTimer("pageAction", delayMs, change);
   else
     change();
+}
+
+void ActionLibrary::reloadPage(bool resetCanvas) {
+  if (resetCanvas) rt_.app.reloadCanvas = 0;
+  enterReloadScene(rt_);
 }
 
 void ActionLibrary::autoPlay(int currentPage) {

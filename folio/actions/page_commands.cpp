@@ -6,7 +6,6 @@
 #include "folio/extlib/k_navi.h"
 #include "folio/layers/layers.h"
 #include "folio/runtime.h"
-#include "folio/startup.h"
 
 namespace folio {
 

@@ -10,8 +10,8 @@
 
 #include "engine/assets/asset_file.h"
 #include "engine/base/format.h"
-#include "engine/pictures/picture_file.h"
-#include "engine/pictures/picture_of.h"
+#include "engine/draw/picture_of.h"
+#include "engine/pictures/picture.h"
 #include "folio/actions/family_makers.h"
 #include "folio/runtime.h"
 

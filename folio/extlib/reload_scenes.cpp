@@ -2,7 +2,6 @@
 
 #include "engine/base/content.h"
 #include "engine/scene/text.h"
-#include "folio/actions/action_library.h"
 #include "folio/runtime.h"
 
 namespace folio {
@@ -64,11 +63,6 @@ void defineReloadScenes(Runtime& rt) {
 void enterReloadScene(Runtime& rt) {
   rt.requireFolio("extlib/page_reload");
   rt.engine.scenes().gotoScene("page_reload");
-}
-
-void ActionLibrary::reloadPage(bool resetCanvas) {
-  if (resetCanvas) rt_.app.reloadCanvas = 0;
-  enterReloadScene(rt_);
 }
 
 }  // namespace folio

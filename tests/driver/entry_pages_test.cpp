@@ -53,7 +53,8 @@ TEST(Cover, EachFlagEntersItsStartPageWithNoEffect) {
     const Json registries = Json::parse(r.dump(1));
     EXPECT_EQ(registries["trans"].size(), 0u) << flag;
     for (const auto& name : registries["gt"])
-      for (const char* cover : {"zoom_EN", "zoom_ES", "zoom_CA", "zoom_PT", "zoom_FR", "zoom_IT", "tablet"})
+      for (const char* cover :
+           {"zoom_EN", "zoom_ES", "zoom_CA", "zoom_PT", "zoom_FR", "zoom_IT", "tablet"})
         EXPECT_NE(name.get<std::string>(), cover) << flag << " kept a tween of the cover";
   }
 }

@@ -10,6 +10,7 @@
 #include "app/driver.h"
 #include "book/book.h"
 #include "engine/pictures/picture.h"
+#include "folio/page_scene.h"
 #include "folio/page_ui.h"
 #include "folio/runtime.h"
 
@@ -79,7 +80,7 @@ class SeeThrough : public ::testing::Test {
     run("screenshot " + shotFile + " 2048 1536");
     const engine::PictureHandle shot = engine::decodePicture(shotFile);
     ASSERT_NE(shot, nullptr);
-    folio::PageUI* ui = session_->runtime().shownPage();
+    folio::PageUI* ui = folio::shownPage(session_->runtime());
     ASSERT_NE(ui, nullptr);
     const auto buttons = buttonsOf(pages_, page);
     ASSERT_FALSE(buttons.empty());

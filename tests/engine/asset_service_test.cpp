@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "engine/assets/asset_service.h"
+#include "engine/codecs/codecs.h"
 #include "engine/headless/headless.h"
 #include "engine/pictures/picture.h"
-#include "engine/pictures/picture_file.h"
 #include "engine/sound/audio.h"
 #include "test_files.h"
 
@@ -289,6 +289,7 @@ TEST(AssetService, PicturesAndSoundsFromSeveralThreadsWhileWorkersRunAndTrimsHap
   {
     engine::PictureCache pictures(service);
     engine::SoundCache sounds(mixer, service);
+    pictures.setPreviews(true);  // copies made on the workers, looked for by every get
     service.setBudget(3 * 48 * 48 * 4);
     pictures.startWorkers(2);
     sounds.startWorker();
@@ -390,6 +391,25 @@ TEST(AssetService, RepeatingWorkEndsWithTheWorkers) {
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(runs, after);
   EXPECT_FALSE(service.repeat([] { return true; }, std::chrono::milliseconds(1)));
+}
+
+// After each run a step waits its interval, while files are decoded: with an interval longer
+// than the test it runs once, before the files queued meanwhile, and not again between them.
+TEST(AssetService, RepeatingWorkWaitsItsIntervalBetweenRuns) {
+  FakeKind kind(0, true);  // outlives the service's workers
+  std::atomic<int> runs{0};
+  AssetService service;
+  const auto k = service.addKind(kind);
+  service.decodeAhead(k, true);
+  service.addWorkers(1);
+  service.preload(k, {"gate"});  // holds the one worker
+  kind.waitStarted(1);
+  ASSERT_TRUE(service.repeat([&] { return ++runs < 3; }, std::chrono::hours(1)));
+  service.preload(k, {"a", "b"});
+  kind.release(3);
+  service.waitLoaded(k);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(kind.order(), (std::vector<std::string>{"gate", "a", "b"}));
 }
 
 // Spare jobs wait for every other, go costliest first, and take half the workers at most, so
@@ -601,4 +621,29 @@ TEST(AssetService, TheNextPagesSoundsAreDecodedAheadWhileTheShownPageTakesTheBud
   while (sounds.loading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(sounds.size(), 3u);
   EXPECT_EQ(service.bytes(), 15000u);
+}
+
+// The share is the next pages' own: the shown page's sounds, which the next pages want too, take
+// none of it.
+TEST(AssetService, TheShownPagesSoundsTakeNoneOfTheShareOfTheNextPages) {
+  FakeKind pictures(1), sounds(2);
+  pictures.weight = {{"shown", 1000}};
+  sounds.keptAhead = true;
+  AssetService service;
+  const auto p = service.addKind(pictures);
+  const auto s = service.addKind(sounds);
+  service.decodeAhead(s, true);
+  service.addWorkers(1);
+  service.setBudget(1000);  // a share of 250 bytes: two sounds of 100, not three
+  service.preload(p, {"shown"});
+  auto shown = service.get(p, "shown").value;
+  service.prefetch(s, {{"own 1", 0}, {"own 2", 0}}, engine::AssetPriority::Shown);
+  service.waitLoaded(s);
+  service.prefetch(s, {{"own 1", 0}, {"own 2", 0}, {"next 1", 0}, {"next 2", 0}});
+  service.waitLoaded(s);
+  std::vector<std::string> kept;
+  for (const char* f : {"own 1", "own 2", "next 1", "next 2"})
+    if (service.peek(s, f)) kept.push_back(f);
+  EXPECT_EQ(kept, (std::vector<std::string>{"own 1", "own 2", "next 1", "next 2"}));
+  EXPECT_EQ(service.bytes(), 1400u);
 }

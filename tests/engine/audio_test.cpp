@@ -1,10 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/headless/headless.h"
-#include "engine/pictures/picture_file.h"
+#include "engine/pictures/picture.h"
 #include "test_files.h"
 
 namespace {
@@ -252,8 +254,13 @@ TEST_F(AudioTest, AFileIsDecodedOnceForEveryLoadUntilItChanges) {
   audio.release(a);
   EXPECT_FALSE(audio.inUse(1));
   EXPECT_TRUE(audio.inUse(2));
-  // The file is written again (a new recording): the next load decodes it.
+  // The file is written again (a new recording): the next load decodes it, told by its size
+  // even where its time stamp is the old one (a copy that keeps its times, a coarse clock).
+  struct stat before {};
+  ASSERT_EQ(::stat(dir.file("beep.wav").c_str(), &before), 0);
   engine::testing::writeWav(dir.file("beep.wav"), 500);
+  const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("beep.wav").c_str(), times, 0), 0);
   SoundHandle c = audio.load(dir.file("beep.wav"), "beep.wav");
   ASSERT_TRUE(c);
   EXPECT_NEAR(c->lengthMs, 500, 0.1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/draw/draw_cover.h"
@@ -59,9 +60,15 @@ TEST(DrawCover, OnlyUprightFullyShownOpaqueItemsCover) {
   DrawItem additive = item(10, 20);
   additive.additive = true;
   cases.push_back({"additive", additive, false});
-  DrawItem tinted = item(10, 20, picture(true));
-  tinted.tint = {1, 0.5, 1, 1};
-  cases.push_back({"tinted", tinted, false});
+  // Any one channel of a tint below full makes it no cover.
+  const std::pair<const char*, Color> tints[] = {{"tinted in red", {0.5, 1, 1, 1}},
+                                                 {"tinted in green", {1, 0.5, 1, 1}},
+                                                 {"tinted in blue", {1, 1, 0.5, 1}}};
+  for (const auto& [what, tint] : tints) {
+    DrawItem tinted = item(10, 20, picture(true));
+    tinted.tint = tint;
+    cases.push_back({what, tinted, false});
+  }
   DrawItem turned = item(10, 20, picture(true));
   turned.toContent = Affine::translate(10, 20) * Affine::rotateDegrees(90);
   cases.push_back({"turned", turned, false});

@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "engine/assets/asset_file.h"
 #include "engine/base/system.h"
 #include "test_files.h"
 
@@ -36,6 +40,40 @@ TEST_F(FilesTest, MissingFileOrFolderReadsAsAbsent) {
   EXPECT_FALSE(engine::fileExists(dir.file("none.txt")));
   std::filesystem::create_directory(dir.file("folder"));
   EXPECT_EQ(engine::readTextFile(dir.file("folder")), std::nullopt);
+}
+
+// A pipe held open by a writer that never writes: a read of it would wait for ever, so it is
+// refused at the open, as a folder is.
+TEST_F(FilesTest, APipeWithASilentWriterIsRefusedAtOnce) {
+  const std::string pipe = dir.file("pipe.txt");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int writer = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  std::string why;
+  const int fd = engine::openAssetFile(pipe, nullptr, &why);
+  if (fd >= 0) {
+    ::close(fd);
+    ::close(writer);
+    FAIL() << "a pipe was opened";  // the reads below would wait for ever
+  }
+  EXPECT_EQ(why, "not a regular file");
+  EXPECT_EQ(engine::readFile(pipe, 100), std::nullopt);
+  EXPECT_EQ(engine::readFileStart(pipe, 100), std::nullopt);
+  EXPECT_EQ(engine::readTextFile(pipe, 100, /*followLinks=*/false), std::nullopt);
+  ::close(writer);
+}
+
+// Assets may be links (a folder of links to the artist's files); the documents folder's files
+// may not (one could point anywhere).
+TEST_F(FilesTest, LinksAreFollowedUnlessRefused) {
+  const std::string file = dir.file("file.txt"), link = dir.file("link.txt");
+  ASSERT_TRUE(engine::writeTextFile(file, "25\n1"));
+  std::filesystem::create_symlink(file, link);
+  EXPECT_EQ(engine::readFile(link, 100), "25\n1");
+  EXPECT_EQ(engine::readFileStart(link, 2), "25");
+  EXPECT_EQ(engine::readTextFile(link, 100, /*followLinks=*/false), std::nullopt);
+  EXPECT_EQ(engine::readFileStart(link, 100, /*followLinks=*/false), std::nullopt);
+  EXPECT_EQ(engine::readTextFile(file, 100, /*followLinks=*/false), "25\n1");
 }
 
 TEST_F(FilesTest, WriteIntoAMissingFolderFails) {

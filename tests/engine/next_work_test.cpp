@@ -21,6 +21,14 @@ engine::SheetHandle sheet() {
   return s;
 }
 
+// Ten a second, each for a second.
+engine::EmitterParams flyingParticles() {
+  engine::EmitterParams p;
+  p.maxParticles = 10;
+  p.lifespan = 1;
+  return p;
+}
+
 struct Case {
   std::string name;
   std::function<void(engine::Engine&)> setUp;
@@ -71,6 +79,27 @@ TEST(NextWork, MoversAreDueNowTimersWhenDueAndTheRestNever) {
          e.stage().insert(s);
          s->play(e.now());
          s->pause(e.now());
+       },
+       std::nullopt},
+      {"an emitter that stopped while its particles still fly",
+       [](engine::Engine& e) {
+         auto em = e.newEmitter(flyingParticles(), "");
+         e.stage().insert(em);
+         em->start();
+         e.advanceTo(e.now() + 200'000);
+         em->stop();
+         ASSERT_FALSE(em->particles().empty());
+       },
+       0},
+      {"an emitter whose last particles died",
+       [](engine::Engine& e) {
+         auto em = e.newEmitter(flyingParticles(), "");
+         e.stage().insert(em);
+         em->start();
+         e.advanceTo(e.now() + 200'000);
+         em->stop();
+         e.advanceTo(e.now() + 1'500'000);
+         ASSERT_TRUE(em->particles().empty());
        },
        std::nullopt},
       {"a scene change",

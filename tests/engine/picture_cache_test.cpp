@@ -1,6 +1,7 @@
 // The picture cache: one decoded copy per file, preloads on workers, a memory budget, and the
 // smaller copies that stand in for pictures not yet decoded.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +10,6 @@
 
 #include "engine/draw/draw_list.h"
 #include "engine/pictures/picture.h"
-#include "engine/pictures/picture_file.h"
 #include "engine/scene/display.h"
 
 using namespace engine;
@@ -264,6 +264,60 @@ TEST(DecodePicture, EachShrunkPixelIsTheRoundedAlphaWeightedMeanOfItsBlock) {
   }
 }
 
+namespace {
+
+// The picture as an interlaced (Adam7) RGBA PNG.
+bool saveInterlacedPng(const Picture& p, const std::string& path) {
+  // Made before the jump point, whose long jump would skip its destructor.
+  std::vector<png_bytep> rows;
+  for (int y = 0; y < p.height; ++y)
+    rows.push_back(const_cast<png_bytep>(&p.rgba[static_cast<std::size_t>(y) * p.width * 4]));
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  volatile bool ok = false;
+  if (info && !setjmp(png_jmpbuf(png))) {
+    png_init_io(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(p.width), static_cast<png_uint_32>(p.height),
+                 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    ok = true;
+  }
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(out) == 0 && ok;
+}
+
+}  // namespace
+
+// An interlaced file holds the picture only once its last pass is read: shrunk, it is the same
+// as the plain file.
+TEST(DecodePicture, AnInterlacedPngShrinksAsThePlainOne) {
+  Files f;
+  Picture noise;
+  noise.width = 29;
+  noise.height = 19;
+  noise.rgba.resize(noise.bytes());
+  std::uint32_t seed = 777;
+  for (auto& b : noise.rgba) {
+    seed = seed * 1664525u + 1013904223u;
+    b = static_cast<std::uint8_t>(seed >> 24);
+  }
+  const std::string plain = f.save("plain.png", noise);
+  const std::string interlaced = (f.dir / "interlaced.png").string();
+  ASSERT_TRUE(saveInterlacedPng(noise, interlaced));
+  for (int shrink : {1, 2, 3, 8}) {
+    SCOPED_TRACE(shrink);
+    PictureHandle a = decodePicture(plain, shrink), b = decodePicture(interlaced, shrink);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(b->width, a->width);
+    EXPECT_EQ(b->height, a->height);
+    EXPECT_TRUE(b->rgba == a->rgba);
+  }
+}
+
 TEST(PictureCache, KeepsAFileAtTheSizeItIsDrawnAndDecodesItAgainLarger) {
   Files f;
   const std::string path = halfRed(f, "page.png", 64, 64);
@@ -445,4 +499,23 @@ TEST(PicturePreviews, WhatFindsNoRoomIsDecodedAsASmallerCopy) {
   EXPECT_TRUE(standIn->standIn);
   for (const std::string& p : {a, b}) EXPECT_TRUE(cache.get(p)) << p;
   cache.waitLoaded();
+}
+
+// Over their share, the copies of files the next pages want outlast those of files nobody
+// wants, though made earlier and with the pictures themselves gone.
+TEST(PicturePreviews, ACopyOfAFileTheNextPagesWantOutlastsOneNobodyWants) {
+  Files f;
+  PictureCache cache;
+  cache.setPreviews(true);
+  const std::string wanted = quarters(f, "wanted.png"), unwanted = quarters(f, "unwanted.png");
+  std::weak_ptr<const Picture> first = cache.get(wanted);
+  first = cache.get(unwanted);  // nobody holds them: both copies are made as they are decoded
+  cache.prefetch({wanted});     // no workers: marks what is cached
+  cache.setBudget(AssetService::kStandInShare * 2 * kPreviewBytes);
+  EXPECT_EQ(cache.bytes(), 2 * kPreviewBytes) << "the pictures went; the copies are in their share";
+  cache.setBudget(kPreviewBytes);  // the copies are over their share now
+  EXPECT_EQ(cache.bytes(), kPreviewBytes);
+  PictureHandle standIn = cache.get(wanted);
+  ASSERT_TRUE(standIn);
+  EXPECT_TRUE(standIn->standIn) << "its copy stayed";
 }

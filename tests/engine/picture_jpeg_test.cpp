@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/codecs/picture_jpeg.h"
 #include "engine/pictures/picture.h"
 #include "engine/pictures/picture_sizes.h"
 
@@ -86,6 +87,14 @@ TEST(JpegPictures, DecodedAndKeptAtTheSizeTheyAreDrawn) {
       expectColour(*p, colour);
     }
   }
+}
+
+// The decoder itself scales by the largest of 8, 4 and 2 that the block divides by: the fewer
+// pixels it makes, the less is left to shrink.
+TEST(JpegPictures, TheDecoderScalesAsFarAsTheBlockAllows) {
+  const std::pair<int, int> cases[] = {{1, 1}, {2, 2},  {3, 1},  {4, 4}, {6, 2},
+                                       {8, 8}, {12, 4}, {16, 8}, {24, 8}};
+  for (const auto& [shrink, scale] : cases) EXPECT_EQ(jpegScaleFor(shrink), scale) << shrink;
 }
 
 TEST(JpegPictures, ABrokenJpegIsNoPictureOrAWholeOne) {

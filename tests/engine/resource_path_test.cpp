@@ -36,3 +36,33 @@ TEST(ResourcePath, TheFoldersOwnFileElseThePlaceholderElseTheFoldersName) {
                                            "assets/images/dangling.png"}),
             (std::vector<std::string>{"assets/images/stand.png", "assets/images/dangling.png"}));
 }
+
+TEST(ResourcePath, AFileFoundUnusableIsPassedOverAsAMissingOneUntilItChanges) {
+  engine::testing::TempDir dir;
+  const std::string art = dir.file("art"), stand = dir.file("stand");
+  fs::create_directories(art + "/images");
+  fs::create_directories(stand + "/images");
+  const std::string own = art + "/images/flag.png", standIn = stand + "/images/flag.png";
+  ASSERT_TRUE(engine::writeTextFile(own, "cut"));
+  ASSERT_TRUE(engine::writeTextFile(standIn, "whole"));
+  EXPECT_EQ(engine::resourcePath(art, stand, "images/flag.png"), own);
+  engine::markUnusable(own, "cannot be decoded: cut short");
+  EXPECT_EQ(engine::unusableWhy(own), "cannot be decoded: cut short");
+  EXPECT_EQ(engine::resourcePath(art, stand, "images/flag.png"), standIn);
+  EXPECT_EQ(engine::resourcePath(art, "", "images/flag.png"), own) << "no placeholders";
+  // The way back from either path, and the stand-in of the folder's own file only.
+  EXPECT_EQ(engine::resourceFileOf(art, stand, standIn), own);
+  EXPECT_EQ(engine::resourceFileOf(art, stand, own), own);
+  EXPECT_EQ(engine::placeholderFor(art, stand, own), standIn);
+  EXPECT_EQ(engine::placeholderFor(art, stand, standIn), "");
+  EXPECT_EQ(engine::placeholderFor(art, "", own), "");
+  EXPECT_EQ(engine::placeholderFor(art, stand, art + "/images/none.png"), "");
+  EXPECT_EQ(engine::placeholderFor(art, stand, dir.file("elsewhere.png")), "");
+  // Put right (another size, other times): taken again.
+  ASSERT_TRUE(engine::writeTextFile(own, "whole again"));
+  EXPECT_EQ(engine::unusableWhy(own), "");
+  EXPECT_EQ(engine::resourcePath(art, stand, "images/flag.png"), own);
+  // A missing file is never marked.
+  engine::markUnusable(art + "/images/none.png", "cannot be read");
+  EXPECT_EQ(engine::unusableWhy(art + "/images/none.png"), "");
+}

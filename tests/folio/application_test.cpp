@@ -134,6 +134,12 @@ TEST(Vars, CheckGivesTheFirstOfTwoAndNothingForEmptyOrBroken) {
     ASSERT_TRUE(engine::writeTextFile(rig.docs.file("plkVars.json"), content));
     EXPECT_EQ(rig.rt.plkVarCheck("k"), expected) << content;
   }
+  // Nor is a link read, whatever its target holds.
+  Rig rig;
+  fixture::TempFolder outside;
+  ASSERT_TRUE(engine::writeTextFile(outside.file("theirs.json"), cases[0].first));
+  std::filesystem::create_symlink(outside.file("theirs.json"), rig.docs.file("plkVars.json"));
+  EXPECT_EQ(rig.rt.plkVarCheck("k"), std::nullopt);
 }
 
 TEST(BookmarkCommand, WithBookmarkingOnReadsThePageAndTheFlag) {
@@ -153,12 +159,7 @@ TEST(BookmarkCommand, WithBookmarkingOnReadsThePageAndTheFlag) {
       {"99\n1", 1, "1", "99\n1"},  // not a page of the book
       {big, 24, "1", big},         // longer than what is read, and kept
   };
-  for (const auto& c : cases) {
-    Rig rig;
-    const std::string path = rig.docs.file("book.txt");
-    if (c.file) {
-      ASSERT_TRUE(engine::writeTextFile(path, *c.file));
-    }
+  auto bookmark = [](Rig& rig) {
     auto module = rig.rt.modules.require<folio::CommandModule>("commands/app/bookmark");
     ASSERT_TRUE(module);
     folio::BusEvent e;
@@ -166,9 +167,27 @@ TEST(BookmarkCommand, WithBookmarkingOnReadsThePageAndTheFlag) {
     e.init = "init";
     e.bookmark = true;
     module->make()->execute(e);
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    const std::string path = rig.docs.file("book.txt");
+    if (c.file) {
+      ASSERT_TRUE(engine::writeTextFile(path, *c.file));
+    }
+    bookmark(rig);
     const std::string label = c.file.value_or("<none>").substr(0, 12);
     EXPECT_EQ(rig.rt.app.goPage, c.goPage) << label;
     EXPECT_EQ(rig.rt.app.kBookmark, c.kBookmark) << label;
     EXPECT_TRUE(engine::readTextFile(path) == c.fileAfter) << label;
   }
+  // A link under the name, to a file outside the folder, is not read, and is left as it was.
+  Rig rig;
+  fixture::TempFolder outside;
+  ASSERT_TRUE(engine::writeTextFile(outside.file("theirs.txt"), "24\n0"));
+  std::filesystem::create_symlink(outside.file("theirs.txt"), rig.docs.file("book.txt"));
+  bookmark(rig);
+  EXPECT_EQ(rig.rt.app.goPage, 1);
+  EXPECT_EQ(rig.rt.app.kBookmark, "1");
+  EXPECT_TRUE(std::filesystem::is_symlink(rig.docs.file("book.txt")));
+  EXPECT_EQ(engine::readTextFile(outside.file("theirs.txt")), "24\n0");
 }

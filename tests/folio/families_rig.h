@@ -12,6 +12,7 @@
 #include "engine/headless/headless.h"
 #include "fixture.h"
 #include "folio/book_setup.h"
+#include "folio/page_scene.h"
 #include "folio/page_ui.h"
 #include "folio/runtime.h"
 #include "folio/startup.h"
@@ -73,7 +74,7 @@ struct Rig {
     h.engine->tap(x, 100);
     wait(20);
   }
-  folio::PageUI& ui() { return *rt->shownPage(); }
+  folio::PageUI& ui() { return *folio::shownPage(*rt); }
   // Puts an engine object on the shown page under a name of its `layer`.
   template <class T>
   std::shared_ptr<T> place(const std::string& name, std::shared_ptr<T> obj, double x = 1000,

@@ -9,6 +9,7 @@
 #include "fixture.h"
 #include "folio/book_setup.h"
 #include "folio/extlib/sync_sound.h"
+#include "folio/page_scene.h"
 #include "folio/page_ui.h"
 #include "folio/runtime.h"
 #include "folio/startup.h"
@@ -101,7 +102,7 @@ struct Rig {
   ~Rig() { rt.reset(); }
 
   void wait(double ms) { h.engine->advanceTo(h.engine->now() + engine::millis(ms)); }
-  folio::PageUI& ui() { return *rt->shownPage(); }
+  folio::PageUI& ui() { return *folio::shownPage(*rt); }
   void tapAt(const engine::DisplayObject& o) {
     const engine::Box b = o.contentBounds();
     h.engine->tap((b.left + b.right) / 2, (b.top + b.bottom) / 2);

@@ -6,6 +6,7 @@
 #include "fixture.h"
 #include "folio/actions/action_library.h"
 #include "folio/book_setup.h"
+#include "folio/page_scene.h"
 #include "folio/page_ui.h"
 #include "folio/runtime.h"
 #include "folio/startup.h"
@@ -42,7 +43,7 @@ struct Rig {
   }
   ~Rig() { rt.reset(); }
   void wait(double ms) { h.engine->advanceTo(h.engine->now() + engine::millis(ms)); }
-  folio::PageUI& ui() { return *rt->shownPage(); }
+  folio::PageUI& ui() { return *folio::shownPage(*rt); }
   engine::SoundHandle tone() { return ui().allAudios.sounds.at("tone"); }
 };
 

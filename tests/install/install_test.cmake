@@ -12,8 +12,20 @@ file(MAKE_DIRECTORY "${SCRATCH}")
 set(first "${SCRATCH}/first")
 set(moved "${SCRATCH}/moved")
 
+# The install writes its list of files over the one of the user's own install, which tells them
+# what to remove: it is put back.
+set(manifest "${BUILD}/install_manifest.txt")
+set(saved "${SCRATCH}/install_manifest.txt")
+if(EXISTS "${manifest}")
+  file(COPY_FILE "${manifest}" "${saved}")
+endif()
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${first}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(EXISTS "${saved}")
+  file(COPY_FILE "${saved}" "${manifest}")
+else()
+  file(REMOVE "${manifest}")
+endif()
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc}):\n${out}")
 endif()

@@ -9,23 +9,26 @@
 //
 // It stops once it has seen every page, or after its length: --steps, else
 // TUNEVALE_MONKEY_STEPS, else 3000. Exit status 0 when nothing
-// was found, 1 with findings, 2 on a bad command line.
+// was found, 1 with findings or a script it could not write, 2 on a bad command line.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/driver.h"
 #include "app/quit_signals.h"
 #include "book/book.h"
 #include "engine/headless/headless.h"
+#include "folio/page_scene.h"
 #include "folio/page_ui.h"
 #include "folio/runtime.h"
 
@@ -76,7 +79,7 @@ class Monkey {
   // Objects of the shown page that take taps, the likeliest ways on; else any object.
   std::vector<std::string> targets(bool listenersOnly) {
     std::vector<std::string> names;
-    folio::PageUI* ui = s_.runtime().shownPage();
+    folio::PageUI* ui = folio::shownPage(s_.runtime());
     if (!ui) return names;
     for (const auto& [name, weak] : ui->layer) {
       auto obj = weak.lock();
@@ -164,7 +167,7 @@ class Monkey {
       line("tapon " + name);
       if (kind == 'd') {
         line("wait " + std::to_string(40 + rnd_.below(200)));
-        if (s_.runtime().shownPage() && s_.runtime().shownPage()->object(name))
+        if (folio::shownPage(s_.runtime()) && folio::shownPage(s_.runtime())->object(name))
           line("tapon " + name);
       }
       // Long enough, often, for a tap's delayed way to the next page.
@@ -196,7 +199,8 @@ class Monkey {
       const std::string& name =
           names[static_cast<std::size_t>(rnd_.below(static_cast<int>(names.size())))];
       line("tapon " + name);
-      if (i % 3 == 2 && s_.runtime().shownPage() && s_.runtime().shownPage()->object(name))
+      if (i % 3 == 2 && folio::shownPage(s_.runtime()) &&
+          folio::shownPage(s_.runtime())->object(name))
         line("tapon " + name);
       line("wait 3000");
       if (s_.runtime().shownPageNumber() != from) return true;
@@ -237,52 +241,107 @@ class Monkey {
   std::ostream* script_;
 };
 
+const char* kUsage =
+    "usage: book-monkey [--seed N] [--steps N] [--resources DIR] [--documents DIR]\n"
+    "                   [--script FILE] [--picture-budget MB]\n"
+    "       book-monkey --help | --version\n";
+
+const char* kHelp =
+    "\n"
+    "Runs a seeded monkey over the whole book on the headless driver and reports the pages it\n"
+    "reached and what it found. Exit status 0 when it found nothing, 1 with findings (or when\n"
+    "the script could not be written), 2 on a bad command line.\n"
+    "\n"
+    "  --seed N             the seed of its choices, from 0 to 9223372036854775807 (default: 1)\n"
+    "  --steps N            its length at most, from 1 to 1000000 (default: the environment's\n"
+    "                       TUNEVALE_MONKEY_STEPS, else 3000); it stops once it has seen every\n"
+    "                       page\n"
+    "  --resources DIR      the resource folder (default: the build's placeholders)\n"
+    "  --documents DIR      the documents folder (default: a fresh temporary one, removed)\n"
+    "  --script FILE        write the driver lines it ran to FILE, to replay with book-driver\n"
+    "  --picture-budget MB  the decoded pictures' budget, from 0 to 65536 MB (default: the\n"
+    "                       driver's own)\n"
+    "  --help               print this help\n"
+    "  --version            print the version\n";
+
+constexpr std::int64_t kMostSteps = 1'000'000;
+const char* const kStepsWanted = "a number of steps from 1 to 1000000";
+
+int refuse(const std::string& why) {
+  std::cerr << "book-monkey: " << why << "\n" << kUsage;
+  return 2;
+}
+
 }  // namespace
 
 static int run(int argc, char** argv) {
   std::uint64_t seed = 1;
-  long steps = 3000;
-  if (const char* env = std::getenv("TUNEVALE_MONKEY_STEPS")) steps = std::atol(env);
+  std::int64_t steps = 0;  // not given yet
   app::DriverOptions options;
 #ifdef TUNEVALE_DEFAULT_RESOURCES
   options.resources = TUNEVALE_DEFAULT_RESOURCES;
 #endif
   std::string scriptFile;
-  long budgetMb = -1;  // the driver's own budget unless given
+  std::int64_t budgetMb = -1;  // the driver's own budget unless given
   std::vector<std::string> a(argv + 1, argv + argc);
   for (std::size_t i = 0; i < a.size(); ++i) {
-    const bool more = i + 1 < a.size();
-    if (a[i] == "--seed" && more)
-      seed = std::strtoull(a[++i].c_str(), nullptr, 10);
-    else if (a[i] == "--steps" && more)
-      steps = std::atol(a[++i].c_str());
-    else if (a[i] == "--resources" && more)
-      options.resources = a[++i];
-    else if (a[i] == "--documents" && more)
-      options.documents = a[++i];
-    else if (a[i] == "--picture-budget" && more)
-      budgetMb = std::atol(a[++i].c_str());
-    else if (a[i] == "--script" && more)
-      scriptFile = a[++i];
-    else {
-      std::cerr << "usage: book-monkey [--seed N] [--steps N] [--resources DIR] "
-                   "[--documents DIR] [--script FILE] [--picture-budget MB]\n";
-      return 2;
+    const std::string& option = a[i];
+    if (option == "--help" || option == "-h") {
+      std::cout << kUsage << kHelp;
+      return 0;
     }
+    if (option == "--version") {
+      std::cout << app::versionLine("book-monkey") << "\n";
+      return 0;
+    }
+    static const std::set<std::string> valued = {"--seed",      "--steps",  "--resources",
+                                                 "--documents", "--script", "--picture-budget"};
+    if (!valued.count(option)) return refuse("unknown option '" + option + "'");
+    if (i + 1 >= a.size()) return refuse(option + " needs a value");
+    const std::string& v = a[++i];
+    std::string bad;
+    auto whole = [&](std::int64_t min, std::int64_t max, const std::string& wanted) {
+      const auto n = app::parseWhole(v, min, max);
+      if (!n) bad = app::refusal(option, v, wanted);
+      return n.value_or(0);
+    };
+    if (option == "--seed")
+      seed = static_cast<std::uint64_t>(whole(0, std::numeric_limits<std::int64_t>::max(),
+                                              "a seed from 0 to 9223372036854775807"));
+    else if (option == "--steps")
+      steps = whole(1, kMostSteps, kStepsWanted);
+    else if (option == "--picture-budget")
+      budgetMb = whole(0, 65536, "a number of MB from 0 to 65536");
+    else if (option == "--resources")
+      options.resources = v;
+    else if (option == "--documents")
+      options.documents = v;
+    else
+      scriptFile = v;
+    if (!bad.empty()) return refuse(bad);
   }
-  if (steps < 1) steps = 1;
+  if (const char* env = std::getenv("TUNEVALE_MONKEY_STEPS"); env && steps == 0) {
+    const auto n = app::parseWhole(env, 1, kMostSteps);
+    if (!n) return refuse(app::refusal("TUNEVALE_MONKEY_STEPS", env, kStepsWanted));
+    steps = *n;
+  }
+  if (steps == 0) steps = 3000;
+  std::ofstream script;
+  if (!scriptFile.empty()) {
+    script.open(scriptFile);
+    if (!script) return refuse("--script: cannot write " + scriptFile);
+  }
   std::string docs = options.documents;
-  char tmpl[] = "/tmp/tunevale-monkey-XXXXXX";
   if (docs.empty()) {
-    if (!mkdtemp(tmpl)) {
+    std::error_code ec;
+    std::string tmpl =
+        (std::filesystem::temp_directory_path(ec) / "tunevale-monkey-XXXXXX").string();
+    if (ec || !mkdtemp(tmpl.data())) {
       std::cerr << "error: no temporary folder\n";
       return 2;
     }
     docs = tmpl;
   }
-  std::ofstream script;
-  if (!scriptFile.empty()) script.open(scriptFile);
-
   int status = 0;
   {
     std::ostringstream sink;
@@ -312,6 +371,13 @@ static int run(int argc, char** argv) {
       std::cout << "finding: " << m.findings[i] << "\n";
     status = m.findings.empty() ? 0 : 1;
     e.trace = nullptr;
+  }
+  if (!scriptFile.empty()) {
+    script.close();
+    if (!script) {
+      std::cerr << "error: could not write the script to " << scriptFile << "\n";
+      status = 1;
+    }
   }
   std::error_code ec;
   if (options.documents.empty()) std::filesystem::remove_all(docs, ec);

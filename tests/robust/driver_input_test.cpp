@@ -1,6 +1,7 @@
 // The driver meets input that once stopped it: bytes that are not UTF-8 in what it dumps, a
-// TMPDIR that is not there, a wait that no clock holds. Each run is a child process: it either
-// goes on or says "error: line N:" (or "error:" before any line) and exits 2, never aborts.
+// TMPDIR that is not there, a wait that no clock holds, numbers that are not plainly written. Each
+// run is a child process: it either goes on or says "error: line N:" (or "error:" before any line)
+// and exits 2, never aborts.
 #include <gtest/gtest.h>
 
 #include "robust_support.h"
@@ -35,6 +36,26 @@ TEST(DriverInput, HandledOrAnErrorLineNeverAnAbort) {
        "error: line 2: wait needs"},
       {"a wait longer than a day", "wait 86400001\n", "", false, true, 2, "error: line 1:"},
       {"a wait that is not a number", "wait nan\n", "", false, true, 2, "error: line 1:"},
+      // Numbers are read whole and plainly: no hex, exponent or trailing letters.
+      {"a wait in hex", "wait 0x10\n", "", false, true, 2, "error: line 1: wait needs"},
+      {"a wait with an exponent", "wait 1e3\n", "", false, true, 2, "error: line 1: wait needs"},
+      {"a wait with letters after", "wait 100ms\n", "", false, true, 2,
+       "error: line 1: wait needs"},
+      {"a tap at nan", "tap nan 5\n", "", false, true, 2, "error: line 1: tap needs X Y"},
+      {"a touch far off", "touch 1e9 5 down\n", "", false, true, 2, "error: line 1: touch needs"},
+      {"an alert button that is not whole", "alert 1.5\n", "", false, true, 2,
+       "error: line 1: alert needs a button number"},
+      // A screenshot's size that is wrong says so, not that the file could not be written.
+      {"a screenshot size that is not a number", "screenshot /no-such-folder/F abc\n", "", false,
+       true, 2, "error: line 1: screenshot size needs W H, each a whole number of pixels"},
+      {"a screenshot width without a height", "screenshot /no-such-folder/F 100\n", "", false, true,
+       2, "error: line 1: screenshot size needs W H"},
+      {"a screenshot size too large", "screenshot /no-such-folder/F 9000 100\n", "", false, true, 2,
+       "error: line 1: screenshot size needs W H"},
+      {"a screenshot with a word more", "screenshot /no-such-folder/F 100 100 extra\n", "", false,
+       true, 2, "error: line 1: screenshot takes FILE [W H], nothing more"},
+      {"plain numbers taken", "wait 100.5\ntap -10 2048.5\nwait 99.5\ndump page\n", "", false, true,
+       0, "200 dump {\"page\":1,"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -2,6 +2,7 @@
 // the book starts, opens page 1, goes on to page 24, makes the other file as on a first launch,
 // and leaves every file it found as it was (nothing read through a link, nothing written
 // through one, nothing overwritten). Each run is a child process with a generous timeout.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@ struct Hostile {
   // Puts the hostile thing under `name` in `docs`; `outside` is a folder beside it.
   std::function<void(const fs::path& docs, const std::string& name, const fs::path& outside)> make;
   bool unreadable = false;  // to be run by a user who cannot read it
+  bool heldOpen = false;    // a pipe that a writer holds open for the run and never writes to
   friend void PrintTo(const Hostile& h, std::ostream* os) { *os << h.what; }
 };
 
@@ -35,6 +37,8 @@ void write(const fs::path& p, const std::string& content) {
 
 const std::vector<Hostile> kHostile = {
     {"named pipe", [](auto& d, auto& n, auto&) { ASSERT_EQ(mkfifo((d / n).c_str(), 0644), 0); }},
+    {"named pipe with a silent writer",
+     [](auto& d, auto& n, auto&) { ASSERT_EQ(mkfifo((d / n).c_str(), 0644), 0); }, false, true},
     {"dangling link out of the folder",
      [](auto& d, auto& n, auto& out) { fs::create_symlink(out / "made-here", d / n); }},
     {"link to a file out of the folder",
@@ -91,8 +95,12 @@ TEST_P(HostileDocuments, TheBookRunsOnAndEveryFileItFoundIsKept) {
   command.argv = {TUNEVALE_DRIVER, "--resources", TUNEVALE_ASSETS, "--documents",
                   docs.string(),   "--caches",    docs.string()};
   command.asNobody = asNobody;
+  const int writer =
+      hostile.heldOpen ? ::open((docs / name).c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC) : -1;
+  ASSERT_EQ(writer >= 0, hostile.heldOpen);
   const ChildRun r = runChild(
       command, scratch, "wait 200\ndump page\ndump files\ntapon id_es\nwait 500\ndump page\n");
+  if (writer >= 0) ::close(writer);
   ASSERT_TRUE(r.ended) << "hangs";
   EXPECT_EQ(r.exitCode, 0) << r.output.substr(0, 2000);
   EXPECT_NE(r.output.find("200 dump {\"page\":1,"), std::string::npos) << r.output.substr(0, 2000);

@@ -1,9 +1,12 @@
 // A named pipe under an asset's name is no file of the book: it is never waited on, so the
 // page it belongs to shows, the turn to it is made and the program exits, whether the pipe
 // stands for a picture of the first page, the painting of the page turned to, or a sheet that
-// is decoded ahead for the page after.
+// is decoded ahead for the page after; and whether nobody has it open (a read would end at
+// once) or a writer holds it open and never writes (a read would wait for ever).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "robust_support.h"
 
@@ -37,25 +40,32 @@ const PipeCase kCases[] = {
 
 }  // namespace
 
-class PipeAsset : public ::testing::TestWithParam<PipeCase> {};
+class PipeAsset : public ::testing::TestWithParam<std::tuple<PipeCase, bool>> {};
 
 TEST_P(PipeAsset, IsNeverWaitedOn) {
-  const PipeCase& c = GetParam();
+  const auto& [c, silentWriter] = GetParam();
   Scratch scratch;
   const fs::path resources = scratch.path / "resources";
   fs::copy(TUNEVALE_ASSETS, resources, fs::copy_options::recursive);
   const fs::path pipe = resources / "assets" / c.file;
   ASSERT_TRUE(fs::remove(pipe)) << pipe;
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int writer = silentWriter ? ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC) : -1;
+  ASSERT_EQ(writer >= 0, silentWriter);
 
   ChildCommand command;
   command.argv = {TUNEVALE_DRIVER, "--resources", resources.string()};
   const ChildRun r = runChild(command, scratch, c.script, kHangSeconds);
+  if (writer >= 0) ::close(writer);
   ASSERT_TRUE(r.ended) << "hangs";
   EXPECT_EQ(r.exitCode, 0) << r.output.substr(0, 3000);
   EXPECT_NE(r.output.find(c.shows), std::string::npos) << r.output.substr(0, 3000);
   EXPECT_LT(r.seconds, kMostSeconds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Robust, PipeAsset, ::testing::ValuesIn(kCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Robust, PipeAsset,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
+                         [](const auto& p) {
+                           return std::string(std::get<0>(p.param).name) +
+                                  (std::get<1>(p.param) ? "_silent_writer" : "");
+                         });

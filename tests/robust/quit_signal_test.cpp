@@ -21,6 +21,8 @@ struct SignalCase {
   bool scriptFromPipe;  // the driver waits for a line that never comes
   bool pipePicture;     // a page-1 picture is a named pipe
   friend void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+  // Whether its own loop sees the signal: only a driver waiting for a line needs the fallback.
+  bool endsByItsLoop() const { return !scriptFromPipe; }
 };
 
 const SignalCase kCases[] = {
@@ -51,6 +53,10 @@ TEST_P(QuitSignal, EndsTheProgramByItPromptly) {
   }
   ChildCommand command;
   command.output = scratch.file("run.log");
+  // Where the program makes its temporary folders, which it removes when its loop ends.
+  const fs::path tmp = scratch.path / "tmp";
+  fs::create_directory(tmp);
+  command.env["TMPDIR"] = tmp.string();
   int writer = -1;
   if (c.program == Program::Monkey) {
     command.argv = {TUNEVALE_MONKEY, "--seed", "3", "--steps", "1000000", "--resources", resources};
@@ -77,6 +83,10 @@ TEST_P(QuitSignal, EndsTheProgramByItPromptly) {
   if (writer >= 0) ::close(writer);
   ASSERT_TRUE(ended) << "still running " << kPromptSeconds << " s after the signal";
   EXPECT_EQ(child.termSignal(), sig) << "exit code " << child.exitCode();
+  if (c.endsByItsLoop()) {
+    EXPECT_TRUE(fs::is_empty(tmp)) << "ended by the fallback, not by its loop: "
+                                   << fs::begin(fs::directory_iterator(tmp))->path();
+  }
   std::printf("%s: ended %.2f s after signal %d\n", c.name, took, sig);
 }
 

@@ -20,16 +20,6 @@ namespace fs = std::filesystem;
 // Generous: only a run that does not end at all is taken for a hang.
 constexpr double kHang = 600;
 
-// Memory bounds are for the plain build: the address sanitizer's shadow and quarantine hold
-// about as much again; the thread sanitizer's shadow and its threads' histories up to twice.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kMemoryScale = 2;
-#elif defined(__SANITIZE_THREAD__)
-constexpr long kMemoryScale = 3;
-#else
-constexpr long kMemoryScale = 1;
-#endif
-
 struct Scratch {
   fs::path path;
   Scratch() {

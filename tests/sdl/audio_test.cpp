@@ -12,6 +12,7 @@
 #include <mutex>
 #include <numbers>
 
+#include "engine/codecs/codecs.h"
 #include "engine/headless/headless.h"
 #include "engine/sdl/sdl_mixer.h"
 #include "engine/sound/sound_file.h"
@@ -197,6 +198,34 @@ TEST_P(DiskAudio, FadeInAndChannelVolume) {
   EXPECT_LT(peakOf(first, 0, 4), full / 2) << "the first 20 ms are still fading in";
   EXPECT_NEAR(peakOf(first, 22, 6), full, full / 10) << "faded in after 100 ms";
   EXPECT_NEAR(peakOf(second, 0, 4), full, full / 10) << "the second pass does not fade";
+}
+
+// A volume set while a sound fades in waits for the fade's end, which only a frame's audio step
+// sees: until then frames must keep coming, and after it the page is still.
+TEST_P(DiskAudio, AVolumeSetWhileFadingInKeepsFramesComingUntilTheFadeEnds) {
+  Backend backend;
+  backend.mixer = std::make_unique<sdl::SdlMixer>();
+  backend.system = std::make_unique<headless::HeadlessSystem>(SystemInfo{}, Folders{});
+  Engine e(std::move(backend));
+  SoundHandle tone = loadTone(e.audio());
+  ASSERT_TRUE(tone);
+  constexpr double kFadeMs = 200;
+  ASSERT_EQ(e.audio().play(2, tone, 1, kFadeMs), 2);
+  e.audio().setVolume(2, 0.5);
+  const Uint64 start = SDL_GetTicks64();
+  EXPECT_EQ(e.nextWork(), e.now()) << "fading in";
+  Uint64 stillAt = 0;
+  while (SDL_GetTicks64() - start < 2000) {
+    SDL_Delay(10);
+    e.advanceTo(e.now() + 10'000);
+    if (!e.nextWork()) {
+      stillAt = SDL_GetTicks64();
+      break;
+    }
+  }
+  ASSERT_GT(stillAt, 0u) << "never still";
+  EXPECT_GE(stillAt - start, kFadeMs - 20) << "still before the fade ended";
+  EXPECT_TRUE(e.audio().inUse(2));
 }
 
 TEST_P(DiskAudio, RewindWhilePausedRestartsOnResume) {

@@ -3,6 +3,7 @@
 // backends.
 #include <gtest/gtest.h>
 
+#include "engine/codecs/codecs.h"
 #include "engine/headless/headless.h"
 #include "engine/sdl/sdl_mixer.h"
 #include "engine/sound/audio.h"

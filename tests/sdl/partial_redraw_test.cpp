@@ -12,21 +12,6 @@
 
 using namespace engine;
 
-namespace {
-
-// What the window's renderer holds now, as RGBA pixels, drawing nothing.
-Picture windowPixels(SDL_Window* window) {
-  Picture out;
-  SDL_Renderer* r = SDL_GetRenderer(window);
-  if (!r || SDL_GetRendererOutputSize(r, &out.width, &out.height) != 0) return {};
-  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-  if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) != 0)
-    return {};
-  return out;
-}
-
-}  // namespace
-
 TEST(PartialRedraw, TheCoverDrawnInPartsLooksAsDrawnWhole) {
   useSoftwareWindow();
   TempDir docs;

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/headless/raster.h"
-#include "engine/pictures/picture_file.h"
+#include "engine/pictures/picture.h"
 #include "engine/scene/text.h"
 #include "engine/sdl/render/sdl_renderer.h"
 #include "engine/sdl/sdl_app.h"
@@ -286,36 +286,57 @@ TEST_F(WindowRenderer, DrawsTextAndRoundedRectanglesAsTheSoftwareRendererDoes) {
 }
 
 // The real program lets a picture's pixels go once its texture is made; a renderer that comes
-// after (the device was reset) decodes the file again and shows the same.
+// after (the device was reset) has the picture cache decode the file again as it did, at the
+// picture's size even once its uses have grown, and shows the same.
 TEST_F(WindowRenderer, PixelsLetGoAfterUploadComeBackFromTheFile) {
   const std::string file = (dir.path / "quarters.png").string();
   ASSERT_TRUE(savePngFile(*quarters(64), file));
-  PictureHandle pic = decodePicture(file);
-  PictureHandle drawnText = quarters(8);  // no file behind it: kept
-  ASSERT_TRUE(pic);
-  auto stage = std::make_shared<Group>();
-  auto image = std::make_shared<Image>(pic, kContentWidth, kContentHeight);
-  image->x = kContentWidth / 2;
-  image->y = kContentHeight / 2;
-  stage->insert(image);
-  stage->insert(std::make_shared<Image>(drawnText, 100, 100));
-  SDL_Renderer* sdl = SDL_GetRenderer(app.window());
-  ASSERT_NE(sdl, nullptr);
-  Picture first;
-  {
-    sdl::SdlRenderer r(sdl, false);
-    r.dropPixelsAfterUpload = true;
-    r.draw(*stage);
-    first = r.readPixels();
-    EXPECT_TRUE(pic->rgba.empty());
-    EXPECT_EQ(drawnText->rgba.size(), drawnText->bytes());
+  struct Case {
+    const char* what;
+    double use;       // content units it is drawn at, one pixel each (0: unknown, the file's size)
+    double useLater;  // after the first renderer (0: no other)
+    int side;         // of the picture decoded
+  };
+  const Case cases[] = {{"at the file's size", 0, 0, 64},
+                        {"decoded smaller", 32, 0, 32},
+                        {"decoded smaller, then used larger", 32, 64, 32}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PictureCache cache;
+    if (c.use > 0) {
+      cache.setOutputScale(1);
+      cache.use({{file, c.use, c.use}});
+    }
+    PictureHandle pic = cache.get(file);
+    PictureHandle drawnText = quarters(8);  // no file behind it: kept
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->width, c.side);
+    auto stage = std::make_shared<Group>();
+    auto image = std::make_shared<Image>(pic, kContentWidth, kContentHeight);
+    image->x = kContentWidth / 2;
+    image->y = kContentHeight / 2;
+    stage->insert(image);
+    stage->insert(std::make_shared<Image>(drawnText, 100, 100));
+    SDL_Renderer* sdl = SDL_GetRenderer(app.window());
+    ASSERT_NE(sdl, nullptr);
+    Picture first;
+    {
+      sdl::SdlRenderer r(sdl, false);
+      r.pictures = &cache;
+      r.draw(*stage);
+      first = r.readPixels();
+      EXPECT_TRUE(pic->rgba.empty());
+      EXPECT_EQ(drawnText->rgba.size(), drawnText->bytes());
+    }
+    if (c.useLater > 0) cache.use({{file, c.useLater, c.useLater}});
+    sdl::SdlRenderer again(sdl, false);
+    again.pictures = &cache;
+    again.draw(*stage);
+    const Picture second = again.readPixels();
+    ASSERT_EQ(second.rgba.size(), first.rgba.size());
+    EXPECT_EQ(second.rgba, first.rgba);
+    EXPECT_TRUE(near(pixelAt(second, 100, 100), kRed, 3));
   }
-  sdl::SdlRenderer again(sdl, false);
-  again.draw(*stage);
-  const Picture second = again.readPixels();
-  ASSERT_EQ(second.rgba.size(), first.rgba.size());
-  EXPECT_EQ(second.rgba, first.rgba);
-  EXPECT_TRUE(near(pixelAt(second, 100, 100), kRed, 3));
 }
 
 // A texture made before the picture's pixels were there (while a worker decoded them) shows

@@ -32,3 +32,15 @@ inline engine::sdl::SdlOptions softwareBookOptions(const TempDir& docs, int widt
   o.resources = TUNEVALE_ASSETS;
   return o;
 }
+
+// What the window's renderer holds now, as RGBA pixels, drawing nothing: on the software
+// renderer, what the window presented.
+inline engine::Picture windowPixels(SDL_Window* window) {
+  engine::Picture out;
+  SDL_Renderer* r = SDL_GetRenderer(window);
+  if (!r || SDL_GetRendererOutputSize(r, &out.width, &out.height) != 0) return {};
+  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4) != 0)
+    return {};
+  return out;
+}

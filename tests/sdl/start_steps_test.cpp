@@ -7,8 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/codecs/codecs.h"
 #include "engine/core/engine.h"
-#include "engine/pictures/picture_file.h"
+#include "engine/pictures/picture.h"
 #include "engine/sdl/sdl_app.h"
 #include "engine/sound/sound_file.h"
 #include "test_support.h"

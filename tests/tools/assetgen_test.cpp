@@ -308,18 +308,20 @@ TEST(GenerateRealKind, PaintCompressesLikeIllustrations) {
   ASSERT_EQ(assetgen::writePixelsPng(cut.string(), assetgen::paintCutouts(512, 512, "y", {})), "");
   EXPECT_EQ(pngColourType(page), 2);
   EXPECT_EQ(pngColourType(cut), 6);
-  // A 2048 x 1536 page of 3.2 to 3.8 MB is 1.02 to 1.21 bytes a pixel.
+  // A 2048 x 1536 page of 5.5 to 6.6 MB is 1.75 to 2.1 bytes a pixel: what a painting of many
+  // scales weighs, and costs to decode.
   const double pageRate = double(fs::file_size(page)) / (1024 * 768);
-  EXPECT_GT(pageRate, 1.02);
-  EXPECT_LT(pageRate, 1.21);
+  EXPECT_GT(pageRate, 1.75);
+  EXPECT_LT(pageRate, 2.1);
   const double cutRate = double(fs::file_size(cut)) / (512 * 512);
-  EXPECT_GT(cutRate, 0.75);
-  EXPECT_LT(cutRate, 1.25);
-  // A photograph's JPEG at quality 90: a 2310 x 1794 page of 0.8 to 1.9 MB.
+  EXPECT_GT(cutRate, 1.2);
+  EXPECT_LT(cutRate, 1.65);
+  // A photograph's JPEG at quality 90: near 0.45 bytes a pixel, a 2310 x 1794 page of 1.6 to
+  // 2.4 MB.
   const fs::path photo = dir.path() / "photo.jpg";
   ASSERT_EQ(assetgen::writePixelsJpeg(photo.string(), assetgen::paintPhoto(1024, 768, "z")), "");
   EXPECT_EQ(fileFormat(photo), "jpeg");
   const double photoRate = double(fs::file_size(photo)) / (1024 * 768);
-  EXPECT_GT(photoRate, 0.2);
-  EXPECT_LT(photoRate, 0.45);
+  EXPECT_GT(photoRate, 0.38);
+  EXPECT_LT(photoRate, 0.58);
 }

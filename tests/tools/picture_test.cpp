@@ -32,11 +32,14 @@ TEST(Font, EveryCharacterOfAFileNameHasAGlyphOfItsOwn) {
   const std::string chars =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.,:/() ";
   const Rgb paper{255, 255, 255}, ink{0, 0, 0};
-  std::set<std::vector<std::uint8_t>> seen;
+  // Bitmaps kept as strings: g++ 12 at -O3 warns of a bound it imagines in comparing vectors.
+  std::set<std::string> seen;
   for (char ch : chars) {
     Canvas c(assetgen::kGlyphAdvance, assetgen::kGlyphHeight, paper);
     assetgen::drawText(c, 0, 0, std::string(1, ch), 1, ink);
-    EXPECT_TRUE(seen.insert(bitmap(c)).second) << "'" << ch << "' looks like another character";
+    const std::vector<std::uint8_t> glyph = bitmap(c);
+    EXPECT_TRUE(seen.emplace(glyph.begin(), glyph.end()).second)
+        << "'" << ch << "' looks like another character";
   }
   // An unknown character is drawn as '?'.
   Canvas unknown(6, 8, paper), question(6, 8, paper);

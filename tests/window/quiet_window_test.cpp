@@ -10,9 +10,8 @@
 
 #include "child_process.h"
 #include "engine/base/system.h"
+#include "engine/draw/picture_of.h"
 #include "engine/pictures/picture.h"
-#include "engine/pictures/picture_file.h"
-#include "engine/pictures/picture_of.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +61,10 @@ TEST(QuietWindow, TheBooksConsoleLinesShowOnlyWhenAsked) {
   const std::map<std::string, std::string> sound = {{"SDL_AUDIODRIVER", "dummy"}};
   EXPECT_EQ(run(scratch, {}, sound), "");
   EXPECT_EQ(run(scratch, {"--silent"}, sound), "");
-  const std::string console = run(scratch, {"--console"}, sound);
+  std::string console = run(scratch, {"--console"}, sound);
+  // The window's own line of the renderer it took, where OpenGL is drawn on the processor.
+  if (console.starts_with("OpenGL is drawn on the processor"))
+    console.erase(0, console.find('\n') + 1);
   EXPECT_EQ(console.rfind("Application::name:\tviews.page01Scene", 0), 0u) << console;
   const std::string trace = run(scratch, {"--trace"}, sound);
   EXPECT_NE(trace.find(" console Application::name:"), std::string::npos) << trace;

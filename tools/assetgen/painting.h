@@ -1,5 +1,6 @@
-// Pictures of the real kind for measuring: painted-looking, compressing like illustrations
-// (soft colour fields, brush-sized blotches and canvas grain), not flat cards.
+// Pictures of the real kind for measuring: painted-looking, compressing and decoding like
+// illustrations (soft colour fields, hard-edged forms, brush-sized blotches, detail down to a
+// few pixels and canvas grain), not flat cards.
 #pragma once
 
 #include <cstdint>

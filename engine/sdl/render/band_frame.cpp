@@ -13,7 +13,7 @@ unsigned mul(unsigned a, unsigned b) {
 }
 
 // What SDL's software renderer does for a blended fill of 32-bit pixels with red in the third
-// byte: the colour premultiplied, then over each pixel.
+// byte (isXrgbWords): the colour premultiplied, then over each pixel.
 void blendFill(SDL_Surface* s, const SDL_Rect& r, SDL_Color c) {
   const unsigned a = c.a, inva = 255 - a;
   const unsigned cr = mul(c.r, a), cg = mul(c.g, a), cb = mul(c.b, a);
@@ -33,11 +33,6 @@ void blendFill(SDL_Surface* s, const SDL_Rect& r, SDL_Color c) {
 }
 
 }  // namespace
-
-bool canBlendFill(const SDL_PixelFormat& f) {
-  return f.BytesPerPixel == 4 && f.Rmask == 0x00ff0000 && f.Gmask == 0x0000ff00 &&
-         f.Bmask == 0x000000ff && (f.Amask == 0 || f.Amask == 0xff000000);
-}
 
 void drawBand(SDL_Surface* band, int index, int y0, int y1, const std::vector<BandStep>& steps,
               const std::vector<SDL_Surface*>& sources, const std::vector<TurnedDraw>& turns) {

@@ -23,8 +23,6 @@ struct BandStep {
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
 };
 
-// Whether blended fills on a surface of this format come out as SDL's own.
-bool canBlendFill(const SDL_PixelFormat& format);
 // Draws the steps' part within output rows y0 .. y1 - 1 on `band`, this band's own header over
 // the output.
 void drawBand(SDL_Surface* band, int index, int y0, int y1, const std::vector<BandStep>& steps,

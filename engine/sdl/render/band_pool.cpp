@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/cores.h"
+
 namespace engine::sdl {
 
 BandPool::BandPool(int bands) : bands_(std::max(1, bands)) {}
@@ -47,7 +49,7 @@ void BandPool::work(int band) {
 }
 
 int defaultBands() {
-  const unsigned cores = std::thread::hardware_concurrency();
+  const auto cores = static_cast<unsigned>(usableCores());
   return static_cast<int>(std::clamp(cores / 2, 2u, 4u));
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/sdl/render/band_frame.h"
+#include "engine/sdl/render/pixel_format.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -79,9 +79,8 @@ bool hasInstructions() {
 
 bool canBlendCopy(const SDL_Surface& from, const SDL_Surface& to) {
 #ifdef BLEND_COPY_SIMD
-  // The same words that the bands blend fills on.
   return hasInstructions() && from.format->format == SDL_PIXELFORMAT_ABGR8888 &&
-         canBlendFill(*to.format) && !SDL_MUSTLOCK(&from) && !SDL_MUSTLOCK(&to) &&
+         isXrgbWords(*to.format) && !SDL_MUSTLOCK(&from) && !SDL_MUSTLOCK(&to) &&
          !SDL_HasColorKey(const_cast<SDL_Surface*>(&from));
 #else
   (void)from;

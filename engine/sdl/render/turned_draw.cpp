@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/sdl/render/pixel_format.h"
+
 namespace engine::sdl {
 
 namespace {
@@ -14,11 +16,9 @@ unsigned mul(unsigned a, unsigned b) {
 
 }  // namespace
 
-bool canDrawTurned(const SDL_PixelFormat& o, Uint32 pictureFormat) {
-  const bool output = o.BytesPerPixel == 4 && o.Rmask == 0x00ff0000 && o.Gmask == 0x0000ff00 &&
-                      o.Bmask == 0x000000ff && (o.Amask == 0 || o.Amask == 0xff000000);
-  return output && (pictureFormat == 0 || pictureFormat == SDL_PIXELFORMAT_ARGB8888 ||
-                    pictureFormat == SDL_PIXELFORMAT_ABGR8888);
+bool canDrawTurned(const SDL_PixelFormat& output, Uint32 pictureFormat) {
+  return isXrgbWords(output) && (pictureFormat == 0 || pictureFormat == SDL_PIXELFORMAT_ARGB8888 ||
+                                 pictureFormat == SDL_PIXELFORMAT_ABGR8888);
 }
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/pictures/picture_of.h"
+#include "engine/draw/picture_of.h"
 
 #include <algorithm>
 #include <cmath>

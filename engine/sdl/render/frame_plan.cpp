@@ -1,0 +1,191 @@
+#include "engine/sdl/render/frame_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/draw/draw_cover.h"
+#include "engine/draw/pixel_rect.h"
+
+namespace engine::sdl {
+
+namespace {
+
+SDL_Rect toSdl(const PixelRect& r) {
+  return {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+}
+
+PixelRect fromSdl(const SDL_Rect& r) {
+  return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+bool upright(const Affine& m) {
+  return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+}
+
+}  // namespace
+
+FramePass FramePlanner::pass(const std::vector<DrawItem>& items, std::optional<SDL_Rect> area,
+                             const FrameOutput& out) {
+  FramePass p;
+  p.area = area;
+  // Triangles drawn by other renderers may reach pixels that a copy would not.
+  if (!out.software || !out.fastOpaque) {
+    p.hidden.assign(items.size(), false);
+    return p;
+  }
+  const Affine view = contentToOutput(out.width, out.height);
+  const PixelRect whole = area ? fromSdl(*area) : PixelRect{0, 0, out.width, out.height};
+  std::vector<PixelRect> bounds, covers;
+  bounds.reserve(items.size());
+  covers.reserve(items.size());
+  for (const DrawItem& item : items) {
+    bounds.push_back(itemPixels(item, view, out.width, out.height).cut(whole));
+    PixelRect c = coverPixels(item, view, out.width, out.height).cut(whole);
+    // A picture that cannot be shown covers nothing.
+    if (!c.empty() && item.picture && !store_.textureFor(*item.picture)) c = {};
+    covers.push_back(c);
+    if (c.holds(whole)) p.covered = true;
+  }
+  p.hidden = hiddenUnder(bounds, covers);
+  hidden += static_cast<std::size_t>(std::count(p.hidden.begin(), p.hidden.end(), true));
+  return p;
+}
+
+const std::vector<DrawStep>& FramePlanner::plan(const std::vector<DrawItem>& items,
+                                                const std::vector<FramePass>& passes,
+                                                const FrameOutput& out) {
+  steps_.clear();
+  view_ = contentToOutput(out.width, out.height);
+  for (const FramePass& pass : passes) {
+    // Black below, as the renderer clears to.
+    if (!pass.covered) {
+      DrawStep clear;
+      clear.dst = pass.area.value_or(SDL_Rect{0, 0, out.width, out.height});
+      clear.clip = pass.area;
+      steps_.push_back(clear);
+    }
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (i >= pass.hidden.size() || !pass.hidden[i])
+        planItem(items[i], pass.area ? &*pass.area : nullptr, out);
+  }
+  return steps_;
+}
+
+void FramePlanner::planItem(const DrawItem& item, const SDL_Rect* area, const FrameOutput& out) {
+  const Affine& view = view_;
+  if (area) {
+    const PixelRect p = itemPixels(item, view, out.width, out.height);
+    const PixelRect a = fromSdl(*area);
+    if (p.x1 <= a.x0 || a.x1 <= p.x0 || p.y1 <= a.y0 || a.y1 <= p.y0) return;
+  }
+  DrawStep step;
+  step.item = &item;
+  if (item.picture) {
+    step.texture = store_.textureFor(*item.picture);
+    if (!step.texture) return;
+  }
+  step.color = item.picture ? SDL_Color{toByte(item.tint.r), toByte(item.tint.g),
+                                        toByte(item.tint.b), toByte(item.alpha)}
+                            : SDL_Color{toByte(item.color.r), toByte(item.color.g),
+                                        toByte(item.color.b), toByte(item.alpha)};
+  std::optional<SDL_Rect> own;
+  if (item.clip) {
+    const PixelRect c = clipPixels(*item.clip, view);
+    if (c.empty()) return;
+    own = toSdl(c);
+  }
+  if (area) {
+    SDL_Rect cut{};
+    if (!SDL_IntersectRect(area, own ? &*own : area, &cut)) return;
+    step.clip = cut;
+  } else {
+    step.clip = own;
+  }
+  step.toOutput = view * item.toContent;
+  if (out.software && upright(step.toOutput)) {
+    if (planUpright(item, step, own, out)) return;
+  } else if (out.software && planTurned(item, step, out)) {
+    return;
+  }
+  step.kind = DrawStep::Kind::Geometry;
+  steps_.push_back(step);
+}
+
+bool FramePlanner::planUpright(const DrawItem& item, DrawStep& step,
+                               const std::optional<SDL_Rect>& own, const FrameOutput& out) {
+  // The output pixels whose centres the item covers, as the triangles would fill them.
+  const PixelRect px = clipPixels({0, 0, item.width, item.height}, step.toOutput);
+  if (px.empty()) return true;
+  step.dst = toSdl(px);
+  SDL_BlendMode mode = item.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  const PictureTexture* up = step.texture;
+  if (!up) {
+    // An opaque fill replaces what lies below: the same pixels without blending.
+    step.kind = DrawStep::Kind::Fill;
+    step.blend = step.color.a == 255 && !item.additive ? SDL_BLENDMODE_NONE : mode;
+    steps_.push_back(step);
+    return true;
+  }
+  // The part in the texture's pixels, which may be fewer than the picture's.
+  const double sx = up->textureW > 0 ? static_cast<double>(up->textureW) / up->pictureW : 1;
+  const double sy = up->textureH > 0 ? static_cast<double>(up->textureH) / up->pictureH : 1;
+  const auto x0 = std::lround(item.srcX * sx), y0 = std::lround(item.srcY * sy);
+  step.src = {static_cast<int>(x0), static_cast<int>(y0),
+              static_cast<int>(std::lround((item.srcX + item.srcW) * sx) - x0),
+              static_cast<int>(std::lround((item.srcY + item.srcH) * sy) - y0)};
+  if (step.src.w <= 0 || step.src.h <= 0) return true;
+  // Opaque pixels blended at full alpha are the pixels themselves: a straight copy is faster.
+  const SDL_Color c = step.color;
+  if (out.fastOpaque && item.picture->opaque && !item.additive && c.r == 255 && c.g == 255 &&
+      c.b == 255 && c.a == 255) {
+    mode = SDL_BLENDMODE_NONE;
+    ++copied;
+  }
+  step.blend = mode;
+  const bool scaled = step.src.w != step.dst.w || step.src.h != step.dst.h;
+  // SDL cuts a scaled copy to a clip in the picture's pixels, rounded, which moves its texels;
+  // the triangles keep them where they were. (Past the output's edge SDL scales the whole
+  // copy first and then cuts it, exactly.)
+  if (scaled && own && !fromSdl(*own).holds(px)) return false;
+  step.kind = scaled ? DrawStep::Kind::Scaled : DrawStep::Kind::Copy;
+  step.standIn = item.picture->standIn;
+  steps_.push_back(step);
+  return true;
+}
+
+bool FramePlanner::planTurned(const DrawItem& item, DrawStep& step, const FrameOutput& out) {
+  PictureTexture* up = step.texture;
+  if (!out.surface || (up && !store_.texturePixels(*up)) ||
+      !canDrawTurned(*out.surface->format, up ? up->format : 0))
+    return false;
+  const auto inv = step.toOutput.inverse();
+  if (!inv || item.width <= 0 || item.height <= 0) return true;  // covers no pixel
+  TurnedDraw& t = step.turned;
+  t = {inv->a, inv->b, inv->c, inv->d, inv->e, inv->f, item.width, item.height};
+  if (up) {
+    const Picture& pic = *item.picture;
+    const double kx = static_cast<double>(up->pixelsW) / std::max(1, pic.width);
+    const double ky = static_cast<double>(up->pixelsH) / std::max(1, pic.height);
+    t.pixels = up->pixels;
+    t.pitch = up->pitch;
+    t.pixelsW = up->pixelsW;
+    t.pixelsH = up->pixelsH;
+    t.u0 = item.srcX * kx;
+    t.v0 = item.srcY * ky;
+    t.du = item.srcW / item.width * kx;
+    t.dv = item.srcH / item.height * ky;
+    t.redLow = up->format == SDL_PIXELFORMAT_ABGR8888;
+  }
+  t.color = step.color;
+  t.additive = item.additive;
+  const SDL_Rect reach = toSdl(itemPixels(item, view_, out.width, out.height));
+  const SDL_Rect clip = step.clip.value_or(SDL_Rect{0, 0, out.width, out.height});
+  if (!SDL_IntersectRect(&reach, &clip, &t.bounds)) return true;
+  step.kind = DrawStep::Kind::Turned;
+  step.dst = t.bounds;
+  step.blend = item.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  steps_.push_back(step);
+  return true;
+}
+
+}  // namespace engine::sdl

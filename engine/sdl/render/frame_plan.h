@@ -1,0 +1,89 @@
+// A frame as steps, before anything is drawn: for each item of the draw list how it is drawn (a
+// fill, a copy, a scaled copy, our own loop for a turned picture, the renderer's triangles),
+// cut to which clip, and which items a later opaque one hides. Both executors draw these steps.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "engine/draw/draw_list.h"
+#include "engine/sdl/render/texture_store.h"
+#include "engine/sdl/render/turned_draw.h"
+
+namespace engine::sdl {
+
+struct DrawStep {
+  enum class Kind {
+    Clear,     // black below what is drawn, within `dst` (all of the output without a clip)
+    Fill,      // `dst` in `color`, blended by `blend` (none: opaque)
+    Copy,      // the part `src` of `texture` at its own size at `dst`
+    Scaled,    // the part `src` of `texture` scaled to `dst`
+    Turned,    // `turned`, by our own loop
+    Geometry,  // `item` through `toOutput`, by the renderer's triangles
+  };
+  Kind kind = Kind::Clear;
+  PictureTexture* texture = nullptr;  // none: a fill
+  SDL_Rect src{}, dst{};              // in the texture's and the output's pixels
+  std::optional<SDL_Rect> clip;       // of the output; none: all of it
+  SDL_Color color{0, 0, 0, 255};      // the modulation of a copy, the colour of a fill
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  bool standIn = false;  // Scaled: a stand-in, shown for a few frames only
+  TurnedDraw turned;
+  const DrawItem* item = nullptr;
+  Affine toOutput;
+};
+
+// The output a frame is planned for.
+struct FrameOutput {
+  int width = 0, height = 0;
+  // SDL's software renderer, which draws triangles pixel by pixel without its blitters:
+  // upright items go to copies and fills instead, which it draws far faster, and turned ones to
+  // our own loop.
+  bool software = false;
+  // The window's surface when our own loop may draw on it (none: turned items go to triangles).
+  SDL_Surface* surface = nullptr;
+  // On the software renderer: opaque pictures go as plain copies, items that a later opaque one
+  // hides are not drawn, and nothing is cleared below an opaque cover.
+  bool fastOpaque = true;
+};
+
+// What a frame draws: the whole output (no area) or one part of it.
+struct FramePass {
+  std::optional<SDL_Rect> area;
+  std::vector<bool> hidden;  // the items a later opaque one hides within it
+  bool covered = false;      // one covers all of it: nothing is cleared below
+};
+
+class FramePlanner {
+ public:
+  explicit FramePlanner(TextureStore& store) : store_(store) {}
+
+  // The pass over `area` (the whole output when none), its hidden items counted.
+  FramePass pass(const std::vector<DrawItem>& items, std::optional<SDL_Rect> area,
+                 const FrameOutput& out);
+  // The steps that draw the passes, one after the other; valid until the next plan.
+  const std::vector<DrawStep>& plan(const std::vector<DrawItem>& items,
+                                    const std::vector<FramePass>& passes, const FrameOutput& out);
+  // Since reset(): the items left out as hidden, and those drawn as plain copies.
+  std::size_t hidden = 0, copied = 0;
+  void reset() { hidden = copied = 0; }
+
+ private:
+  void planItem(const DrawItem& item, const SDL_Rect* area, const FrameOutput& out);
+  // An item that stands upright on the output as a copy or fill; false when it needs another way.
+  // `own` is the item's own clip, on which the way it is drawn depends: a frame drawn in parts
+  // draws every item as a whole frame does.
+  bool planUpright(const DrawItem& item, DrawStep& step, const std::optional<SDL_Rect>& own,
+                   const FrameOutput& out);
+  // A turned item as our own loop draws it; false when it cannot.
+  bool planTurned(const DrawItem& item, DrawStep& step, const FrameOutput& out);
+
+  TextureStore& store_;
+  std::vector<DrawStep> steps_;
+  Affine view_;  // content to output pixels, for the frame planned now
+};
+
+}  // namespace engine::sdl

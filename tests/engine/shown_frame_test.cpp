@@ -1,0 +1,75 @@
+// What a next frame changes of what the output shows: nothing, some parts, or all of it.
+#include "engine/draw/shown_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int W = 512, H = 384;  // a quarter of the content area
+
+// A square of content size 80 at content (x, 400), of a picture when given.
+DrawItem square(double x, PictureHandle pic = nullptr) {
+  DrawItem i;
+  i.toContent = Affine::translate(x, 400);
+  i.width = i.height = 80;
+  i.picture = std::move(pic);
+  return i;
+}
+
+std::shared_ptr<Picture> picture() {
+  auto p = std::make_shared<Picture>();
+  p->width = p->height = 4;
+  p->rgba.assign(p->bytes(), 255);
+  p->texture = std::make_shared<int>(1);
+  return p;
+}
+
+}  // namespace
+
+TEST(ShownFrame, NothingPartsOrAllOfTheOutput) {
+  ShownFrame f;
+  const auto pic = picture();
+  const std::vector<DrawItem> items = {square(400), square(1200, pic)};
+  ShownFrame::Change c = f.next(items, false, W, H);
+  EXPECT_TRUE(c.any && c.parts.empty()) << "the first frame is drawn whole";
+  f.shown(items, false);
+  EXPECT_FALSE(f.next(items, false, W, H).any) << "the same items with the same textures";
+
+  std::vector<DrawItem> moved = items;
+  moved[0] = square(440);
+  c = f.next(moved, false, W, H);
+  EXPECT_TRUE(c.any);
+  ASSERT_EQ(c.parts.size(), 1u);
+  EXPECT_EQ(c.parts[0], (PixelRect{100, 100, 131, 121}));
+  c = f.next(moved, false, 0, 0);
+  EXPECT_TRUE(c.any && c.parts.empty()) << "an output that keeps no pixels is drawn whole";
+
+  // The picture's texture made again, the old one let go: the new one may lie where the old
+  // did, and is a change all the same.
+  pic->texture.reset();
+  pic->texture = std::make_shared<int>(2);
+  c = f.next(items, false, W, H);
+  EXPECT_TRUE(c.any);
+  ASSERT_EQ(c.parts.size(), 1u);
+  EXPECT_EQ(c.parts[0], (PixelRect{300, 100, 321, 121}));
+  f.shown(items, false);
+  EXPECT_FALSE(f.next(items, false, W, H).any);
+
+  // An overlay: whole while it is shown, and once more after it is gone.
+  c = f.next(items, true, W, H);
+  EXPECT_TRUE(c.any && c.parts.empty());
+  f.shown(items, true);
+  c = f.next(items, false, W, H);
+  EXPECT_TRUE(c.any && c.parts.empty()) << "the frame after the overlay";
+  f.shown(items, false);
+  EXPECT_FALSE(f.next(items, false, W, H).any);
+
+  f.forget();
+  c = f.next(items, false, W, H);
+  EXPECT_TRUE(c.any && c.parts.empty()) << "forgotten";
+}

@@ -1,0 +1,220 @@
+// Every program's command line from outside: --help tells each option in a line of its own,
+// --version the project's version, an unknown option or a value out of its bounds is named and
+// ends it with status 2 before it does anything.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "robust_support.h"
+
+using namespace robust;
+
+namespace {
+
+struct Program {
+  std::string name;
+  std::string path;
+  std::vector<std::string> options;  // each must have a line of its own in the help
+};
+
+std::vector<Program> programs() {
+  std::vector<Program> all = {
+      {"tunevale",
+       TUNEVALE_PROGRAM,
+       {"--resources", "--documents", "--size", "--fullscreen", "--silent", "--console", "--trace",
+        "--screenshot", "--quit-at", "--fixed-step", "--offscreen", "--help", "--version"}},
+      {"book-driver",
+       TUNEVALE_DRIVER,
+       {"--resources", "--placeholders", "--documents", "--caches", "--platform", "--help",
+        "--version"}},
+      {"book-monkey",
+       TUNEVALE_MONKEY,
+       {"--seed", "--steps", "--resources", "--documents", "--script", "--picture-budget", "--help",
+        "--version"}},
+      {"make-assets",
+       TUNEVALE_MAKE_ASSETS,
+       {"--real-kind", "--manifest", "--list", "--help", "--version"}},
+  };
+#ifdef TUNEVALE_BOOK_BENCH
+  all.push_back({"book-bench",
+                 TUNEVALE_BOOK_BENCH,
+                 {"--assets", "--gap-ms", "--tours", "--startup-runs", "--only", "--xvfb",
+                  "--cores", "--renderer", "--window-size", "--idle-seconds", "--sound-taps",
+                  "--still-page", "--matrix", "--help", "--version"}});
+#endif
+  return all;
+}
+
+// The program with `args`, where a command line taken by mistake does not open a window: no
+// display, no sound device.
+ChildRun run(const std::string& path, const std::vector<std::string>& args, const Scratch& scratch,
+             const std::map<std::string, std::string>& env = {}) {
+  ChildCommand command;
+  command.argv = {path};
+  command.argv.insert(command.argv.end(), args.begin(), args.end());
+  command.env = env;
+  command.env["SDL_AUDIODRIVER"] = "dummy";
+  command.env["LSAN_OPTIONS"] = "detect_leaks=0";
+  command.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  if (!env.count("TUNEVALE_MONKEY_STEPS")) command.unset.push_back("TUNEVALE_MONKEY_STEPS");
+  command.cwd = scratch.path.string();
+  return runChild(command, scratch, "", 120);
+}
+
+// The help's line for `option`: it starts with the option and says more than its value's name.
+bool toldInALine(const std::string& help, const std::string& option) {
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string first;
+    words >> first;
+    if (first != option || line.rfind("  ", 0) != 0) continue;
+    int more = 0;
+    for (std::string w; words >> w;) ++more;
+    if (more >= 3) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(CommandLine, EveryProgramTellsItsHelpAndVersionAndNamesAnUnknownOption) {
+  for (const Program& p : programs()) {
+    SCOPED_TRACE(p.name);
+    Scratch scratch;
+    const ChildRun help = run(p.path, {"--help"}, scratch);
+    EXPECT_EQ(help.exitCode, 0) << help.output;
+    EXPECT_TRUE(help.output.starts_with("usage: " + p.name + " ")) << help.output;
+    for (const std::string& option : p.options)
+      EXPECT_TRUE(toldInALine(help.output, option)) << option << " untold in\n" << help.output;
+
+    const ChildRun version = run(p.path, {"--version"}, scratch);
+    EXPECT_EQ(version.exitCode, 0) << version.output;
+    EXPECT_EQ(version.output, p.name + " " + TUNEVALE_VERSION + "\n");
+
+    const ChildRun unknown = run(p.path, {"--no-such-option"}, scratch);
+    EXPECT_EQ(unknown.exitCode, 2) << unknown.output;
+    EXPECT_TRUE(unknown.output.starts_with(p.name + ": unknown option '--no-such-option'\n"))
+        << unknown.output;
+    // Nothing made where it ran but its own output.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(scratch.path))
+      left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"run.log"});
+  }
+}
+
+TEST(CommandLine, TheWindowProgramNamesTheKeysItListensTo) {
+  Scratch scratch;
+  const std::string help = run(TUNEVALE_PROGRAM, {"--help"}, scratch).output;
+  EXPECT_NE(help.find("F11 switches full screen"), std::string::npos) << help;
+  EXPECT_NE(help.find("Escape is the back key"), std::string::npos) << help;
+}
+
+TEST(CommandLine, ValuesThatAreNotPlainNumbersInTheirBoundsAreRefusedNamingTheOption) {
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+    std::string says;  // the first line, after "PROGRAM: "
+    std::map<std::string, std::string> env = {};
+  };
+  const std::string ms = " is not a time in ms from 0 to 86400000";
+  const std::string wxh = " is not WxH, each side from 1 to 8192";
+  const std::string steps = " is not a number of steps from 1 to 1000000";
+  const std::vector<Case> cases = {
+      {"tunevale", {"--size", "640x480junk"}, "--size: \"640x480junk\"" + wxh},
+      {"tunevale", {"--size", "640.9x480.9"}, "--size: \"640.9x480.9\"" + wxh},
+      {"tunevale", {"--size", "800"}, "--size: \"800\"" + wxh},
+      {"tunevale", {"--size", "0x480"}, "--size: \"0x480\"" + wxh},
+      {"tunevale", {"--size", "640x9000"}, "--size: \"640x9000\"" + wxh},
+      {"tunevale", {"--size", "+640x480"}, "--size: \"+640x480\"" + wxh},
+      {"tunevale", {"--size"}, "--size needs a value"},
+      {"tunevale", {"--quit-at", "1500abc"}, "--quit-at: \"1500abc\"" + ms},
+      {"tunevale", {"--quit-at", "0x10"}, "--quit-at: \"0x10\"" + ms},
+      {"tunevale", {"--quit-at", "nan"}, "--quit-at: \"nan\"" + ms},
+      {"tunevale", {"--quit-at", "inf"}, "--quit-at: \"inf\"" + ms},
+      {"tunevale", {"--quit-at", "1e3"}, "--quit-at: \"1e3\"" + ms},
+      {"tunevale", {"--quit-at", "-1"}, "--quit-at: \"-1\"" + ms},
+      {"tunevale", {"--quit-at", "86400001"}, "--quit-at: \"86400001\"" + ms},
+      {"tunevale", {"--quit-at", ".5"}, "--quit-at: \".5\"" + ms},
+      {"tunevale", {"--quit-at", " 5"}, "--quit-at: \" 5\"" + ms},
+      {"tunevale", {"--quit-at", ""}, "--quit-at: \"\"" + ms},
+      {"tunevale", {"--quit-at", "1\n2"}, "--quit-at: \"1?2\"" + ms},
+      {"tunevale", {"--screenshot", "-5", "F"}, "--screenshot: \"-5\"" + ms},
+      {"tunevale", {"--screenshot", "nan", "F"}, "--screenshot: \"nan\"" + ms},
+      {"tunevale", {"--screenshot", "500"}, "--screenshot needs two values"},
+      {"tunevale", {"--screenshot", "500", ""}, "--screenshot needs a FILE"},
+      {"tunevale",
+       {"--screenshot", "2000", "F", "--quit-at", "1500"},
+       "--screenshot at 2000 ms comes after --quit-at 1500 ms"},
+      {"tunevale",
+       {"--quit-at", "1500.5", "--screenshot", "600000", "F"},
+       "--screenshot at 600000 ms comes after --quit-at 1500.5 ms"},
+      {"book-driver", {"--resources"}, "--resources needs a value"},
+      {"book-driver", {"-x"}, "unknown option '-x'"},
+      {"book-driver", {"one", "two"}, "one SCRIPT only, not 'two' as well"},
+      {"book-monkey", {"--steps", "abc"}, "--steps: \"abc\"" + steps},
+      {"book-monkey", {"--steps", "-1"}, "--steps: \"-1\"" + steps},
+      {"book-monkey", {"--steps", "1e99"}, "--steps: \"1e99\"" + steps},
+      {"book-monkey", {"--steps", "0"}, "--steps: \"0\"" + steps},
+      {"book-monkey",
+       {"--steps", "99999999999999999999"},
+       "--steps: \"99999999999999999999\"" + steps},
+      {"book-monkey",
+       {},
+       "TUNEVALE_MONKEY_STEPS: \"12x\"" + steps,
+       {{"TUNEVALE_MONKEY_STEPS", "12x"}}},
+      {"book-monkey",
+       {"--seed", "-1"},
+       "--seed: \"-1\" is not a seed from 0 to 9223372036854775807"},
+      {"book-monkey",
+       {"--seed", "18446744073709551615"},
+       "--seed: \"18446744073709551615\" is not a seed from 0 to 9223372036854775807"},
+      {"book-monkey",
+       {"--picture-budget", "1.5"},
+       "--picture-budget: \"1.5\" is not a number of MB from 0 to 65536"},
+      {"book-monkey", {"--steps"}, "--steps needs a value"},
+      {"book-monkey",
+       {"--script", "/no-such-folder/script.txt"},
+       "--script: cannot write /no-such-folder/script.txt"},
+#ifdef TUNEVALE_BOOK_BENCH
+      {"book-bench",
+       {"--window-size", "640x480junk"},
+       "--window-size: \"640x480junk\" is not WxH, from 64x48 to 8192x8192"},
+      {"book-bench", {"--gap-ms", "nan"}, "--gap-ms: \"nan\" is not a time in ms from 0 to 600000"},
+      {"book-bench", {"--tours", "1.5"}, "--tours: \"1.5\" is not a number from 1 to 1000"},
+      {"book-bench", {"--still-page", "59"}, "--still-page: \"59\" is not a page from 1 to 58"},
+      {"book-bench", {"--cores", "0"}, "--cores: \"0\" is not a number of cores from 1 to 1024"},
+      {"book-bench", {"--only", "all"}, "--only: \"all\" is not headless|window|startup"},
+#endif
+  };
+  std::map<std::string, std::string> paths;
+  for (const Program& p : programs()) paths[p.name] = p.path;
+  for (const Case& c : cases) {
+    std::string line = c.program;
+    for (const auto& a : c.args) line += " [" + a + "]";
+    SCOPED_TRACE(line);
+    Scratch scratch;
+    const ChildRun r = run(paths.at(c.program), c.args, scratch, c.env);
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_TRUE(r.output.starts_with(c.program + ": " + c.says + "\nusage: ")) << r.output;
+  }
+}
+
+// Plain numbers in their bounds are taken: the program runs (here without a display, offscreen).
+TEST(CommandLine, PlainNumbersInTheirBoundsAreTaken) {
+  const std::vector<std::vector<std::string>> lines = {
+      {"--quit-at", "100.5", "--size", "640x480"},
+      {"--quit-at", "0", "--size", "1x8192"},
+      {"--quit-at", "-0"},
+  };
+  for (const auto& args : lines) {
+    SCOPED_TRACE(args[1]);
+    Scratch scratch;
+    std::vector<std::string> all = {"--offscreen", "--silent", "--documents", scratch.file("docs")};
+    all.insert(all.end(), args.begin(), args.end());
+    const ChildRun r = run(TUNEVALE_PROGRAM, all, scratch);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, "");
+  }
+}

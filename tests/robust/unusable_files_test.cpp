@@ -1,0 +1,133 @@
+// Files of the resource folder that the book cannot use, put where the walk to page 3 meets them:
+// a frame hidden from the header check (at 65500 and 16384 a side), a scan bomb, files cut short
+// or of another kind under a painting's or a flag's name, a sound missing or unreadable. Each is
+// told once on the console with the file and why, within seconds and bounded memory, and the
+// book goes on: the page is reached, and with placeholders the flag stands and takes its tap.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "jpeg_bytes.h"
+#include "robust_support.h"
+
+using namespace robust;
+
+namespace {
+
+// Generous bounds: the walk takes under a second and about 200 MB. Before, the hidden frames
+// aborted the driver or took 1.3 GB, and the scan bomb held it for a minute.
+constexpr double kMostSeconds = 30;
+constexpr long kMostKb = 600L * 1024 * kMemoryScale;
+
+const std::string kToPage3 =
+    "wait 200\ntapon id_es\nwait 100\ntapon go_vieja_ed\nwait 200\ntapon bsurdo\nwait 500\n"
+    "dump page\n";
+const std::string kPage3 = "dump {\"page\":3,";
+const std::string kPainting = "images/plktodospercuss.jpg";
+const std::string kFlag = "images/id_en.png";
+// The flag is there and takes its tap: the English start page.
+const std::string kTapFlag = "wait 500\ndump object id_en\ntapon id_en\nwait 300\ndump page\n";
+
+std::string cutInHalf(const std::string& bytes) {
+  return bytes.substr(0, bytes.size() / 2);
+}
+
+struct Case {
+  const char* name;
+  std::string file;  // under the resource folder's assets
+  // The new bytes, from the file's own (empty: no file, as for a missing one).
+  std::function<std::string(const std::string& own)> bytes;
+  bool placeholders;
+  std::string script;
+  std::string why;     // the console line: "picture PATH " or "sound PATH " and this
+  std::string shows;   // in the trace
+  std::string absent;  // not in the trace
+  bool asNobody = false;
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+};
+
+const std::vector<Case> kCases = {
+    {"hidden_frame_65500", kPainting,
+     [](const std::string&) { return jpegbytes::hiddenFrame(65500, 65500); }, false, kToPage3,
+     "refused: 65500 x 65500 pixels is more than the book shows", kPage3, ""},
+    {"hidden_frame_16384", kPainting,
+     [](const std::string&) { return jpegbytes::hiddenFrame(16384, 16384); }, false, kToPage3,
+     "refused: 16384 x 16384 pixels is more than the book shows", kPage3, ""},
+    {"scan_bomb", kPainting,
+     [](const std::string&) { return jpegbytes::scanBomb(8192, 1536, 20000); }, false, kToPage3,
+     "refused: more than 256 scans", kPage3, ""},
+    {"painting_cut_short", kPainting, cutInHalf, false, kToPage3, "cannot be decoded: cut short",
+     kPage3, ""},
+    {"png_cut_short_named_jpg", kPainting,
+     [](const std::string&) {
+       return cutInHalf(
+           engine::readFile(std::string(TUNEVALE_ASSETS) + "/assets/images/id_en.png", 1 << 20)
+               .value_or(""));
+     },
+     false, kToPage3, "cannot be decoded: cut short", kPage3, ""},
+    {"flag_cut_short", kFlag, cutInHalf, true, kTapFlag,
+     "cannot be decoded: cut short; the placeholder stands in", "dump {\"page\":28,", "absent"},
+    {"flag_cut_short_no_placeholders", kFlag, cutInHalf, false, "wait 500\ndump object id_en\n",
+     "cannot be decoded: cut short", "dump {\"name\":\"id_en\",\"absent\":true}", ""},
+    {"webp_flag", kFlag,
+     [](const std::string&) {
+       return std::string("RIFF\x24\0\0\0WEBPVP8 \x18\0\0\0", 20) + std::string(24, '\x10');
+     },
+     true, kTapFlag, "refused: not a PNG or JPEG picture; the placeholder stands in",
+     "dump {\"page\":28,", "absent"},
+    {"text_flag", kFlag, [](const std::string&) { return std::string("a flag, in words\n"); }, true,
+     kTapFlag, "refused: not a PNG or JPEG picture; the placeholder stands in",
+     "dump {\"page\":28,", "absent"},
+    {"sound_missing", "audios/sound01.mp3", nullptr, false, "wait 2000\ntapon id_es\nwait 500\n",
+     "missing", "audio load fondo_musica.mp3", "audio play 2 sound01.mp3"},
+    {"sound_missing_placeholder", "audios/sound01.mp3", nullptr, true, "wait 2000\n", "",
+     "audio play 2 sound01.mp3", "console sound"},
+    {"sound_unreadable", "audios/sound01.mp3", [](const std::string& own) { return own; }, false,
+     "wait 2000\n", "cannot be read: Permission denied", "audio load cards2.mp3",
+     "audio play 2 sound01.mp3", true},
+};
+
+}  // namespace
+
+class UnusableFile : public ::testing::TestWithParam<Case> {};
+
+TEST_P(UnusableFile, IsToldOnceWithWhyAndTheBookGoesOn) {
+  const Case& c = GetParam();
+  Scratch scratch;
+  const fs::path resources = scratch.path / "resources";
+  fs::copy(TUNEVALE_ASSETS, resources, fs::copy_options::recursive);
+  const fs::path file = resources / "assets" / c.file;
+  const auto own = engine::readFile(file.string(), std::size_t{64} << 20);
+  ASSERT_TRUE(own) << file;
+  ASSERT_TRUE(fs::remove(file));
+  if (c.bytes) {
+    ASSERT_TRUE(engine::writeTextFile(file.string(), c.bytes(*own)));
+    if (c.asNobody) fs::permissions(file, fs::perms::none);
+  }
+
+  ChildCommand command;
+  command.argv = {TUNEVALE_DRIVER, "--resources", resources.string()};
+  if (c.placeholders) command.argv.insert(command.argv.end(), {"--placeholders", TUNEVALE_ASSETS});
+  command.asNobody = c.asNobody && geteuid() == 0;
+  const ChildRun r = runChild(command, scratch, c.script);
+  ASSERT_TRUE(r.ended) << "hangs";
+  EXPECT_EQ(r.signal, 0) << r.output.substr(0, 3000);
+  EXPECT_EQ(r.exitCode, 0) << r.output.substr(0, 3000);
+  EXPECT_LT(r.seconds, kMostSeconds);
+  EXPECT_LT(r.peakKb, kMostKb);
+  const std::string kind = c.file.rfind("audios/", 0) == 0 ? "sound " : "picture ";
+  if (!c.why.empty()) {
+    const std::string line = " console " + kind + file.string() + " " + c.why + "\n";
+    const auto first = r.output.find(line);
+    EXPECT_NE(first, std::string::npos) << line << r.output.substr(0, 3000);
+    EXPECT_EQ(r.output.find(line, first + 1), std::string::npos) << "told twice";
+  }
+  EXPECT_NE(r.output.find(c.shows), std::string::npos) << c.shows << "\n"
+                                                       << r.output.substr(0, 3000);
+  if (!c.absent.empty()) {
+    EXPECT_EQ(r.output.find(c.absent), std::string::npos) << r.output.substr(0, 3000);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Robust, UnusableFile, ::testing::ValuesIn(kCases),
+                         [](const auto& p) { return std::string(p.param.name); });

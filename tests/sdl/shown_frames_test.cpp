@@ -1,0 +1,141 @@
+// A still window presents again whatever changes what it shows though the draw list stays the
+// same: a picture's new texture, an alert drawn over the page and closed.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/sdl/render/sdl_renderer.h"
+#include "software_book.h"
+
+using namespace engine;
+
+namespace {
+
+void pushKey(Uint32 type, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = key;
+  SDL_PushEvent(&e);
+}
+
+// A picture of one colour.
+std::shared_ptr<Picture> plain(Rgba c) {
+  return std::const_pointer_cast<Picture>(makePicture(8, 8, std::vector<Rgba>(64, c)));
+}
+
+void paint(Picture& pic, Rgba c) {
+  for (std::size_t i = 0; i < pic.rgba.size(); i += 4) {
+    pic.rgba[i] = c.r;
+    pic.rgba[i + 1] = c.g;
+    pic.rgba[i + 2] = c.b;
+    pic.rgba[i + 3] = c.a;
+  }
+}
+
+}  // namespace
+
+class ShownFrames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    useSoftwareWindow();
+    ASSERT_TRUE(window.open(softwareWindowOptions(docs, 320, 240))) << window.error();
+    engine = std::make_unique<Engine>(window.backend());
+  }
+  void TearDown() override { engine.reset(); }
+
+  TempDir docs;
+  sdl::SdlApp window;
+  std::unique_ptr<Engine> engine;
+};
+
+// The same items, but the picture's texture is made anew (as when a stand-in is pointed at the
+// sharper pixels): the window must show the new one, whether the old texture is held elsewhere
+// or let go (the new one may then take its place in memory).
+TEST_F(ShownFrames, APictureGivenANewTextureIsPresentedAgain) {
+  const Rgba red{255, 0, 0}, green{0, 255, 0};
+  std::shared_ptr<Picture> pic = plain(red);
+  engine->stage().insert(
+      image(pic, kContentWidth, kContentHeight, kContentWidth / 2, kContentHeight / 2));
+  struct Change {
+    Rgba to;
+    bool holdOld;
+  };
+  const Change changes[] = {{green, true}, {red, false}, {green, false}};
+  std::size_t next = 0;
+  std::uint64_t presentsAt = 0;
+  Micros changedAt = 0;
+  std::vector<Picture> shown;
+  std::shared_ptr<void> old;
+  window.run(*engine, [&] {
+    if (window.presents() == 0 || engine->now() < changedAt + 400'000) return true;
+    shown.push_back(windowPixels(window.window()));
+    if (next > 0) {
+      EXPECT_GT(window.presents(), presentsAt) << "change " << next;
+    }
+    if (next == std::size(changes)) return false;
+    const Change& c = changes[next++];
+    paint(*pic, c.to);
+    old = c.holdOld ? std::move(pic->texture) : nullptr;
+    pic->texture.reset();
+    window.renderer()->upload(*pic);
+    changedAt = engine->now();
+    presentsAt = window.presents();
+    return true;
+  });
+  ASSERT_EQ(shown.size(), std::size(changes) + 1);
+  const Rgba want[] = {red, green, red, green};
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const Rgba got = pixelAt(shown[i], 1024, 768);
+    EXPECT_TRUE(near(got, want[i], 0)) << "after change " << i << ": " << describe(got);
+  }
+}
+
+// The exit alert drawn over a still page, then closed by the back key: what the window
+// presents afterwards is the page alone.
+TEST_F(ShownFrames, AnAlertClosedOnAStillPageLeavesNothingBehind) {
+  auto back = std::make_shared<Rect>(kContentWidth, kContentHeight);
+  back->fill = {0.1, 0.3, 0.8, 1};
+  back->x = kContentWidth / 2;
+  back->y = kContentHeight / 2;
+  engine->stage().insert(back);
+  enum { Page, Alert, Closed, Done } phase = Page;
+  std::uint64_t presentsAt = 0;
+  Micros closedAt = 0;
+  Picture page, alert, closed;
+  window.run(*engine, [&] {
+    switch (phase) {
+      case Page:
+        if (window.presents() > 0 && engine->now() > 300'000) {
+          page = windowPixels(window.window());
+          engine->system().showAlert("EXIT", "ARE YOU SURE?", {"NO", "YES"}, [](int) {});
+          presentsAt = window.presents();
+          phase = Alert;
+        }
+        break;
+      case Alert:
+        if (window.presents() >= presentsAt + 2) {
+          alert = windowPixels(window.window());
+          pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+          pushKey(SDL_KEYUP, SDLK_ESCAPE);
+          closedAt = engine->now();
+          phase = Closed;
+        }
+        break;
+      case Closed:
+        if (engine->now() > closedAt + 400'000) {
+          closed = windowPixels(window.window());
+          phase = Done;
+        }
+        break;
+      case Done:
+        break;
+    }
+    return phase != Done && engine->now() < 5'000'000;
+  });
+  ASSERT_EQ(phase, Done);
+  EXPECT_NE(difference(alert, page), "") << "the alert was never shown";
+  EXPECT_EQ(difference(closed, page), "");
+}
