@@ -512,7 +512,8 @@ TEST(PicturePreviews, ACopyOfAFileTheNextPagesWantOutlastsOneNobodyWants) {
   first = cache.get(unwanted);  // nobody holds them: both copies are made as they are decoded
   cache.prefetch({wanted});     // no workers: marks what is cached
   cache.setBudget(AssetService::kStandInShare * 2 * kPreviewBytes);
-  EXPECT_EQ(cache.bytes(), 2 * kPreviewBytes) << "the pictures went; the copies are in their share";
+  EXPECT_EQ(cache.bytes(), 64 * 64 * 4 + 2 * kPreviewBytes)
+      << "the picture nobody wants went; the copies in their share are besides the budget";
   cache.setBudget(kPreviewBytes);  // the copies are over their share now
   EXPECT_EQ(cache.bytes(), kPreviewBytes);
   PictureHandle standIn = cache.get(wanted);
