@@ -4,12 +4,77 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/draw/draw_cover.h"
+
 namespace engine {
 
 namespace {
 
-bool same(const ShownItem& a, const ShownItem& b) {
-  return a.texture == b.texture && *a.item == *b.item;
+bool upright(const Affine& m) {
+  return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+}
+
+// What an upright item draws as a copy or fill at whole pixels; false when it is drawn another
+// way (turned, or a clip cuts it), whose pixels follow its placing below a pixel.
+struct Footprint {
+  PixelRect px;
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  bool operator==(const Footprint&) const = default;
+};
+
+bool footprintOf(const DrawItem& item, const Affine& view, Footprint& f) {
+  const Affine m = view * item.toContent;
+  if (!upright(m)) return false;
+  f.px = clipPixels({0, 0, item.width, item.height}, m);
+  if (item.clip && !clipPixels(*item.clip, view).holds(f.px)) return false;
+  const Color& c = item.picture ? item.tint : item.color;
+  f.r = toByte(c.r);
+  f.g = toByte(c.g);
+  f.b = toByte(c.b);
+  f.a = toByte(item.alpha);
+  if (f.px.empty()) f = {};  // draws nothing, wherever
+  return true;
+}
+
+class Sameness {
+ public:
+  Sameness(const Affine& view, const DamageRules& rules) : view_(view), rules_(rules) {}
+
+  bool operator()(const ShownItem& a, const ShownItem& b) const {
+    if (a.texture != b.texture) return false;
+    if (*a.item == *b.item) return true;
+    if (!rules_.wholePixels) return false;
+    const DrawItem &x = *a.item, &y = *b.item;
+    if (x.picture != y.picture || x.additive != y.additive || x.srcX != y.srcX ||
+        x.srcY != y.srcY || x.srcW != y.srcW || x.srcH != y.srcH)
+      return false;
+    Footprint fx, fy;
+    return footprintOf(x, view_, fx) && footprintOf(y, view_, fy) && fx == fy;
+  }
+
+ private:
+  Affine view_;
+  DamageRules rules_;
+};
+
+// The items that draw pixels: inside the output, and not hidden by a later opaque one that
+// surely shows.
+std::vector<ShownItem> drawing(const std::vector<ShownItem>& items, const Affine& view, int width,
+                               int height) {
+  std::vector<PixelRect> bounds, covers;
+  bounds.reserve(items.size());
+  covers.reserve(items.size());
+  for (const ShownItem& i : items) {
+    bounds.push_back(itemPixels(*i.item, view, width, height));
+    const bool shows = !i.item->picture || i.shows;
+    covers.push_back(shows ? coverPixels(*i.item, view, width, height) : PixelRect{});
+  }
+  const std::vector<bool> hidden = hiddenUnder(bounds, covers);
+  std::vector<ShownItem> out;
+  out.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (!bounds[i].empty() && !hidden[i]) out.push_back(items[i]);
+  return out;
 }
 
 }  // namespace
@@ -55,9 +120,14 @@ std::vector<PixelRect> mergeDamage(std::vector<PixelRect> rects, int width, int 
   return rects;
 }
 
-std::vector<PixelRect> damagedPixels(const std::vector<ShownItem>& before,
-                                     const std::vector<ShownItem>& after, int width, int height) {
+std::vector<PixelRect> damagedPixels(const std::vector<ShownItem>& shownBefore,
+                                     const std::vector<ShownItem>& shownAfter, int width,
+                                     int height, const DamageRules& rules) {
   if (width <= 0 || height <= 0) return {};
+  const Affine view = contentToOutput(width, height);
+  const std::vector<ShownItem> before = drawing(shownBefore, view, width, height);
+  const std::vector<ShownItem> after = drawing(shownAfter, view, width, height);
+  const Sameness same(view, rules);
   // Items kept at both ends; between them, items compared place by place when as many are
   // there as before, or else all changed.
   std::size_t head = 0;
@@ -68,7 +138,6 @@ std::vector<PixelRect> damagedPixels(const std::vector<ShownItem>& before,
     ++tail;
   const std::size_t oldEnd = before.size() - tail, newEnd = after.size() - tail;
   const bool inPlace = oldEnd - head == newEnd - head;
-  const Affine view = contentToOutput(width, height);
   std::vector<PixelRect> rects;
   for (std::size_t i = head; i < oldEnd; ++i)
     if (!inPlace || !same(before[i], after[i]))

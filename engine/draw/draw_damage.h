@@ -14,14 +14,26 @@ namespace engine {
 struct ShownItem {
   const DrawItem* item;
   const void* texture;
+  // Its picture is drawn (its texture holds pixels): only then may it hide what lies below.
+  bool shows = false;
+};
+
+// How an output draws.
+struct DamageRules {
+  // Upright items go as copies and fills at whole pixels (SDL's software renderer): two that
+  // land on the same pixels from the same part of the same texture in the same colour bytes
+  // draw the same, however their placing differs below a pixel.
+  bool wholePixels = false;
 };
 
 // Of a width x height output that showed `before`, the rectangles that differ once it shows
 // `after`: the old and the new pixels of every item that changed, merged into rectangles that
-// neither overlap nor touch. Empty when nothing changed; the whole output alone when they cover
+// neither overlap nor touch. Items that draw no pixel (outside the output, or hidden by a later
+// opaque one) are no change. Empty when nothing changed; the whole output alone when they cover
 // most of it or are too many.
 std::vector<PixelRect> damagedPixels(const std::vector<ShownItem>& before,
-                                     const std::vector<ShownItem>& after, int width, int height);
+                                     const std::vector<ShownItem>& after, int width, int height,
+                                     const DamageRules& rules = {});
 
 // Rectangles merged as damagedPixels() merges them (empty ones left out).
 std::vector<PixelRect> mergeDamage(std::vector<PixelRect> rects, int width, int height);

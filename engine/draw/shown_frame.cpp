@@ -20,13 +20,16 @@ ShownFrame::Change ShownFrame::next(const std::vector<DrawItem>& items, bool ove
     same = textureOf(items[i]) == textures_[i].get();
   if (same) return {false, {}};
   if (width <= 0 || height <= 0) return {};
+  auto drawn = [this](const void* texture) { return texture && shows && shows(texture); };
   std::vector<ShownItem> before, after;
   before.reserve(items_.size());
   after.reserve(items.size());
   for (std::size_t i = 0; i < items_.size(); ++i)
-    before.push_back({&items_[i], textures_[i].get()});
-  for (const DrawItem& i : items) after.push_back({&i, textureOf(i)});
-  Change change{true, damagedPixels(before, after, width, height)};
+    before.push_back({&items_[i], textures_[i].get(), drawn(textures_[i].get())});
+  for (const DrawItem& i : items) after.push_back({&i, textureOf(i), drawn(textureOf(i))});
+  Change change{true, damagedPixels(before, after, width, height, {wholePixels})};
+  // What changed draws no pixel (outside the output, hidden, the same pixels).
+  if (change.parts.empty()) return {false, {}};
   if (change.parts.size() == 1 && change.parts[0] == PixelRect{0, 0, width, height})
     change.parts.clear();
   return change;

@@ -3,6 +3,7 @@
 // parts that differ.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,14 +20,21 @@ class ShownFrame {
     std::vector<PixelRect> parts;  // the pixels to draw again; empty: the whole output
   };
   // For `items` on an output of width x height that keeps its pixels between frames (0 x 0:
-  // one that does not, drawn whole). `overlay`: something is drawn over the items (an alert),
-  // so that the frame is drawn whole, and so is the first frame after it.
+  // one that does not, drawn whole): nothing when they draw the pixels shown. `overlay`: something
+  // is drawn over the items (an alert), so that the frame is drawn whole, and so is the first frame
+  // after it.
   Change next(const std::vector<DrawItem>& items, bool overlay, int width, int height) const;
   // The output shows these items now, with an overlay over them or not.
   void shown(std::vector<DrawItem> items, bool overlay);
   // What the output shows is no longer known (resized, exposed, a new renderer): the next
   // frame is drawn whole.
   void forget() { known_ = false; }
+
+  // How the output draws (its owner's to set): see DamageRules.
+  bool wholePixels = false;
+  // Whether a texture that a picture holds is drawn (none: no picture is taken to hide what
+  // lies below it).
+  std::function<bool(const void* texture)> shows;
 
  private:
   std::vector<DrawItem> items_;

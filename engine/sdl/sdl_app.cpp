@@ -26,7 +26,9 @@ constexpr Uint32 kVideo = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
 constexpr double kScreenShare = 0.8;
 }  // namespace
 
-SdlApp::SdlApp() : alerts_(std::make_shared<AlertBox>()) {}
+SdlApp::SdlApp() : alerts_(std::make_shared<AlertBox>()) {
+  shown_.shows = [this](const void* texture) { return renderer_ && renderer_->shows(texture); };
+}
 
 SdlApp::~SdlApp() {
   renderer_.reset();
@@ -258,8 +260,12 @@ void SdlApp::render(const Group& stage) {
   // What the window shows stays where nothing changed: only the rest is drawn and shown.
   int w = 0, h = 0;
   if (!renderer_->keepsPixels() || SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0) w = h = 0;
+  // The software renderer, which alone keeps its pixels, draws upright items at whole pixels.
+  shown_.wholePixels = w > 0;
   const ShownFrame::Change change = shown_.next(items, alerts_->open(), w, h);
   if (!change.any) {
+    // They show the same pixels: compared with from now on, and what they replace let go.
+    shown_.shown(std::move(items), false);
     renderer_->collect();
     return;
   }

@@ -92,3 +92,63 @@ TEST(DrawDamage, MergedRectanglesNeitherTouchNorAreTooMany) {
     EXPECT_TRUE(in);
   }
 }
+
+// Items that change but draw no new pixel: outside the output, hidden below a later opaque one,
+// or (on an output that draws upright items at whole pixels) placed or faded below a pixel or a
+// colour byte.
+TEST(DrawDamage, WhatDrawsNoNewPixelIsNoChange) {
+  constexpr int W = 512, H = 384;  // a quarter of the content area
+  const DrawItem a = square(400, 400, 80), b = square(1200, 800, 40);
+  const DrawItem cover = square(-10, -10, 2100);  // all of the output, opaque
+  DrawItem turned = a;
+  turned.toContent = turned.toContent * Affine::rotateDegrees(0.01);
+  DrawItem grown = a;
+  grown.toContent = grown.toContent * Affine::scale(1.001, 1.001);
+  DrawItem pale = cover;
+  pale.alpha = 0.99;
+  struct Case {
+    const char* what;
+    bool wholePixels;
+    std::vector<DrawItem> before, after;
+    std::string want;
+  };
+  const std::vector<Case> cases = {
+      {"outside the output", false, {square(-500, 0, 80)}, {square(-400, 0, 80)}, ""},
+      {"below a later opaque cover", false, {a, b, cover}, {b, cover}, ""},
+      {"the page below the new one goes", false, {a, b, cover, b}, {cover, b}, ""},
+      {"below a cover that lets it through", false, {a, pale}, {pale}, "[100 100 121 121]"},
+      {"moved below a pixel", true, {a, b}, {square(400.5, 400.5, 80), b}, ""},
+      {"grown below a pixel", true, {a, b}, {grown, b}, ""},
+      {"faded below a colour byte", true, {a}, {square(400, 400, 80, 0.999)}, ""},
+      {"moved below a pixel, drawn as placed",
+       false,
+       {a},
+       {square(400.5, 400, 80)},
+       "[100 100 121 121]"},
+      {"turned however little", true, {a}, {turned}, "[99 100 121 121]"},
+      {"moved a pixel", true, {a}, {square(404, 400, 80)}, "[100 100 122 121]"},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(text(damagedPixels(shown(k.before), shown(k.after), W, H, {k.wholePixels})), k.want)
+        << k.what;
+}
+
+// An opaque picture hides what lies below only when its texture is known to draw.
+TEST(DrawDamage, APictureHidesBelowItOnlyWhenItShows) {
+  auto pic = std::make_shared<Picture>();
+  pic->width = pic->height = 4;
+  pic->opaque = true;
+  DrawItem page = square(-10, -10, 2100);
+  page.picture = pic;
+  page.srcW = page.srcH = 4;
+  const DrawItem below = square(400, 400, 80);
+  int texture = 0;
+  for (const bool shows : {false, true}) {
+    const std::vector<DrawItem> before = {below, page}, after = {page};
+    std::vector<ShownItem> b, a;
+    for (const DrawItem& i : before) b.push_back({&i, i.picture ? &texture : nullptr, shows});
+    for (const DrawItem& i : after) a.push_back({&i, i.picture ? &texture : nullptr, shows});
+    EXPECT_EQ(text(damagedPixels(b, a, 512, 384)), shows ? "" : "[100 100 121 121]")
+        << (shows ? "shown" : "not shown");
+  }
+}

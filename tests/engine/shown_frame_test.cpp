@@ -73,3 +73,21 @@ TEST(ShownFrame, NothingPartsOrAllOfTheOutput) {
   c = f.next(items, false, W, H);
   EXPECT_TRUE(c.any && c.parts.empty()) << "forgotten";
 }
+
+// A change that draws no pixel (a picture swapped for another outside the output, a square grown
+// below a pixel on an output that draws at whole pixels) is no frame at all.
+TEST(ShownFrame, AChangeThatDrawsNoPixelIsNothing) {
+  ShownFrame f;
+  f.wholePixels = true;
+  const auto small = picture(), sharp = picture();
+  const std::vector<DrawItem> items = {square(400), square(-300, small)};
+  f.shown(items, false);
+  std::vector<DrawItem> next = items;
+  next[1] = square(-300, sharp);
+  EXPECT_FALSE(f.next(next, false, W, H).any) << "outside the output";
+  next[0].toContent = next[0].toContent * Affine::scale(1.002, 1.002);
+  EXPECT_FALSE(f.next(next, false, W, H).any) << "below a pixel";
+  f.wholePixels = false;
+  const ShownFrame::Change c = f.next(next, false, W, H);
+  EXPECT_TRUE(c.any && c.parts.size() == 1) << "placed below a pixel, drawn as placed";
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/scene/tween.h"
 #include "engine/sdl/render/sdl_renderer.h"
 #include "software_book.h"
 
@@ -138,4 +139,53 @@ TEST_F(ShownFrames, AnAlertClosedOnAStillPageLeavesNothingBehind) {
   ASSERT_EQ(phase, Done);
   EXPECT_NE(difference(alert, page), "") << "the alert was never shown";
   EXPECT_EQ(difference(closed, page), "");
+}
+
+// Changes that draw no new pixel present nothing: a stand-in outside the window made sharp, the
+// last page taken from below the opaque new one, a square that grows below a pixel.
+TEST_F(ShownFrames, AFrameThatDrawsThePixelsShownPresentsNothing) {
+  auto old = std::make_shared<Rect>(400, 400);
+  old->fill = {1, 0, 0, 1};
+  old->x = 600;
+  old->y = 600;
+  engine->stage().insert(old);
+  auto page = std::make_shared<Rect>(kContentWidth + 20, kContentHeight + 20);
+  page->fill = {0.1, 0.3, 0.8, 1};
+  page->x = kContentWidth / 2;
+  page->y = kContentHeight / 2;
+  engine->stage().insert(page);
+  auto growing = std::make_shared<Rect>(200, 200);
+  growing->fill = {1, 0.8, 0, 1};
+  growing->x = 1200;
+  growing->y = 700;
+  engine->stage().insert(growing);
+  TweenSpec grow;
+  grow.to[Prop::XScale] = 1.002;
+  grow.to[Prop::YScale] = 1.002;
+  grow.duration = 1.0;
+  engine->tweens().make(growing, grow)->play();
+  auto small = plain({0, 255, 0});
+  small->standIn = true;
+  engine->stage().insert(image(small, 300, 300, -400, 400));
+  std::uint64_t presentsAt = 0;
+  bool sharpened = false, removed = false;
+  window.run(*engine, [&] {
+    const Micros now = engine->now();
+    if (now < 300'000) return true;
+    if (presentsAt == 0) presentsAt = window.presents();
+    if (!sharpened && now >= 400'000) {
+      small->sharper = plain({0, 0, 255});
+      sharpened = true;
+    }
+    if (!removed && now >= 500'000) {
+      old->removeSelf();
+      removed = true;
+    }
+    return now < 1'200'000;
+  });
+  ASSERT_TRUE(sharpened && removed);
+  EXPECT_EQ(window.presents(), presentsAt);
+  // And what the window shows is what the stage draws whole.
+  const Picture shown = windowPixels(window.window());
+  EXPECT_EQ(difference(shown, window.screenshot(engine->stage())), "");
 }

@@ -43,6 +43,8 @@ class SdlRenderer : public RendererHooks {
   // SDL's software renderer draws on the window's own surface, whose pixels stay from frame to
   // frame; an OpenGL back buffer holds nothing certain once presented.
   bool keepsPixels() const { return software_; }
+  // Whether what a picture holds as its texture draws on this renderer (Picture::texture).
+  bool shows(const void* texture) const { return store_.shows(texture); }
   // Destroys the textures of pictures let go of since it last ran. The window calls it after
   // each frame it shows and in frames it does not draw, so that a page's first frame does not
   // wait for the last page's textures to go.

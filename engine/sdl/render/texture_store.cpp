@@ -156,6 +156,11 @@ void TextureStore::makeAhead(const std::string& path, int width, int height) {
     ahead_.push_back({path, width, height, t, draws_});
 }
 
+bool TextureStore::shows(const void* texture) const {
+  const auto* up = static_cast<const PictureTexture*>(texture);
+  return up && up->owner == graveyard_ && up->texture;
+}
+
 PictureTexture* TextureStore::textureFor(const Picture& picture) {
   if (auto* up = static_cast<PictureTexture*>(picture.texture.get()); up && up->owner == graveyard_)
     return up->texture ? up : nullptr;
