@@ -6,7 +6,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <tuple>
 
 #include "engine/assets/resource_path.h"
 #include "folio/layers/layers.h"
@@ -177,27 +176,12 @@ void preparePage(Runtime& rt, const PageData& page) {
   rt.engine.audio().cache().preloadAhead(soundsOf(rt, page));
 }
 
-namespace {
-
-int pagesLeadingTo(const Runtime& rt, int target) {
-  int ways = 0;
-  for (const auto& page : rt.pages) {
-    if (!page) continue;
-    const auto links = linkedPages(*page);
-    ways += std::find(links.begin(), links.end(), target) != links.end();
-  }
-  return ways;
-}
-
-}  // namespace
-
 void prefetchAround(Runtime& rt, const PageData& shown) {
   struct Next {
     double pixels = 0;                                       // to decode
     std::size_t bytes = 0;                                   // to keep, at the drawn size
     std::vector<std::pair<std::string, std::size_t>> files;  // with the bytes each takes
     bool fits = false;
-    int waysIn = 0;  // pages that lead to it
   };
   engine::PictureCache& pictures = rt.engine.pictures();
   // Sizes are read once a run: a stat or a header per file on every turn cost the turn.
@@ -217,7 +201,6 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
     pictures.use(pictureUsesOf(rt, page));
     for (auto& f : soundsOf(rt, page)) sounds.push_back(std::move(f));
     Next item;
-    item.waysIn = pagesLeadingTo(rt, n);
     for (auto& f : picturesOf(rt, page)) {
       if (ownSet.count(f)) continue;
       std::size_t bytes = 0;
@@ -230,18 +213,15 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
     }
     next.push_back(std::move(item));
   }
-  // Where not every page fits, a page more pages lead to comes first (the way home, kept
-  // from page to page instead of decoded again after each), then the costliest: a cheap page
-  // decodes in the time of a turn, a costly one not. Pages share files, so that a page counted
-  // whole may take less.
+  // Where not every page fits, the costliest come first: a cheap page decodes in the time of a
+  // turn, a costly one not. Pages share files, so that a page counted whole may take less.
   const std::size_t ceiling = rt.engine.memoryCeiling();
   std::size_t room = ceiling == 0 ? SIZE_MAX : ceiling;
   room -= std::min(room, ownBytes + rt.engine.audio().cache().bytes());
   std::vector<Next*> byCost;
   for (auto& item : next) byCost.push_back(&item);
-  std::stable_sort(byCost.begin(), byCost.end(), [](const Next* a, const Next* b) {
-    return std::tie(a->waysIn, a->bytes) > std::tie(b->waysIn, b->bytes);
-  });
+  std::stable_sort(byCost.begin(), byCost.end(),
+                   [](const Next* a, const Next* b) { return a->bytes > b->bytes; });
   for (Next* item : byCost) {
     if (item->bytes > room) continue;
     room -= item->bytes;

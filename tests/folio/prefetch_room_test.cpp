@@ -1,6 +1,5 @@
 // Decoding ahead for the pages a page leads to: room for them at the size they are drawn, the
-// budget grown to it within its ceiling, and when not all fit the page more pages lead to kept,
-// then the costliest.
+// budget grown to it within its ceiling, and the costliest page kept when not all fit.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -81,20 +80,6 @@ TEST(PrefetchRoom, WhereNotAllFitTheCostliestPageIsKeptOverCheaperOnes) {
   folio::prefetchAround(a.rt, *a.rt.pages[1]);
   EXPECT_EQ(a.decodedAhead(), (std::set<std::string>{a.path("costly.png"), a.path("cheap3.png")}));
   EXPECT_EQ(e.memoryBudget(), (4 + 64 + 16) * kKiB);
-}
-
-TEST(PrefetchRoom, WhereNotAllFitAPageMorePagesLeadToIsKeptOverACostlierOne) {
-  Around a;
-  // Page 3 is where every other page leads, as the cover is.
-  a.page(2, "costly.png", 128, {3});
-  a.page(4, "cheap4.png", 64, {3});
-  engine::Engine& e = *a.h.engine;
-  // Room for the shown page and the costly one, or for both cheap ones.
-  e.setMemoryBudget(20 * kKiB, (4 + 64) * kKiB);
-  e.startDecoding(2, false);
-  engine::PictureHandle shown = e.pictures().get(a.path("shown.png"));
-  folio::prefetchAround(a.rt, *a.rt.pages[1]);
-  EXPECT_EQ(a.decodedAhead(), (std::set<std::string>{a.path("cheap3.png"), a.path("cheap4.png")}));
 }
 
 TEST(PrefetchRoom, TheCeilingGrowsWithThePixelsTheOutputDraws) {
