@@ -121,6 +121,21 @@ std::vector<std::string> picturesOf(const AssetFolders& folders, const PageData&
   return files;
 }
 
+std::vector<std::string> picturesByFirstSight(const AssetFolders& folders, const PageData& page) {
+  // A picture shown at a quarter of its size or less (a card parked small until it flies)
+  // looks no better than its copy four times smaller, and a key's pressed picture waits for a
+  // press: the pictures seen at full size first.
+  std::set<std::string> seenLarge;
+  for (const LayerFile& f : layerFiles(page)) {
+    auto path = picturePath(folders, f);
+    if (path && !f.pressed && !(f.scale && std::abs(*f.scale) <= 0.25)) seenLarge.insert(*path);
+  }
+  std::vector<std::string> files = picturesOf(folders, page);
+  std::stable_partition(files.begin(), files.end(),
+                        [&](const std::string& f) { return seenLarge.count(f) > 0; });
+  return files;
+}
+
 std::vector<engine::PictureUse> pictureUsesOf(const AssetFolders& folders, const PageData& page) {
   const auto tweens = tweenScales(page);
   // The larger of the layer's own scale and what its tweens set, times its groups' tweens.
@@ -171,7 +186,7 @@ std::vector<int> linkedPages(const PageData& page) {
 
 void preparePage(Runtime& rt, const PageData& page) {
   rt.engine.pictures().use(pictureUsesOf(rt, page));
-  rt.engine.pictures().preload(picturesOf(rt, page));
+  rt.engine.pictures().preload(picturesByFirstSight(assetFolders(rt), page));
   // On the workers with the pictures: the page's layers would decode them one by one.
   rt.engine.audio().cache().preloadAhead(soundsOf(rt, page));
 }

@@ -48,6 +48,8 @@ AssetFolders assetFolders(const Runtime& rt);
 // Picture files of the layers, each once, in layer order.
 std::vector<std::string> picturesOf(const AssetFolders& folders, const PageData& page);
 std::vector<std::string> picturesOf(const Runtime& rt, const PageData& page);
+// The files of picturesOf, those a layer shows at first at more than a quarter of their size first.
+std::vector<std::string> picturesByFirstSight(const AssetFolders& folders, const PageData& page);
 // Where the page draws each picture file at most: its size on the content area, times the
 // larger of the layer's scale and the scales its tweens go to, times what tweens of its
 // groups make of them.

@@ -48,6 +48,7 @@
 #include "engine/base/cores.h"
 #include "engine/codecs/codecs.h"
 #include "engine/draw/draw_list.h"
+#include "engine/draw/pixel_rect.h"
 #include "engine/headless/headless.h"
 #include "engine/scene/scenes.h"
 #include "engine/sdl/sdl_app.h"
@@ -902,11 +903,16 @@ void windowTour(const Settings& s) {
       SDL_GetWindowSize(window.window(), &w, &h);
       return std::pair{static_cast<int>(cx * w / 2048), static_cast<int>(cy * h / 1536)};
     };
-    // Every picture the frame drew at its own resolution, none a smaller copy standing in; and
-    // while the page enters by a transition, the page drawn at all.
+    // Every picture the frame drew at its own resolution, none a smaller copy standing in (one
+    // that reaches no pixel of the window, off it or too small, is not drawn); and while the
+    // page enters by a transition, the page drawn at all.
     auto sharpNow = [&] {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window.window(), &w, &h);
+      const engine::Affine view = engine::contentToOutput(w, h);
       for (const engine::DrawItem& i : engine::drawList(e.stage()))
-        if (i.picture && i.picture->standIn) return false;
+        if (i.picture && i.picture->standIn && !engine::itemPixels(i, view, w, h).empty())
+          return false;
       if (marks.fadeMs > 0 && !marks.did) {
         const auto current = e.scenes().current();
         const engine::Scene* scene = current ? e.scenes().find(*current) : nullptr;

@@ -85,3 +85,29 @@ TEST(LayerFiles, EachKindOfLayerNamesItsFilesInLayerOrder) {
       folio::picturesOf(folio::AssetFolders{"", "", "i/", "s/"}, page),
       (std::vector<std::string>{"i/still.png", "i/key.png", "i/key-down.png", "s/sheet.png"}));
 }
+
+// The shown page's pictures are decoded in the order a child first sees them: at full size
+// first, then those parked at a quarter of their size or less (whose smaller copy shows them as
+// well) and a key's pressed picture, each kind in layer order.
+TEST(LayerFiles, PicturesSeenAtFullSizeComeFirst) {
+  folio::PageData page;
+  page.number = 8;
+  folio::ButtonLayer key{.variant = folio::ButtonLayer::Variant::Key,
+                         .image = {.file = "key.png", .width = 40, .height = 30},
+                         .pressedFile = "key-down.png"};
+  folio::Layer parkedTwin = image("twin", 0.01);
+  parkedTwin.name = "twinParked_image_";
+  page.layers = {
+      image("card", 0.01),  // parked small until it flies
+      image("quarter", 0.25),
+      {"k_button_play", key},
+      parkedTwin,  // the same file as the next one, which shows it whole
+      image("twin", 1),
+      image("still", std::nullopt),
+      {"s_spritesheet_",
+       folio::SpriteLayer{.sheet = "sheet.png", .sheetWidth = 9, .sheetHeight = 3, .scale = 0.5}},
+  };
+  EXPECT_EQ(folio::picturesByFirstSight(folio::AssetFolders{"", "", "i/", "s/"}, page),
+            (std::vector<std::string>{"i/key.png", "i/twin.png", "i/still.png", "s/sheet.png",
+                                      "i/card.png", "i/quarter.png", "i/key-down.png"}));
+}
