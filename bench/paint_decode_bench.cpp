@@ -17,6 +17,7 @@
 
 #include "engine/pictures/picture.h"
 #include "tools/assetgen/painting.h"
+#include "tools/assetgen/value_noise.h"
 
 namespace {
 
@@ -24,38 +25,12 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 2048, kHeight = 1536;
 
-std::uint32_t hashed(std::uint64_t a) {
-  a ^= a >> 33;
-  a *= 0xff51afd7ed558ccdull;
-  a ^= a >> 33;
-  a *= 0xc4ceb9fe1a85ec53ull;
-  a ^= a >> 33;
-  return static_cast<std::uint32_t>(a);
-}
-
-double lattice(std::uint64_t seed, int x, int y) {
-  return hashed(seed ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) ^
-                static_cast<std::uint32_t>(y) * 0x9e3779b97f4a7c15ull) /
-         4294967295.0;
-}
-
-double valueNoise(std::uint64_t seed, double x, double y, double cell) {
-  const double fx = x / cell, fy = y / cell;
-  const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
-  double tx = fx - ix, ty = fy - iy;
-  tx = tx * tx * (3 - 2 * tx);
-  ty = ty * ty * (3 - 2 * ty);
-  const double a = lattice(seed, ix, iy), b = lattice(seed, ix + 1, iy);
-  const double c = lattice(seed, ix, iy + 1), d = lattice(seed, ix + 1, iy + 1);
-  return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
-}
-
 // Equal depth at every scale, as in photographs: about -0.5..0.5.
 double manyScales(std::uint64_t seed, double x, double y, double top, double bottom) {
   double v = 0;
   int n = 0;
   for (double cell = top; cell >= bottom; cell /= 2, ++n)
-    v += valueNoise(seed + static_cast<std::uint64_t>(cell), x, y, cell) - 0.5;
+    v += assetgen::noise(seed + static_cast<std::uint64_t>(cell), x, y, cell) - 0.5;
   return n > 0 ? 2 * v / n : 0;
 }
 
@@ -99,7 +74,7 @@ assetgen::Pixels photoLikePainting(int channels) {
       const double light = manyScales(5, x, y, 512, 2);
       for (int k = 0; k < 3; ++k) {
         double v = c[k] + 0.35 * light + 0.12 * manyScales(104 + k, x, y, 64, 2);
-        v = v * 255 + (lattice(12 + k, x, y) - 0.5) * 48;
+        v = v * 255 + (assetgen::lattice(12 + k, x, y) - 0.5) * 48;
         out[k] = static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
       }
       if (channels == 4) out[3] = 255;
