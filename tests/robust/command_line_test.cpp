@@ -218,3 +218,24 @@ TEST(CommandLine, PlainNumbersInTheirBoundsAreTaken) {
     EXPECT_EQ(r.output, "");
   }
 }
+
+#ifdef TUNEVALE_BOOK_BENCH
+// What the bench cannot do where it runs is refused before it measures anything, naming why.
+TEST(CommandLine, TheBenchRefusesWhatItCannotDoHere) {
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"--only", "window"}, "book-bench: the window rows run on an X server: set DISPLAY"},
+      {{"--only", "headless", "--cores", "1024"},
+       "book-bench: --cores 1024: the process may not use that many CPUs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    Scratch scratch;
+    const ChildRun r = run(TUNEVALE_BOOK_BENCH, c.args, scratch);
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_TRUE(r.output.starts_with(c.says)) << r.output;
+  }
+}
+#endif
