@@ -233,7 +233,11 @@ TEST(CommandLine, TheBenchRefusesWhatItCannotDoHere) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());
     Scratch scratch;
-    const ChildRun r = run(TUNEVALE_BOOK_BENCH, c.args, scratch);
+    // An asset folder of its own, so the refusal does not hang on a build having made one.
+    fs::create_directories(scratch.file("assets/images"));
+    std::vector<std::string> args = {"--assets", scratch.path.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ChildRun r = run(TUNEVALE_BOOK_BENCH, args, scratch);
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_TRUE(r.output.starts_with(c.says)) << r.output;
   }
