@@ -56,6 +56,8 @@ class SceneManager {
   std::optional<std::string> previous() const;
   std::optional<std::string> current() const;
   bool changing() const { return pending_.has_value(); }
+  // A change without an effect, begun this frame: it ends on the next one.
+  bool endsNextFrame() const { return pending_ && pending_->duration <= 0; }
 
   // The frame's scene step.
   void update(Micros now);

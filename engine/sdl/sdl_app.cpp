@@ -608,6 +608,12 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
       origin = clock();
       k = 0;
     }
+    // A page a timer turned to is whole on the next frame: that one now, not a frame later.
+    if (!options_.fixedStep && engine.scenes().endsNextFrame()) {
+      origin = clock();
+      k = 0;
+      continue;
+    }
     if (decoding || !uploads_.empty()) continue;
     // Nothing moves: the frames before the next timer would change nothing. The loop sleeps
     // until the frame that has it, or until input.

@@ -194,3 +194,21 @@ TEST_F(StillFrames, APushedEventWakesTheSleepingLoopAtOnce) {
   // Asleep for up to kLongestSleep (100 ms) otherwise.
   for (double w : waits) EXPECT_LT(w, 40) << "woken " << w << " ms after the push";
 }
+
+// A page a timer turns to, without an effect, ends its change on the very next frame: the
+// window runs that frame at once rather than a frame's time later.
+TEST_F(StillFrames, AChangeATimerBeginsEndsWithoutWaitingAFrame) {
+  open(false);
+  std::vector<std::pair<std::string, Micros>> shows;
+  engine->trace = [&](const std::string& line) {
+    if (line.rfind("scene b show", 0) == 0) shows.emplace_back(line, engine->now());
+  };
+  engine->scenes().gotoScene("a");
+  engine->startTimer(250, [this] { engine->scenes().gotoScene("b"); });
+  app.run(*engine, [&] { return shows.size() < 2 && engine->now() < 2'000'000; });
+  ASSERT_EQ(shows.size(), 2u);
+  EXPECT_EQ(shows[0].first, "scene b show-will");
+  EXPECT_EQ(shows[1].first, "scene b show-did");
+  EXPECT_LT(shows[1].second - shows[0].second, frameTime(1))
+      << shows[0].second << " " << shows[1].second;
+}
