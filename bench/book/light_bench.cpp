@@ -1160,10 +1160,25 @@ void windowTour(const Settings& s) {
     std::printf("  touch to first samples mixed: no sound started by a tap\n");
 }
 
-// A value computed in a process of its own.
-double inChildValue(const std::function<double()>& fn) {
+// Whether a part ended without finishing (it told why).
+bool partFailed = false;
+
+// Waits for a part's process: one that did not end well fails the part.
+bool endedWell(pid_t pid) {
+  int status = 0;
+  const bool well =
+      pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!well) partFailed = true;
+  return well;
+}
+
+// A value computed in a process of its own; none when the process did not end well.
+std::optional<double> inChildValue(const std::function<double()>& fn) {
   int fds[2];
-  if (pipe(fds) != 0) return 0;
+  if (pipe(fds) != 0) {
+    partFailed = true;
+    return std::nullopt;
+  }
   std::fflush(stdout);
   const pid_t pid = fork();
   if (pid == 0) {
@@ -1174,10 +1189,9 @@ double inChildValue(const std::function<double()>& fn) {
   }
   close(fds[1]);
   double v = 0;
-  if (read(fds[0], &v, sizeof v) != sizeof v) v = 0;
+  const bool got = read(fds[0], &v, sizeof v) == sizeof v;
   close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  if (!endedWell(pid) || !got) return std::nullopt;
   return v;
 }
 
@@ -1187,8 +1201,11 @@ void startup(const Settings& s) {
   const engine::sdl::SdlOptions o;
   std::vector<double> decodes, ups;
   for (int i = 0; i < std::max(1, s.startupRuns); ++i) {
-    decodes.push_back(inChildValue([&] { return pureDecodeOfPageOne(s, o.decodeThreads); }));
-    ups.push_back(inChildValue([&] { return windowStartup(s); }));
+    const auto decode = inChildValue([&] { return pureDecodeOfPageOne(s, o.decodeThreads); });
+    const auto up = inChildValue([&] { return windowStartup(s); });
+    if (!decode || !up) return;  // the run told why
+    decodes.push_back(*decode);
+    ups.push_back(*up);
   }
   std::sort(decodes.begin(), decodes.end());
   std::sort(ups.begin(), ups.end());
@@ -1200,9 +1217,6 @@ void startup(const Settings& s) {
       decode > 0 ? up / decode : 0);
 }
 
-// Whether a part ended without finishing (it told why).
-bool partFailed = false;
-
 void inChild(const std::function<void()>& fn) {
   std::fflush(stdout);
   const pid_t pid = fork();
@@ -1211,9 +1225,7 @@ void inChild(const std::function<void()>& fn) {
     std::fflush(stdout);
     _exit(0);
   }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    partFailed = true;
+  endedWell(pid);
 }
 
 enum class Parsed { Run, Help, Version, Bad };

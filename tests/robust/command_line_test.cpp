@@ -55,8 +55,9 @@ ChildRun run(const std::string& path, const std::vector<std::string>& args, cons
   command.env = env;
   command.env["SDL_AUDIODRIVER"] = "dummy";
   command.env["LSAN_OPTIONS"] = "detect_leaks=0";
-  command.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-  if (!env.count("TUNEVALE_MONKEY_STEPS")) command.unset.push_back("TUNEVALE_MONKEY_STEPS");
+  for (const char* name :
+       {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "TUNEVALE_MONKEY_STEPS"})
+    if (!env.count(name)) command.unset.push_back(name);
   command.cwd = scratch.path.string();
   return runChild(command, scratch, "", 120);
 }
@@ -241,5 +242,17 @@ TEST(CommandLine, TheBenchRefusesWhatItCannotDoHere) {
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_TRUE(r.output.starts_with(c.says)) << r.output;
   }
+}
+
+// A start-up run whose window does not open (no X server at DISPLAY) fails the bench: no
+// figure of it is printed as if measured.
+TEST(CommandLine, TheBenchFailsWhenAStartUpRunFails) {
+  Scratch scratch;
+  const ChildRun r = run(TUNEVALE_BOOK_BENCH,
+                         {"--assets", TUNEVALE_ASSETS, "--only", "startup", "--startup-runs", "1"},
+                         scratch, {{"DISPLAY", ":65000"}});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("book-bench: no window: "), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("window start-up"), std::string::npos) << r.output;
 }
 #endif
