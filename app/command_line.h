@@ -9,6 +9,9 @@
 
 namespace app {
 
+// What a command line asks for: a run, the help, the version, or nothing (a bad line, told why).
+enum class Parsed { Run, Help, Version, Bad };
+
 // The longest time an option or a driver script's word takes: a day of the book's clock, in ms.
 inline constexpr double kLongestMs = 86'400'000;
 

@@ -332,8 +332,8 @@ engine::headless::HeadlessEngine& DriverSession::headless() {
   return impl_->h_;
 }
 
-DriverArgs parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options,
-                           std::string& scriptFile, std::string& error) {
+Parsed parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options,
+                       std::string& scriptFile, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
@@ -345,30 +345,30 @@ DriverArgs parseDriverArgs(const std::vector<std::string>& args, DriverOptions& 
       return true;
     };
     if (a == "--help" || a == "-h") {
-      return DriverArgs::Help;
+      return Parsed::Help;
     } else if (a == "--version") {
-      return DriverArgs::Version;
+      return Parsed::Version;
     } else if (a == "--resources") {
-      if (!value(options.resources)) return DriverArgs::Bad;
+      if (!value(options.resources)) return Parsed::Bad;
     } else if (a == "--placeholders") {
-      if (!value(options.placeholders)) return DriverArgs::Bad;
+      if (!value(options.placeholders)) return Parsed::Bad;
     } else if (a == "--documents") {
-      if (!value(options.documents)) return DriverArgs::Bad;
+      if (!value(options.documents)) return Parsed::Bad;
     } else if (a == "--caches") {
-      if (!value(options.caches)) return DriverArgs::Bad;
+      if (!value(options.caches)) return Parsed::Bad;
     } else if (a == "--platform") {
-      if (!value(options.platform)) return DriverArgs::Bad;
+      if (!value(options.platform)) return Parsed::Bad;
     } else if (a.size() > 1 && a[0] == '-') {
       error = "unknown option '" + a + "'";
-      return DriverArgs::Bad;
+      return Parsed::Bad;
     } else if (scriptFile.empty()) {
       scriptFile = a;
     } else {
       error = "one SCRIPT only, not '" + a + "' as well";
-      return DriverArgs::Bad;
+      return Parsed::Bad;
     }
   }
-  return DriverArgs::Run;
+  return Parsed::Run;
 }
 
 int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& options,

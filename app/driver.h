@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "engine/base/system.h"
 #include "folio/page_data.h"
 
@@ -53,11 +54,8 @@ class DriverSession {
 int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& options,
               std::istream& script, std::ostream& out, std::ostream& err);
 
-// What the command line asks for: a run, the help, the version, or nothing (a bad line).
-enum class DriverArgs { Run, Help, Version, Bad };
-
 // Parses the command line (without the program name); Bad with a message on a bad one.
-DriverArgs parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options,
-                           std::string& scriptFile, std::string& error);
+Parsed parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options,
+                       std::string& scriptFile, std::string& error);
 
 }  // namespace app

@@ -40,16 +40,16 @@ int run(int argc, char** argv) {
   std::string scriptFile, error;
   switch (app::parseDriverArgs(std::vector<std::string>(argv + 1, argv + argc), options, scriptFile,
                                error)) {
-    case app::DriverArgs::Help:
+    case app::Parsed::Help:
       std::cout << kUsage << kHelp;
       return 0;
-    case app::DriverArgs::Version:
+    case app::Parsed::Version:
       std::cout << app::versionLine("book-driver") << "\n";
       return 0;
-    case app::DriverArgs::Bad:
+    case app::Parsed::Bad:
       std::cerr << "book-driver: " << error << "\n" << kUsage;
       return 2;
-    case app::DriverArgs::Run:
+    case app::Parsed::Run:
       break;
   }
   if (scriptFile.empty())

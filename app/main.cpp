@@ -55,7 +55,7 @@ constexpr int kLargestSide = 8192;
 const std::string kTimeWanted =
     "a time in ms from 0 to " + std::to_string(static_cast<long>(app::kLongestMs));
 
-enum class Parsed { Run, Help, Version, Bad };
+using app::Parsed;
 
 Parsed parse(int argc, char** argv, Options& o, std::string& error) {
   std::vector<std::string> a(argv + 1, argv + argc);

@@ -1228,7 +1228,7 @@ void inChild(const std::function<void()>& fn) {
   endedWell(pid);
 }
 
-enum class Parsed { Run, Help, Version, Bad };
+using app::Parsed;
 
 // Bad with a message on standard error when the options are not understood.
 Parsed parse(int argc, char** argv, Settings& s) {
