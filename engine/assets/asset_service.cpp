@@ -280,7 +280,7 @@ AssetService::Got AssetService::get(Kind kind, const std::string& path,
     if (it->second.value != cached) continue;  // decoded again meanwhile: look again
     if (serves) {
       it->second.lastUse = ++useCounter_;
-      return Got{std::move(cached), {}};
+      return Got{std::move(cached)};
     }
     cached.reset();
     dropLocked(it, freed);
@@ -289,7 +289,7 @@ AssetService::Got AssetService::get(Kind kind, const std::string& path,
   entries_[key].decoding = true;
   AssetDecoded d = decodeMarked(lock, key, k, k.checksFile ? &now : nullptr, false, freed);
   lock.unlock();
-  return Got{std::move(d.value), std::move(d.refused)};
+  return Got{std::move(d.value)};
 }
 
 void AssetService::runJob(const Job& job, bool fromWorker) {

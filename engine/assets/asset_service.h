@@ -36,7 +36,6 @@ struct AssetProbe {
 struct AssetDecoded {
   std::shared_ptr<const void> value;  // empty: not decoded
   std::size_t bytes = 0;
-  std::string refused;  // why a readable file was not taken, when so
 };
 
 // One kind of asset: how a file is probed, decoded and weighed. Every call is made without
@@ -103,7 +102,6 @@ class AssetService {
 
   struct Got {
     std::shared_ptr<const void> value;
-    std::string refused;
   };
   // Work for a thread that waits for a worker's file, done without the lock: it is told the
   // size the value will have (0 x 0 until known) and returns whether more may be left.

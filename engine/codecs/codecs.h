@@ -15,11 +15,6 @@ namespace engine {
 
 // The image library (image_codec.cpp).
 
-// Sets up the image library's loaders, which is not safe to race: before threads decode.
-void preparePictureDecoders();
-// Frees what the image library keeps for the calling thread (the message of a failed decode);
-// a decoding thread calls it before it ends.
-void endPictureDecoderThread();
 // Width x height RGBA8 pixels, row by row, as the bytes of a PNG file; nullopt when there are
 // none or too few.
 std::optional<std::string> encodePng(int width, int height, const std::vector<std::uint8_t>& rgba);

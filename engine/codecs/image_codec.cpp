@@ -6,14 +6,6 @@
 
 namespace engine {
 
-void preparePictureDecoders() {
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-}
-
-void endPictureDecoderThread() {
-  SDL_TLSCleanup();
-}
-
 namespace {
 
 // An SDL stream that appends what is written to a string: the image library's PNG writer does

@@ -53,9 +53,7 @@ void PictureCache::registerKinds() {
   // Before sounds: a page waits for its sounds, while smaller copies may stand in for pictures.
   trimRank = 1;
   handsOn = true;
-  endThread = endPictureDecoderThread;
   kind_ = service_.addKind(*this);
-  previews_.endThread = endPictureDecoderThread;
   previews_.handsOn = true;
   previewKind_ = service_.addKind(previews_);
 }
@@ -271,7 +269,6 @@ void PictureCache::startWorkers(int count) {
     if (started_ || count <= 0) return;
     started_ = true;
   }
-  preparePictureDecoders();
   service_.decodeAhead(kind_, true);
   service_.decodeAhead(previewKind_, previewsOn());
   service_.addWorkers(count);

@@ -61,7 +61,6 @@ AssetDecoded SoundCache::decode(const std::string& path, const AssetProbe&) {
   Sound probe;
   probe.path = path;
   if (!mixer_.decode(probe)) {
-    d.refused = probe.refused;
     // The file's own fault only: without a mixer nothing decodes.
     std::string unread;
     const AssetFd fd(openAssetFile(path, nullptr, &unread));
@@ -84,10 +83,7 @@ AssetDecoded SoundCache::decode(const std::string& path, const AssetProbe&) {
 
 bool SoundCache::fill(Sound& sound) {
   AssetService::Got got = service_.get(kind_, sound.path);
-  if (!got.value) {
-    sound.refused = std::move(got.refused);
-    return false;
-  }
+  if (!got.value) return false;
   const auto* decoded = static_cast<const Decoded*>(got.value.get());
   // The load holds the decoded entry through its samples, so that the service sees it held.
   sound.data = std::shared_ptr<void>(std::const_pointer_cast<void>(got.value), decoded->data.get());

@@ -314,7 +314,6 @@ TEST(AssetService, PicturesAndSoundsFromSeveralThreadsWhileWorkersRunAndTrimsHap
         }
         // The decoders' per-thread state, as the service's own workers end it.
         engine::endSoundDecoderThread();
-        engine::endPictureDecoderThread();
       });
     }
     for (auto& th : threads) th.join();
