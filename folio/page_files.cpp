@@ -105,7 +105,6 @@ const char* assetDir(LayerFile::Kind kind) {
 }
 
 namespace {
-// The picture folder of a picture or sheet; nullptr for a sound. An empty name names no file.
 // Where a picture the layer names is read from; nothing for a sound or an empty name.
 std::optional<std::string> picturePath(const AssetFolders& folders, const LayerFile& f) {
   if (f.file->empty() || f.kind == LayerFile::Kind::Sound) return std::nullopt;
@@ -125,12 +124,14 @@ std::vector<std::string> picturesByFirstSight(const AssetFolders& folders, const
   // A picture shown at a quarter of its size or less (a card parked small until it flies)
   // looks no better than its copy four times smaller, and a key's pressed picture waits for a
   // press: the pictures seen at full size first.
-  std::set<std::string> seenLarge;
+  std::vector<std::string> files;
+  std::set<std::string> seen, seenLarge;
   for (const LayerFile& f : layerFiles(page)) {
     auto path = picturePath(folders, f);
-    if (path && !f.pressed && !(f.scale && std::abs(*f.scale) <= 0.25)) seenLarge.insert(*path);
+    if (!path) continue;
+    addOnce(files, seen, *path);
+    if (!f.pressed && !(f.scale && std::abs(*f.scale) <= 0.25)) seenLarge.insert(*path);
   }
-  std::vector<std::string> files = picturesOf(folders, page);
   std::stable_partition(files.begin(), files.end(),
                         [&](const std::string& f) { return seenLarge.count(f) > 0; });
   return files;
