@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <thread>
+
+#include "engine/base/system.h"
 
 namespace engine {
 
@@ -68,11 +69,7 @@ bool listHas(std::string_view list, std::string_view item) {
 
 // The start of a file of the kernel's, bounded; empty when it cannot be read.
 std::string readStart(const std::string& path, std::size_t most) {
-  std::ifstream in(path, std::ios::binary);
-  std::string text(most, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(most));
-  text.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
-  return text;
+  return readFileStart(path, most).value_or(std::string());
 }
 
 int affinityCores() {
