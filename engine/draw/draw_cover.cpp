@@ -13,7 +13,7 @@ bool full(double v) {
 
 bool drawsOpaque(const DrawItem& item, const Affine& view) {
   const Affine m = view * item.toContent;
-  if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
+  if (!m.upright()) return false;
   if (item.additive || !full(item.alpha)) return false;
   if (!item.picture) return true;
   return item.picture->opaque && full(item.tint.r) && full(item.tint.g) && full(item.tint.b);
@@ -27,7 +27,6 @@ PixelRect coverPixels(const DrawItem& item, const Affine& view, int width, int h
     const PixelRect c = clipPixels(*item.clip, view);
     // A scaled copy that its clip cuts is drawn another way, which may leave other pixels.
     if (!c.holds(px)) return {};
-    r = r.cut(c);
   }
   return r.empty() ? PixelRect{} : r;
 }

@@ -10,28 +10,20 @@ namespace engine {
 
 namespace {
 
-bool upright(const Affine& m) {
-  return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
-}
-
 // What an upright item draws as a copy or fill at whole pixels; false when it is drawn another
 // way (turned, or a clip cuts it), whose pixels follow its placing below a pixel.
 struct Footprint {
   PixelRect px;
-  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  ColorBytes color;
   bool operator==(const Footprint&) const = default;
 };
 
 bool footprintOf(const DrawItem& item, const Affine& view, Footprint& f) {
   const Affine m = view * item.toContent;
-  if (!upright(m)) return false;
+  if (!m.upright()) return false;
   f.px = clipPixels({0, 0, item.width, item.height}, m);
   if (item.clip && !clipPixels(*item.clip, view).holds(f.px)) return false;
-  const Color& c = item.picture ? item.tint : item.color;
-  f.r = toByte(c.r);
-  f.g = toByte(c.g);
-  f.b = toByte(c.b);
-  f.a = toByte(item.alpha);
+  f.color = colorBytes(item);
   if (f.px.empty()) f = {};  // draws nothing, wherever
   return true;
 }
@@ -138,13 +130,16 @@ std::vector<PixelRect> damagedPixels(const std::vector<ShownItem>& shownBefore,
     ++tail;
   const std::size_t oldEnd = before.size() - tail, newEnd = after.size() - tail;
   const bool inPlace = oldEnd - head == newEnd - head;
+  // Each place compared once; the rectangles go all before, then all after.
+  std::vector<bool> changed;
+  if (inPlace)
+    for (std::size_t i = head; i < oldEnd; ++i) changed.push_back(!same(before[i], after[i]));
+  auto isChanged = [&](std::size_t i) { return !inPlace || changed[i - head]; };
   std::vector<PixelRect> rects;
   for (std::size_t i = head; i < oldEnd; ++i)
-    if (!inPlace || !same(before[i], after[i]))
-      rects.push_back(itemPixels(*before[i].item, view, width, height));
+    if (isChanged(i)) rects.push_back(itemPixels(*before[i].item, view, width, height));
   for (std::size_t i = head; i < newEnd; ++i)
-    if (!inPlace || !same(before[i], after[i]))
-      rects.push_back(itemPixels(*after[i].item, view, width, height));
+    if (isChanged(i)) rects.push_back(itemPixels(*after[i].item, view, width, height));
   return mergeDamage(std::move(rects), width, height);
 }
 

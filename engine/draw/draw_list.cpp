@@ -215,16 +215,6 @@ std::vector<DrawItem> drawListOf(const DisplayObject& object) {
   return out;
 }
 
-Box boundsOf(const Affine& t, const Box& b) {
-  double xs[4], ys[4];
-  t.apply(b.left, b.top, xs[0], ys[0]);
-  t.apply(b.right, b.top, xs[1], ys[1]);
-  t.apply(b.left, b.bottom, xs[2], ys[2]);
-  t.apply(b.right, b.bottom, xs[3], ys[3]);
-  return {*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
-          *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4)};
-}
-
 Affine contentToOutput(int width, int height) {
   return Affine::scale(width / kContentWidth, height / kContentHeight);
 }

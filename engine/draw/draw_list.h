@@ -31,14 +31,21 @@ struct DrawItem {
   bool operator==(const DrawItem&) const = default;
 };
 
+// The bytes an item is drawn in: its tint (a picture) or colour (a fill), and its alpha.
+struct ColorBytes {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  bool operator==(const ColorBytes&) const = default;
+};
+inline ColorBytes colorBytes(const DrawItem& item) {
+  const Color& c = item.picture ? item.tint : item.color;
+  return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(item.alpha)};
+}
+
 // Hidden objects (and whatever a hidden group holds) and fully transparent ones are left out,
 // and so is whatever a clipping group leaves no room for.
 std::vector<DrawItem> drawList(const Group& stage);
 // The items of one object, placed and faded as it is shown where it stands.
 std::vector<DrawItem> drawListOf(const DisplayObject& object);
-
-// The bounds of a box once mapped by `t`.
-Box boundsOf(const Affine& t, const Box& b);
 
 // From content coordinates to the pixels of a width x height output: the content area is
 // stretched to fill it on each axis.

@@ -17,15 +17,11 @@ void paintItem(Picture& out, const DrawItem& item, const Affine& view, PixelMix 
   const Affine m = view * item.toContent;
   const auto inv = m.inverse();
   if (!inv) return;
-  double xs[4], ys[4];
-  m.apply(0, 0, xs[0], ys[0]);
-  m.apply(item.width, 0, xs[1], ys[1]);
-  m.apply(0, item.height, xs[2], ys[2]);
-  m.apply(item.width, item.height, xs[3], ys[3]);
-  int x0 = std::max(0, static_cast<int>(std::floor(*std::min_element(xs, xs + 4))));
-  int y0 = std::max(0, static_cast<int>(std::floor(*std::min_element(ys, ys + 4))));
-  int x1 = std::min(out.width, static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))));
-  int y1 = std::min(out.height, static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))));
+  const Box b = boundsOf(m, {0, 0, item.width, item.height});
+  int x0 = std::max(0, static_cast<int>(std::floor(b.left)));
+  int y0 = std::max(0, static_cast<int>(std::floor(b.top)));
+  int x1 = std::min(out.width, static_cast<int>(std::ceil(b.right)));
+  int y1 = std::min(out.height, static_cast<int>(std::ceil(b.bottom)));
   if (clipped && item.clip) {
     const PixelRect c = clipPixels(*item.clip, view);
     x0 = std::max(x0, c.x0);

@@ -68,14 +68,18 @@ bool DisplayObject::takesInput() const {
   return true;
 }
 
-static Box transformedBox(const Affine& t, double w, double h) {
+Box boundsOf(const Affine& t, const Box& b) {
   double xs[4], ys[4];
-  t.apply(0, 0, xs[0], ys[0]);
-  t.apply(w, 0, xs[1], ys[1]);
-  t.apply(0, h, xs[2], ys[2]);
-  t.apply(w, h, xs[3], ys[3]);
+  t.apply(b.left, b.top, xs[0], ys[0]);
+  t.apply(b.right, b.top, xs[1], ys[1]);
+  t.apply(b.left, b.bottom, xs[2], ys[2]);
+  t.apply(b.right, b.bottom, xs[3], ys[3]);
   return {*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
           *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4)};
+}
+
+static Box transformedBox(const Affine& t, double w, double h) {
+  return boundsOf(t, {0, 0, w, h});
 }
 
 Box DisplayObject::boundsInParent() const {

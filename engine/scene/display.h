@@ -28,6 +28,8 @@ struct Affine {
   static Affine translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
   static Affine scale(double sx, double sy) { return {sx, 0, 0, sy, 0, 0}; }
   static Affine rotateDegrees(double deg);  // clockwise on screen (y grows down)
+  // Moves and grows only: no turn, no mirror.
+  bool upright() const { return b == 0 && c == 0 && a > 0 && d > 0; }
   bool operator==(const Affine&) const = default;
 };
 
@@ -37,6 +39,9 @@ struct Box {
   double height() const { return bottom - top; }
   bool operator==(const Box&) const = default;
 };
+
+// The bounds of a box once mapped by `t`.
+Box boundsOf(const Affine& t, const Box& b);
 
 struct Color {
   double r = 1, g = 1, b = 1, a = 1;

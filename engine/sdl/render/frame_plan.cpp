@@ -8,22 +8,6 @@
 
 namespace engine::sdl {
 
-namespace {
-
-SDL_Rect toSdl(const PixelRect& r) {
-  return {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-}
-
-PixelRect fromSdl(const SDL_Rect& r) {
-  return {r.x, r.y, r.x + r.w, r.y + r.h};
-}
-
-bool upright(const Affine& m) {
-  return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
-}
-
-}  // namespace
-
 FramePass FramePlanner::pass(const std::vector<DrawItem>& items, std::optional<SDL_Rect> area,
                              const FrameOutput& out) {
   FramePass p;
@@ -84,10 +68,8 @@ void FramePlanner::planItem(const DrawItem& item, const SDL_Rect* area, const Fr
     step.texture = store_.textureFor(*item.picture);
     if (!step.texture) return;
   }
-  step.color = item.picture ? SDL_Color{toByte(item.tint.r), toByte(item.tint.g),
-                                        toByte(item.tint.b), toByte(item.alpha)}
-                            : SDL_Color{toByte(item.color.r), toByte(item.color.g),
-                                        toByte(item.color.b), toByte(item.alpha)};
+  const ColorBytes bytes = colorBytes(item);
+  step.color = SDL_Color{bytes.r, bytes.g, bytes.b, bytes.a};
   std::optional<SDL_Rect> own;
   if (item.clip) {
     const PixelRect c = clipPixels(*item.clip, view);
@@ -102,7 +84,7 @@ void FramePlanner::planItem(const DrawItem& item, const SDL_Rect* area, const Fr
     step.clip = own;
   }
   step.toOutput = view * item.toContent;
-  if (out.software && upright(step.toOutput)) {
+  if (out.software && step.toOutput.upright()) {
     if (planUpright(item, step, own, out)) return;
   } else if (out.software && planTurned(item, step, out)) {
     return;

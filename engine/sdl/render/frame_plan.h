@@ -10,10 +10,18 @@
 #include <vector>
 
 #include "engine/draw/draw_list.h"
+#include "engine/draw/pixel_rect.h"
 #include "engine/sdl/render/texture_store.h"
 #include "engine/sdl/render/turned_draw.h"
 
 namespace engine::sdl {
+
+inline SDL_Rect toSdl(const PixelRect& r) {
+  return {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+}
+inline PixelRect fromSdl(const SDL_Rect& r) {
+  return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
 
 struct DrawStep {
   enum class Kind {
