@@ -1,6 +1,6 @@
 // JPEG files written byte by byte, for the tests of what a decoder must refuse or get right: a
 // frame hidden behind bytes that are no segment, thousands of progressive scans, a picture of
-// one colour in grey, CMYK (plain or as Adobe stores it, inverted) or YCCK.
+// one colour in grey, CMYK (plain or as Adobe stores it, inverted) or YCCK; and a WebP.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +10,11 @@
 #include <vector>
 
 namespace jpegbytes {
+
+// The start of a WebP file: a picture of a kind the book does not read.
+inline std::string webp() {
+  return std::string("RIFF\x24\0\0\0WEBPVP8 \x18\0\0\0", 20) + std::string(24, '\x10');
+}
 
 inline std::string be16(unsigned v) {
   return {static_cast<char>((v >> 8) & 0xFF), static_cast<char>(v & 0xFF)};

@@ -69,12 +69,9 @@ const std::vector<Case> kCases = {
      "cannot be decoded: cut short; the placeholder stands in", "dump {\"page\":28,", "absent"},
     {"flag_cut_short_no_placeholders", kFlag, cutInHalf, false, "wait 500\ndump object id_en\n",
      "cannot be decoded: cut short", "dump {\"name\":\"id_en\",\"absent\":true}", ""},
-    {"webp_flag", kFlag,
-     [](const std::string&) {
-       return std::string("RIFF\x24\0\0\0WEBPVP8 \x18\0\0\0", 20) + std::string(24, '\x10');
-     },
-     true, kTapFlag, "refused: not a PNG or JPEG picture; the placeholder stands in",
-     "dump {\"page\":28,", "absent"},
+    {"webp_flag", kFlag, [](const std::string&) { return jpegbytes::webp(); }, true, kTapFlag,
+     "refused: not a PNG or JPEG picture; the placeholder stands in", "dump {\"page\":28,",
+     "absent"},
     {"text_flag", kFlag, [](const std::string&) { return std::string("a flag, in words\n"); }, true,
      kTapFlag, "refused: not a PNG or JPEG picture; the placeholder stands in",
      "dump {\"page\":28,", "absent"},

@@ -342,8 +342,7 @@ TEST_F(OnXvfb, FlagsTheBookCannotUseAreToldOnceAndTheirPlaceholdersDrawnAndTappe
   const auto whole = engine::readFile((own / "assets/images/id_en.png").string(), 1 << 20);
   ASSERT_TRUE(whole);
   ASSERT_TRUE(engine::writeTextFile(english, whole->substr(0, whole->size() / 2)));
-  ASSERT_TRUE(engine::writeTextFile(
-      spanish, std::string("RIFF\x24\0\0\0WEBPVP8 \x18\0\0\0", 20) + std::string(24, '\x10')));
+  ASSERT_TRUE(engine::writeTextFile(spanish, jpegbytes::webp()));
   const std::string shot = scratch.file("flags.png");
   ChildProcess* b = book({"--screenshot", "3000", shot}, art.string());
   ASSERT_TRUE(b->waitOutput("console screenshot", 60)) << b->output();
