@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 
 #include "engine/assets/asset_file.h"
 #include "engine/assets/resource_path.h"
@@ -60,7 +61,16 @@ AssetDecoded SoundCache::decode(const std::string& path, const AssetProbe&) {
   if (!unusableWhy(path).empty()) return d;
   Sound probe;
   probe.path = path;
-  if (!mixer_.decode(probe)) {
+  bool took = false;
+  // No memory for its samples is told as a picture's is, and the file is left alone until it
+  // changes.
+  try {
+    took = mixer_.decode(probe);
+  } catch (const std::bad_alloc&) {
+    markUnusable(path, "cannot be decoded: out of memory");
+    return d;
+  }
+  if (!took) {
     // The file's own fault only: without a mixer nothing decodes.
     std::string unread;
     const AssetFd fd(openAssetFile(path, nullptr, &unread));

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
+#include "engine/assets/resource_path.h"
 #include "engine/headless/headless.h"
 #include "engine/pictures/picture.h"
 #include "test_files.h"
@@ -342,6 +344,28 @@ class WeighingMixer : public engine::Mixer {
 };
 
 }  // namespace
+
+// A sound whose samples find no memory is a file the book cannot use, told as such and not
+// decoded again while it is as it was.
+TEST(SoundCache, ASoundWithNoMemoryForItsSamplesIsUnusable) {
+  struct NoMemory : WeighingMixer {
+    bool decode(engine::Sound&) override {
+      ++decodes;
+      throw std::bad_alloc();
+    }
+  } mixer;
+  engine::testing::TempDir dir;
+  const std::string path = dir.file("long.wav");
+  engine::testing::writeWav(path, 100);
+  engine::SoundCache cache(mixer);
+  for (int i = 0; i < 2; ++i) {
+    engine::Sound s;
+    s.path = path;
+    EXPECT_FALSE(cache.fill(s));
+  }
+  EXPECT_EQ(engine::unusableWhy(path), "cannot be decoded: out of memory");
+  EXPECT_EQ(mixer.decodes, 1);
+}
 
 TEST(SoundCache, WhatTheNextPagesWantGoesLastOverTheBudget) {
   engine::testing::TempDir dir;
