@@ -233,14 +233,37 @@ double percentile(const std::vector<double>& sorted, double q) {
   return sorted[std::min(sorted.size() - 1, i == 0 ? 0 : i - 1)];
 }
 
-// The load average of the machine over 1, 5 and 15 minutes, as uptime shows it.
-std::string loadAverage() {
+// The load average of the machine over 1, 5 and 15 minutes.
+std::array<double, 3> loads() {
   std::ifstream in("/proc/loadavg");
-  double a = 0, b = 0, c = 0;
-  in >> a >> b >> c;
+  std::array<double, 3> l{};
+  in >> l[0] >> l[1] >> l[2];
+  return l;
+}
+
+// As uptime shows it.
+std::string loadAverage() {
+  const auto [a, b, c] = loads();
   char text[64];
   std::snprintf(text, sizeof text, "%.2f, %.2f, %.2f", a, b, c);
   return text;
+}
+
+// What the bench is doing, on standard error: a run takes minutes, and standard output is
+// the report alone.
+void tell(const std::string& what) {
+  std::fprintf(stderr, "book-bench: %s\n", what.c_str());
+}
+
+// A part's row: its window's size and the time between its taps.
+std::string rowOf(const Settings& s) {
+  return std::to_string(s.width) + "x" + std::to_string(s.height) + ", " +
+         app::plainNumber(s.gapMs) + " ms between taps";
+}
+
+// "1 jump", "4 jumps".
+std::string counted(std::size_t n, const std::string& noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
 
 std::string msText(double ms) {
@@ -278,10 +301,12 @@ void printTurns(const std::string& row, const Figures& f, bool window) {
   const long fades =
       std::count_if(f.turns.begin(), f.turns.end(), [](const Turn& t) { return t.fades; });
   std::printf(
-      "%s: %zu turns (%d jumps not counted, %d timed from the end of a wait of the page's "
+      "%s: %s (%s not counted, %d timed from the end of a wait of the page's "
       "design, %ld entering by a transition, timed to its first frame); peak RSS %.0f "
       "MiB, at the end %.0f MiB\n",
-      row.c_str(), f.turns.size(), f.jumps, f.designed, fades, f.peakMiB, f.endMiB);
+      row.c_str(), counted(f.turns.size(), "turn").c_str(),
+      counted(static_cast<std::size_t>(f.jumps), "jump").c_str(), f.designed, fades, f.peakMiB,
+      f.endMiB);
   std::printf(window ? "  seen: " : "  to the frame of show-did: ");
   stats(bySeen, seen);
   if (window) {
@@ -298,9 +323,10 @@ void printTurns(const std::string& row, const Figures& f, bool window) {
         std::count_if(f.turns.begin(), f.turns.end(), [](const Turn& t) { return t.wholeScreen; });
     std::printf(
         "  %ld of %zu turns showed smaller copies first, %ld of them not sharp before the "
-        "next tap; %ld turns' frame after show-did had nothing new to present (timed to "
-        "its end); %ld seen frames presented the whole window\n",
-        copies, f.turns.size(), never, quiet, whole);
+        "next tap; in %s the frame after show-did had nothing new to present (timed to "
+        "its end); %s presented the whole window\n",
+        copies, f.turns.size(), never, counted(static_cast<std::size_t>(quiet), "turn").c_str(),
+        counted(static_cast<std::size_t>(whole), "seen frame").c_str());
     std::vector<double> draws, presents, ready;
     for (const Turn& t : f.turns) {
       draws.push_back(t.drawMs);
@@ -373,13 +399,19 @@ std::optional<std::pair<double, double>> tapPoint(folio::Runtime& rt, const Door
 // called with the shown page once it has settled; it taps and says which page it expects.
 class Tourist {
  public:
-  explicit Tourist(int tours) : toursLeft_(tours) {
-    for (const auto& p : pages()) doors_[p.number] = doorsOf(p);
+  // `part` names it in the lines that tell how far it is.
+  Tourist(int tours, std::string part) : tours_(tours), toursLeft_(tours), part_(std::move(part)) {
+    for (const auto& p : pages()) {
+      doors_[p.number] = doorsOf(p);
+      if (!p.layers.empty()) ++pagesPerTour_;
+    }
+    --pagesPerTour_;  // the tour starts on one
   }
   // The next door from `page`, or nothing when the tour is over. Pages no door leads to are
   // jumped to.
   std::optional<Door> next(int page, bool* jump) {
     seen_.insert(page);
+    tellProgress();
     *jump = false;
     for (;;) {
       if (auto d = nextDoor(page, seen_, doors_)) return d;
@@ -403,14 +435,29 @@ class Tourist {
   }
 
  private:
+  // Every tenth page reached, and the last.
+  void tellProgress() {
+    const int total = tours_ * pagesPerTour_;
+    const int reached = (tours_ - toursLeft_) * pagesPerTour_ + static_cast<int>(seen_.size()) - 1;
+    if (reached <= told_ || (reached % 10 != 0 && reached != total)) return;
+    told_ = reached;
+    tell(part_ + ": " + std::to_string(reached) + " of " + std::to_string(total) +
+         " pages reached");
+  }
+
   std::map<int, std::vector<Door>> doors_;
   std::set<int> seen_;
-  int toursLeft_;
+  int tours_, toursLeft_;
+  int pagesPerTour_ = 0;
+  int told_ = 0;
+  std::string part_;
 };
 
 // ---- Headless ---------------------------------------------------------------------------
 
 void headlessTour(const Settings& s) {
+  const std::string part = "headless tour (as a window of " + rowOf(s) + ")";
+  tell(part);
   const fs::path docs = fs::temp_directory_path() / ("book-bench-" + std::to_string(getpid()));
   fs::create_directories(docs);
   auto h = engine::headless::makeHeadlessEngine({}, {s.assets, docs.string(), docs.string()});
@@ -443,7 +490,7 @@ void headlessTour(const Settings& s) {
     for (int i = 0; i < 30 && !rt.shownPageNumber(); ++i) frame();
     settle();
     resetPeak();
-    Tourist tourist(s.tours);
+    Tourist tourist(s.tours, part);
     auto lib = rt.modules.require<folio::ActionLibrary>("commands/folio/actionCommand");
     for (;;) {
       const int from = rt.shownPageNumber().value_or(0);
@@ -794,6 +841,9 @@ struct ChangeMarks {
 
 // The tour in the window, then CPU on still pages and on the cover, then touch to sound.
 void windowTour(const Settings& s) {
+  const std::string part = "window tour (" + (s.renderer.empty() ? "SDL's" : s.renderer) +
+                           " renderer, " + rowOf(s) + ")";
+  tell(part);
   const fs::path docs = fs::temp_directory_path() / ("book-bench-w-" + std::to_string(getpid()));
   fs::create_directories(docs);
   bench::prepareXThreads();
@@ -859,15 +909,15 @@ void windowTour(const Settings& s) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(SDL_GetRenderer(window.window()), &info);
     char row[200];
-    std::snprintf(
-        row, sizeof row, "window on %s, %s renderer, %dx%d, %.0f ms between taps, %d cores",
-        SDL_GetCurrentVideoDriver(), info.name, s.width, s.height, s.gapMs, engine::usableCores());
+    std::snprintf(row, sizeof row, "window on %s, %s renderer, %dx%d, %.0f ms between taps, %s",
+                  SDL_GetCurrentVideoDriver(), info.name, s.width, s.height, s.gapMs,
+                  counted(static_cast<std::size_t>(engine::usableCores()), "core").c_str());
     name = row;
     static MixLog mixes;
     Mix_SetPostMix(MixLog::postMix, &mixes);
     engine::Engine& e = book.engine();
     folio::Runtime& rt = book.runtime();
-    Tourist tourist(s.tours);
+    Tourist tourist(s.tours, part);
     const CpuClock cpu;
     Finger finger(window.window(), cpu);
     if (!finger.error().empty()) {
@@ -1049,6 +1099,8 @@ void windowTour(const Settings& s) {
           sharpening.reset();
           f.peakMiB = statusMiB("VmHWM");
           f.endMiB = statusMiB("VmRSS");
+          tell("window: idle CPU of still pages and the cover, " + app::plainNumber(s.idleSeconds) +
+               " s each");
           lib->gotoPage(idle[0].page, "", 0, 0);
           phase = Phase::Idle;
           phaseAt = Clock::now();
@@ -1096,6 +1148,7 @@ void windowTour(const Settings& s) {
           door = button->second;
           to = button->first;
           soundTapsLeft = s.soundTaps + 1;  // the first decodes the sound
+          tell("window: touch to sound, " + std::to_string(s.soundTaps) + " taps");
           phase = Phase::Sound;
           return true;
         }
@@ -1146,16 +1199,15 @@ void windowTour(const Settings& s) {
               loadAverage().c_str());
   for (const IdleRow& r : idle)
     std::printf(
-        "  idle CPU on %s: %.1f %% of a core (main thread %.1f %%), %llu frames presented in "
-        "%.1f s\n",
-        r.what.c_str(), r.cpu, r.mainCpu, static_cast<unsigned long long>(r.presents), r.seconds);
+        "  idle CPU on %s: %.1f %% of a core (main thread %.1f %%), %s presented in %.1f s\n",
+        r.what.c_str(), r.cpu, r.mainCpu, counted(r.presents, "frame").c_str(), r.seconds);
   std::sort(touchToSound.begin(), touchToSound.end());
   if (!touchToSound.empty())
     std::printf(
         "  touch to first samples mixed (release to the end of the first mix of its sound): median "
-        "%.1f ms, p95 %.1f ms, best %.1f ms (%zu taps)\n",
+        "%.1f ms, p95 %.1f ms, best %.1f ms (%s)\n",
         percentile(touchToSound, 0.5), percentile(touchToSound, 0.95), touchToSound.front(),
-        touchToSound.size());
+        counted(touchToSound.size(), "tap").c_str());
   else
     std::printf("  touch to first samples mixed: no sound started by a tap\n");
 }
@@ -1201,6 +1253,7 @@ void startup(const Settings& s) {
   const engine::sdl::SdlOptions o;
   std::vector<double> decodes, ups;
   for (int i = 0; i < std::max(1, s.startupRuns); ++i) {
+    tell("start-up, run " + std::to_string(i + 1) + " of " + std::to_string(s.startupRuns));
     const auto decode = inChildValue([&] { return pureDecodeOfPageOne(s, o.decodeThreads); });
     const auto up = inChildValue([&] { return windowStartup(s); });
     if (!decode || !up) return;  // the run told why
@@ -1212,9 +1265,9 @@ void startup(const Settings& s) {
   const double up = ups[ups.size() / 2], decode = decodes[decodes.size() / 2];
   std::printf(
       "window start-up to page 1 shown %.0f ms (%.0f to %.0f), pure decode of page 1's files "
-      "%.0f ms (%.0f to %.0f), medians of %zu runs: %.2f\n",
-      up, ups.front(), ups.back(), decode, decodes.front(), decodes.back(), ups.size(),
-      decode > 0 ? up / decode : 0);
+      "%.0f ms (%.0f to %.0f), medians of %s: %.2f\n",
+      up, ups.front(), ups.back(), decode, decodes.front(), decodes.back(),
+      counted(ups.size(), "run").c_str(), decode > 0 ? up / decode : 0);
 }
 
 void inChild(const std::function<void()>& fn) {
@@ -1301,8 +1354,9 @@ Parsed parse(int argc, char** argv, Settings& s) {
 }
 
 void run(const Settings& s) {
-  std::printf("book-bench on %s, %.0f ms between taps, %d cores, load average %s\n",
-              s.assets.c_str(), s.gapMs, engine::usableCores(), loadAverage().c_str());
+  std::printf("book-bench on %s, %.0f ms between taps, %s, load average %s\n", s.assets.c_str(),
+              s.gapMs, counted(static_cast<std::size_t>(engine::usableCores()), "core").c_str(),
+              loadAverage().c_str());
   std::fflush(stdout);
   if (s.only.empty() || s.only == "startup") startup(s);
   if (s.only.empty() || s.only == "headless") inChild([&] { headlessTour(s); });
@@ -1395,6 +1449,12 @@ int main(int argc, char** argv) {
     }
     std::printf("book-bench pinned to CPUs %s\n", cpus.c_str());
   }
+  // The README's figures were taken on cores the machine left to the bench.
+  if (const double load = loads()[0]; load > engine::usableCores())
+    tell("warning: the load average (" + app::plainNumber(std::round(load * 100) / 100) +
+         ") exceeds the number of cores the bench may use (" +
+         std::to_string(engine::usableCores()) +
+         "): its figures are not comparable to the README's");
   if (s.matrix)
     matrix(s);
   else

@@ -244,6 +244,23 @@ TEST(CommandLine, TheBenchRefusesWhatItCannotDoHere) {
   }
 }
 
+// A run of minutes is not silent: each part is told as it starts, and its tour every tenth page
+// reached, with how many of how many; a count of one takes its noun in the singular.
+TEST(CommandLine, TheBenchTellsHowFarItIs) {
+  Scratch scratch;
+  const ChildRun r =
+      run(TUNEVALE_BOOK_BENCH,
+          {"--assets", TUNEVALE_ASSETS, "--only", "headless", "--gap-ms", "0", "--cores", "1"},
+          scratch);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  const std::string part = "book-bench: headless tour (as a window of 1024x768, 0 ms between taps)";
+  for (const std::string& line :
+       {part + "\n", part + ": 10 of 57 pages reached\n", part + ": 50 of 57 pages reached\n",
+        part + ": 57 of 57 pages reached\n"})
+    EXPECT_NE(r.output.find(line), std::string::npos) << line << " untold in\n" << r.output;
+  EXPECT_NE(r.output.find(", 1 core, load average "), std::string::npos) << r.output;
+}
+
 // A start-up run whose window does not open (no X server at DISPLAY) fails the bench: no
 // figure of it is printed as if measured.
 TEST(CommandLine, TheBenchFailsWhenAStartUpRunFails) {
