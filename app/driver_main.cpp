@@ -15,9 +15,9 @@ const char* kUsage =
 
 const char* kHelp =
     "\n"
-    "Runs the book on the headless backend from SCRIPT (else standard input), one command a\n"
-    "line, and prints a trace of what happens with the book's clock in ms. A line it cannot\n"
-    "run prints \"error: line N: WHY\" and ends it with status 2.\n"
+    "Runs the book on the headless backend from SCRIPT (standard input when none or -), one\n"
+    "command a line, and prints a trace of what happens with the book's clock in ms. A line it\n"
+    "cannot run prints \"error: line N: WHY\" and ends it with status 2.\n"
     "\n"
     "  --resources DIR   the resource folder (default: the build's placeholders)\n"
     "  --placeholders DIR  the files that stand in for those the resource folder lacks or\n"
@@ -25,7 +25,7 @@ const char* kHelp =
     "  --documents DIR   the documents folder (default: a fresh temporary one, removed at exit)\n"
     "  --caches DIR      the caches folder (default: a fresh temporary one, removed at exit)\n"
     "  --platform NAME   the platform name the system reports (default: Linux)\n"
-    "  --help            print this help\n"
+    "  -h, --help        print this help\n"
     "  --version         print the version\n"
     "\n"
     "Commands: wait MS, tap X Y, tapon NAME, touch X Y down|move|up, key NAME down|up,\n"
@@ -52,7 +52,7 @@ int run(int argc, char** argv) {
     case app::Parsed::Run:
       break;
   }
-  if (scriptFile.empty())
+  if (scriptFile.empty() || scriptFile == "-")
     return app::runDriver(book::pages(), options, std::cin, std::cout, std::cerr);
   std::ifstream in(scriptFile);
   if (!in) {

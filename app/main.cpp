@@ -48,7 +48,7 @@ const char* kHelp =
     "  --quit-at MS          end at MS ms of the book's clock\n"
     "  --fixed-step          frames on the 60 fps grid of the book's clock, paced by the real one\n"
     "  --offscreen           run without a display, invisible\n"
-    "  --help                print this help\n"
+    "  -h, --help            print this help\n"
     "  --version             print the version\n";
 
 constexpr int kLargestSide = 8192;

@@ -32,7 +32,7 @@ constexpr const char* kHelp =
     "  --list           print the list of the files as CSV (file, kind, width, height, frames,\n"
     "                   grid, cells, frame cells, seconds, channels, rate, page) and write\n"
     "                   nothing\n"
-    "  --help           print this help\n"
+    "  -h, --help       print this help\n"
     "  --version        print the version\n";
 
 struct Options {

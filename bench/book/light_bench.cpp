@@ -113,7 +113,7 @@ const char* const kHelp =
     "  --cores N             the whole process, every thread of it, on N of the CPUs it may use\n"
     "  --matrix              both renderers at 1024x768 and 2048x1536, 2000 and 500 ms\n"
     "                        between taps, and the headless tour at both\n"
-    "  --help                print this help\n"
+    "  -h, --help            print this help\n"
     "  --version             print the version\n";
 
 const std::vector<folio::PageData>& pages() {

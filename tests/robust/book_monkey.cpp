@@ -261,7 +261,7 @@ const char* kHelp =
     "  --script FILE        write the driver lines it ran to FILE, to replay with book-driver\n"
     "  --picture-budget MB  the decoded pictures' budget, from 0 to 65536 MB (default: the\n"
     "                       driver's own)\n"
-    "  --help               print this help\n"
+    "  -h, --help           print this help\n"
     "  --version            print the version\n";
 
 constexpr std::int64_t kMostSteps = 1'000'000;

@@ -3,7 +3,9 @@
 // ends it with status 2 before it does anything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "robust_support.h"
 
@@ -22,25 +24,25 @@ std::vector<Program> programs() {
       {"tunevale",
        TUNEVALE_PROGRAM,
        {"--resources", "--documents", "--size", "--fullscreen", "--silent", "--console", "--trace",
-        "--screenshot", "--quit-at", "--fixed-step", "--offscreen", "--help", "--version"}},
+        "--screenshot", "--quit-at", "--fixed-step", "--offscreen", "-h", "--help", "--version"}},
       {"book-driver",
        TUNEVALE_DRIVER,
-       {"--resources", "--placeholders", "--documents", "--caches", "--platform", "--help",
+       {"--resources", "--placeholders", "--documents", "--caches", "--platform", "-h", "--help",
         "--version"}},
       {"book-monkey",
        TUNEVALE_MONKEY,
-       {"--seed", "--steps", "--resources", "--documents", "--script", "--picture-budget", "--help",
-        "--version"}},
+       {"--seed", "--steps", "--resources", "--documents", "--script", "--picture-budget", "-h",
+        "--help", "--version"}},
       {"make-assets",
        TUNEVALE_MAKE_ASSETS,
-       {"--real-kind", "--manifest", "--list", "--help", "--version"}},
+       {"--real-kind", "--manifest", "--list", "-h", "--help", "--version"}},
   };
 #ifdef TUNEVALE_BOOK_BENCH
   all.push_back({"book-bench",
                  TUNEVALE_BOOK_BENCH,
                  {"--assets", "--gap-ms", "--tours", "--startup-runs", "--only", "--xvfb",
                   "--cores", "--renderer", "--window-size", "--idle-seconds", "--sound-taps",
-                  "--still-page", "--matrix", "--help", "--version"}});
+                  "--still-page", "--matrix", "-h", "--help", "--version"}});
 #endif
   return all;
 }
@@ -62,14 +64,19 @@ ChildRun run(const std::string& path, const std::vector<std::string>& args, cons
   return runChild(command, scratch, "", 120);
 }
 
-// The help's line for `option`: it starts with the option and says more than its value's name.
+// The help's line for `option`: it starts with the option, or with the names it goes by
+// ("-h, --help"), and says more than its value's name.
 bool toldInALine(const std::string& help, const std::string& option) {
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) {
     std::istringstream words(line);
-    std::string first;
-    words >> first;
-    if (first != option || line.rfind("  ", 0) != 0) continue;
+    std::vector<std::string> names(1);
+    while (words >> names.back() && names.back().ends_with(',')) {
+      names.back().pop_back();
+      names.emplace_back();
+    }
+    if (std::find(names.begin(), names.end(), option) == names.end() || line.rfind("  ", 0) != 0)
+      continue;
     int more = 0;
     for (std::string w; words >> w;) ++more;
     if (more >= 3) return true;
@@ -88,6 +95,7 @@ TEST(CommandLine, EveryProgramTellsItsHelpAndVersionAndNamesAnUnknownOption) {
     EXPECT_TRUE(help.output.starts_with("usage: " + p.name + " ")) << help.output;
     for (const std::string& option : p.options)
       EXPECT_TRUE(toldInALine(help.output, option)) << option << " untold in\n" << help.output;
+    EXPECT_EQ(run(p.path, {"-h"}, scratch).output, help.output);
 
     const ChildRun version = run(p.path, {"--version"}, scratch);
     EXPECT_EQ(version.exitCode, 0) << version.output;

@@ -78,3 +78,14 @@ TEST(DriverInput, HandledOrAnErrorLineNeverAnAbort) {
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
   }
 }
+
+// "-" for SCRIPT is standard input, as no SCRIPT is.
+TEST(DriverInput, ADashReadsTheScriptFromStandardInput) {
+  Scratch scratch;
+  ChildCommand command;
+  command.argv = {TUNEVALE_DRIVER, "--resources", TUNEVALE_ASSETS, "-"};
+  const ChildRun r = runChild(command, scratch, "wait 200\ndump page\n");
+  ASSERT_TRUE(r.ended);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("200 dump {\"page\":1,"), std::string::npos) << r.output;
+}
