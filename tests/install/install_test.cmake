@@ -1,5 +1,6 @@
 # Installs the build into a prefix, moves the prefix elsewhere and runs the installed program
-# there: it must find its own pictures and sounds beside itself, not in the build folder.
+# there: it must find its own pictures and sounds beside itself, not in the build folder. The
+# menu entry names the program by its full path as installed (quoted: the prefix has a space).
 #   cmake -DBUILD=dir -DSCRATCH=dir -P install_test.cmake
 foreach(var BUILD SCRATCH)
   if(NOT DEFINED ${var})
@@ -9,7 +10,7 @@ endforeach()
 
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
-set(first "${SCRATCH}/first")
+set(first "${SCRATCH}/first prefix")
 set(moved "${SCRATCH}/moved")
 
 # The install writes its list of files over the one of the user's own install, which tells them
@@ -21,6 +22,7 @@ if(EXISTS "${manifest}")
 endif()
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${first}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+file(STRINGS "${manifest}" written)
 if(EXISTS "${saved}")
   file(COPY_FILE "${saved}" "${manifest}")
 else()
@@ -29,11 +31,27 @@ endif()
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc}):\n${out}")
 endif()
+set(entry "share/applications/tunevale.desktop")
+list(FIND written "${first}/${entry}" listed)
+if(listed EQUAL -1)
+  message(FATAL_ERROR "the install's manifest lacks ${entry}:\n${written}")
+endif()
+file(STRINGS "${first}/${entry}" exec REGEX "^Exec=")
+if(NOT exec STREQUAL "Exec=\"${first}/bin/tunevale\"")
+  message(FATAL_ERROR "the menu entry does not name the installed program: ${exec}")
+endif()
+find_program(VALIDATE desktop-file-validate)
+if(VALIDATE)
+  execute_process(COMMAND "${VALIDATE}" "${first}/${entry}" RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
+    message(FATAL_ERROR "desktop-file-validate of the installed entry (${rc}):\n${out}")
+  endif()
+endif()
 file(RENAME "${first}" "${moved}")
 
-foreach(f bin/tunevale share/applications/tunevale.desktop
-          share/icons/hicolor/scalable/apps/tunevale.svg share/tunevale/assemble.command
-          share/tunevale/assemble.bat share/tunevale/assets/images/p1/fondo_agua.png
+foreach(f bin/tunevale ${entry} share/icons/hicolor/scalable/apps/tunevale.svg
+          share/tunevale/assemble.command share/tunevale/assemble.bat share/tunevale/assets/images/p1/fondo_agua.png
           share/tunevale/assets/audios/musicalogo.mp3)
   if(NOT EXISTS "${moved}/${f}")
     message(FATAL_ERROR "not installed: ${f}")
