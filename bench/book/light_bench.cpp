@@ -1148,7 +1148,7 @@ void windowTour(const Settings& s) {
           door = button->second;
           to = button->first;
           soundTapsLeft = s.soundTaps + 1;  // the first decodes the sound
-          tell("window: touch to sound, " + std::to_string(s.soundTaps) + " taps");
+          tell("window: touch to sound, " + counted(static_cast<std::size_t>(s.soundTaps), "tap"));
           phase = Phase::Sound;
           return true;
         }
