@@ -262,7 +262,7 @@ std::string rowOf(const Settings& s) {
 }
 
 // "1 jump", "4 jumps".
-std::string counted(std::size_t n, const std::string& noun) {
+std::string counted(long long n, const std::string& noun) {
   return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
 
@@ -304,9 +304,8 @@ void printTurns(const std::string& row, const Figures& f, bool window) {
       "%s: %s (%s not counted, %d timed from the end of a wait of the page's "
       "design, %ld entering by a transition, timed to its first frame); peak RSS %.0f "
       "MiB, at the end %.0f MiB\n",
-      row.c_str(), counted(f.turns.size(), "turn").c_str(),
-      counted(static_cast<std::size_t>(f.jumps), "jump").c_str(), f.designed, fades, f.peakMiB,
-      f.endMiB);
+      row.c_str(), counted(f.turns.size(), "turn").c_str(), counted(f.jumps, "jump").c_str(),
+      f.designed, fades, f.peakMiB, f.endMiB);
   std::printf(window ? "  seen: " : "  to the frame of show-did: ");
   stats(bySeen, seen);
   if (window) {
@@ -325,8 +324,8 @@ void printTurns(const std::string& row, const Figures& f, bool window) {
         "  %ld of %zu turns showed smaller copies first, %ld of them not sharp before the "
         "next tap; in %s the frame after show-did had nothing new to present (timed to "
         "its end); %s presented the whole window\n",
-        copies, f.turns.size(), never, counted(static_cast<std::size_t>(quiet), "turn").c_str(),
-        counted(static_cast<std::size_t>(whole), "seen frame").c_str());
+        copies, f.turns.size(), never, counted(quiet, "turn").c_str(),
+        counted(whole, "seen frame").c_str());
     std::vector<double> draws, presents, ready;
     for (const Turn& t : f.turns) {
       draws.push_back(t.drawMs);
@@ -911,7 +910,7 @@ void windowTour(const Settings& s) {
     char row[200];
     std::snprintf(row, sizeof row, "window on %s, %s renderer, %dx%d, %.0f ms between taps, %s",
                   SDL_GetCurrentVideoDriver(), info.name, s.width, s.height, s.gapMs,
-                  counted(static_cast<std::size_t>(engine::usableCores()), "core").c_str());
+                  counted(engine::usableCores(), "core").c_str());
     name = row;
     static MixLog mixes;
     Mix_SetPostMix(MixLog::postMix, &mixes);
@@ -1148,7 +1147,7 @@ void windowTour(const Settings& s) {
           door = button->second;
           to = button->first;
           soundTapsLeft = s.soundTaps + 1;  // the first decodes the sound
-          tell("window: touch to sound, " + counted(static_cast<std::size_t>(s.soundTaps), "tap"));
+          tell("window: touch to sound, " + counted(s.soundTaps, "tap"));
           phase = Phase::Sound;
           return true;
         }
@@ -1355,8 +1354,7 @@ Parsed parse(int argc, char** argv, Settings& s) {
 
 void run(const Settings& s) {
   std::printf("book-bench on %s, %.0f ms between taps, %s, load average %s\n", s.assets.c_str(),
-              s.gapMs, counted(static_cast<std::size_t>(engine::usableCores()), "core").c_str(),
-              loadAverage().c_str());
+              s.gapMs, counted(engine::usableCores(), "core").c_str(), loadAverage().c_str());
   std::fflush(stdout);
   if (s.only.empty() || s.only == "startup") startup(s);
   if (s.only.empty() || s.only == "headless") inChild([&] { headlessTour(s); });
