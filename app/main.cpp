@@ -36,7 +36,7 @@ const char* kHelp =
     "\n"
     "  --resources DIR       your own asset folder (assets/images, assets/sprites,\n"
     "                        assets/audios); placeholders stand in for the files it lacks\n"
-    "  --documents DIR       where the book keeps its variables and bookmark (default:\n"
+    "  --documents DIR       where the book keeps its two files (default:\n"
     "                        ~/.local/share/Tunevale/Tunevale App/)\n"
     "  --size WxH            the window's size in pixels, each side from 1 to 8192\n"
     "  --fullscreen          start full screen\n"
