@@ -1,6 +1,7 @@
 // JPEG files written byte by byte, for the tests of what a decoder must refuse or get right: a
 // frame hidden behind bytes that are no segment, thousands of progressive scans, a picture of
-// one colour in grey, CMYK (plain or as Adobe stores it, inverted) or YCCK; and a WebP.
+// one colour in grey, CMYK (plain or as Adobe stores it, inverted) or YCCK, progressive frames
+// of many components or many refinements; and a WebP.
 #pragma once
 
 #include <algorithm>
@@ -195,6 +196,40 @@ inline std::string scanBomb(int width, int height, int scans) {
   }
   const std::string runs = ac.done();
   for (int s = 0; s < scans; ++s) out += scanHeader(1, 1, 63, 0, 0) + runs;
+  return out + kEnd;
+}
+
+// A progressive picture of w x h in `components` components (four to a scan) whose DC scans,
+// which say nothing but zero, are followed by `refinements` rounds of DC refinement scans: one
+// bit for each block of each component, so that a round is a pass over every block for an
+// eighth of a byte each. Each scan comes after a Huffman table, as encoders write them, and with
+// `restartInterval` its data has a restart marker after every so many blocks.
+inline std::string dcRefinements(int width, int height, int components, int refinements,
+                                 int restartInterval = 0) {
+  std::string out = kStart + quantOnes();
+  if (restartInterval > 0) out += segment(0xDD, be16(static_cast<unsigned>(restartInterval)));
+  out += frame(0xC2, width, height, components);
+  const long blocks = static_cast<long>((width + 7) / 8) * ((height + 7) / 8);
+  auto scans = [&](int ah, int al) {
+    for (int first = 0; first < components; first += 4) {
+      const int count = std::min(4, components - first);
+      std::string body{static_cast<char>(count)};
+      for (int c = first; c < first + count; ++c) body += std::string{static_cast<char>(c + 1), 0};
+      body += std::string{0, 0, static_cast<char>(ah << 4 | al)};
+      out += huffman(0, 0, {0}, 1) + segment(0xDA, body);
+      Bits bits;
+      for (long b = 0, restarts = 0; b < blocks; ++b) {
+        if (restartInterval > 0 && b > 0 && b % restartInterval == 0) {
+          out += bits.done() + std::string{'\xFF', static_cast<char>(0xD0 + restarts++ % 8)};
+          bits = Bits();
+        }
+        bits.put(0, count);
+      }
+      out += bits.done();
+    }
+  };
+  scans(0, 1);
+  for (int r = 0; r < refinements; ++r) scans(1, 0);
   return out + kEnd;
 }
 

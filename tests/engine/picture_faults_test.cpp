@@ -1,6 +1,6 @@
 // Picture files an artist's folder may hold that the book cannot use, and files it must get
-// right: a frame hidden from the header walker, a scan bomb, CMYK and YCCK colours, and for
-// every failed decode a reason that says what is wrong.
+// right: a frame hidden from the header walker, a scan bomb, scans that read too much, CMYK and
+// YCCK colours, and for every failed decode a reason that says what is wrong.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,6 +34,9 @@ std::string pngBytes(const engine::testing::TempDir& dir, int w, int h) {
 
 TEST(JpegHeaders, AreWalkedAsTheDecoderWalksThem) {
   const std::string frame = jb::frame(0xC0, 300, 200, 3);
+  auto lookalike = [](unsigned code) {
+    return jb::replaced(jb::frame(0xC0, 64, 48, 1), "\xFF\xC0", std::string{'\xFF', char(code)});
+  };
   struct Case {
     const char* what;
     std::string bytes;
@@ -50,6 +53,12 @@ TEST(JpegHeaders, AreWalkedAsTheDecoderWalksThem) {
       {"a second start", jb::kStart + jb::kStart + frame, 0, 0},
       {"a marker the decoder does not know", jb::kStart + jb::segment(0xF3, "xx") + frame, 0, 0},
       {"a frame cut short", (jb::kStart + frame).substr(0, 8), 0, 0},
+      // Codes among the frames' that are none: a Huffman table, a reserved code and arithmetic
+      // coding's conditions, each a frame of 64 x 48 if read as one.
+      {"a Huffman table before the frame", jb::kStart + jb::huffman(0, 0, {0}, 1) + frame, 300,
+       200},
+      {"a C8 segment before the frame", jb::kStart + lookalike(0xC8) + frame, 300, 200},
+      {"arithmetic conditions before the frame", jb::kStart + lookalike(0xCC) + frame, 300, 200},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -92,18 +101,69 @@ TEST(JpegDecoding, IsRefusedByTheSizeTheDecoderReadsBeforeAnythingIsMade) {
 
 TEST(JpegDecoding, StopsAtTheScanLimitAndSaysSo) {
   engine::testing::TempDir dir;
-  // Just within the limit: decoded, all grey.
+  // Just within the limit of 256 (the DC scan and 255 others): decoded, all grey.
   std::string why;
-  auto pic =
-      decodePicture(written(dir, "many.jpg", jb::scanBomb(64, 48, kMaxJpegScans - 1)), 1, &why);
+  auto pic = decodePicture(written(dir, "many.jpg", jb::scanBomb(64, 48, 255)), 1, &why);
   ASSERT_NE(pic, nullptr) << why;
   EXPECT_EQ(pic->width, 64);
   EXPECT_EQ(pic->rgba[0], 128);
-  for (int shrink : {1, 2, 3}) {
-    EXPECT_EQ(decodePicture(written(dir, "bomb.jpg", jb::scanBomb(64, 48, 5000)), shrink, &why),
-              nullptr);
-    EXPECT_EQ(why, "refused: more than " + std::to_string(kMaxJpegScans) + " scans");
+  for (int scans : {256, 5000}) {
+    for (int shrink : {1, 2, 3}) {
+      SCOPED_TRACE(::testing::Message() << scans << " scans at shrink " << shrink);
+      const std::string path = written(dir, "bomb.jpg", jb::scanBomb(64, 48, scans));
+      EXPECT_EQ(decodePicture(path, shrink, &why), nullptr);
+      EXPECT_EQ(why, "refused: more than 256 scans");
+    }
   }
+}
+
+// A scan reads every block of its components: a progressive painting reads each block of the
+// picture 8 to 24 times over all its scans, and a file may read it 64 times, or as often as a
+// picture of 1024 blocks may if it is smaller. Past that, or past the memory its coefficients
+// take, it is refused before any scan is read.
+TEST(JpegDecoding, IsRefusedForScansThatCostMoreThanAPaintingOfItsSize) {
+  engine::testing::TempDir dir;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string why;  // empty: decoded
+  };
+  const std::vector<Case> cases = {
+      {"four components read 24 times, as a progressive CMYK painting",
+       jb::dcRefinements(512, 512, 4, 5), ""},
+      {"read 64 times", jb::dcRefinements(512, 512, 4, 15), ""},
+      {"read 68 times", jb::dcRefinements(512, 512, 4, 16),
+       "refused: 17 scans read 278528 blocks, more than 262144 at its size"},
+      {"read 64 times, with restarts", jb::dcRefinements(512, 512, 4, 15, 7), ""},
+      {"read 68 times, with restarts", jb::dcRefinements(512, 512, 4, 16, 7),
+       "refused: 17 scans read 278528 blocks, more than 262144 at its size"},
+      {"256 scans of four components", jb::dcRefinements(512, 512, 4, 255),
+       "refused: 256 scans read 4194304 blocks, more than 262144 at its size"},
+      {"a picture of 256 blocks read 256 times", jb::dcRefinements(128, 128, 4, 63), ""},
+      {"the same read 260 times", jb::dcRefinements(128, 128, 4, 64),
+       "refused: 65 scans read 66560 blocks, more than 65536 at its size"},
+      {"four components at the largest size", jb::dcRefinements(8192, 1536, 4, 0), ""},
+      {"ten components at the largest size", jb::dcRefinements(8192, 1536, 10, 0),
+       "refused: 251658240 bytes of coefficients is more than the decoder takes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string why;
+    const auto pic = decodePicture(written(dir, "scans.jpg", c.bytes), 4, &why);
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(pic != nullptr, c.why.empty());
+  }
+  // Refused before the decoder reads a scan: `start` is never asked.
+  bool started = false;
+  std::string why;
+  EXPECT_FALSE(decodeJpegRows(
+      jb::dcRefinements(512, 512, 4, 255), 1,
+      [&](int, int, int, int) {
+        started = true;
+        return std::string();
+      },
+      [](const std::uint8_t*) {}, why));
+  EXPECT_FALSE(started);
 }
 
 TEST(JpegColours, GreyYCbCrCmykAndYcckShowTheirColour) {
@@ -143,6 +203,7 @@ TEST(FailedDecodes, SayWhy) {
   const std::string png = pngBytes(dir, 64, 64);
   const std::string grey = jb::flat(256, 256, {77});
   const std::string greyFrame = jb::frame(0xC0, 256, 256, 1);
+  const std::string progressive = jb::dcRefinements(256, 256, 1, 2);
   struct Case {
     const char* name;
     std::string bytes;
@@ -152,6 +213,9 @@ TEST(FailedDecodes, SayWhy) {
       {"cut.png", png.substr(0, png.size() / 2), "cannot be decoded: cut short"},
       {"cut_png.jpg", png.substr(0, png.size() / 2), "cannot be decoded: cut short"},
       {"cut.jpg", grey.substr(0, grey.size() - 100), "cannot be decoded: cut short"},
+      {"ended.jpg", grey.substr(0, grey.size() - 100) + jb::kEnd, "cannot be decoded: cut short"},
+      {"ended_progressive.jpg", progressive.substr(0, progressive.size() - 100) + jb::kEnd,
+       "cannot be decoded: cut short"},
       {"text.png", "not a picture at all", "refused: not a PNG or JPEG picture"},
       {"webp.png", jpegbytes::webp(), "refused: not a PNG or JPEG picture"},
       {"huffman.jpg",

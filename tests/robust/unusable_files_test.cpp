@@ -1,8 +1,9 @@
 // Files of the resource folder that the book cannot use, put where the walk to page 3 meets them:
-// a frame hidden from the header check (at 65500 and 16384 a side), a scan bomb, files cut short
-// or of another kind under a painting's or a flag's name, a sound missing or unreadable. Each is
-// told once on the console with the file and why, within seconds and bounded memory, and the
-// book goes on: the page is reached, and with placeholders the flag stands and takes its tap.
+// a frame hidden from the header check (at 65500 and 16384 a side), a scan bomb, scans that each
+// read every block of a large picture again, files cut short or of another kind under a
+// painting's or a flag's name, a sound missing or unreadable. Each is told once on the console
+// with the file and why, within seconds and bounded memory, and the book goes on: the page is
+// reached, and with placeholders the flag stands and takes its tap.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -15,7 +16,8 @@ using namespace robust;
 namespace {
 
 // Generous bounds: the walk takes under a second and about 200 MB. Before, the hidden frames
-// aborted the driver or took 1.3 GB, and the scan bomb held it for a minute.
+// aborted the driver or took 1.3 GB, the scan bomb held it for a minute, and the refinement
+// scans for seconds.
 constexpr double kMostSeconds = 30;
 constexpr long kMostKb = 600L * 1024 * kMemoryScale;
 
@@ -56,6 +58,10 @@ const std::vector<Case> kCases = {
     {"scan_bomb", kPainting,
      [](const std::string&) { return jpegbytes::scanBomb(8192, 1536, 20000); }, false, kToPage3,
      "refused: more than 256 scans", kPage3, ""},
+    {"refinement_scans", kPainting,
+     [](const std::string&) { return jpegbytes::dcRefinements(8192, 1536, 4, 255); }, false,
+     kToPage3, "refused: 256 scans read 201326592 blocks, more than 12582912 at its size", kPage3,
+     ""},
     {"painting_cut_short", kPainting, cutInHalf, false, kToPage3, "cannot be decoded: cut short",
      kPage3, ""},
     {"png_cut_short_named_jpg", kPainting,

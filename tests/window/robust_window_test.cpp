@@ -373,9 +373,9 @@ TEST_F(OnXvfb, FlagsTheBookCannotUseAreToldOnceAndTheirPlaceholdersDrawnAndTappe
   EXPECT_TRUE(b->waitOutput("enter views.page028Scene", 30)) << b->output();
 }
 
-// Page 3's painting a frame hidden from the header check, or thousands of scans: page 2, which
-// decodes page 3 ahead, and page 3 show within seconds of their taps, within bounded memory, and
-// standard error names the painting once.
+// Page 3's painting a frame hidden from the header check, thousands of scans, or scans that read
+// too much: page 2, which decodes page 3 ahead, and page 3 show within seconds of their taps,
+// within bounded memory, and standard error names the painting once.
 TEST_F(OnXvfb, AHostilePaintingIsRefusedAheadAndItsPageShowsAtOnce) {
   struct Case {
     const char* what;
@@ -386,6 +386,8 @@ TEST_F(OnXvfb, AHostilePaintingIsRefusedAheadAndItsPageShowsAtOnce) {
       {"a hidden frame", jpegbytes::hiddenFrame(65500, 65500),
        "refused: 65500 x 65500 pixels is more than the book shows"},
       {"a scan bomb", jpegbytes::scanBomb(8192, 1536, 20000), "refused: more than 256 scans"},
+      {"256 scans that each read every block", jpegbytes::dcRefinements(8192, 1536, 4, 255),
+       "refused: 256 scans read 201326592 blocks, more than 12582912 at its size"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
