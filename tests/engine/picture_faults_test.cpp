@@ -35,7 +35,8 @@ std::string pngBytes(const engine::testing::TempDir& dir, int w, int h) {
 TEST(JpegHeaders, AreWalkedAsTheDecoderWalksThem) {
   const std::string frame = jb::frame(0xC0, 300, 200, 3);
   auto lookalike = [](unsigned code) {
-    return jb::replaced(jb::frame(0xC0, 64, 48, 1), "\xFF\xC0", std::string{'\xFF', char(code)});
+    return jb::replaced(jb::frame(0xC0, 64, 48, 1), "\xFF\xC0",
+                        std::string{'\xFF', static_cast<char>(code)});
   };
   struct Case {
     const char* what;
@@ -53,8 +54,8 @@ TEST(JpegHeaders, AreWalkedAsTheDecoderWalksThem) {
       {"a second start", jb::kStart + jb::kStart + frame, 0, 0},
       {"a marker the decoder does not know", jb::kStart + jb::segment(0xF3, "xx") + frame, 0, 0},
       {"a frame cut short", (jb::kStart + frame).substr(0, 8), 0, 0},
-      // Codes among the frames' that are none: a Huffman table, a reserved code and arithmetic
-      // coding's conditions, each a frame of 64 x 48 if read as one.
+      // Segments whose codes lie among the frames' but are none: a Huffman table (0 x 256 if read
+      // as a frame), the reserved C8 and arithmetic coding's conditions (64 x 48).
       {"a Huffman table before the frame", jb::kStart + jb::huffman(0, 0, {0}, 1) + frame, 300,
        200},
       {"a C8 segment before the frame", jb::kStart + lookalike(0xC8) + frame, 300, 200},
