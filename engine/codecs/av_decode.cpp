@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdarg>
 #include <cstring>
+#include <deque>
 #include <mutex>
 
 extern "C" {
@@ -23,6 +26,37 @@ namespace engine {
 
 namespace {
 
+constexpr std::size_t kMostMediaLines = 64;
+std::mutex g_mediaLinesMutex;
+std::deque<std::string> g_mediaLines;
+
+// The library logs from any thread that calls it.
+void keepMediaLine(void* item, int level, const char* format, va_list args) {
+  if (level > av_log_get_level()) return;
+  char text[512];
+  int prefix = 0;
+  if (av_log_format_line2(nullptr, level, format, args, text, sizeof text, &prefix) < 0) return;
+  std::string line = text;
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  if (line.empty()) return;
+  // Its own prefix holds an address, which would differ from run to run.
+  const AVClass* kind = item ? *static_cast<const AVClass**>(item) : nullptr;
+  line = std::string("FFmpeg ") + (kind ? kind->item_name(item) : "") + ": " + line;
+  std::lock_guard lock(g_mediaLinesMutex);
+  if (g_mediaLines.size() == kMostMediaLines) g_mediaLines.pop_front();
+  g_mediaLines.push_back(std::move(line));
+}
+
+// Errors only: each pass of a long sound opens its file again, and the decoder's notes on
+// its first frames would repeat.
+void routeMediaLog() {
+  static std::once_flag routed;
+  std::call_once(routed, [] {
+    av_log_set_level(AV_LOG_ERROR);
+    av_log_set_callback(keepMediaLine);
+  });
+}
+
 // An asset file as the media library's input: opened by the asset opener and read through our
 // own callbacks, so that the library never opens a path itself.
 class AvInput {
@@ -34,8 +68,9 @@ class AvInput {
 
   // Opens the file and reads its container's header; false when it is not a regular file or
   // not a container the library reads.
-  bool open(const std::string& path);
+  bool open(const std::string& path, std::string& why);
   AVFormatContext* format() const { return format_; }
+  std::int64_t size() const { return size_; }
 
  private:
   static int readPacket(void* self, std::uint8_t* buf, int size);
@@ -54,11 +89,19 @@ AvInput::~AvInput() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool AvInput::open(const std::string& path) {
+bool AvInput::open(const std::string& path, std::string& why) {
   struct stat st {};
-  fd_ = openAssetFile(path, &st);
-  if (fd_ < 0) return false;
+  std::string unread;
+  fd_ = openAssetFile(path, &st, &unread);
+  if (fd_ < 0) {
+    why = "cannot be read: " + unread;
+    return false;
+  }
   size_ = st.st_size;
+  if (size_ == 0) {
+    why = "cannot be decoded: empty";
+    return false;
+  }
   constexpr int kBuffer = 32 * 1024;
   auto* buffer = static_cast<unsigned char*>(av_malloc(kBuffer));
   if (!buffer) return false;
@@ -72,8 +115,15 @@ bool AvInput::open(const std::string& path) {
   if (!format_) return false;
   format_->pb = io_;
   format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+  // A kind the library knows whose header it cannot read is cut short.
+  const AVInputFormat* kind = nullptr;
+  if (av_probe_input_buffer2(io_, &kind, nullptr, nullptr, 0, 0) < 0 || !kind) {
+    why = "cannot be decoded: not a sound";
+    return false;
+  }
+  why = "cannot be decoded: cut short";
   // On failure the library frees the context and clears the pointer.
-  return avformat_open_input(&format_, nullptr, nullptr, nullptr) >= 0;
+  return avformat_open_input(&format_, nullptr, kind, nullptr) >= 0;
 }
 
 int AvInput::readPacket(void* self, std::uint8_t* buf, int size) {
@@ -116,20 +166,30 @@ class AvStream {
   }
 
  protected:
-  bool openStream(const std::string& path, AVMediaType kind) {
-    if (!input_.open(path)) return false;
+  // False with `why` telling what kept the stream from being opened.
+  bool openStream(const std::string& path, AVMediaType kind, std::string& why) {
+    routeMediaLog();
+    if (!input_.open(path, why)) return false;
     format_ = input_.format();
     if (avformat_find_stream_info(format_, nullptr) < 0) return false;
-    const AVCodec* codec = nullptr;
-    stream_ = av_find_best_stream(format_, kind, -1, -1, &codec, 0);
-    if (stream_ < 0 || !codec) return false;
+    why = "cannot be decoded: not a sound";
+    stream_ = av_find_best_stream(format_, kind, -1, -1, nullptr, 0);
+    if (stream_ < 0) return false;
+    const AVCodecParameters* params = format_->streams[stream_]->codecpar;
+    why = "cannot be decoded: a kind not read";
+    if (params->codec_id != AV_CODEC_ID_NONE)
+      why.append(" (").append(avcodec_get_name(params->codec_id)).append(")");
+    const AVCodec* codec = avcodec_find_decoder(params->codec_id);
+    if (!codec) return false;
     codec_ = avcodec_alloc_context3(codec);
-    if (!codec_ || avcodec_parameters_to_context(codec_, format_->streams[stream_]->codecpar) < 0 ||
+    if (!codec_ || avcodec_parameters_to_context(codec_, params) < 0 ||
         avcodec_open2(codec_, codec, nullptr) < 0)
       return false;
     frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
-    return frame_ && packet_;
+    if (!frame_ || !packet_) return false;
+    why.clear();
+    return true;
   }
 
   // The next decoded frame into frame_; false at the end, or on a broken stream.
@@ -160,17 +220,39 @@ class AvStream {
 
 }  // namespace
 
+std::vector<std::string> takeMediaLines() {
+  std::lock_guard lock(g_mediaLinesMutex);
+  std::vector<std::string> lines(g_mediaLines.begin(), g_mediaLines.end());
+  g_mediaLines.clear();
+  return lines;
+}
+
+double mostSecondsIn(std::int64_t bytes) {
+  return static_cast<double>(bytes) / kLeastBytesPerSecond;
+}
+
+std::string lengthRefusal(double seconds, std::int64_t bytes) {
+  if (seconds <= mostSecondsIn(bytes)) return {};
+  return "refused: " + std::to_string(std::llround(seconds)) + " s of sound is more than " +
+         std::to_string(bytes) + " bytes hold";
+}
+
 // Reads a sound file from its start into frames of the mixer's format.
 class StreamDecoder::Av : public AvStream {
  public:
   ~Av() { swr_free(&swr_); }
 
-  bool open(const std::string& path, const StreamFormat& out) {
-    // Each pass opens the file again: the decoder's notes on its first frames would repeat.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
+  bool open(const std::string& path, const StreamFormat& out, std::string& why) {
     out_ = out;
-    if (!openStream(path, AVMEDIA_TYPE_AUDIO)) return false;
+    if (!openStream(path, AVMEDIA_TYPE_AUDIO, why)) return false;
+    // Refused before the converter is made: its output is sized by the rate the file claims.
+    if (const int rate = codec_->sample_rate; rate < kLeastSoundRate || rate > kMostSoundRate) {
+      why = "refused: " + std::to_string(rate) + " Hz is a rate no sound has";
+      return false;
+    }
+    why = lengthRefusal(seconds(), input_.size());
+    if (!why.empty()) return false;
+    framesLeft_ = static_cast<std::int64_t>(mostSecondsIn(input_.size()) * out_.freq);
     if (codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
       av_channel_layout_default(&codec_->ch_layout, codec_->ch_layout.nb_channels);
     AVChannelLayout layout;
@@ -208,6 +290,7 @@ class StreamDecoder::Av : public AvStream {
 
   // Up to `frames` frames into `out`; fewer only at the end (0 there, or on a broken stream).
   std::int64_t read(std::uint8_t* out, std::int64_t frames) {
+    frames = std::min(frames, framesLeft_);
     std::int64_t done = 0;
     while (done < frames) {
       if (pendingAt_ < pending_.size()) {
@@ -221,6 +304,7 @@ class StreamDecoder::Av : public AvStream {
       }
       if (!decodeMore()) break;
     }
+    framesLeft_ -= done;
     return done;
   }
 
@@ -255,6 +339,7 @@ class StreamDecoder::Av : public AvStream {
   }
 
   StreamFormat out_;
+  std::int64_t framesLeft_ = 0;  // of what the file's size can hold
   SwrContext* swr_ = nullptr;
   bool ended_ = false;
   bool flushed_ = false;
@@ -265,8 +350,11 @@ class StreamDecoder::Av : public AvStream {
 StreamDecoder::StreamDecoder() : av_(std::make_unique<Av>()) {}
 StreamDecoder::~StreamDecoder() = default;
 
-bool StreamDecoder::open(const std::string& path, const StreamFormat& out) {
-  return av_->open(path, out);
+bool StreamDecoder::open(const std::string& path, const StreamFormat& out, std::string* why) {
+  std::string reason;
+  const bool opened = av_->open(path, out, reason);
+  if (why) *why = std::move(reason);
+  return opened;
 }
 
 double StreamDecoder::seconds() const {
@@ -288,7 +376,8 @@ class AvDecoder : public VideoDecoder, AvStream {
   ~AvDecoder() override { sws_freeContext(sws_); }
 
   bool open(const std::string& path) {
-    if (!openStream(path, AVMEDIA_TYPE_VIDEO)) return false;
+    std::string why;
+    if (!openStream(path, AVMEDIA_TYPE_VIDEO, why)) return false;
     timeBase_ = av_q2d(format_->streams[stream_]->time_base);
     return codec_->width > 0 && codec_->height > 0;
   }

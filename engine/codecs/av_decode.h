@@ -11,6 +11,21 @@
 
 namespace engine {
 
+// The rates sound files have: a rate outside them is no sound's (at 2 Hz a few kilobytes would
+// convert to hours of the mixer's frames).
+constexpr int kLeastSoundRate = 1000;
+constexpr int kMostSoundRate = 768000;
+// No codec holds a second of sound in fewer bytes (the sparsest speech codecs take 56).
+constexpr double kLeastBytesPerSecond = 16;
+// The longest a sound file of `bytes` can honestly play.
+double mostSecondsIn(std::int64_t bytes);
+// "refused: " and why, when a file of `bytes` cannot play `seconds`; else empty.
+std::string lengthRefusal(double seconds, std::int64_t bytes);
+
+// The media library's lines (its errors), kept for the book's console rather than printed on
+// standard error; the oldest go past a few dozen waiting. Takes those waiting.
+std::vector<std::string> takeMediaLines();
+
 // Reads a sound file from its start into frames of `out`'s format.
 class StreamDecoder {
  public:
@@ -19,14 +34,17 @@ class StreamDecoder {
   StreamDecoder(const StreamDecoder&) = delete;
   StreamDecoder& operator=(const StreamDecoder&) = delete;
 
-  // False when it is not a regular file with a sound the library decodes into `out`.
-  bool open(const std::string& path, const StreamFormat& out);
+  // False when it is not a regular file with a sound the library decodes into `out`; `why` then
+  // says so: "refused: " by what the file says (a rate no sound has, longer than its size
+  // holds), or "cannot be decoded: " and why (empty, not a sound, a kind not read).
+  bool open(const std::string& path, const StreamFormat& out, std::string* why = nullptr);
   // How long the file says it plays, in seconds; below 0 when it does not say.
   double seconds() const;
   // How long the file plays by its packets, counted without decoding them; below 0 when they
   // do not tell. Reads the file to its end.
   double countedSeconds();
   // Up to `frames` frames into `out`; fewer only at the end (0 there, or on a broken stream).
+  // Never more in all than the file's size can hold.
   std::int64_t read(std::uint8_t* out, std::int64_t frames);
 
  private:

@@ -8,6 +8,7 @@
 
 #include "engine/assets/resource_path.h"
 #include "engine/base/format.h"
+#include "engine/codecs/av_decode.h"
 
 namespace engine {
 
@@ -124,6 +125,7 @@ void Engine::runFrame(Micros t) {
   }
   for (const auto& area : scrollAreas) area->step(now_);
   audio_.update(now_);
+  for (const std::string& line : takeMediaLines()) print(line);
   if (backend_.render) backend_.render(*stage_);
 }
 

@@ -76,10 +76,8 @@ AssetDecoded SoundCache::decode(const std::string& path, const AssetProbe&) {
     const AssetFd fd(openAssetFile(path, nullptr, &unread));
     if (fd.get() < 0)
       markUnusable(path, "cannot be read: " + unread);
-    else if (!probe.refused.empty())
-      markUnusable(path, "refused: " + probe.refused);
-    else if (probe.undecodable)
-      markUnusable(path, "cannot be decoded");
+    else if (!probe.why.empty())
+      markUnusable(path, probe.why);
     return d;
   }
   d.bytes = mixer_.bytesOf(probe);

@@ -20,8 +20,9 @@ struct Sound {
   double lengthMs = 0;
   std::shared_ptr<void> data;  // backend samples
   bool streamed = false;       // too long to keep whole: decoded while it plays
-  std::string refused;         // why a readable file was not taken, when so
-  bool undecodable = false;    // read, and no decoder took it (not: no decoder at all)
+  // Why a readable file was not taken ("refused: ..." or "cannot be decoded: ..."); empty when
+  // it was, or when no decoder was there to take it.
+  std::string why;
 };
 
 using SoundHandle = std::shared_ptr<Sound>;

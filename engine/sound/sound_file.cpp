@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/base/system.h"
+#include "engine/codecs/av_decode.h"
 #include "engine/codecs/codecs.h"
 #include "engine/sound/audio.h"
 #include "engine/sound/sound_stream.h"
@@ -75,14 +76,15 @@ bool ownLoaderReads(const std::string& path) {
 }
 
 std::shared_ptr<void> decodeByStream(const std::string& path, double& seconds, double mostSeconds,
-                                     bool& longer) {
+                                     bool& longer, std::string& why) {
   seconds = -1;
   longer = false;
   StreamFormat format;
   if (!mixerStreamFormat(format)) return nullptr;
   auto pcm = std::make_shared<PcmSound>();
   pcm->format = format;
-  if (!decodeWholeFile(path, format, pcm->samples, seconds, mostSeconds, &longer)) return nullptr;
+  if (!decodeWholeFile(path, format, pcm->samples, seconds, mostSeconds, &longer, &why))
+    return nullptr;
   return pcm;
 }
 
@@ -91,22 +93,26 @@ bool tooLong(double seconds) {
 }
 
 // With mixerDecodeMutex() held. The file decoded whole when it plays no longer than is kept whole;
-// else nullptr, with `seconds` how long it plays (below 0 when nothing can tell). A music file is
-// opened once by the stream decoder, which tells its length without the mixer's lock and decodes
-// it. That length counts an MP3's encoder padding, so a file near the limit, or of no known length,
-// asks the mixer, whose exact length a streamed sound then plays. No decode goes on past the limit,
-// whatever a header says: a file that turns out longer is timed by its packets (both decoders take
-// the length its header claims) and streamed.
-std::shared_ptr<void> decodeIfShort(const std::string& path, double& lengthMs, double& seconds) {
+// else nullptr, with `seconds` how long it plays (below 0 when nothing can tell) and `why` why it
+// is no sound, when so. A music file is opened once by the stream decoder, which tells its length
+// without the mixer's lock and decodes it. That length counts an MP3's encoder padding, so a file
+// near the limit, or of no known length, asks the mixer, whose exact length a streamed sound then
+// plays. No decode goes on past the limit, whatever a header says: a file that turns out longer is
+// timed by its packets (both decoders take the length its header claims) and streamed. The
+// mixer's music loaders see only what the stream decoder reads: their libraries print their
+// doubts about the others on standard error.
+std::shared_ptr<void> decodeIfShort(const std::string& path, double& lengthMs, double& seconds,
+                                    std::string& why) {
   const bool ownLoader = ownLoaderReads(path);
   const double limit = longestWholeSoundMs() / 1000;
   const double nearLimit = limit * 0.9;
   std::shared_ptr<void> data;
   bool longer = false;
   if (ownLoader)
-    seconds = streamSeconds(path);
+    seconds = streamSeconds(path, &why);
   else
-    data = decodeByStream(path, seconds, nearLimit, longer);
+    data = decodeByStream(path, seconds, nearLimit, longer, why);
+  if (why.starts_with("refused") || (!ownLoader && !why.empty())) return nullptr;
   if (!data) {
     if (longer)
       seconds = std::max(seconds, countedSeconds(path));
@@ -114,13 +120,17 @@ std::shared_ptr<void> decodeIfShort(const std::string& path, double& lengthMs, d
       seconds = mixerSeconds(path);
     if (tooLong(seconds)) return nullptr;
     double again = 0;
-    if (!ownLoader) data = decodeByStream(path, again, limit, longer);
+    if (!ownLoader) data = decodeByStream(path, again, limit, longer, why);
     if (longer) {
       seconds = std::max(again, countedSeconds(path));
       return nullptr;
     }
-    if (!data) data = loadByMixer(path);
-    if (!data) return nullptr;
+    if (ownLoader) data = loadByMixer(path);
+    if (!data) {
+      if (why.empty()) why = "cannot be decoded: not a sound";
+      return nullptr;
+    }
+    why.clear();
   }
   const auto& pcm = *static_cast<const PcmSound*>(data.get());
   const int freq = pcm.format.freq, bytesPerFrame = pcm.format.frameBytes;
@@ -139,7 +149,8 @@ std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
   if (!openMixerLocked(true, nullptr)) return nullptr;
   // A sound too long to keep is never decoded whole.
   double seconds = -1;
-  auto data = decodeIfShort(path, lengthMs, seconds);
+  std::string why;
+  auto data = decodeIfShort(path, lengthMs, seconds, why);
   if (!data && tooLong(seconds) && refused)
     *refused = "sound " + path + " is too long to keep (" +
                std::to_string(static_cast<long>(seconds)) + " s): left out";
@@ -147,24 +158,28 @@ std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
 }
 
 bool readSound(Sound& sound) {
-  if (!regularFile(sound.path)) return false;
+  struct stat st {};
+  if (::stat(sound.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   double seconds = -1;
   StreamFormat format;
   {
     std::lock_guard lock(mixerDecodeMutex());
     if (!openMixerLocked(true, nullptr)) return false;
-    sound.data = decodeIfShort(sound.path, sound.lengthMs, seconds);
+    sound.data = decodeIfShort(sound.path, sound.lengthMs, seconds, sound.why);
     sound.streamed = false;
-    sound.undecodable = !sound.data && !tooLong(seconds);
     if (sound.data || !tooLong(seconds)) return sound.data != nullptr;
     if (!mixerStreamFormat(format)) return false;
   }
+  // What the mixer or the packets tell is held to the file's size as what its header says is.
+  sound.why = lengthRefusal(seconds, st.st_size);
+  if (!sound.why.empty()) return false;
   // Streamed: the length is the stream decoder's (its duration, or its packets' for a file that
   // plays longer than it says), the same on every backend.
   const double lengthMs = seconds * 1000;
-  auto longSound = openLongSound(sound.path, lengthMs, format);
+  auto longSound = openLongSound(sound.path, lengthMs, format, &sound.why);
   if (!longSound) {
-    sound.refused = "too long to keep whole, and it cannot be streamed";
+    if (!sound.why.starts_with("refused"))
+      sound.why = "refused: too long to keep whole, and it cannot be streamed";
     return false;
   }
   sound.data = std::move(longSound);

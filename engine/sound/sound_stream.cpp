@@ -21,12 +21,16 @@ std::int64_t framesOf(double ms, int freq) {
 
 }  // namespace
 
+namespace {
+const char* const kCutShort = "cannot be decoded: cut short";
+}  // namespace
+
 std::shared_ptr<LongSound> openLongSound(const std::string& path, double lengthMs,
-                                         const StreamFormat& format) {
+                                         const StreamFormat& format, std::string* why) {
   const std::int64_t frames = framesOf(lengthMs, format.freq);
   if (frames <= 0 || format.frameBytes <= 0) return nullptr;
   StreamDecoder decoder;
-  if (!decoder.open(path, format)) return nullptr;
+  if (!decoder.open(path, format, why)) return nullptr;
   auto sound = std::make_shared<LongSound>();
   sound->path = path;
   sound->format = format;
@@ -34,7 +38,10 @@ std::shared_ptr<LongSound> openLongSound(const std::string& path, double lengthM
   const std::int64_t headFrames = std::min(frames, framesOf(kStreamHeadMs, format.freq));
   sound->head.assign(static_cast<std::size_t>(headFrames) * format.frameBytes, format.silence);
   // A stream that yields nothing is no sound.
-  if (decoder.read(sound->head.data(), headFrames) <= 0) return nullptr;
+  if (decoder.read(sound->head.data(), headFrames) <= 0) {
+    if (why) *why = kCutShort;
+    return nullptr;
+  }
   return sound;
 }
 
@@ -50,9 +57,9 @@ StreamFormat anyFormat() {
 }
 }  // namespace
 
-double streamSeconds(const std::string& path) {
+double streamSeconds(const std::string& path, std::string* why) {
   StreamDecoder decoder;
-  return decoder.open(path, anyFormat()) ? decoder.seconds() : -1;
+  return decoder.open(path, anyFormat(), why) ? decoder.seconds() : -1;
 }
 
 double countedSeconds(const std::string& path) {
@@ -62,13 +69,14 @@ double countedSeconds(const std::string& path) {
 
 bool decodeWholeFile(const std::string& path, const StreamFormat& format,
                      std::vector<std::uint8_t>& out, double& seconds, double mostSeconds,
-                     bool* longer) {
+                     bool* longer, std::string* why) {
   out.clear();
   seconds = -1;
   if (longer) *longer = false;
+  if (why) why->clear();
   if (format.frameBytes <= 0 || !(mostSeconds > 0) || !std::isfinite(mostSeconds)) return false;
   StreamDecoder decoder;
-  if (!decoder.open(path, format)) return false;
+  if (!decoder.open(path, format, why)) return false;
   seconds = decoder.seconds();
   if (seconds >= mostSeconds) return false;
   // What the file says only sizes the buffer: the decode itself stops at the bound.
@@ -101,6 +109,7 @@ bool decodeWholeFile(const std::string& path, const StreamFormat& format,
   // The cache counts what it holds by its length: a long sound, whose copy would cost, keeps
   // the little room left over.
   if (out.capacity() - out.size() > out.size() / 16) out.shrink_to_fit();
+  if (out.empty() && why) *why = kCutShort;
   return !out.empty();
 }
 

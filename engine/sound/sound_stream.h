@@ -35,13 +35,15 @@ constexpr double kStreamHeadMs = 2000;
 constexpr double kStreamAheadMs = 2000;
 
 // Opens a long sound of `lengthMs` for streaming and decodes its head; nullptr when the stream
-// decoder cannot read it. Only regular files are opened.
+// decoder cannot read it, `why` then telling why (as StreamDecoder::open, or cut short). Only
+// regular files are opened.
 std::shared_ptr<LongSound> openLongSound(const std::string& path, double lengthMs,
-                                         const StreamFormat& format);
+                                         const StreamFormat& format, std::string* why = nullptr);
 
 // How long the file says it plays, in seconds, from the stream decoder; below 0 when it cannot
-// tell. Needs no open mixer, and does not take its lock.
-double streamSeconds(const std::string& path);
+// tell, `why` then telling why it could not be opened. Needs no open mixer, and does not take
+// its lock.
+double streamSeconds(const std::string& path, std::string* why = nullptr);
 
 // How long the file plays by its packets, counted without decoding (reads the whole file, keeps
 // nothing); below 0 when it cannot tell. For a file that plays longer than it says.
@@ -52,10 +54,12 @@ double countedSeconds(const std::string& path);
 // file says it plays (below 0 when it does not say). Never more than `mostSeconds` (finite) is
 // decoded, whatever the file says: a file that says it plays that long is not decoded, and one
 // that turns out to be longer is given up there, `seconds` then telling how much was decoded
-// (at least `mostSeconds`, and `longer` set). False when not decoded.
+// (at least `mostSeconds`, and `longer` set). False when not decoded; `why` then tells why the
+// file is no sound (as StreamDecoder::open, or cut short when it holds no frame), and is left
+// empty for one that is only too long.
 bool decodeWholeFile(const std::string& path, const StreamFormat& format,
                      std::vector<std::uint8_t>& out, double& seconds, double mostSeconds,
-                     bool* longer = nullptr);
+                     bool* longer = nullptr, std::string* why = nullptr);
 
 // One play of a long sound on a channel, `loops` as for a whole sound. mix() runs on the mixer's
 // thread and only copies; feed() decodes, on a worker.

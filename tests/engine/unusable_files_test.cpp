@@ -101,8 +101,9 @@ TEST_F(UnusableFiles, SoundsUndecodableOrMissingAreToldOnce) {
       ASSERT_NE(s, nullptr);
       EXPECT_EQ(s->path, stand + "/audios/drum.wav");
     }
-    EXPECT_EQ(notices, std::vector<std::string>{"sound " + path +
-                                                " cannot be decoded; the placeholder stands in"});
+    EXPECT_EQ(notices,
+              std::vector<std::string>{
+                  "sound " + path + " cannot be decoded: not a sound; the placeholder stands in"});
   }
   notices.clear();
   auto h = engineWith("");
@@ -110,7 +111,7 @@ TEST_F(UnusableFiles, SoundsUndecodableOrMissingAreToldOnce) {
   EXPECT_EQ(h.engine->audio().load(missing, "none.wav"), nullptr);
   EXPECT_EQ(h.engine->audio().load(missing, "none.wav"), nullptr);
   EXPECT_EQ(h.engine->audio().load(art + "/audios/drum.wav", "drum.wav"), nullptr);
-  EXPECT_EQ(notices,
-            (std::vector<std::string>{"sound " + missing + " missing",
-                                      "sound " + art + "/audios/drum.wav cannot be decoded"}));
+  EXPECT_EQ(notices, (std::vector<std::string>{
+                         "sound " + missing + " missing",
+                         "sound " + art + "/audios/drum.wav cannot be decoded: not a sound"}));
 }

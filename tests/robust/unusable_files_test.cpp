@@ -8,6 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+#include <sstream>
+
 #include "jpeg_bytes.h"
 #include "robust_support.h"
 
@@ -32,6 +35,34 @@ const std::string kTapFlag = "wait 500\ndump object id_en\ntapon id_en\nwait 300
 
 std::string cutInHalf(const std::string& bytes) {
   return bytes.substr(0, bytes.size() / 2);
+}
+
+// A mono 8-bit WAV of 64 KiB of samples (65,580 bytes) that says it plays at `rate`, its samples
+// of the kind `tag` (1: plain PCM).
+std::string wav8(std::uint32_t rate, std::uint16_t tag = 1) {
+  constexpr std::uint32_t kSamples = 65536;
+  std::string b;
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    b.push_back(static_cast<char>(v & 0xff));
+    b.push_back(static_cast<char>(v >> 8));
+  };
+  b += "RIFF";
+  u32(36 + kSamples);
+  b += "WAVEfmt ";
+  u32(16);
+  u16(tag);
+  u16(1);
+  u32(rate);
+  u32(rate);
+  u16(1);
+  u16(8);
+  b += "data";
+  u32(kSamples);
+  for (std::uint32_t i = 0; i < kSamples; ++i) b.push_back(static_cast<char>(128 + i % 50));
+  return b;
 }
 
 struct Case {
@@ -88,6 +119,34 @@ const std::vector<Case> kCases = {
     {"sound_unreadable", "audios/sound01.mp3", [](const std::string& own) { return own; }, false,
      "wait 2000\n", "cannot be read: Permission denied", "audio load cards2.mp3",
      "audio play 2 sound01.mp3", true},
+    {"sound_empty", "audios/sound01.mp3", [](const std::string&) { return std::string(); }, false,
+     "wait 2000\n", "cannot be decoded: empty", "audio load cards2.mp3",
+     "audio play 2 sound01.mp3"},
+    {"sound_text", "audios/sound01.mp3",
+     [](const std::string&) { return std::string("a sound, in words\n"); }, false, "wait 2000\n",
+     "cannot be decoded: not a sound", "audio load cards2.mp3", "audio play 2 sound01.mp3"},
+    {"sound_picture", "audios/sound01.mp3", [](const std::string&) { return jpegbytes::webp(); },
+     false, "wait 2000\n", "cannot be decoded: not a sound", "audio load cards2.mp3",
+     "audio play 2 sound01.mp3"},
+    {"sound_cut_short", "audios/sound01.mp3",
+     [](const std::string& own) { return own.substr(0, 200); }, false, "wait 2000\n",
+     "cannot be decoded: cut short", "console FFmpeg mp3: ", "audio play 2 sound01.mp3"},
+    {"sound_of_a_kind_not_read", "audios/sound01.mp3",
+     [](const std::string&) { return wav8(8000, 0x2222); }, false, "wait 2000\n",
+     "cannot be decoded: a kind not read", "audio load cards2.mp3", "audio play 2 sound01.mp3"},
+    // Converted at the rates they claim, a few kilobytes made gigabytes of the mixer's frames.
+    {"entry_sound_at_2_hz", "audios/ESP_cards_0608.mp3", [](const std::string&) { return wav8(2); },
+     false, kToPage3, "refused: 2 Hz is a rate no sound has", kPage3,
+     "audio play 7 ESP_cards_0608.mp3"},
+    {"entry_sound_at_1_hz", "audios/ESP_cards_0608.mp3", [](const std::string&) { return wav8(1); },
+     false, kToPage3, "refused: 1 Hz is a rate no sound has", kPage3,
+     "audio play 7 ESP_cards_0608.mp3"},
+    {"entry_sound_at_50_hz", "audios/ESP_cards_0608.mp3",
+     [](const std::string&) { return wav8(50); }, false, kToPage3,
+     "refused: 50 Hz is a rate no sound has", kPage3, "audio play 7 ESP_cards_0608.mp3"},
+    {"entry_sound_at_1_mhz", "audios/ESP_cards_0608.mp3",
+     [](const std::string&) { return wav8(1000000); }, false, kToPage3,
+     "refused: 1000000 Hz is a rate no sound has", kPage3, "audio play 7 ESP_cards_0608.mp3"},
 };
 
 }  // namespace
@@ -125,6 +184,10 @@ TEST_P(UnusableFile, IsToldOnceWithWhyAndTheBookGoesOn) {
     EXPECT_NE(first, std::string::npos) << line << r.output.substr(0, 3000);
     EXPECT_EQ(r.output.find(line, first + 1), std::string::npos) << "told twice";
   }
+  // Nothing but the trace: the decoders' own lines go to the book's console.
+  std::istringstream lines(r.output);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_TRUE(!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) << line;
   EXPECT_NE(r.output.find(c.shows), std::string::npos) << c.shows << "\n"
                                                        << r.output.substr(0, 3000);
   if (!c.absent.empty()) {
