@@ -32,8 +32,18 @@ const SignalCase kCases[] = {
     {"monkey", Program::Monkey, false, false},
 };
 
-// Long after an unhandled signal would have ended it, and long before the script would.
-constexpr double kPromptSeconds = 5;
+// Long after an unhandled signal would have ended it, however loaded the machine, and long
+// before the script would.
+constexpr double kPromptSeconds = 30;
+
+// Whether the book has started under `tmp`: its bookmark written in a folder of its own.
+bool booted(const fs::path& tmp) {
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(tmp, ec); !ec && it != fs::end(it);
+       it.increment(ec))
+    if (it->path().filename() == "book.txt") return true;
+  return false;
+}
 
 }  // namespace
 
@@ -73,7 +83,16 @@ TEST_P(QuitSignal, EndsTheProgramByItPromptly) {
     }
   }
   ChildProcess child(command);
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // Signalled in the state each case means, not during start-up: with the book started, or, for
+  // a driver whose script never comes, once it has made its folders.
+  auto ready = [&] {
+    std::error_code ec;
+    return c.scriptFromPipe ? !fs::is_empty(tmp, ec) : booted(tmp);
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!ready() && child.running() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(ready()) << "never started: " << child.output().substr(0, 2000);
   ASSERT_TRUE(child.running()) << "ended before the signal: " << child.output().substr(0, 2000);
   const auto sent = std::chrono::steady_clock::now();
   child.signal(sig);

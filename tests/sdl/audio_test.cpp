@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <numbers>
 
@@ -25,6 +26,8 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr double kToneMs = 150, kGapMs = 100;
+// Far above any wait for the device, however loaded the machine.
+constexpr std::chrono::seconds kDeadline{60};
 
 void put16(std::ofstream& f, std::uint16_t v) {
   f.put(char(v & 0xff)).put(char(v >> 8));
@@ -123,15 +126,33 @@ class DiskAudio : public ::testing::TestWithParam<bool> {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
 
-  // Plays until the channel is done, as the frame loop would, then lets the device drain.
+  // Plays until the channel is done, as the frame loop would, then until the device has played
+  // some silence after it.
   void playThrough(Audio& audio, int channel) {
-    for (int i = 0; i < 500 && audio.inUse(channel); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (audio.inUse(channel) && std::chrono::steady_clock::now() < deadline) {
       SDL_Delay(10);
       clock += 10'000;
       audio.update(clock);
     }
     EXPECT_FALSE(audio.inUse(channel)) << "the channel never ended";
-    SDL_Delay(150);
+    EXPECT_TRUE(waitHeard([](const std::vector<int>& peaks, const std::vector<Stretch>& loud) {
+      return !loud.empty() &&
+             int(peaks.size()) >= loud.back().firstWindow + loud.back().windows + 6;
+    })) << "the device never played the end";
+  }
+
+  // Waits until what the device wrote so far (its 5 ms windows and their loud stretches) is as
+  // `heard` wants; false past a deadline far above any wait of these tests.
+  bool waitHeard(
+      const std::function<bool(const std::vector<int>&, const std::vector<Stretch>&)>& heard) {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    for (;;) {
+      const auto peaks = windowPeaks(dir.file("out.raw"), freq, channels);
+      if (heard(peaks, loudStretches(peaks, 2000))) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      SDL_Delay(2);
+    }
   }
 
   // What the device played, in 5 ms windows; closing the mixer flushes the file.
@@ -210,21 +231,23 @@ TEST_P(DiskAudio, AVolumeSetWhileFadingInKeepsFramesComingUntilTheFadeEnds) {
   SoundHandle tone = loadTone(e.audio());
   ASSERT_TRUE(tone);
   constexpr double kFadeMs = 200;
-  ASSERT_EQ(e.audio().play(2, tone, 1, kFadeMs), 2);
+  ASSERT_EQ(e.audio().play(2, tone, -1, kFadeMs), 2);
   e.audio().setVolume(2, 0.5);
-  const Uint64 start = SDL_GetTicks64();
   EXPECT_EQ(e.nextWork(), e.now()) << "fading in";
-  Uint64 stillAt = 0;
-  while (SDL_GetTicks64() - start < 2000) {
+  // The fade's end is the mixer's: until it tells so, frames keep coming.
+  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+  bool still = false;
+  while (!still && std::chrono::steady_clock::now() < deadline) {
     SDL_Delay(10);
     e.advanceTo(e.now() + 10'000);
-    if (!e.nextWork()) {
-      stillAt = SDL_GetTicks64();
-      break;
+    still = !e.nextWork();
+    // Asked after the engine was: a fade seen now was on when it answered.
+    if (Mix_FadingChannel(2) == MIX_FADING_IN) {
+      ASSERT_FALSE(still) << "still while fading in";
     }
   }
-  ASSERT_GT(stillAt, 0u) << "never still";
-  EXPECT_GE(stillAt - start, kFadeMs - 20) << "still before the fade ended";
+  EXPECT_TRUE(still) << "never still";
+  EXPECT_EQ(Mix_Volume(2, -1), MIX_MAX_VOLUME / 2) << "the volume set while fading";
   EXPECT_TRUE(e.audio().inUse(2));
 }
 
@@ -233,17 +256,25 @@ TEST_P(DiskAudio, RewindWhilePausedRestartsOnResume) {
   SoundHandle tone = loadTone(audio);
   ASSERT_TRUE(tone);
   audio.play(1, tone, 0);
-  SDL_Delay(60);
+  ASSERT_TRUE(waitHeard([](const std::vector<int>&, const std::vector<Stretch>& loud) {
+    return !loud.empty() && loud[0].windows >= 4;
+  })) << "the tone was never heard";
   audio.pause(1);
   audio.rewind(1);
-  SDL_Delay(60);
+  // The pause heard: the device writes on, in silence.
+  int pausedAt = 0;
+  ASSERT_TRUE(waitHeard([&](const std::vector<int>& peaks, const std::vector<Stretch>& loud) {
+    pausedAt = loud.empty() ? 0 : loud[0].firstWindow + loud[0].windows;
+    return loud.size() == 1 && int(peaks.size()) >= pausedAt + 12;
+  })) << "the pause was never heard";
   audio.update(clock);
   EXPECT_TRUE(audio.paused(1));
   audio.resume(1);
   playThrough(audio, 1);
   const auto stretches = heard();
   ASSERT_EQ(stretches.size(), 2u) << "a pause, then the whole tone again";
-  EXPECT_LT(stretches[0].windows * 5, kToneMs - 20);
+  EXPECT_GE(stretches[0].windows * 5, 20);
+  EXPECT_GE(stretches[1].firstWindow, pausedAt + 12) << "nothing heard while paused";
   EXPECT_NEAR(stretches[1].windows * 5, kToneMs, 10);
   audio.release(tone);
   EXPECT_FALSE(tone->data);
@@ -259,7 +290,9 @@ TEST_P(DiskAudio, ASoundLongerThanItsHeadPlaysWholeAfterARewind) {
   ASSERT_TRUE(tone);
   EXPECT_NEAR(tone->lengthMs, 200 + kBursts * (kToneMs + kGapMs), 1);
   audio.play(2, tone, 0);
-  SDL_Delay(700);
+  ASSERT_TRUE(waitHeard([](const std::vector<int>&, const std::vector<Stretch>& loud) {
+    return loud.size() >= 2;
+  })) << "no burst heard";
   audio.update(clock);
   audio.rewind(2);
   playThrough(audio, 2);
