@@ -102,6 +102,7 @@ class ChildProcess {
   int termSignal() const { return done_ && WIFSIGNALED(status_) ? WTERMSIG(status_) : 0; }
   // The most memory the ended child held at once, in KiB.
   long peakKb() const { return done_ ? usage_.ru_maxrss : 0; }
+  pid_t pid() const { return pid_; }
   std::string output() const {
     std::ifstream in(output_, std::ios::binary);
     std::ostringstream s;
