@@ -1,8 +1,11 @@
 // A sound file whose info frame claims less than it plays: a whole decode stops at the longest
 // sound kept whole, and the sound is streamed for the length its packets tell, the same on both
-// backends.
+// backends. One that claims more than its bytes can hold is refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/assets/resource_path.h"
 #include "engine/codecs/codecs.h"
 #include "engine/headless/headless.h"
 #include "engine/sdl/sdl_mixer.h"
@@ -53,4 +56,21 @@ TEST(LyingLength, IsStreamedForTheLengthItPlays) {
   EXPECT_TRUE(a->streamed && b->streamed);
   EXPECT_EQ(a->lengthMs, b->lengthMs);
   EXPECT_NEAR(a->lengthMs, 12000, 300);
+}
+
+TEST(LyingLength, AClaimOfMoreThanItsBytesHoldIsRefused) {
+  TempDir dir;
+  const std::string file = dir.file("lying.mp3");
+  // Ten hours in a few seconds' bytes.
+  ASSERT_NO_FATAL_FAILURE(robust::writeLyingMp3(file, 4, 36000));
+  const std::string refusal = "refused: 36000 s of sound is more than " +
+                              std::to_string(std::filesystem::file_size(file)) + " bytes hold";
+  std::string why;
+  EXPECT_LT(streamSeconds(file, &why), 0);
+  EXPECT_EQ(why, refusal);
+  ASSERT_TRUE(openMixer(true));
+  Micros clock = 0;
+  Audio audio(std::make_unique<headless::HeadlessMixer>(&clock), &clock);
+  EXPECT_EQ(audio.load(file, "lying.mp3"), nullptr);
+  EXPECT_EQ(unusableWhy(file), refusal);
 }

@@ -81,6 +81,24 @@ TEST(QuietWindow, NoSoundDeviceIsOneLineWithoutTheSoundLibrarysOwn) {
   EXPECT_EQ(out.substr(out.find(':')), ": the book runs silent\n") << out;
 }
 
+TEST(QuietWindow, ACutSoundIsOneLineWithoutItsDecodersOwn) {
+  Scratch scratch;
+  const fs::path own = fs::path(TUNEVALE_PROGRAM).parent_path() / "assets/assets/audios";
+  const fs::path cut = scratch.path / "art/assets/audios/musicalogo.mp3";
+  fs::create_directories(cut.parent_path());
+  const auto bytes = engine::readFile((own / "musicalogo.mp3").string(), std::size_t{1} << 24);
+  ASSERT_TRUE(bytes);
+  ASSERT_TRUE(engine::writeTextFile(cut.string(), bytes->substr(0, 200)));
+  const std::string out = run(scratch, {"--resources", (scratch.path / "art").string()},
+                              {{"SDL_AUDIODRIVER", "dummy"}});
+  // The folder's missing files, and the cut sound.
+  EXPECT_EQ(count(out, "\n"), 2u) << out;
+  EXPECT_EQ(count(out, "sound " + cut.string() +
+                           " cannot be decoded: cut short; the placeholder stands in\n"),
+            1u)
+      << out;
+}
+
 TEST(HalfFilledResources, MissingFilesAreToldOnceAndPlaceholdersStandInForThem) {
   Scratch scratch;
   // The artist's folder holds the cover's background alone, painted red.
