@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/quit_signals.h"
+#include "app/resource_folder.h"
 #include "engine/headless/headless.h"
 #include "engine/headless/raster.h"
 #include "engine/pictures/picture.h"
@@ -384,6 +385,9 @@ int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& op
   const engine::Folders folders{
       options.resources, options.documents.empty() ? docs.path() : options.documents,
       options.caches.empty() ? caches.path() : options.caches, options.placeholders};
+  if (const std::string notice = folderNotice(folders.resources, !folders.placeholders.empty());
+      !notice.empty())
+    err << notice << '\n';
   DriverSession session(pages, options, folders, out);
   std::string line;
   int number = 0;

@@ -178,9 +178,16 @@ int main(int argc, char** argv) {
     }
     engine::Engine& engine = book.engine();
     engine::sdl::SdlApp& window = book.window();
-    if (const std::string missing = app::missingNotice(book.runtime()); !missing.empty())
-      std::cerr << missing << "\n";
-    for (const std::string& line : app::resourceNotices(book.runtime())) std::cerr << line << "\n";
+    // A folder wrong as a whole is one line, not one for each of its files.
+    if (const std::string folder = app::folderNotice(o.sdl.resources, !o.sdl.placeholders.empty());
+        !folder.empty()) {
+      std::cerr << folder << "\n";
+    } else {
+      if (const std::string missing = app::missingNotice(book.runtime()); !missing.empty())
+        std::cerr << missing << "\n";
+      for (const std::string& line : app::resourceNotices(book.runtime()))
+        std::cerr << line << "\n";
+    }
     if (!o.trace && !o.console)
       window.notice = [](const std::string& line) { std::cerr << line << "\n"; };
     bool shot = o.screenshotAt < 0;

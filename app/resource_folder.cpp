@@ -25,6 +25,28 @@ std::string ownResources() {
   return {};
 }
 
+std::string folderNotice(const std::string& resources, bool placeholders) {
+  if (resources.empty()) return {};
+  const std::string tail =
+      placeholders ? "; placeholders stand in for every file" : "; every file stays missing";
+  const std::string folder = "the resource folder " + resources;
+  std::error_code ec;
+  const fs::file_type type = fs::status(resources, ec).type();
+  if (type == fs::file_type::not_found) return folder + " does not exist" + tail;
+  if (type != fs::file_type::directory)
+    return folder + (ec ? " cannot be read: " + ec.message() : " is not a folder") + tail;
+  if (fs::exists(fs::path(resources) / "assets", ec)) return {};
+  for (const char* inner : {"images", "sprites", "audios"}) {
+    if (!fs::is_directory(fs::path(resources) / inner, ec)) continue;
+    fs::path above = fs::path(resources).lexically_normal();
+    if (!above.has_filename()) above = above.parent_path();  // a trailing slash
+    above = above.parent_path();
+    return folder + " looks like the assets folder itself; the folder above it, " +
+           (above.empty() ? "." : above.string()) + ", is meant" + tail;
+  }
+  return {};
+}
+
 std::string missingNotice(const folio::Runtime& rt) {
   const engine::Folders folders = rt.engine.system().folders();
   const std::string& resources = folders.resources;

@@ -12,6 +12,12 @@ namespace app {
 // folder, `../share/tunevale` once installed; empty when neither is there.
 std::string ownResources();
 
+// The one line that tells what is wrong with the resource folder as a whole ("" when nothing
+// is, and for "", the current folder): it does not exist, is not a folder, or is the assets
+// folder itself (holding images/, sprites/ or audios/), when the folder above it is meant.
+// `placeholders`: whether they stand in for its files.
+std::string folderNotice(const std::string& resources, bool placeholders);
+
 // The one line that tells which of the files the book's pages name its resource folder lacks
 // ("" when none), and whether placeholders stand in for them.
 std::string missingNotice(const folio::Runtime& rt);

@@ -1,11 +1,14 @@
 // The window program's own output: quiet unless asked, one line for what the user must act on,
 // and an artist's half-filled resource folder told once and filled in by the placeholders, its
-// misnamed files and pictures of another size told once each.
+// misnamed files and pictures of another size told once each; a folder wrong as a whole is one
+// line, in the driver too.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "child_process.h"
@@ -249,4 +252,64 @@ TEST(HalfFilledResources, LookingForNearMissesIsBoundedInEntriesAndLines) {
       1u)
       << out;
   EXPECT_EQ(count(out, "\n"), 1u + 11u + 11u) << out;
+}
+
+namespace {
+
+// The lines of the driver's output that are not its trace (each trace line starts with the
+// clock), with the script empty.
+std::string driverNotices(const Scratch& scratch, const std::vector<std::string>& extra) {
+  ChildCommand c;
+  c.argv = {TUNEVALE_DRIVER};
+  c.argv.insert(c.argv.end(), extra.begin(), extra.end());
+  c.env["LSAN_OPTIONS"] = "detect_leaks=0";
+  c.output = scratch.file("driver.log");
+  ChildProcess p(c);
+  EXPECT_TRUE(p.waitEnd(120)) << p.output();
+  EXPECT_EQ(p.exitCode(), 0) << p.output();
+  std::istringstream lines(p.output());
+  std::string notices;
+  for (std::string line; std::getline(lines, line);)
+    if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0]))) notices += line + "\n";
+  return notices;
+}
+
+}  // namespace
+
+// A folder wrong as a whole is one line, not a line for each file it lacks, in the window and
+// the driver alike: it does not exist, it is a file, or it is the assets folder itself, given
+// for the folder above it.
+TEST(WrongResourceFolder, IsToldInOneLineByTheWindowAndTheDriver) {
+  Scratch scratch;
+  const fs::path file = scratch.path / "a-file", art = scratch.path / "art";
+  writeText(file);
+  writePng(art / "assets/images/p1/fondo_agua.png", 3, 2);
+  fs::create_directories(art / "assets/audios");
+  struct Case {
+    std::string folder, says;
+  };
+  const Case cases[] = {
+      {"/no-such-folder", "the resource folder /no-such-folder does not exist"},
+      {file.string(), "the resource folder " + file.string() + " is not a folder"},
+      {(art / "assets").string(), "the resource folder " + (art / "assets").string() +
+                                      " looks like the assets folder itself; the folder above"
+                                      " it, " +
+                                      art.string() + ", is meant"},
+      {(art / "assets/").string(), "the resource folder " + (art / "assets/").string() +
+                                       " looks like the assets folder itself; the folder above"
+                                       " it, " +
+                                       art.string() + ", is meant"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    EXPECT_EQ(run(scratch, {"--silent", "--resources", c.folder}, {}, 500),
+              c.says + "; placeholders stand in for every file\n");
+    EXPECT_EQ(driverNotices(scratch, {"--resources", c.folder}),
+              c.says + "; every file stays missing\n");
+  }
+  // The folder above it is told only what it lacks.
+  EXPECT_EQ(count(run(scratch, {"--silent", "--resources", art.string()}, {}, 500),
+                  "506 of 507 files missing in " + art.string() + " ("),
+            1u);
+  EXPECT_EQ(driverNotices(scratch, {"--resources", art.string()}), "");
 }
