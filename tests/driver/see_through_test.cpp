@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "app/driver.h"
@@ -47,12 +48,37 @@ std::string rgbText(const std::uint8_t* p) {
   return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
 }
 
+// Whether the screen at (x, y) shows the colour that the button's own picture, drawn over
+// `box`, has there, give or take the one pixel that nearest-neighbour sampling may round either
+// way; none when its picture is clear there. `own` is the button's picture file.
+std::optional<bool> showsOwnPixel(const engine::Picture& shot, const engine::Picture& own,
+                                  const engine::Box& box, double x, double y) {
+  const int px = static_cast<int>((x - box.left) / box.width() * own.width);
+  const int py = static_cast<int>((y - box.top) / box.height() * own.height);
+  const std::uint8_t* seen =
+      pixel(shot, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+  bool opaque = true, match = false;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const std::uint8_t* want = pixel(own, px + dx, py + dy);
+      opaque = opaque && want[3] == 255;
+      match = match || (want[3] == 255 && std::equal(want, want + 3, seen));
+    }
+  if (!match && !opaque) return std::nullopt;
+  return match;
+}
+
 class SeeThrough : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("see-through-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     options_.resources = TUNEVALE_ASSETS;
+    restart();
+  }
+  // The book from its start again.
+  void restart() {
+    session_.reset();
     session_ = std::make_unique<app::DriverSession>(
         pages_, options_, engine::Folders{options_.resources, dir_.string(), dir_.string()},
         trace_);
@@ -96,20 +122,9 @@ class SeeThrough : public ::testing::Test {
       const auto own =
           engine::decodePicture(std::string(TUNEVALE_ASSETS) + "/assets/images/" + b.file);
       ASSERT_NE(own, nullptr);
-      // Where the centre falls in the button's own picture, give or take the one pixel that
-      // nearest-neighbour sampling may round either way.
-      const int px = static_cast<int>((cx - box.left) / box.width() * own->width);
-      const int py = static_cast<int>((cy - box.top) / box.height() * own->height);
-      const std::uint8_t* seen =
-          pixel(*shot, static_cast<int>(std::floor(cx)), static_cast<int>(std::floor(cy)));
-      bool match = false;
-      for (int dy = -1; dy <= 1 && !match; ++dy)
-        for (int dx = -1; dx <= 1 && !match; ++dx) {
-          const std::uint8_t* want = pixel(*own, px + dx, py + dy);
-          match = want[3] == 255 && std::equal(want, want + 3, seen);
-        }
-      EXPECT_TRUE(match) << "at " << cx << "," << cy << " the screen shows " << rgbText(seen)
-                         << ", the button's picture " << rgbText(pixel(*own, px, py));
+      EXPECT_EQ(showsOwnPixel(*shot, *own, box, cx, cy), true)
+          << "at " << cx << "," << cy << " the screen shows "
+          << rgbText(pixel(*shot, static_cast<int>(cx), static_cast<int>(cy)));
     }
     EXPECT_GE(inSight, 6);
   }
@@ -130,6 +145,49 @@ TEST_F(SeeThrough, TheCoversButtonsShowUnderTheCardsAtEveryStageOfItsOpening) {
   expectButtonsShow(1, "while the cards fly");
   run("wait 9000");
   expectButtonsShow(1, "at rest");
+}
+
+// The pointing hand comes to rest over the tops of the French and Italian flags: there, all
+// the flags' own pixels show, and a tap reaches the flag.
+TEST_F(SeeThrough, TheCoversFlagsShowAndTakeTapsWhereTheHandLiesOverThem) {
+  struct Flag {
+    std::string object;
+    int page;
+  };
+  for (const Flag& f : {Flag{"id_fr", 46}, Flag{"id_it", 34}}) {
+    SCOPED_TRACE(f.object);
+    restart();
+    run("wait 700");  // the hand at rest
+    const std::string shotFile = (dir_ / "shot.png").string();
+    run("screenshot " + shotFile + " 2048 1536");
+    const engine::PictureHandle shot = engine::decodePicture(shotFile);
+    const auto own =
+        engine::decodePicture(std::string(TUNEVALE_ASSETS) + "/assets/images/" + f.object + ".png");
+    ASSERT_NE(shot, nullptr);
+    ASSERT_NE(own, nullptr);
+    folio::PageUI* ui = folio::shownPage(session_->runtime());
+    ASSERT_NE(ui, nullptr);
+    const engine::Box hand = ui->object("mano_nueva")->contentBounds();
+    const engine::Box flag = ui->object(f.object)->contentBounds();
+    ASSERT_TRUE(hand.left < flag.left && flag.right < hand.right && hand.top < flag.top &&
+                flag.top < hand.bottom)
+        << "the hand lies over the flag's top";
+    int seen = 0, wrong = 0;
+    std::string first;
+    for (double y = flag.top; y < hand.bottom; y += 2)
+      for (double x = flag.left; x < flag.right; x += 2) {
+        const std::optional<bool> shows = showsOwnPixel(*shot, *own, flag, x, y);
+        if (!shows) continue;
+        ++seen;
+        if (*shows) continue;
+        if (wrong++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+      }
+    EXPECT_GE(seen, 1000);
+    EXPECT_EQ(wrong, 0) << "the first at " << first;
+    const double x = (flag.left + flag.right) / 2, y = (flag.top + hand.bottom) / 2;
+    run("tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait 500");
+    EXPECT_EQ(session_->runtime().shownPageNumber(), f.page);
+  }
 }
 
 TEST_F(SeeThrough, TheOverviewsTabsAndBarButtonsShowUnderItsTitle) {

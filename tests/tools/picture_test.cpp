@@ -119,6 +119,38 @@ TEST(Cutout, ANamedRoundedFigureOnClearPixels) {
       same(assetgen::drawCutout(400, 300, "p1/mesa.png", lines).at(f.x + 40, f.y + 40), paper));
 }
 
+// A button that reaches into a cut-out's box across its edge takes the strip it lies in off
+// the figure, on the side that leaves the most of it; one that would take more than a quarter
+// lies under it by design, and the figure stays.
+TEST(Cutout, KeepsClearOfTheBoxesAtItsEdgeUpToAQuarterOfItself) {
+  using assetgen::FigureBox;
+  struct Case {
+    const char* what;
+    std::vector<FigureBox> clear;
+    FigureBox kept;
+  };
+  const Case cases[] = {
+      {"nothing", {}, {24, 18, 352, 264}},
+      {"below", {{100, 250, 60, 60}}, {24, 18, 352, 232}},
+      {"left", {{0, 100, 40, 50}}, {40, 18, 336, 264}},
+      {"above", {{200, 0, 30, 30}}, {24, 30, 352, 252}},
+      {"right", {{350, 100, 80, 30}}, {24, 18, 326, 264}},
+      {"below, then right", {{100, 250, 60, 60}, {360, 100, 60, 30}}, {24, 18, 336, 232}},
+      {"in the middle, too much", {{100, 50, 200, 200}}, {24, 18, 352, 264}},
+      {"touching its edge", {{376, 18, 10, 10}, {24, 282, 10, 10}}, {24, 18, 352, 264}},
+  };
+  const std::vector<std::string> lines{"mano", "p1/mano.png", "page 1"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FigureBox k = assetgen::keptClear(assetgen::figureBox(0, 0, 400, 300), c.clear);
+    EXPECT_EQ((std::vector<int>{k.x, k.y, k.width, k.height}),
+              (std::vector<int>{c.kept.x, c.kept.y, c.kept.width, c.kept.height}));
+    const Canvas drawn = assetgen::drawCutout(400, 300, "p1/mano.png", lines, c.clear);
+    EXPECT_TRUE(opaqueOnlyWithin(drawn, c.kept));
+    EXPECT_EQ(drawn.alphaAt(c.kept.x + c.kept.width / 2, c.kept.y + c.kept.height / 2), 255);
+  }
+}
+
 TEST(Sheet, AFigureInEveryFrameOnClearPixels) {
   const std::vector<engine::FrameRect> frames{
       {0, 0, 100, 80}, {100, 0, 100, 80}, {0, 80, 200, 40}, {0, 0, 100, 80}};

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "tests/tools/fixture_pages.h"
+#include "tools/assetgen/clearance.h"
 
 namespace {
 
@@ -194,6 +195,41 @@ TEST(Plan, OnlyAPagesBottomPictureCoveringTheContentIsABackground) {
   };
   EXPECT_EQ(kinds, expected);
   EXPECT_TRUE(plan.notes.empty());
+}
+
+// The buttons a cut-out keeps clear of: those drawn under it that reach into its box across
+// its edge, where both rest (their layer's place, where their tweens leave them), with a gap of
+// 8 units, in the file's pixels; not one within its box, nor one it lies within, nor one drawn
+// above it.
+TEST(Clearance, ButtonsUnderACutOutsEdgeWhereBothRestInItsPixels) {
+  folio::TweenLayer pulse, slide;
+  pulse.xScale = pulse.yScale = 1.1;
+  slide.x = 600;
+  slide.y = 800;
+  const std::vector<folio::PageData> pages = {
+      pageWith(1, {buttonOf("flag_button_but_go", placed("flag.png", 100, 100, 500, 1000)),
+                   {"flag_anim_pulse", pulse},
+                   buttonOf("inside_button_but_in", placed("inside.png", 50, 50, 600, 700)),
+                   {"hand_image_", placed("hand.png", 400, 400, 3000, 800)},
+                   {"hand_anim_slide", slide},
+                   buttonOf("above_button_but_up", placed("above.png", 100, 100, 800, 800))}),
+      // Drawn at half its pixels.
+      pageWith(2, {buttonOf("b_button_but_go", placed("b.png", 100, 100, 1000, 1000)),
+                   {"big_image_", placed("big.png", 400, 200, 1000, 925, 0.5)}}),
+      // A label on a larger button lies on it, not over it.
+      pageWith(3, {buttonOf("bar_button_but_go", placed("bar.png", 1000, 200, 1000, 1400)),
+                   {"label_image_", placed("label.png", 200, 100, 1000, 1400)}}),
+  };
+  const auto clear = assetgen::buttonsUnderCutouts(pages, assetgen::planAssets(pages));
+  std::map<std::string, std::vector<std::vector<int>>> boxes;
+  for (const auto& [file, list] : clear)
+    for (const auto& b : list) boxes[file].push_back({b.x, b.y, b.width, b.height});
+  const std::map<std::string, std::vector<std::vector<int>>> expected = {
+      // Where the hand slides to: the flag at rest, and at the top of its pulse.
+      {"hand.png", {{42, 342, 116, 58}, {37, 337, 126, 63}}},
+      {"big.png", {{84, 134, 232, 66}}},
+  };
+  EXPECT_EQ(boxes, expected);
 }
 
 TEST(Plan, ABackgroundDrawnAsACutOutElsewhereIsACutOutButAJpegStaysOpaque) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <thread>
 
+#include "tools/assetgen/clearance.h"
 #include "tools/assetgen/jpeg_file.h"
 #include "tools/assetgen/mp3_file.h"
 #include "tools/assetgen/painting.h"
@@ -84,15 +85,17 @@ std::vector<Task> realKindTasks(const Plan& plan) {
   return tasks;
 }
 
-std::vector<Task> tasksFor(const Plan& plan) {
+std::vector<Task> tasksFor(const std::vector<folio::PageData>& pages, const Plan& plan) {
   std::vector<Task> tasks;
+  auto buttons = buttonsUnderCutouts(pages, plan);
   for (const PictureJob& job : plan.pictures) {
     tasks.push_back(
-        {kImageFolder + job.file, pictureDetail(job), [job](const std::string& target) {
+        {kImageFolder + job.file, pictureDetail(job),
+         [job, clear = std::move(buttons[job.file])](const std::string& target) {
            const std::vector<std::string> lines{job.object, job.file,
                                                 "page " + std::to_string(job.page)};
            const Canvas picture = job.kind == PictureKind::Cutout
-                                      ? drawCutout(job.width, job.height, job.file, lines)
+                                      ? drawCutout(job.width, job.height, job.file, lines, clear)
                                       : drawCard(job.width, job.height, job.file, lines);
            return jpegName(job.file) ? writeJpeg(target, picture) : writePng(target, picture);
          }});
@@ -156,7 +159,7 @@ Report generate(const std::vector<folio::PageData>& pages, const std::string& re
     fs::create_directories(fs::path(resourceDir) / folder, ec);
   }
 
-  std::vector<Task> tasks = style == Style::RealKind ? realKindTasks(plan) : tasksFor(plan);
+  std::vector<Task> tasks = style == Style::RealKind ? realKindTasks(plan) : tasksFor(pages, plan);
   std::vector<const Task*> missing;
   for (const Task& task : tasks) {
     const fs::path target = fs::path(resourceDir) / task.path;

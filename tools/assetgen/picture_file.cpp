@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "tools/assetgen/font.h"
 #include "tools/assetgen/jpeg_file.h"
@@ -95,6 +96,31 @@ FigureBox figureBox(int x, int y, int width, int height) {
   return {x + mx, y + my, width - 2 * mx, height - 2 * my};
 }
 
+FigureBox keptClear(FigureBox figure, const std::vector<FigureBox>& clear) {
+  for (const FigureBox& c : clear) {
+    const int right = figure.x + figure.width, bottom = figure.y + figure.height;
+    if (c.x >= right || c.x + c.width <= figure.x || c.y >= bottom || c.y + c.height <= figure.y)
+      continue;
+    // What is left beside the box on each side: right of it, left of it, below it, above it.
+    const FigureBox sides[] = {
+        {c.x + c.width, figure.y, right - (c.x + c.width), figure.height},
+        {figure.x, figure.y, c.x - figure.x, figure.height},
+        {figure.x, c.y + c.height, figure.width, bottom - (c.y + c.height)},
+        {figure.x, figure.y, figure.width, c.y - figure.y},
+    };
+    auto area = [](const FigureBox& b) {
+      return b.width > 0 && b.height > 0 ? static_cast<long>(b.width) * b.height : 0L;
+    };
+    const FigureBox& kept = *std::max_element(
+        std::begin(sides), std::end(sides),
+        [&](const FigureBox& a, const FigureBox& b) { return area(a) < area(b); });
+    // A box that would take more than a quarter of the figure lies under it by design (black
+    // keys over white ones): the figure stays as it is.
+    if (area(kept) * 4 >= area(figure) * 3) figure = kept;
+  }
+  return figure;
+}
+
 namespace {
 
 // A rounded figure in the file's colour, bordered, with `lines` centred on it.
@@ -112,9 +138,9 @@ void drawFigure(Canvas& canvas, const FigureBox& f, const std::string& file,
 }  // namespace
 
 Canvas drawCutout(int width, int height, const std::string& file,
-                  const std::vector<std::string>& lines) {
+                  const std::vector<std::string>& lines, const std::vector<FigureBox>& clear) {
   Canvas canvas(width, height);
-  const FigureBox f = figureBox(0, 0, width, height);
+  const FigureBox f = keptClear(figureBox(0, 0, width, height), clear);
   drawFigure(canvas, f, file, lines, 8, 7, kMaxTextScale, borderFor(f.width, f.height, 64, 6));
   return canvas;
 }
