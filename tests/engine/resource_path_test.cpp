@@ -66,3 +66,33 @@ TEST(ResourcePath, AFileFoundUnusableIsPassedOverAsAMissingOneUntilItChanges) {
   engine::markUnusable(art + "/images/none.png", "cannot be read");
   EXPECT_EQ(engine::unusableWhy(art + "/images/none.png"), "");
 }
+
+// A path is under a folder only below its name and a slash, and of two folders one inside the
+// other, the longer holds it: the way back from a path to the resource folder's own file.
+TEST(ResourcePath, NestedFoldersAndFoldersOfOneNameWithMoreAreToldApart) {
+  engine::testing::TempDir dir;
+  const std::string x = dir.file("x");
+  for (const char* folder : {"/art/stand", "/stand/art", "/art2", "/ph"})
+    fs::create_directories(x + folder);
+  for (const char* file : {"/art/stand/a.png", "/stand/a.png", "/ph/a.png", "/art2/a.png"})
+    ASSERT_TRUE(engine::writeTextFile(x + file, "a"));
+  struct Case {
+    std::string resources, placeholders, path, file, standIn;
+  };
+  const std::vector<Case> cases = {
+      // The placeholders inside the resource folder, and the other way round.
+      {x + "/art", x + "/art/stand", x + "/art/stand/a.png", x + "/art/a.png", ""},
+      {x + "/art", x + "/art/stand", x + "/art/a.png", x + "/art/a.png", x + "/art/stand/a.png"},
+      {x + "/stand/art", x + "/stand", x + "/stand/art/a.png", x + "/stand/art/a.png",
+       x + "/stand/a.png"},
+      {x + "/stand/art", x + "/stand", x + "/stand/a.png", x + "/stand/art/a.png", ""},
+      // A folder whose name is the resource folder's and more is not under it.
+      {x + "/art", x + "/ph", x + "/art2/a.png", x + "/art2/a.png", ""},
+      {x + "/art", x + "/art2", x + "/art2/a.png", x + "/art/a.png", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.resources + " | " + c.placeholders + " | " + c.path);
+    EXPECT_EQ(engine::resourceFileOf(c.resources, c.placeholders, c.path), c.file);
+    EXPECT_EQ(engine::placeholderFor(c.resources, c.placeholders, c.path), c.standIn);
+  }
+}
