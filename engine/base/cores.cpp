@@ -150,21 +150,27 @@ std::vector<CpuQuotaDir> cpuQuotaDirs(std::string_view cgroups, std::string_view
   return out;
 }
 
+int coresAllowed(int affinity, std::string_view cgroups, std::string_view mountinfo,
+                 const std::function<std::string(const std::string& path)>& read) {
+  std::optional<double> quota;
+  for (const CpuQuotaDir& d : cpuQuotaDirs(cgroups, mountinfo)) {
+    const std::optional<double> q = d.v2 ? cpuMaxCores(read(d.path + "/cpu.max"))
+                                         : cfsQuotaCores(read(d.path + "/cpu.cfs_quota_us"),
+                                                         read(d.path + "/cpu.cfs_period_us"));
+    if (q) quota = std::min(quota.value_or(*q), *q);
+  }
+  int cores = affinity;
+  if (quota) cores = std::min(cores, static_cast<int>(std::ceil(*quota - 1e-9)));
+  return std::max(1, cores);
+}
+
 int usableCores() {
   int cores = affinityCores();
   if (cores <= 0) cores = static_cast<int>(std::thread::hardware_concurrency());
   constexpr std::size_t kMostText = 1 << 20, kMostQuota = 256;
-  std::optional<double> quota;
-  for (const CpuQuotaDir& d : cpuQuotaDirs(readStart("/proc/self/cgroup", kMostText),
-                                           readStart("/proc/self/mountinfo", kMostText))) {
-    const std::optional<double> q =
-        d.v2 ? cpuMaxCores(readStart(d.path + "/cpu.max", kMostQuota))
-             : cfsQuotaCores(readStart(d.path + "/cpu.cfs_quota_us", kMostQuota),
-                             readStart(d.path + "/cpu.cfs_period_us", kMostQuota));
-    if (q) quota = std::min(quota.value_or(*q), *q);
-  }
-  if (quota) cores = std::min(cores, static_cast<int>(std::ceil(*quota - 1e-9)));
-  return std::max(1, cores);
+  return coresAllowed(cores, readStart("/proc/self/cgroup", kMostText),
+                      readStart("/proc/self/mountinfo", kMostText),
+                      [](const std::string& path) { return readStart(path, kMostQuota); });
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -93,6 +94,53 @@ TEST(Cores, QuotaFoldersOfAMountWhoseRootIsTheProcessOwn) {
   EXPECT_TRUE(engine::cpuQuotaDirs("garbage\n::\n", "a b c\n - \n").empty());
   EXPECT_TRUE(
       engine::cpuQuotaDirs("0::/a\n", "27 30 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n").empty());
+}
+
+// The cores allowed: the affinity, or the lowest quota along the cgroup's nesting when that is
+// lower, a part of a core counting as a whole one; only the cpu controller's own cgroup and
+// mount count, not those of a controller whose name starts alike.
+TEST(Cores, TheLowestQuotaAlongTheNestingRoundedUpBoundsTheAffinity) {
+  const std::string mountinfo =
+      "24 30 0:22 / /sys/fs/cgroup rw,nosuid - cgroup2 cgroup2 rw\n"
+      "25 30 0:23 / /old/cpu rw - cgroup cgroup rw,cpu,cpuacct\n"
+      "26 30 0:24 / /old/cpuset rw - cgroup cgroup rw,cpuset\n";
+  const std::string cgroups =
+      "0::/outer/inner\n"
+      "4:cpu,cpuacct:/box\n"
+      "6:cpuset:/pinned\n";
+  const std::string inner = "/sys/fs/cgroup/outer/inner/cpu.max",
+                    outer = "/sys/fs/cgroup/outer/cpu.max";
+  struct Case {
+    const char* what;
+    int affinity;
+    std::map<std::string, std::string> files;
+    int cores;
+  };
+  const std::vector<Case> cases = {
+      {"no quota", 6, {}, 6},
+      {"the inner lower", 8, {{inner, "150000 100000\n"}, {outer, "400000 100000\n"}}, 2},
+      {"the outer lower", 8, {{inner, "400000 100000\n"}, {outer, "250000 100000\n"}}, 3},
+      {"no limit inside", 8, {{inner, "max 100000\n"}, {outer, "200000 100000\n"}}, 2},
+      {"the affinity lower", 2, {{inner, "400000 100000\n"}}, 2},
+      {"under a core", 8, {{outer, "20000 100000\n"}}, 1},
+      {"cgroup v1",
+       8,
+       {{"/old/cpu/box/cpu.cfs_quota_us", "150000\n"},
+        {"/old/cpu/box/cpu.cfs_period_us", "100000\n"},
+        {"/old/cpu/pinned/cpu.cfs_quota_us", "100000\n"},
+        {"/old/cpu/pinned/cpu.cfs_period_us", "100000\n"},
+        {"/old/cpuset/pinned/cpu.cfs_quota_us", "100000\n"},
+        {"/old/cpuset/pinned/cpu.cfs_period_us", "100000\n"}},
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto read = [&](const std::string& path) {
+      const auto it = c.files.find(path);
+      return it == c.files.end() ? std::string() : it->second;
+    };
+    EXPECT_EQ(engine::coresAllowed(c.affinity, cgroups, mountinfo, read), c.cores);
+  }
 }
 
 // The cores a thread may use follow its affinity (in a cgroup with a lower quota, the quota).
