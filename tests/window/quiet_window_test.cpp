@@ -176,13 +176,24 @@ TEST(HalfFilledResources, FilesUnderANearMissNameAndPicturesOfAnotherSizeAreTold
       {"assets/audio/A.mp3", "assets/audios/A.mp3"},
       {"assets/sprites/07_TUBA.png", "assets/sprites/07_tuba.png"},
       {"images/p1/logo_premio.png", "assets/images/p1/logo_premio.png"},  // no assets/ above
+      {"assets/images/back_acqua.jpeg", "assets/images/back_acqua.jpg"},
   };
   for (const auto& m : misses) writeText(art / m.given);
   // Right where the book expects it, so a near-miss of it is not meant for it.
   writePng(art / "assets/images/p1/texto_award.png", 609, 105);
   writeText(art / "assets/images/p1/Texto_Award.png");
-  // Of another size than the pages expect, and of the right one.
-  writePng(art / "assets/images/p1/the_bramblo_band.png", 100, 50);
+  // Of another size than the pages expect, wrong on one side or on both, and of the right one.
+  struct Sized {
+    const char* file;
+    int width, height;
+    const char* expected;
+  };
+  const Sized sized[] = {
+      {"assets/images/p1/the_bramblo_band.png", 100, 50, "136x936"},
+      {"assets/images/plktablet.png", 1538, 100, "1538x1274"},
+      {"assets/images/plkapp_lite.png", 100, 458, "340x458"},
+  };
+  for (const Sized& p : sized) writePng(art / p.file, p.width, p.height);
   writePng(art / "assets/sprites/06_horn.png", 1688, 462);
   // Links are not followed: one leads out of the folder to a near-miss, one round in a loop.
   writeText(scratch.path / "outside/p1/Mano_Nueva.png");
@@ -194,7 +205,7 @@ TEST(HalfFilledResources, FilesUnderANearMissNameAndPicturesOfAnotherSizeAreTold
   writeText(deep / "fondo_agua.png");
 
   const std::string out = run(scratch, {"--silent", "--resources", art.string()}, {}, 500);
-  EXPECT_EQ(count(out, "\n"), 1u + std::size(misses) + 1u) << out;
+  EXPECT_EQ(count(out, "\n"), 1u + std::size(misses) + std::size(sized)) << out;
   EXPECT_EQ(count(out, "files missing"), 1u) << out;
   for (const auto& m : misses)
     EXPECT_EQ(count(out, std::string(m.given) + in + " is named by no page; the book expects " +
@@ -202,10 +213,13 @@ TEST(HalfFilledResources, FilesUnderANearMissNameAndPicturesOfAnotherSizeAreTold
               1u)
         << m.given << "\n"
         << out;
-  EXPECT_EQ(count(out, "assets/images/p1/the_bramblo_band.png" + in +
-                           " is 100x50, not the 136x936 the pages expect; it is drawn stretched\n"),
-            1u)
-      << out;
+  for (const Sized& p : sized)
+    EXPECT_EQ(
+        count(out, p.file + in + " is " + std::to_string(p.width) + "x" + std::to_string(p.height) +
+                       ", not the " + p.expected + " the pages expect; it is drawn stretched\n"),
+        1u)
+        << p.file << "\n"
+        << out;
   EXPECT_EQ(count(out, "Texto_Award"), 0u) << out;
   EXPECT_EQ(count(out, "Mano_Nueva"), 0u) << out;
   EXPECT_EQ(count(out, "06_horn"), 0u) << out;
