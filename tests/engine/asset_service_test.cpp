@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <new>
+#include <set>
 #include <thread>
 
 #include "engine/assets/asset_service.h"
@@ -31,7 +33,8 @@ namespace {
 
 // A kind of made-up files: each decodes to an int and weighs what `weight` says (100 bytes
 // unless told); with `tellsWeight` its probe tells that weight, as a picture's header does.
-// With `stepped`, every decode waits for release() and is told to started().
+// With `stepped`, every decode waits for release() and is told to started(); a decode of a
+// file `held` waits until it is let go; one of a file in `noMemory` finds none.
 class FakeKind : public engine::AssetKind {
  public:
   explicit FakeKind(int rank = 0, bool stepped = false) : stepped_(stepped) { trimRank = rank; }
@@ -52,6 +55,8 @@ class FakeKind : public engine::AssetKind {
       changed_.wait(lock, [&] { return released_ > 0; });
       --released_;
     }
+    changed_.wait(lock, [&] { return held.count(path) == 0; });
+    if (noMemory.count(path)) throw std::bad_alloc();
     AssetDecoded d;
     d.value = std::make_shared<int>(versions_[path]);
     d.bytes = weightOf(path);
@@ -61,6 +66,11 @@ class FakeKind : public engine::AssetKind {
   void release(int n = 1) {
     std::lock_guard lock(mutex_);
     released_ += n;
+    changed_.notify_all();
+  }
+  void letGo(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    held.erase(path);
     changed_.notify_all();
   }
   void waitStarted(std::size_t n) {
@@ -82,6 +92,7 @@ class FakeKind : public engine::AssetKind {
 
   std::map<std::string, std::size_t> weight;
   bool tellsWeight = false;
+  std::set<std::string> held, noMemory;  // set before the kind's first decode
 
  private:
   std::size_t weightOf(const std::string& path) const {
@@ -484,6 +495,76 @@ TEST(AssetService, DecodingAheadStopsBeforeItPushesOutWhatItDecodedForTheNextPag
     EXPECT_EQ(decoded, 2);
     EXPECT_EQ(service.bytes(), 800u);
   }
+}
+
+// What is being decoded counts at the weight its header told: with a file of 600 bytes being
+// decoded here and now, a next page's file of 600 finds no room in a budget of 1000.
+TEST(AssetService, DecodingAheadCountsTheFilesBeingDecodedElsewhere) {
+  FakeKind kind;
+  kind.weight = {{"here", 600}, {"next", 600}};
+  kind.tellsWeight = true;
+  kind.held = {"here"};
+  AssetService service;
+  const auto k = service.addKind(kind);
+  service.decodeAhead(k, true);
+  service.setBudget(1000);
+  service.addWorkers(1);
+  std::thread waiting([&] { EXPECT_TRUE(service.get(k, "here").value); });
+  kind.waitStarted(1);
+  service.prefetch(k, {{"next", 1}});
+  service.waitLoaded(k);
+  EXPECT_EQ(kind.decodes("next"), 0);
+  kind.letGo("here");
+  waiting.join();
+  EXPECT_EQ(service.bytes(), 600u);
+}
+
+// Smaller copies within their share are besides the budget: a trim lets go of a file the next
+// pages want before them, even of a copy of nothing, and what they hold is no room for decoding
+// ahead.
+TEST(AssetService, SmallerCopiesWithinTheirShareStayInATrimAndMakeNoRoom) {
+  FakeKind pictures(1), copies(3);
+  pictures.weight = {{"a", 500}, {"b", 550}, {"held", 600}};
+  pictures.tellsWeight = true;
+  copies.weight = {{"b", 20}};
+  AssetService service;
+  const auto p = service.addKind(pictures);
+  const auto c = service.addKind(copies);
+  service.setStandIn(p, c);
+  service.decodeAhead(p, true);
+  service.setBudget(1000);  // a share of 125 bytes for copies
+  service.put(c, "old", std::make_shared<int>(1), 100);
+  service.addWorkers(1);
+  service.prefetch(p, {{"a", 1}, {"b", 2}});
+  service.waitLoaded(p);
+  EXPECT_TRUE(service.peek(p, "a"));
+  EXPECT_EQ(pictures.decodes("b"), 0) << "1150 bytes over the 1100 with the copy";
+  EXPECT_TRUE(service.peek(c, "b")) << "its copy instead";
+  // Over the budget: the wanted picture goes, the copies stay.
+  const auto held = service.get(p, "held").value;
+  EXPECT_FALSE(service.peek(p, "a"));
+  EXPECT_TRUE(service.peek(c, "old"));
+  EXPECT_TRUE(service.peek(c, "b"));
+  EXPECT_EQ(service.bytes(), 720u);
+}
+
+// No memory for a file is a file not decoded, on a worker or here, and the program goes on.
+TEST(AssetService, AFileThatFindsNoMemoryIsNotDecodedAndTheProgramGoesOn) {
+  FakeKind kind;
+  kind.noMemory = {"huge"};
+  AssetService service;
+  const auto k = service.addKind(kind);
+  service.decodeAhead(k, true);
+  service.addWorkers(1);
+  service.preload(k, {"huge", "small"});
+  service.waitLoaded(k);
+  EXPECT_EQ(kind.decodes("huge"), 1);
+  EXPECT_FALSE(service.peek(k, "huge"));
+  EXPECT_TRUE(service.peek(k, "small"));
+  EXPECT_FALSE(service.get(k, "huge").value) << "tried again here";
+  EXPECT_EQ(kind.decodes("huge"), 2);
+  EXPECT_EQ(service.size(k), 1u);
+  EXPECT_EQ(service.bytes(), 100u);
 }
 
 // Smaller copies have their share besides the budget: within it they take no room from the
