@@ -5,38 +5,19 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include "engine/pictures/picture.h"
 #include "engine/pictures/picture_file.h"
+#include "png_bytes.h"
 #include "test_files.h"
 
 namespace {
 
-std::string be32(std::uint32_t v) {
-  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-          static_cast<char>(v)};
-}
-
-std::string chunk(const std::string& type, const std::string& data) {
-  const std::string body = type + data;
-  const auto crc =
-      crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-  return be32(static_cast<std::uint32_t>(data.size())) + body +
-         be32(static_cast<std::uint32_t>(crc));
-}
-
 // A PNG whose header says w x h (RGBA) and whose data is a few rows of nothing.
 std::string pngClaiming(std::uint32_t w, std::uint32_t h) {
-  std::string ihdr = be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5);
-  std::string raw(1000, '\0');
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  std::string packed(size, '\0');
-  compress(reinterpret_cast<Bytef*>(packed.data()), &size,
-           reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
-  packed.resize(size);
-  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", packed) +
-         chunk("IEND", "");
+  return pngbytes::kSignature + pngbytes::ihdr(w, h, 8, 6) +
+         pngbytes::chunk("IDAT", pngbytes::zlibbed(std::string(1000, '\0'))) +
+         pngbytes::chunk("IEND", "");
 }
 
 // A JPEG's start with an application segment (and `padding` more of 60,000 bytes each, as

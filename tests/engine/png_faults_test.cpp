@@ -1,0 +1,130 @@
+// PNG files an artist's folder may hold that are damaged or lie: each is refused with words that
+// say what is wrong, or decoded as far as a damage does not matter (an ancillary chunk's CRC, a
+// file cut after its image data), and never with more memory than its picture can need.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/pictures/picture.h"
+#include "png_bytes.h"
+#include "test_files.h"
+
+using namespace pngbytes;
+
+namespace {
+
+// Rows of a 4 x 3 RGBA picture, unfiltered: pixel (x, y) is (60 x, 100 y, 7, 255); `filter` is
+// the first row's filter type.
+std::string rows(char filter = 0) {
+  std::string raw;
+  for (int y = 0; y < 3; ++y) {
+    raw += y == 0 ? filter : '\0';
+    for (int x = 0; x < 4; ++x)
+      raw += std::string{static_cast<char>(60 * x), static_cast<char>(100 * y), 7, '\xff'};
+  }
+  return raw;
+}
+
+const std::string kHead = kSignature + ihdr(4, 3, 8, 6);
+const std::string kData = zlibbed(rows());
+const std::string kEnd = chunk("IEND", "");
+
+std::string png(const std::string& before, const std::string& data = chunk("IDAT", kData)) {
+  return kHead + before + data + kEnd;
+}
+
+// A 2 x 1 picture of palette entry 0, red; made clear by `trns`.
+std::string palettePng(const std::string& trns) {
+  return kSignature + ihdr(2, 1, 8, 3) + chunk("PLTE", std::string("\xff\0\0", 3)) + trns +
+         chunk("IDAT", zlibbed(std::string(3, '\0'))) + kEnd;
+}
+
+std::string withLastByteFlipped(std::string s) {
+  s.back() = static_cast<char>(s.back() ^ 1);
+  return s;
+}
+
+struct Case {
+  const char* what;
+  std::string bytes;
+  std::string why;  // empty: decoded
+  int alpha = 255;  // of the first pixel, when decoded
+};
+
+}  // namespace
+
+TEST(PngFaults, AreToldOrPassedOverAsTheyMatter) {
+  const std::string whole = png("");
+  const std::string idat = chunk("IDAT", kData);
+  const std::string clear = chunk("tRNS", std::string(1, '\0'));
+  const std::vector<Case> cases = {
+      {"whole", whole, ""},
+      {"the image data's CRC wrong", png("", chunk("IDAT", kData, 1)),
+       "cannot be decoded: IDAT: CRC error"},
+      {"the header's CRC wrong", kSignature + ihdr(4, 3, 8, 6).substr(0, 21) + "\0\0\0\0" + idat,
+       "cannot be decoded: IHDR: CRC error"},
+      {"the palette's CRC wrong",
+       kSignature + ihdr(2, 1, 8, 3) + chunk("PLTE", std::string(6, '\0'), 1) +
+           chunk("IDAT", zlibbed(std::string(3, '\0'))) + kEnd,
+       "cannot be decoded: PLTE: CRC error"},
+      {"a text chunk's CRC wrong", png(chunk("tEXt", std::string("a\0b", 3), 1)), ""},
+      {"a palette's transparency", palettePng(clear), "", 0},
+      {"a palette's transparency with its CRC wrong", palettePng(chunk("tRNS", "\0", 1)), "", 255},
+      {"transparency before the palette",
+       kSignature + ihdr(2, 1, 8, 3) + clear + chunk("PLTE", std::string("\xff\0\0", 3)) +
+           chunk("IDAT", zlibbed(std::string(3, '\0'))) + kEnd,
+       "", 255},
+      {"the image data in two chunks",
+       png("", chunk("IDAT", kData.substr(0, 9)) + chunk("IDAT", kData.substr(9))), ""},
+      {"cut after the image data", whole.substr(0, whole.size() - kEnd.size()), ""},
+      {"cut inside the image data", whole.substr(0, kHead.size() + 20),
+       "cannot be decoded: cut short"},
+      {"cut inside a chunk's header", png(chunk("tEXt", "ab")).substr(0, kHead.size() + 5),
+       "cannot be decoded: cut short"},
+      {"cut inside an ancillary chunk", (kHead + chunk("tEXt", std::string(40, 'a'))).substr(0, 60),
+       "cannot be decoded: cut short"},
+      {"a chunk longer than the file", kHead + be32(100000) + "IDAT" + kData,
+       "cannot be decoded: cut short"},
+      {"a chunk's length over 2^31", kHead + be32(0x80000010u) + "IDAT" + kData,
+       "cannot be decoded: PNG unsigned integer out of range"},
+      {"an ancillary chunk of 9 MB", kHead + be32(9'000'000) + "tEXt" + std::string(100, 'a'),
+       "cannot be decoded: cut short"},
+      {"the stream's check value wrong", png("", chunk("IDAT", withLastByteFlipped(kData))),
+       "cannot be decoded: IDAT: incorrect data check"},
+      {"more image data than rows",
+       png("", chunk("IDAT", zlibbed(rows() + std::string(100, '\0')))), ""},
+      {"a zlib header PNG does not take", png("", chunk("IDAT", "\x79" + kData.substr(1))),
+       "cannot be decoded: IDAT: incorrect header check"},
+      {"a chunk type that is no word", png(chunk("t3Xt", "ab")),
+       "cannot be decoded: t[33]Xt: invalid chunk type"},
+      {"a filter type PNG has not", png("", chunk("IDAT", zlibbed(rows(5)))),
+       "cannot be decoded: bad adaptive filter value"},
+      {"image data that ends early", png("", chunk("IDAT", zlibbed(rows().substr(0, 30)))),
+       "cannot be decoded: Not enough image data"},
+      {"no palette for palette pixels",
+       kSignature + ihdr(2, 1, 8, 3) + chunk("IDAT", zlibbed(std::string(3, '\0'))) + kEnd,
+       "cannot be decoded: IDAT: Missing PLTE before IDAT"},
+      {"an unknown critical chunk", png(chunk("ABCD", "ab")),
+       "cannot be decoded: ABCD: unhandled critical chunk"},
+      {"the end before the image data", kHead + kEnd + idat,
+       "cannot be decoded: IEND: out of place"},
+      {"RGB of 4 bits", kSignature + ihdr(4, 3, 4, 2) + idat + kEnd,
+       "cannot be decoded: Invalid IHDR data"},
+      {"colour type 5", kSignature + ihdr(4, 3, 8, 5) + idat + kEnd,
+       "cannot be decoded: Invalid IHDR data"},
+  };
+  engine::testing::TempDir dir;
+  const std::string path = dir.file("p.png");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::testing::writeBytes(path, c.bytes);
+    for (int shrink : {1, 2}) {
+      std::string why;
+      const engine::PictureHandle pic = engine::decodePicture(path, shrink, &why);
+      EXPECT_EQ(why, c.why);
+      if (!c.why.empty() || !pic) continue;
+      EXPECT_EQ(pic->rgba[3], c.alpha);
+    }
+  }
+}
