@@ -1,20 +1,20 @@
 // Decoding picture files into RGBA pixels, shrunk by blocks where a page draws them smaller.
 #include "engine/pictures/picture.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <string_view>
 
 #include "engine/assets/asset_file.h"
 #include "engine/base/system.h"
 #include "engine/codecs/picture_jpeg.h"
 #include "engine/pictures/picture_file.h"
+#include "engine/pictures/png_reader.h"
 
 namespace engine {
 
@@ -160,108 +160,26 @@ struct ShrunkRows {
   }
 };
 
-struct PngReader {
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-  std::FILE* file = nullptr;
-  ~PngReader() {
-    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    if (file) std::fclose(file);
-  }
-};
-
-void quietWarning(png_structp, png_const_charp) {}
-// A broken file is told by the result, not on stderr: its words go to the `why` the decode was
-// given (set before the jump, which skips the destructors of anything made meanwhile).
-[[noreturn]] void quietError(png_structp png, png_const_charp words) {
-  static_cast<std::string*>(png_get_error_ptr(png))->assign("cannot be decoded: ").append(words);
-  png_longjmp(png, 1);
-}
-// A read that finds the file ending early is the file cut short.
-void readFromFile(png_structp png, png_bytep data, png_size_t length) {
-  auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
-  if (std::fread(data, 1, length, file) != length) png_error(png, "cut short");
-}
-
-// Buffers of one decode, held by the caller: a long jump out of libpng skips the destructors
-// of anything made inside the decoding function.
-struct PngScratch {
-  std::vector<std::uint8_t> row, full;
-  ShrunkRows rows;
-};
-
 // Row by row into the final buffer; false when the file is not a PNG that we can read so, with
-// `why` saying so. `pic` and `scratch` are filled in place, so that a decoding error (a long
-// jump back here) leaves them in a state that is simply thrown away.
-bool decodePng(const std::string& path, int shrink, Picture& pic, PngScratch& scratch, bool& notPng,
-               std::string& why) {
-  PngReader r;
+// `why` saying so (`notPng` when it is no PNG at all).
+bool decodePng(const std::string& path, int shrink, Picture& pic, bool& notPng, std::string& why) {
   notPng = false;
   std::string unread;
-  r.file = openAssetStream(path, &unread);
-  if (!r.file) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openAssetStream(path, &unread),
+                                                             std::fclose);
+  if (!file) {
     why = "cannot be read: " + unread;
     return false;
   }
-  unsigned char sig[8];
-  if (std::fread(sig, 1, 8, r.file) != 8 || png_sig_cmp(sig, 0, 8) != 0) {
+  char sig[8];
+  if (std::fread(sig, 1, 8, file.get()) != 8 || std::string_view(sig, 8) != kPngSignature) {
     notPng = true;
     return false;
   }
-  r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, quietError, quietWarning);
-  if (!r.png) return false;
-  r.info = png_create_info_struct(r.png);
-  if (!r.info) return false;
-  if (setjmp(png_jmpbuf(r.png))) return false;
-  png_set_read_fn(r.png, r.file, readFromFile);
-  png_set_sig_bytes(r.png, 8);
-  png_read_info(r.png, r.info);
-  const png_uint_32 w = png_get_image_width(r.png, r.info);
-  const png_uint_32 h = png_get_image_height(r.png, r.info);
-  if (const std::string refusal = pictureSizeRefusal(w, h); !refusal.empty()) {
-    why = "refused: " + refusal;
-    return false;
-  }
-  const int type = png_get_color_type(r.png, r.info);
-  const int depth = png_get_bit_depth(r.png, r.info);
-  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(r.png);
-  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(r.png);
-  if (png_get_valid(r.png, r.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(r.png);
-  if (depth == 16) png_set_strip_16(r.png);
-  if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(r.png);
-  png_set_filler(r.png, 0xff, PNG_FILLER_AFTER);
-  const int passes = png_set_interlace_handling(r.png);
-  png_read_update_info(r.png, r.info);
-  if (png_get_rowbytes(r.png, r.info) != static_cast<std::size_t>(w) * 4) {
-    why = "cannot be decoded: rows of an unknown layout";
-    return false;
-  }
-
-  const int sw = static_cast<int>(w), sh = static_cast<int>(h);
-  ShrunkRows& rows = scratch.rows;
-  rows.start(pic, sw, sh, sw, sh, shrink);
-  const std::size_t stride = static_cast<std::size_t>(sw) * 4;
-  if (shrink == 1 || passes > 1) {
-    // Interlaced files need the whole picture before any row is final.
-    std::uint8_t* base = pic.rgba.data();
-    if (shrink > 1) {
-      scratch.full.resize(stride * sh);
-      base = scratch.full.data();
-    }
-    for (int pass = 0; pass < passes; ++pass)
-      for (int y = 0; y < sh; ++y) png_read_row(r.png, base + stride * y, nullptr);
-    if (shrink > 1)
-      for (int y = 0; y < sh; ++y) rows.add(base + stride * y);
-  } else {
-    std::vector<std::uint8_t>& row = scratch.row;
-    row.resize(stride);
-    for (int y = 0; y < sh; ++y) {
-      png_read_row(r.png, row.data(), nullptr);
-      rows.add(row.data());
-    }
-  }
-  // Every row is in; what follows the image data is not read.
-  return true;
+  ShrunkRows rows;
+  auto start = [&](int w, int h) { rows.start(pic, w, h, w, h, shrink); };
+  auto row = [&](const std::uint8_t* rgba) { rows.add(rgba); };
+  return readPngRows(file.get(), start, row, why);
 }
 
 // A JPEG scaled by the decoder as far as it can, then shrunk the rest of the way by blocks;
@@ -308,9 +226,8 @@ PictureHandle decodeFile(const std::string& path, int shrink, std::string& why) 
   shrink = std::clamp(shrink, 1, kMaxShrink);
   auto pic = std::make_shared<Picture>();
   pic->path = path;
-  PngScratch scratch;
   bool notPng = false;
-  if (!decodePng(path, shrink, *pic, scratch, notPng, why)) {
+  if (!decodePng(path, shrink, *pic, notPng, why)) {
     if (!notPng) return nullptr;
     if (!decodeJpeg(path, shrink, *pic, why)) return nullptr;
   }

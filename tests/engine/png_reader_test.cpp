@@ -1,0 +1,236 @@
+// The engine's own PNG reader gives what libpng gives, byte for byte: for PNGs of every colour
+// type, depth and interlacing that libpng writes, for every picture file of the book, and for
+// damaged files where both decode; its vector unfilter equals the plain one.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/base/system.h"
+#include "engine/pictures/picture.h"
+#include "engine/pictures/png_reader.h"
+#include "engine/pictures/png_unfilter.h"
+#include "png_bytes.h"
+#include "png_reference.h"
+#include "test_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Written {
+  const char* what;
+  int colour, depth, width, height;
+  bool interlaced = false;
+  // tRNS: the palette's alphas, or the grey level or colour (a sample of the picture's own).
+  bool transparency = false;
+  int paletteEntries = 0;
+};
+
+// Samples at random (palette indices too, up to 255 whatever the palette holds), written by
+// libpng with every filter tried.
+std::string writeWithLibpng(const Written& w, const std::string& path) {
+  std::mt19937 rng(static_cast<unsigned>(w.colour * 100 + w.depth * 10 + w.width));
+  const int channels = w.colour == PNG_COLOR_TYPE_RGB          ? 3
+                       : w.colour == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                       : w.colour == PNG_COLOR_TYPE_RGBA       ? 4
+                                                               : 1;
+  const std::size_t rowBytes = (static_cast<std::size_t>(w.width) * channels * w.depth + 7) / 8;
+  std::vector<std::uint8_t> data(rowBytes * w.height);
+  for (auto& b : data) b = static_cast<std::uint8_t>(rng());
+  // Repeats, so that every filter finds its use, and a few flat runs.
+  for (std::size_t i = rowBytes; i < data.size(); i += 3) data[i] = data[i - rowBytes];
+  std::vector<png_bytep> rows;
+  for (int y = 0; y < w.height; ++y) rows.push_back(&data[rowBytes * y]);
+  std::vector<png_color> palette;
+  std::vector<png_byte> alphas;
+  for (int i = 0; i < w.paletteEntries; ++i) {
+    palette.push_back(
+        {static_cast<png_byte>(rng()), static_cast<png_byte>(rng()), static_cast<png_byte>(rng())});
+    alphas.push_back(static_cast<png_byte>(rng()));
+  }
+  png_color_16 clear{};
+  clear.gray = clear.red = static_cast<png_uint_16>(w.depth == 16  ? data[0] << 8 | data[1]
+                                                    : w.depth == 8 ? data[0]
+                                                                   : data[0] >> (8 - w.depth));
+  if (w.depth >= 8) {
+    const int step = w.depth / 8;
+    clear.green = static_cast<png_uint_16>(step == 2 ? data[2] << 8 | data[3] : data[1]);
+    clear.blue = static_cast<png_uint_16>(step == 2 ? data[4] << 8 | data[5] : data[2]);
+  }
+
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return "cannot write " + path;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  std::string error = "libpng failed";
+  if (info && !setjmp(png_jmpbuf(png))) {
+    png_init_io(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w.width), static_cast<png_uint_32>(w.height),
+                 w.depth, w.colour, w.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (w.transparency)
+      png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size() / 2 + 1), &clear);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+    png_set_check_for_invalid_index(png, 0);
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    error.clear();
+  }
+  png_destroy_write_struct(&png, &info);
+  std::fclose(out);
+  return error;
+}
+
+// Our reading of the file at its own size, and libpng's.
+void expectAsLibpng(const std::string& path) {
+  const auto bytes = engine::readFile(path, std::size_t{64} << 20);
+  ASSERT_TRUE(bytes) << path;
+  const auto reference = pngreference::decode(*bytes);
+  ASSERT_TRUE(reference) << path;
+  std::string why;
+  const engine::PictureHandle ours = engine::decodePicture(path, 1, &why);
+  ASSERT_TRUE(ours) << path << ": " << why;
+  ASSERT_EQ(ours->width, reference->width) << path;
+  ASSERT_EQ(ours->height, reference->height) << path;
+  EXPECT_TRUE(ours->rgba == reference->pixels) << path;
+}
+
+}  // namespace
+
+TEST(PngReader, GivesWhatLibpngGivesForEveryKindOfPng) {
+  const std::vector<Written> kinds = {
+      {"grey 1", PNG_COLOR_TYPE_GRAY, 1, 37, 11},
+      {"grey 2", PNG_COLOR_TYPE_GRAY, 2, 37, 11},
+      {"grey 4", PNG_COLOR_TYPE_GRAY, 4, 37, 11},
+      {"grey 8", PNG_COLOR_TYPE_GRAY, 8, 37, 11},
+      {"grey 16", PNG_COLOR_TYPE_GRAY, 16, 37, 11},
+      {"grey 2 with a clear level", PNG_COLOR_TYPE_GRAY, 2, 37, 11, false, true},
+      {"grey 8 with a clear level", PNG_COLOR_TYPE_GRAY, 8, 37, 11, false, true},
+      {"grey 16 with a clear level", PNG_COLOR_TYPE_GRAY, 16, 37, 11, false, true},
+      {"grey and alpha 8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, 37, 11},
+      {"grey and alpha 16", PNG_COLOR_TYPE_GRAY_ALPHA, 16, 37, 11},
+      {"RGB 8", PNG_COLOR_TYPE_RGB, 8, 37, 11},
+      {"RGB 16", PNG_COLOR_TYPE_RGB, 16, 37, 11},
+      {"RGB 8 with a clear colour", PNG_COLOR_TYPE_RGB, 8, 37, 11, false, true},
+      {"RGB 16 with a clear colour", PNG_COLOR_TYPE_RGB, 16, 37, 11, false, true},
+      {"RGBA 8", PNG_COLOR_TYPE_RGBA, 8, 37, 11},
+      {"RGBA 16", PNG_COLOR_TYPE_RGBA, 16, 37, 11},
+      {"palette 1", PNG_COLOR_TYPE_PALETTE, 1, 37, 11, false, false, 2},
+      {"palette 2", PNG_COLOR_TYPE_PALETTE, 2, 37, 11, false, false, 3},
+      {"palette 4", PNG_COLOR_TYPE_PALETTE, 4, 37, 11, false, false, 16},
+      {"palette 8, indices past its end", PNG_COLOR_TYPE_PALETTE, 8, 37, 11, false, false, 100},
+      {"palette 8 with transparency", PNG_COLOR_TYPE_PALETTE, 8, 37, 11, false, true, 256},
+      {"palette 4 with transparency", PNG_COLOR_TYPE_PALETTE, 4, 37, 11, false, true, 12},
+      {"interlaced RGBA 8", PNG_COLOR_TYPE_RGBA, 8, 37, 11, true},
+      {"interlaced RGB 16", PNG_COLOR_TYPE_RGB, 16, 37, 11, true},
+      {"interlaced grey 1", PNG_COLOR_TYPE_GRAY, 1, 37, 11, true},
+      {"interlaced palette 4 with transparency", PNG_COLOR_TYPE_PALETTE, 4, 37, 11, true, true, 16},
+      {"interlaced, passes left empty", PNG_COLOR_TYPE_RGBA, 8, 3, 2, true},
+      {"one pixel", PNG_COLOR_TYPE_RGB, 8, 1, 1},
+      {"one interlaced pixel", PNG_COLOR_TYPE_GRAY_ALPHA, 16, 1, 1, true},
+  };
+  engine::testing::TempDir dir;
+  for (const Written& w : kinds) {
+    SCOPED_TRACE(w.what);
+    const std::string path = dir.file("kind.png");
+    ASSERT_EQ(writeWithLibpng(w, path), "");
+    expectAsLibpng(path);
+  }
+}
+
+// Transparent samples a tRNS chunk tells with bits above the picture's depth, and palette
+// entries it leaves out, made chunk by chunk: libpng's writer takes none of them.
+TEST(PngReader, GivesWhatLibpngGivesForTransparencyOutOfRange) {
+  using namespace pngbytes;
+  const std::string end = chunk("IEND", "");
+  struct Made {
+    const char* what;
+    std::string bytes;
+  };
+  const std::vector<Made> made = {
+      {"grey 8, level 0x105", kSignature + ihdr(2, 1, 8, 0) + chunk("tRNS", "\x01\x05") +
+                                  chunk("IDAT", zlibbed(std::string("\0\x05\x06", 3))) + end},
+      {"grey 2, level 7", kSignature + ihdr(4, 1, 2, 0) + chunk("tRNS", std::string("\0\x07", 2)) +
+                              chunk("IDAT", zlibbed(std::string("\0\x1b", 2))) + end},
+      {"RGB 8, colour 0x1ff 0x2ff 0x3ff",
+       kSignature + ihdr(1, 1, 8, 2) + chunk("tRNS", "\x01\xff\x02\xff\x03\xff") +
+           chunk("IDAT", zlibbed(std::string("\0\xff\xff\xff", 4))) + end},
+      {"palette of 3, transparency of 2",
+       kSignature + ihdr(3, 1, 8, 3) + chunk("PLTE", std::string(9, '\x40')) +
+           chunk("tRNS", std::string("\x10\x20", 2)) +
+           chunk("IDAT", zlibbed(std::string("\0\x00\x01\x02", 4))) + end},
+  };
+  engine::testing::TempDir dir;
+  for (const Made& m : made) {
+    SCOPED_TRACE(m.what);
+    const std::string path = dir.file("made.png");
+    engine::testing::writeBytes(path, m.bytes);
+    expectAsLibpng(path);
+  }
+}
+
+// The placeholders always; the real-kind pictures where they are (TUNEVALE_REAL_ASSETS).
+class BookPngs : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BookPngs, DecodeAsLibpngDecodesThem) {
+  const fs::path folder = fs::path(GetParam()) / "assets";
+  if (!fs::is_directory(folder)) GTEST_SKIP() << folder << " is not there";
+  int files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    if (e.path().extension() != ".png") continue;
+    ASSERT_NO_FATAL_FAILURE(expectAsLibpng(e.path().string()));
+    ++files;
+  }
+  EXPECT_GT(files, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, BookPngs,
+                         ::testing::Values(std::string(TUNEVALE_ASSETS),
+                                           std::string(TUNEVALE_REAL_ASSETS)),
+                         [](const auto& p) {
+                           return p.index == 0 ? std::string("Placeholders")
+                                               : std::string("RealKind");
+                         });
+
+TEST(PngUnfilter, RowsOfThreeAndFourBytesAPixelEqualThePlainPath) {
+  std::mt19937 rng(41);
+  for (int pixel : {3, 4}) {
+    for (int filter = 0; filter <= 4; ++filter) {
+      SCOPED_TRACE(::testing::Message() << pixel << " bytes, filter " << filter);
+      const std::size_t bytes = static_cast<std::size_t>(pixel) * 301;
+      std::vector<std::uint8_t> prev(bytes), row(bytes);
+      for (auto& b : prev) b = static_cast<std::uint8_t>(rng());
+      for (auto& b : row) b = static_cast<std::uint8_t>(rng());
+      std::vector<std::uint8_t> plain = row;
+      ASSERT_TRUE(engine::unfilterRow(filter, row.data(), prev.data(), bytes, pixel));
+      ASSERT_TRUE(engine::unfilterRowPlain(filter, plain.data(), prev.data(), bytes, pixel));
+      EXPECT_TRUE(row == plain);
+    }
+  }
+  std::uint8_t row[4] = {};
+  EXPECT_FALSE(engine::unfilterRow(5, row, row, 4, 4));
+}
+
+// Worked by hand: with a the byte to the left, b above, c above left, the predictor takes the
+// one nearest a + b - c, a before b before c on a tie.
+TEST(PngUnfilter, PaethTakesTheNeighbourNearestItsEstimate) {
+  const std::uint8_t prev[6] = {10, 30, 0, 5, 100, 98};
+  std::uint8_t row[6] = {10, 5, 35, 1, 2, 3};
+  ASSERT_TRUE(engine::unfilterRowPlain(4, row, prev, 6, 1));
+  const std::uint8_t want[6] = {
+      20,   // a 0, b 10, c 0: estimate 10, b
+      35,   // a 20, b 30, c 10: estimate 40, b (10 off; a 20, c 30)
+      35,   // a 35, b 0, c 30: estimate 5, b (5 off; a 30, c 25)
+      36,   // a 35, b 5, c 0: estimate 40, a (5 off; b 35, c 40)
+      102,  // a 36, b 100, c 5: estimate 131, b (31 off; a 95, c 126)
+      103,  // a 102, b 98, c 100: estimate 100, c (a and b 2 off, c 0)
+  };
+  EXPECT_TRUE(std::equal(row, row + 6, want));
+}
