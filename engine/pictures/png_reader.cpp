@@ -1,7 +1,6 @@
 #include "engine/pictures/png_reader.h"
 
 #include <libdeflate.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -89,11 +88,12 @@ std::size_t filteredBytes(const Header& h) {
   return n;
 }
 
-// The most compressed bytes that hold `filtered` bytes: a zlib stream of stored blocks, 5 bytes
-// of each block's header (a block holds a row at least, up to 32 KiB), 6 of the stream's own.
+// The most compressed bytes the picture can need: its filtered bytes as a zlib stream of stored
+// blocks (5 bytes of each block's header, a block holding a row at least, up to 32 KiB; 6 of the
+// stream's own), and room for the block headers of writers that never store.
 std::size_t mostCompressed(const Header& h, std::size_t filtered) {
   const std::size_t block = std::clamp<std::size_t>(h.rowBytes(h.width) + 1, 1, 32566);
-  return filtered + 6 + 5 * (filtered / block + 1);
+  return filtered + 6 + 5 * (filtered / block + 1) + (std::size_t{1} << 20);
 }
 
 // Streams that hold more than the rows (padding some writers leave) decode as far as the rows go,
@@ -180,7 +180,8 @@ class ChunkWalk {
     for (std::size_t i = 0; i < 256; ++i) c.palette[i * 4 + 3] = 255;
     // Bounded before anything is made: by what the picture can need, and by the file.
     const std::size_t most = mostCompressed(h, filteredBytes(h));
-    const std::size_t inFile = fileBytesOr(most);
+    std::size_t inFile = most;
+    if (!fileBytes(inFile)) return false;
     std::uint8_t* data = compressed_.take(std::min(most, inFile));
     bool inData = false;
     std::uint8_t head[8];
@@ -188,7 +189,7 @@ class ChunkWalk {
       const std::size_t got = std::fread(head, 1, 8, file_);
       const bool idat = got == 8 && std::memcmp(head + 4, "IDAT", 4) == 0;
       // The image data ends at the first other chunk, or where the file does.
-      if (inData && !idat && (got == 0 || got == 8)) return true;
+      if (inData && !idat) return true;
       if (got != 8) return fail("cut short");
       const std::uint32_t length = be32(head);
       const std::string type = nameOf(head + 4);
@@ -198,8 +199,8 @@ class ChunkWalk {
         if (h.colour == kPalette && c.paletteEntries == 0)
           return fail("IDAT: Missing PLTE before IDAT");
         if (length > inFile - c.compressedBytes) return fail("cut short");
-        if (length > most - c.compressedBytes)
-          return fail("IDAT: more data than the picture needs");
+        // Past what the picture can need: the stream must have ended before.
+        if (length > most - c.compressedBytes) return true;
         std::uint8_t* at = data + c.compressedBytes;
         if (!exactly(at, length) || !crcHolds(head + 4, at, length)) return false;
         c.compressedBytes += length;
@@ -253,12 +254,15 @@ class ChunkWalk {
     if (!exactly(told, 4)) return false;
     return crcIs(type, data, n, told) || fail(nameOf(type) + ": CRC error");
   }
-  // The file's bytes when it can tell them: its compressed data cannot be more.
-  std::size_t fileBytesOr(std::size_t otherwise) const {
-    struct stat st {};
-    const int fd = fileno(file_);
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return otherwise;
-    return static_cast<std::size_t>(st.st_size);
+  // The file's bytes, when it can tell them (else `bytes` is left): its compressed data cannot be
+  // more. False when the reading cannot go on where it was.
+  bool fileBytes(std::size_t& bytes) {
+    const long here = std::ftell(file_);
+    if (here < 0 || std::fseek(file_, 0, SEEK_END) != 0) return true;
+    const long end = std::ftell(file_);
+    if (std::fseek(file_, here, SEEK_SET) != 0) return fail("cut short");
+    if (end >= 0) bytes = static_cast<std::size_t>(end);
+    return true;
   }
   bool palette(Chunks& c, std::uint32_t length, const std::uint8_t* type) {
     const bool needed = c.header.colour == kPalette;

@@ -76,6 +76,8 @@ TEST(PngFaults, AreToldOrPassedOverAsTheyMatter) {
        kSignature + ihdr(2, 1, 8, 3) + clear + chunk("PLTE", std::string("\xff\0\0", 3)) +
            chunk("IDAT", zlibbed(std::string(3, '\0'))) + kEnd,
        "", 255},
+      {"image data past what the picture can need, after its stream",
+       png("", idat + chunk("IDAT", std::string(std::size_t{3} << 20, 'x'))), ""},
       {"the image data in two chunks",
        png("", chunk("IDAT", kData.substr(0, 9)) + chunk("IDAT", kData.substr(9))), ""},
       {"cut after the image data", whole.substr(0, whole.size() - kEnd.size()), ""},
