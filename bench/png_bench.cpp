@@ -69,6 +69,19 @@ std::vector<std::string> coverSheet() {
   return {};
 }
 
+// With the quarter-side copy the window keeps of every picture: made of the rows on the way, or
+// of the decoded picture after.
+double decodeWithCopy(const std::string& path) {
+  engine::SmallerCopy copy{4, nullptr};
+  const engine::PictureHandle p = engine::decodePicture(path, 1, nullptr, &copy);
+  return p && copy.picture ? static_cast<double>(p->width) * p->height : -1;
+}
+
+double decodeThenShrink(const std::string& path) {
+  const engine::PictureHandle p = engine::decodePicture(path);
+  return p && engine::shrinkPicture(*p, 4) ? static_cast<double>(p->width) * p->height : -1;
+}
+
 void BM_RealKindPngs_Ours(benchmark::State& state) {
   decodeAll(state, realKindPngs(), decodeOurs);
 }
@@ -81,9 +94,17 @@ void BM_CoverSheet_Ours(benchmark::State& state) {
 void BM_CoverSheet_Libpng(benchmark::State& state) {
   decodeAll(state, coverSheet(), decodeLibpng);
 }
+void BM_CoverSheetAndCopy_OnTheWay(benchmark::State& state) {
+  decodeAll(state, coverSheet(), decodeWithCopy);
+}
+void BM_CoverSheetAndCopy_After(benchmark::State& state) {
+  decodeAll(state, coverSheet(), decodeThenShrink);
+}
 BENCHMARK(BM_RealKindPngs_Ours)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_RealKindPngs_Libpng)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_CoverSheet_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoverSheet_Libpng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoverSheetAndCopy_OnTheWay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoverSheetAndCopy_After)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -103,11 +103,11 @@ AssetProbe PictureCache::probe(const std::string& path, bool ahead) {
 
 namespace {
 
-PictureHandle decodeUsable(const std::string& path, int shrink) {
+PictureHandle decodeUsable(const std::string& path, int shrink, SmallerCopy* copy = nullptr) {
   // A file found unusable is not decoded again while it is as it was.
   if (!unusableWhy(path).empty()) return nullptr;
   std::string why;
-  PictureHandle pic = decodePicture(path, shrink, &why);
+  PictureHandle pic = decodePicture(path, shrink, &why, copy);
   if (!pic) markUnusable(path, why);
   return pic;
 }
@@ -116,13 +116,13 @@ PictureHandle decodeUsable(const std::string& path, int shrink) {
 
 AssetDecoded PictureCache::decode(const std::string& path, const AssetProbe& probe) {
   AssetDecoded d;
-  PictureHandle pic = decodeUsable(path, probe.plan);
+  // The copy is made of the rows as they are decoded: from the file it would cost a decode.
+  SmallerCopy copy{kPreviewSide, nullptr};
+  const bool wantCopy = previewsOn() && !service_.peek(previewKind_, path);
+  PictureHandle pic = decodeUsable(path, probe.plan, wantCopy ? &copy : nullptr);
   if (!pic) return d;
-  // The copy is made while the pixels are at hand: from the file it would cost a decode.
-  if (previewsOn() && !service_.peek(previewKind_, path)) {
-    if (PictureHandle small = shrinkPicture(*pic, kPreviewSide))
-      service_.put(previewKind_, path, small, small->bytes());
-  }
+  if (copy.picture && !service_.peek(previewKind_, path))
+    service_.put(previewKind_, path, copy.picture, copy.picture->bytes());
   d.bytes = pic->bytes();
   d.value = std::move(pic);
   return d;

@@ -69,8 +69,17 @@ constexpr int kMaxShrink = 256;
 // picture), "cannot be decoded: ..." (cut short, of a kind the decoder does not take, no memory
 // for it) or "cannot be read: ...". With `shrink` n > 1 every n x n block of the file becomes
 // one pixel (their mean), so the picture is ceil(w / n) x ceil(h / n). Files are decoded row by
-// row straight into that buffer.
-PictureHandle decodePicture(const std::string& path, int shrink = 1, std::string* why = nullptr);
+// row straight into that buffer; with `copy` given, the copy it asks for is made of those rows.
+struct SmallerCopy;
+PictureHandle decodePicture(const std::string& path, int shrink = 1, std::string* why = nullptr,
+                            SmallerCopy* copy = nullptr);
+
+// A copy to make while a picture is decoded: what shrinkPicture(picture, side) would make of it,
+// without a second pass over its pixels. Left empty when the picture is not decoded.
+struct SmallerCopy {
+  int side = 1;
+  PictureHandle picture;
+};
 
 // A copy in which every `side` x `side` block of the picture is one pixel (their mean), of the
 // same file.

@@ -129,14 +129,18 @@ struct BlockRow {
 };
 
 // Rows of w x h pixels, given top to bottom, into a picture in which each block of side x side
-// of them is one pixel: copied as they come when the side is 1, else summed by blocks.
+// of them is one pixel: copied as they come when the side is 1, else summed by blocks. Each row
+// made goes on to `next`, when there is one.
 struct ShrunkRows {
   Picture* pic = nullptr;
   int side = 1, height = 0, y = 0;
   std::optional<BlockRow> block;
+  ShrunkRows* next = nullptr;
 
-  // The picture sized for a file of fileW x fileH whose rows come w wide and h high.
-  void start(Picture& into, int fileW, int fileH, int w, int h, int blockSide) {
+  // The picture sized for a file of fileW x fileH whose rows come w wide and h high, with room for
+  // `spare` bytes more.
+  void start(Picture& into, int fileW, int fileH, int w, int h, int blockSide,
+             std::size_t spare = 0) {
     pic = &into;
     side = blockSide;
     height = h;
@@ -145,24 +149,43 @@ struct ShrunkRows {
     into.sourceHeight = fileH;
     into.width = shrunkSide(w, side);
     into.height = shrunkSide(h, side);
+    into.rgba.reserve(into.bytes() + spare);
     into.rgba.resize(into.bytes());
     if (side > 1) block.emplace(into.width, side, w);
   }
   void add(const std::uint8_t* row) {
     std::uint8_t* out = pic->rgba.data() + static_cast<std::size_t>(y / side) * pic->width * 4;
+    ++y;
     if (side == 1) {
-      std::memcpy(out, row, static_cast<std::size_t>(pic->width) * 4);
+      // A decoder may have put the row in its place already.
+      if (row != out) std::memcpy(out, row, static_cast<std::size_t>(pic->width) * 4);
     } else {
       block->add(row);
-      if ((y + 1) % side == 0 || y + 1 == height) block->emit(out);
+      if (y % side != 0 && y != height) return;
+      block->emit(out);
     }
-    ++y;
+    if (next) next->add(out);
+  }
+};
+
+// The picture being decoded and, when asked, a smaller copy made of its rows as they come.
+struct Decoding {
+  Picture& pic;
+  Picture* smaller = nullptr;
+  int smallerSide = 1;
+  ShrunkRows rows, copy;
+
+  void start(int fileW, int fileH, int w, int h, int block, std::size_t spare = 0) {
+    rows.start(pic, fileW, fileH, w, h, block, spare);
+    if (!smaller) return;
+    copy.start(*smaller, fileW, fileH, pic.width, pic.height, smallerSide);
+    rows.next = &copy;
   }
 };
 
 // Row by row into the final buffer; false when the file is not a PNG that we can read so, with
 // `why` saying so (`notPng` when it is no PNG at all).
-bool decodePng(const std::string& path, int shrink, Picture& pic, bool& notPng, std::string& why) {
+bool decodePng(const std::string& path, int shrink, Decoding& d, bool& notPng, std::string& why) {
   notPng = false;
   std::string unread;
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openAssetStream(path, &unread),
@@ -176,15 +199,29 @@ bool decodePng(const std::string& path, int shrink, Picture& pic, bool& notPng, 
     notPng = true;
     return false;
   }
-  ShrunkRows rows;
-  auto start = [&](int w, int h) { rows.start(pic, w, h, w, h, shrink); };
-  auto row = [&](const std::uint8_t* rgba) { rows.add(rgba); };
-  return readPngRows(file.get(), start, row, why);
+  // At the file's own size a plain RGBA8 file is inflated into the picture itself.
+  struct Into : PngRows {
+    Decoding& d;
+    int shrink;
+    bool inPlace = false;
+    Into(Decoding& decoding, int blockSide) : d(decoding), shrink(blockSide) {}
+    std::uint8_t* start(int w, int h, std::size_t spare) override {
+      d.start(w, h, w, h, shrink, spare);
+      if (shrink > 1 || spare == 0) return nullptr;
+      inPlace = true;
+      d.pic.rgba.resize(d.pic.bytes() + spare);
+      return d.pic.rgba.data();
+    }
+    void row(const std::uint8_t* rgba) override { d.rows.add(rgba); }
+  } into(d, shrink);
+  const bool ok = readPngRows(file.get(), into, why);
+  if (into.inPlace) d.pic.rgba.resize(d.pic.bytes());
+  return ok;
 }
 
 // A JPEG scaled by the decoder as far as it can, then shrunk the rest of the way by blocks;
 // false when the file is not a JPEG that it can read, with `why` saying so.
-bool decodeJpeg(const std::string& path, int shrink, Picture& pic, std::string& why) {
+bool decodeJpeg(const std::string& path, int shrink, Decoding& d, std::string& why) {
   const auto bytes = readFile(path, kMaxPictureFileBytes);
   if (!bytes) {
     why = "cannot be read";
@@ -196,7 +233,6 @@ bool decodeJpeg(const std::string& path, int shrink, Picture& pic, std::string& 
     return false;
   }
   const int scale = jpegScaleFor(shrink), block = shrink / scale;
-  ShrunkRows rows;
   // The decoder's own reading of the size is what it will decode: refused by that, as the
   // header was.
   auto start = [&](int fileW, int fileH, int w, int h) -> std::string {
@@ -205,19 +241,19 @@ bool decodeJpeg(const std::string& path, int shrink, Picture& pic, std::string& 
     if (shrunkSide(w, block) != shrunkSide(fileW, shrink) ||
         shrunkSide(h, block) != shrunkSide(fileH, shrink))
       return "cannot be decoded: scaled to another size";
-    rows.start(pic, fileW, fileH, w, h, block);
+    d.start(fileW, fileH, w, h, block);
     return {};
   };
-  auto row = [&](const std::uint8_t* rgba) { rows.add(rgba); };
+  auto row = [&](const std::uint8_t* rgba) { d.rows.add(rgba); };
   if (!decodeJpegRows(*bytes, scale, start, row, why)) return false;
-  if (rows.y != rows.height) {
+  if (d.rows.y != d.rows.height) {
     why = "cannot be decoded: cut short";
     return false;
   }
   return true;
 }
 
-PictureHandle decodeFile(const std::string& path, int shrink, std::string& why) {
+PictureHandle decodeFile(const std::string& path, int shrink, SmallerCopy* copy, std::string& why) {
   // Refused files (too large, not regular, not a picture) are never opened by the decoder.
   if (const std::string refusal = pictureFileRefusal(path); !refusal.empty()) {
     why = "refused: " + refusal;
@@ -226,23 +262,34 @@ PictureHandle decodeFile(const std::string& path, int shrink, std::string& why) 
   shrink = std::clamp(shrink, 1, kMaxShrink);
   auto pic = std::make_shared<Picture>();
   pic->path = path;
+  std::shared_ptr<Picture> small;
+  if (copy) {
+    small = std::make_shared<Picture>();
+    small->path = path;
+  }
+  Decoding d{*pic, small.get(), copy ? std::clamp(copy->side, 1, kMaxShrink) : 1, {}, {}};
   bool notPng = false;
-  if (!decodePng(path, shrink, *pic, notPng, why)) {
+  if (!decodePng(path, shrink, d, notPng, why)) {
     if (!notPng) return nullptr;
-    if (!decodeJpeg(path, shrink, *pic, why)) return nullptr;
+    if (!decodeJpeg(path, shrink, d, why)) return nullptr;
   }
   pic->opaque = allOpaque(pic->rgba.data(), pic->rgba.size());
+  if (small) {
+    small->opaque = pic->opaque;
+    copy->picture = std::move(small);
+  }
   return pic;
 }
 
 }  // namespace
 
-PictureHandle decodePicture(const std::string& path, int shrink, std::string* why) {
+PictureHandle decodePicture(const std::string& path, int shrink, std::string* why,
+                            SmallerCopy* copy) {
   std::string reason;
   PictureHandle pic;
   // A decode that finds no memory for the picture fails as any other.
   try {
-    pic = decodeFile(path, shrink, reason);
+    pic = decodeFile(path, shrink, copy, reason);
   } catch (const std::bad_alloc&) {
     reason = "cannot be decoded: out of memory";
   }

@@ -369,25 +369,48 @@ void toRgba(const Chunks& c, const std::uint8_t* in, std::uint32_t width, std::u
   }
 }
 
-bool inflate(const Buffer& compressed, std::size_t compressedBytes, Buffer& out,
-             std::size_t outBytes, std::string& why) {
+// The image data inflated into `out`, exactly `outBytes` of rows, with `spare` bytes more for a
+// stream that holds more; the outcome as libdeflate tells it.
+libdeflate_result inflate(const Buffer& compressed, std::size_t compressedBytes, std::uint8_t* out,
+                          std::size_t outBytes, std::size_t spare) {
   thread_local Decompressor inflater;
   if (!inflater.d) throw std::bad_alloc();
   std::size_t got = 0;
-  const auto result = libdeflate_zlib_decompress(
-      inflater.d, compressed.bytes.get(), compressedBytes, out.take(outBytes + kMostSpareBytes),
-      outBytes + kMostSpareBytes, &got);
-  if (result == LIBDEFLATE_SUCCESS && got >= outBytes) return true;
-  why = result == LIBDEFLATE_SUCCESS              ? "cannot be decoded: Not enough image data"
-        : result == LIBDEFLATE_INSUFFICIENT_SPACE ? "cannot be decoded: Too much image data"
-                                                  : "cannot be decoded: IDAT: bad compressed data";
-  return false;
+  const auto result = libdeflate_zlib_decompress(inflater.d, compressed.bytes.get(),
+                                                 compressedBytes, out, outBytes + spare, &got);
+  return result == LIBDEFLATE_SUCCESS && got < outBytes ? LIBDEFLATE_SHORT_OUTPUT : result;
+}
+
+std::string inflateFailure(libdeflate_result result) {
+  switch (result) {
+    case LIBDEFLATE_SHORT_OUTPUT:
+      return "cannot be decoded: Not enough image data";
+    case LIBDEFLATE_INSUFFICIENT_SPACE:
+      return "cannot be decoded: Too much image data";
+    default:
+      return "cannot be decoded: IDAT: bad compressed data";
+  }
+}
+
+// An RGBA8 file inflated into the picture itself, each row then restored to its place, its
+// filter byte's width before where it was inflated (the row above already restored there).
+bool restoreInPlace(const Header& h, std::uint8_t* to, PngRows& rows) {
+  const std::size_t bytes = std::size_t{h.width} * 4;
+  std::vector<std::uint8_t> zeros(bytes);
+  const std::uint8_t* prev = zeros.data();
+  for (std::uint32_t y = 0; y < h.height; ++y) {
+    const std::uint8_t* from = to + y * (bytes + 1);
+    std::uint8_t* row = to + y * bytes;
+    if (!unfilterRow(from[0], from + 1, row, prev, bytes, 4)) return false;
+    rows.row(row);
+    prev = row;
+  }
+  return true;
 }
 
 }  // namespace
 
-bool readPngRows(std::FILE* file, const std::function<void(int w, int h)>& start,
-                 const std::function<void(const std::uint8_t* rgba)>& row, std::string& why) {
+bool readPngRows(std::FILE* file, PngRows& rows, std::string& why) {
   thread_local Scratch scratch;
   struct Trim {
     Scratch& s;
@@ -397,27 +420,47 @@ bool readPngRows(std::FILE* file, const std::function<void(int w, int h)>& start
   if (!ChunkWalk(file, scratch.compressed, why).read(c)) return false;
   const Header& h = c.header;
   const std::size_t filtered = filteredBytes(h);
-  if (!inflate(scratch.compressed, c.compressedBytes, scratch.filtered, filtered, why))
-    return false;
-  std::uint8_t* data = scratch.filtered.bytes.get();
-
-  start(static_cast<int>(h.width), static_cast<int>(h.height));
   const bool asIs = h.colour == kRgba && h.depth == 8;
+
+  std::uint8_t* whole = rows.start(static_cast<int>(h.width), static_cast<int>(h.height),
+                                   asIs && !h.interlace ? h.height : 0);
+  if (whole) {
+    const auto result = inflate(scratch.compressed, c.compressedBytes, whole, filtered, 0);
+    if (result == LIBDEFLATE_SUCCESS) {
+      if (restoreInPlace(h, whole, rows)) return true;
+      why = "cannot be decoded: bad adaptive filter value";
+      return false;
+    }
+    // A stream longer than the rows goes the other way, which has room for it.
+    if (result != LIBDEFLATE_INSUFFICIENT_SPACE) {
+      why = inflateFailure(result);
+      return false;
+    }
+  }
+  std::uint8_t* data = scratch.filtered.take(filtered + kMostSpareBytes);
+  const auto result =
+      inflate(scratch.compressed, c.compressedBytes, data, filtered, kMostSpareBytes);
+  if (result != LIBDEFLATE_SUCCESS) {
+    why = inflateFailure(result);
+    return false;
+  }
+
   const std::size_t rgbaBytes = std::size_t{h.width} * 4;
   std::vector<std::uint8_t> rgbaRow(asIs ? 0 : rgbaBytes);
   // Adam7's passes each hold some pixels of every part: the picture is whole after the last.
-  std::vector<std::uint8_t> whole(h.interlace ? rgbaBytes * h.height : 0);
+  std::vector<std::uint8_t> all(h.interlace ? rgbaBytes * h.height : 0);
   std::vector<std::uint8_t> zeros(h.rowBytes(h.width));
   const int pixel = std::max(1, h.bits() / 8);
   std::uint8_t* p = data;
+  std::uint32_t y = 0;
   for (const Pass& pass : passesOf(h)) {
-    const std::uint32_t w = pass.width(h.width), rows = pass.height(h.height);
+    const std::uint32_t w = pass.width(h.width), passRows = pass.height(h.height);
     if (w == 0) continue;
     const std::size_t bytes = h.rowBytes(w);
     const std::uint8_t* prev = zeros.data();
-    for (std::uint32_t r = 0; r < rows; ++r, p += bytes + 1) {
+    for (std::uint32_t r = 0; r < passRows; ++r, p += bytes + 1) {
       std::uint8_t* line = p + 1;
-      if (!unfilterRow(p[0], line, prev, bytes, pixel)) {
+      if (!unfilterRow(p[0], line, line, prev, bytes, pixel)) {
         why = "cannot be decoded: bad adaptive filter value";
         return false;
       }
@@ -427,18 +470,22 @@ bool readPngRows(std::FILE* file, const std::function<void(int w, int h)>& start
         toRgba(c, line, w, rgbaRow.data());
         rgba = rgbaRow.data();
       }
-      if (!h.interlace) {
-        row(rgba);
-        continue;
+      if (h.interlace) {
+        std::uint8_t* to =
+            all.data() + (std::size_t{pass.y0 + r * pass.dy} * h.width + pass.x0) * 4;
+        for (std::uint32_t x = 0; x < w; ++x, to += std::size_t{pass.dx} * 4)
+          std::memcpy(to, rgba + std::size_t{x} * 4, 4);
+      } else if (whole) {
+        std::uint8_t* to = whole + std::size_t{y++} * rgbaBytes;
+        std::memcpy(to, rgba, rgbaBytes);
+        rows.row(to);
+      } else {
+        rows.row(rgba);
       }
-      std::uint8_t* to =
-          whole.data() + (std::size_t{pass.y0 + r * pass.dy} * h.width + pass.x0) * 4;
-      for (std::uint32_t x = 0; x < w; ++x, to += std::size_t{pass.dx} * 4)
-        std::memcpy(to, rgba + std::size_t{x} * 4, 4);
     }
   }
   if (h.interlace)
-    for (std::uint32_t y = 0; y < h.height; ++y) row(whole.data() + y * rgbaBytes);
+    for (std::uint32_t row = 0; row < h.height; ++row) rows.row(all.data() + row * rgbaBytes);
   return true;
 }
 

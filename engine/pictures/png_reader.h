@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,16 +11,27 @@ namespace engine {
 
 inline constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 
+// Where the rows of a PNG go.
+class PngRows {
+ public:
+  virtual ~PngRows() = default;
+  // The picture's size, once its image data is read; nothing is made for it before. With
+  // `spare` > 0 (an RGBA8 file that is not interlaced) it may return the whole picture, rows of
+  // width * 4 bytes with `spare` bytes after them, for the image data to be inflated and
+  // restored in place (no buffer of its own, no copy); nullptr: the rows one by one.
+  virtual std::uint8_t* start(int width, int height, std::size_t spare) = 0;
+  // Each row, top to bottom; where it lies, when the whole picture was given.
+  virtual void row(const std::uint8_t* rgba) = 0;
+};
+
 // Decodes the PNG read from `file`, just past its signature, row by row as RGBA8: palettes (with
 // their transparency), grey and sub-byte depths widened, a tRNS colour made transparent, 16-bit
-// samples cut to their high byte, Adam7 files put together first. `start` is told the size
-// once the image data is inflated, then `row` gets each row, top to bottom. False when the
-// picture was not decoded whole (rows may have been given), with `why` saying so: "refused: ..."
-// (a size over pictureSizeRefusal's limits, known before anything is made for it) or "cannot be
+// samples cut to their high byte, Adam7 files put together first. False when the picture was
+// not decoded whole (rows may have been given), with `why` saying so: "refused: ..." (a size
+// over pictureSizeRefusal's limits, known before anything is made for it) or "cannot be
 // decoded: ..." ("cut short" for a file that ends early, "IDAT: CRC error" for a damaged chunk
 // the picture needs). Ancillary chunks with a wrong CRC are passed over; what follows the image
 // data is not read.
-bool readPngRows(std::FILE* file, const std::function<void(int w, int h)>& start,
-                 const std::function<void(const std::uint8_t* rgba)>& row, std::string& why);
+bool readPngRows(std::FILE* file, PngRows& rows, std::string& why);
 
 }  // namespace engine

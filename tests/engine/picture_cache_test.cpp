@@ -5,12 +5,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <thread>
 
 #include "engine/draw/draw_list.h"
 #include "engine/pictures/picture.h"
 #include "engine/scene/display.h"
+#include "jpeg_bytes.h"
 
 using namespace engine;
 
@@ -316,6 +318,44 @@ TEST(DecodePicture, AnInterlacedPngShrinksAsThePlainOne) {
     EXPECT_EQ(b->height, a->height);
     EXPECT_TRUE(b->rgba == a->rgba);
   }
+}
+
+// The copy made of the rows as they are decoded is the one made of the decoded picture after.
+TEST(DecodePicture, ASmallerCopyMadeOnTheWayIsTheOneMadeAfter) {
+  Files f;
+  Picture noise;
+  noise.width = 45;
+  noise.height = 31;
+  noise.rgba.resize(noise.bytes());
+  std::uint32_t seed = 4242;
+  for (auto& b : noise.rgba) {
+    seed = seed * 1664525u + 1013904223u;
+    b = static_cast<std::uint8_t>(seed >> 24);
+  }
+  const std::string interlaced = (f.dir / "interlaced.png").string();
+  ASSERT_TRUE(saveInterlacedPng(noise, interlaced));
+  const std::string jpeg = (f.dir / "grey.jpg").string();
+  std::ofstream(jpeg, std::ios::binary) << jpegbytes::flat(45, 31, {77});
+  for (const std::string& path : {f.save("plain.png", noise), interlaced, jpeg}) {
+    for (int shrink : {1, 2, 3}) {
+      for (int side : {4, 5}) {
+        SCOPED_TRACE(::testing::Message() << path << ", shrink " << shrink << ", side " << side);
+        SmallerCopy copy{side, nullptr};
+        PictureHandle pic = decodePicture(path, shrink, nullptr, &copy);
+        ASSERT_TRUE(pic && copy.picture);
+        PictureHandle after = shrinkPicture(*decodePicture(path, shrink), side);
+        EXPECT_EQ(copy.picture->path, path);
+        EXPECT_EQ(copy.picture->width, after->width);
+        EXPECT_EQ(copy.picture->height, after->height);
+        EXPECT_EQ(copy.picture->fileWidth(), 45);
+        EXPECT_EQ(copy.picture->opaque, after->opaque);
+        EXPECT_TRUE(copy.picture->rgba == after->rgba);
+      }
+    }
+  }
+  SmallerCopy none{4, nullptr};
+  EXPECT_FALSE(decodePicture((f.dir / "missing.png").string(), 1, nullptr, &none));
+  EXPECT_FALSE(none.picture);
 }
 
 TEST(PictureCache, KeepsAFileAtTheSizeItIsDrawnAndDecodesItAgainLarger) {

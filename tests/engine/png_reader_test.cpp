@@ -199,23 +199,30 @@ INSTANTIATE_TEST_SUITE_P(Sets, BookPngs,
                                                : std::string("RealKind");
                          });
 
+// In place, and moved down over the filter bytes of the rows above (as a picture inflated into
+// its own pixels is restored): the same bytes as the plain path's in place.
 TEST(PngUnfilter, RowsOfThreeAndFourBytesAPixelEqualThePlainPath) {
   std::mt19937 rng(41);
   for (int pixel : {3, 4}) {
     for (int filter = 0; filter <= 4; ++filter) {
-      SCOPED_TRACE(::testing::Message() << pixel << " bytes, filter " << filter);
-      const std::size_t bytes = static_cast<std::size_t>(pixel) * 301;
-      std::vector<std::uint8_t> prev(bytes), row(bytes);
-      for (auto& b : prev) b = static_cast<std::uint8_t>(rng());
-      for (auto& b : row) b = static_cast<std::uint8_t>(rng());
-      std::vector<std::uint8_t> plain = row;
-      ASSERT_TRUE(engine::unfilterRow(filter, row.data(), prev.data(), bytes, pixel));
-      ASSERT_TRUE(engine::unfilterRowPlain(filter, plain.data(), prev.data(), bytes, pixel));
-      EXPECT_TRUE(row == plain);
+      for (std::size_t moved : {0, 1, 3, 17}) {
+        SCOPED_TRACE(::testing::Message()
+                     << pixel << " bytes, filter " << filter << ", moved " << moved);
+        const std::size_t bytes = static_cast<std::size_t>(pixel) * 301;
+        std::vector<std::uint8_t> prev(bytes), row(bytes + moved);
+        for (auto& b : prev) b = static_cast<std::uint8_t>(rng());
+        for (auto& b : row) b = static_cast<std::uint8_t>(rng());
+        std::vector<std::uint8_t> plain(row.begin() + static_cast<long>(moved), row.end());
+        ASSERT_TRUE(
+            engine::unfilterRow(filter, row.data() + moved, row.data(), prev.data(), bytes, pixel));
+        ASSERT_TRUE(engine::unfilterRowPlain(filter, plain.data(), plain.data(), prev.data(), bytes,
+                                             pixel));
+        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), row.begin()));
+      }
     }
   }
   std::uint8_t row[4] = {};
-  EXPECT_FALSE(engine::unfilterRow(5, row, row, 4, 4));
+  EXPECT_FALSE(engine::unfilterRow(5, row, row, row, 4, 4));
 }
 
 // Worked by hand: with a the byte to the left, b above, c above left, the predictor takes the
@@ -223,7 +230,7 @@ TEST(PngUnfilter, RowsOfThreeAndFourBytesAPixelEqualThePlainPath) {
 TEST(PngUnfilter, PaethTakesTheNeighbourNearestItsEstimate) {
   const std::uint8_t prev[6] = {10, 30, 0, 5, 100, 98};
   std::uint8_t row[6] = {10, 5, 35, 1, 2, 3};
-  ASSERT_TRUE(engine::unfilterRowPlain(4, row, prev, 6, 1));
+  ASSERT_TRUE(engine::unfilterRowPlain(4, row, row, prev, 6, 1));
   const std::uint8_t want[6] = {
       20,   // a 0, b 10, c 0: estimate 10, b
       35,   // a 20, b 30, c 10: estimate 40, b (10 off; a 20, c 30)
