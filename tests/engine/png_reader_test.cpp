@@ -54,14 +54,16 @@ std::string writeWithLibpng(const Written& w, const std::string& path) {
         {static_cast<png_byte>(rng()), static_cast<png_byte>(rng()), static_cast<png_byte>(rng())});
     alphas.push_back(static_cast<png_byte>(rng()));
   }
+  // The first pixel's samples (zeros past the data of a picture too small for them).
+  auto at = [&](std::size_t i) { return i < data.size() ? data[i] : 0; };
   png_color_16 clear{};
-  clear.gray = clear.red = static_cast<png_uint_16>(w.depth == 16  ? data[0] << 8 | data[1]
-                                                    : w.depth == 8 ? data[0]
-                                                                   : data[0] >> (8 - w.depth));
+  clear.gray = clear.red = static_cast<png_uint_16>(w.depth == 16  ? at(0) << 8 | at(1)
+                                                    : w.depth == 8 ? at(0)
+                                                                   : at(0) >> (8 - w.depth));
   if (w.depth >= 8) {
-    const int step = w.depth / 8;
-    clear.green = static_cast<png_uint_16>(step == 2 ? data[2] << 8 | data[3] : data[1]);
-    clear.blue = static_cast<png_uint_16>(step == 2 ? data[4] << 8 | data[5] : data[2]);
+    const bool wide = w.depth == 16;
+    clear.green = static_cast<png_uint_16>(wide ? at(2) << 8 | at(3) : at(1));
+    clear.blue = static_cast<png_uint_16>(wide ? at(4) << 8 | at(5) : at(2));
   }
 
   std::FILE* out = std::fopen(path.c_str(), "wb");
