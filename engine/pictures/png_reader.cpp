@@ -102,7 +102,7 @@ constexpr std::size_t kMostSpareBytes = 65536;
 
 // A thread's buffers, kept for its next decode: a fresh buffer of a page's size costs as much in
 // page faults as inflating into it. Those larger than a page's RGBA picture needs are let go
-// after the decode, so that a worker keeps 16 MiB at most.
+// after the decode, so that a worker keeps about 25 MiB at most.
 constexpr auto kKeptBytes =
     (4 * static_cast<std::size_t>(kContentWidth) + 1) * static_cast<std::size_t>(kContentHeight) +
     kMostSpareBytes;
@@ -408,6 +408,52 @@ bool restoreInPlace(const Header& h, std::uint8_t* to, PngRows& rows) {
   return true;
 }
 
+// Rows inflated into a buffer of their own, restored there and made RGBA8, then given one by one
+// (or put into the whole picture, when given); false for a filter type PNG does not have.
+bool restoreRows(const Chunks& c, std::uint8_t* data, std::uint8_t* whole, PngRows& rows) {
+  const Header& h = c.header;
+  const bool asIs = h.colour == kRgba && h.depth == 8;
+  const std::size_t rgbaBytes = std::size_t{h.width} * 4;
+  std::vector<std::uint8_t> rgbaRow(asIs ? 0 : rgbaBytes);
+  // Adam7's passes each hold some pixels of every part: the picture is whole after the last.
+  std::vector<std::uint8_t> all(h.interlace ? rgbaBytes * h.height : 0);
+  std::vector<std::uint8_t> zeros(h.rowBytes(h.width));
+  const int pixel = std::max(1, h.bits() / 8);
+  std::uint8_t* p = data;
+  std::uint32_t y = 0;
+  for (const Pass& pass : passesOf(h)) {
+    const std::uint32_t w = pass.width(h.width), passRows = pass.height(h.height);
+    if (w == 0) continue;
+    const std::size_t bytes = h.rowBytes(w);
+    const std::uint8_t* prev = zeros.data();
+    for (std::uint32_t r = 0; r < passRows; ++r, p += bytes + 1) {
+      std::uint8_t* line = p + 1;
+      if (!unfilterRow(p[0], line, line, prev, bytes, pixel)) return false;
+      prev = line;
+      const std::uint8_t* rgba = line;
+      if (!asIs) {
+        toRgba(c, line, w, rgbaRow.data());
+        rgba = rgbaRow.data();
+      }
+      if (h.interlace) {
+        std::uint8_t* to =
+            all.data() + (std::size_t{pass.y0 + r * pass.dy} * h.width + pass.x0) * 4;
+        for (std::uint32_t x = 0; x < w; ++x, to += std::size_t{pass.dx} * 4)
+          std::memcpy(to, rgba + std::size_t{x} * 4, 4);
+      } else if (whole) {
+        std::uint8_t* to = whole + std::size_t{y++} * rgbaBytes;
+        std::memcpy(to, rgba, rgbaBytes);
+        rows.row(to);
+      } else {
+        rows.row(rgba);
+      }
+    }
+  }
+  if (h.interlace)
+    for (std::uint32_t row = 0; row < h.height; ++row) rows.row(all.data() + row * rgbaBytes);
+  return true;
+}
+
 }  // namespace
 
 bool readPngRows(std::FILE* file, PngRows& rows, std::string& why) {
@@ -445,48 +491,9 @@ bool readPngRows(std::FILE* file, PngRows& rows, std::string& why) {
     return false;
   }
 
-  const std::size_t rgbaBytes = std::size_t{h.width} * 4;
-  std::vector<std::uint8_t> rgbaRow(asIs ? 0 : rgbaBytes);
-  // Adam7's passes each hold some pixels of every part: the picture is whole after the last.
-  std::vector<std::uint8_t> all(h.interlace ? rgbaBytes * h.height : 0);
-  std::vector<std::uint8_t> zeros(h.rowBytes(h.width));
-  const int pixel = std::max(1, h.bits() / 8);
-  std::uint8_t* p = data;
-  std::uint32_t y = 0;
-  for (const Pass& pass : passesOf(h)) {
-    const std::uint32_t w = pass.width(h.width), passRows = pass.height(h.height);
-    if (w == 0) continue;
-    const std::size_t bytes = h.rowBytes(w);
-    const std::uint8_t* prev = zeros.data();
-    for (std::uint32_t r = 0; r < passRows; ++r, p += bytes + 1) {
-      std::uint8_t* line = p + 1;
-      if (!unfilterRow(p[0], line, line, prev, bytes, pixel)) {
-        why = "cannot be decoded: bad adaptive filter value";
-        return false;
-      }
-      prev = line;
-      const std::uint8_t* rgba = line;
-      if (!asIs) {
-        toRgba(c, line, w, rgbaRow.data());
-        rgba = rgbaRow.data();
-      }
-      if (h.interlace) {
-        std::uint8_t* to =
-            all.data() + (std::size_t{pass.y0 + r * pass.dy} * h.width + pass.x0) * 4;
-        for (std::uint32_t x = 0; x < w; ++x, to += std::size_t{pass.dx} * 4)
-          std::memcpy(to, rgba + std::size_t{x} * 4, 4);
-      } else if (whole) {
-        std::uint8_t* to = whole + std::size_t{y++} * rgbaBytes;
-        std::memcpy(to, rgba, rgbaBytes);
-        rows.row(to);
-      } else {
-        rows.row(rgba);
-      }
-    }
-  }
-  if (h.interlace)
-    for (std::uint32_t row = 0; row < h.height; ++row) rows.row(all.data() + row * rgbaBytes);
-  return true;
+  if (restoreRows(c, data, whole, rows)) return true;
+  why = "cannot be decoded: bad adaptive filter value";
+  return false;
 }
 
 }  // namespace engine
