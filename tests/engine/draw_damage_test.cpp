@@ -106,6 +106,12 @@ TEST(DrawDamage, WhatDrawsNoNewPixelIsNoChange) {
   grown.toContent = grown.toContent * Affine::scale(1.001, 1.001);
   DrawItem pale = cover;
   pale.alpha = 0.99;
+  // A clip that cuts the square, and one that cuts it less: it stands, but shows more.
+  DrawItem cut = a, lessCut = a;
+  cut.clip = Box{400, 400, 440, 440};
+  lessCut.clip = Box{400, 400, 460, 440};
+  DrawItem glowing = a;
+  glowing.additive = true;
   struct Case {
     const char* what;
     bool wholePixels;
@@ -127,6 +133,8 @@ TEST(DrawDamage, WhatDrawsNoNewPixelIsNoChange) {
        "[100 100 121 121]"},
       {"turned however little", true, {a}, {turned}, "[99 100 121 121]"},
       {"moved a pixel", true, {a}, {square(404, 400, 80)}, "[100 100 122 121]"},
+      {"its clip changes, standing still", true, {cut}, {lessCut}, "[100 100 115 110]"},
+      {"turns additive, standing still", true, {a}, {glowing}, "[100 100 121 121]"},
   };
   for (const Case& k : cases)
     EXPECT_EQ(text(damagedPixels(shown(k.before), shown(k.after), W, H, {k.wholePixels})), k.want)
