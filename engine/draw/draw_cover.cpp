@@ -21,13 +21,10 @@ bool drawsOpaque(const DrawItem& item, const Affine& view) {
 
 PixelRect coverPixels(const DrawItem& item, const Affine& view, int width, int height) {
   if (!drawsOpaque(item, view)) return {};
-  const PixelRect px = clipPixels({0, 0, item.width, item.height}, view * item.toContent);
-  PixelRect r = px.cut({0, 0, width, height});
-  if (item.clip) {
-    const PixelRect c = clipPixels(*item.clip, view);
-    // A scaled copy that its clip cuts is drawn another way, which may leave other pixels.
-    if (!c.holds(px)) return {};
-  }
+  const PixelRect px = boxPixels(item, view);
+  // A scaled copy that its clip cuts is drawn another way, which may leave other pixels.
+  if (!clipHolds(item, view, px)) return {};
+  const PixelRect r = px.cut({0, 0, width, height});
   return r.empty() ? PixelRect{} : r;
 }
 

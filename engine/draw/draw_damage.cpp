@@ -19,10 +19,9 @@ struct Footprint {
 };
 
 bool footprintOf(const DrawItem& item, const Affine& view, Footprint& f) {
-  const Affine m = view * item.toContent;
-  if (!m.upright()) return false;
-  f.px = clipPixels({0, 0, item.width, item.height}, m);
-  if (item.clip && !clipPixels(*item.clip, view).holds(f.px)) return false;
+  if (!(view * item.toContent).upright()) return false;
+  f.px = boxPixels(item, view);
+  if (!clipHolds(item, view, f.px)) return false;
   f.color = colorBytes(item);
   if (f.px.empty()) f = {};  // draws nothing, wherever
   return true;
@@ -30,12 +29,12 @@ bool footprintOf(const DrawItem& item, const Affine& view, Footprint& f) {
 
 class Sameness {
  public:
-  Sameness(const Affine& view, const DamageRules& rules) : view_(view), rules_(rules) {}
+  Sameness(const Affine& view, const OutputTraits& out) : view_(view), out_(out) {}
 
   bool operator()(const ShownItem& a, const ShownItem& b) const {
     if (a.texture != b.texture) return false;
     if (*a.item == *b.item) return true;
-    if (!rules_.wholePixels) return false;
+    if (!out_.wholePixels) return false;
     const DrawItem &x = *a.item, &y = *b.item;
     if (x.picture != y.picture || x.additive != y.additive || x.srcX != y.srcX ||
         x.srcY != y.srcY || x.srcW != y.srcW || x.srcH != y.srcH)
@@ -46,7 +45,7 @@ class Sameness {
 
  private:
   Affine view_;
-  DamageRules rules_;
+  OutputTraits out_;
 };
 
 // The items that draw pixels: inside the output, and not hidden by a later opaque one that
@@ -87,8 +86,9 @@ std::vector<PixelRect> mergeDamage(std::vector<PixelRect> rects, int width, int 
         j = i;  // rects[i] grew: every other is looked at again
       }
   }
-  // Too many: the pair that wastes least becomes one (which may touch others, merged too).
-  while (rects.size() > kMostRects) {
+  // Too many: the pair that wastes least becomes one, and the rest is merged again (it may
+  // touch others now).
+  if (rects.size() > kMostRects) {
     std::size_t bi = 0, bj = 1;
     long best = std::numeric_limits<long>::max();
     for (std::size_t i = 0; i < rects.size(); ++i)
@@ -114,12 +114,12 @@ std::vector<PixelRect> mergeDamage(std::vector<PixelRect> rects, int width, int 
 
 std::vector<PixelRect> damagedPixels(const std::vector<ShownItem>& shownBefore,
                                      const std::vector<ShownItem>& shownAfter, int width,
-                                     int height, const DamageRules& rules) {
+                                     int height, const OutputTraits& out) {
   if (width <= 0 || height <= 0) return {};
   const Affine view = contentToOutput(width, height);
   const std::vector<ShownItem> before = drawing(shownBefore, view, width, height);
   const std::vector<ShownItem> after = drawing(shownAfter, view, width, height);
-  const Sameness same(view, rules);
+  const Sameness same(view, out);
   // Items kept at both ends; between them, items compared place by place when as many are
   // there as before, or else all changed.
   std::size_t head = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/draw/draw_list.h"
+#include "engine/draw/output_traits.h"
 #include "engine/draw/pixel_rect.h"
 
 namespace engine {
@@ -18,14 +19,6 @@ struct ShownItem {
   bool shows = false;
 };
 
-// How an output draws.
-struct DamageRules {
-  // Upright items go as copies and fills at whole pixels (SDL's software renderer): two that
-  // land on the same pixels from the same part of the same texture in the same colour bytes
-  // draw the same, however their placing differs below a pixel.
-  bool wholePixels = false;
-};
-
 // Of a width x height output that showed `before`, the rectangles that differ once it shows
 // `after`: the old and the new pixels of every item that changed, merged into rectangles that
 // neither overlap nor touch. Items that draw no pixel (outside the output, or hidden by a later
@@ -33,7 +26,7 @@ struct DamageRules {
 // most of it or are too many.
 std::vector<PixelRect> damagedPixels(const std::vector<ShownItem>& before,
                                      const std::vector<ShownItem>& after, int width, int height,
-                                     const DamageRules& rules = {});
+                                     const OutputTraits& out = {});
 
 // Rectangles merged as damagedPixels() merges them (empty ones left out).
 std::vector<PixelRect> mergeDamage(std::vector<PixelRect> rects, int width, int height);

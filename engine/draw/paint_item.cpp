@@ -17,22 +17,12 @@ void paintItem(Picture& out, const DrawItem& item, const Affine& view, PixelMix 
   const Affine m = view * item.toContent;
   const auto inv = m.inverse();
   if (!inv) return;
-  const Box b = boundsOf(m, {0, 0, item.width, item.height});
-  int x0 = std::max(0, static_cast<int>(std::floor(b.left)));
-  int y0 = std::max(0, static_cast<int>(std::floor(b.top)));
-  int x1 = std::min(out.width, static_cast<int>(std::ceil(b.right)));
-  int y1 = std::min(out.height, static_cast<int>(std::ceil(b.bottom)));
-  if (clipped && item.clip) {
-    const PixelRect c = clipPixels(*item.clip, view);
-    x0 = std::max(x0, c.x0);
-    y0 = std::max(y0, c.y0);
-    x1 = std::min(x1, c.x1);
-    y1 = std::min(y1, c.y1);
-  }
+  const PixelRect r = clipped ? itemPixels(item, view, out.width, out.height)
+                              : reachPixels(item, view, out.width, out.height);
   const Picture* pic = item.picture.get();
   if (pic && pic->rgba.size() < pic->bytes()) return;  // its pixels went to its texture
-  for (int py = y0; py < y1; ++py) {
-    for (int px = x0; px < x1; ++px) {
+  for (int py = r.y0; py < r.y1; ++py) {
+    for (int px = r.x0; px < r.x1; ++px) {
       double lx, ly;
       inv->apply(px + 0.5, py + 0.5, lx, ly);  // pixel centres
       if (lx < 0 || ly < 0 || lx >= item.width || ly >= item.height) continue;

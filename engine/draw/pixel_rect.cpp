@@ -29,7 +29,15 @@ PixelRect clipPixels(const Box& box, const Affine& toPixels) {
   return {first(b.left), first(b.top), first(b.right), first(b.bottom)};
 }
 
-PixelRect itemPixels(const DrawItem& item, const Affine& view, int width, int height) {
+PixelRect boxPixels(const DrawItem& item, const Affine& view) {
+  return clipPixels({0, 0, item.width, item.height}, view * item.toContent);
+}
+
+bool clipHolds(const DrawItem& item, const Affine& view, const PixelRect& px) {
+  return !item.clip || clipPixels(*item.clip, view).holds(px);
+}
+
+PixelRect reachPixels(const DrawItem& item, const Affine& view, int width, int height) {
   const Box b = boundsOf(view * item.toContent, {0, 0, item.width, item.height});
   // Far outside the output (or not a number): only the output's own pixels matter.
   auto pixel = [](double v, int limit) {
@@ -40,6 +48,11 @@ PixelRect itemPixels(const DrawItem& item, const Affine& view, int width, int he
   PixelRect r{pixel(b.left, width), pixel(b.top, height), pixel(b.right, width) + 1,
               pixel(b.bottom, height) + 1};
   r = r.cut({0, 0, width, height});
+  return r.empty() ? PixelRect{} : r;
+}
+
+PixelRect itemPixels(const DrawItem& item, const Affine& view, int width, int height) {
+  PixelRect r = reachPixels(item, view, width, height);
   if (item.clip) r = r.cut(clipPixels(*item.clip, view));
   return r.empty() ? PixelRect{} : r;
 }

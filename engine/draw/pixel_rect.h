@@ -28,9 +28,18 @@ struct PixelRect {
 // it onto the output (a clip box, or an upright item's own box).
 PixelRect clipPixels(const Box& box, const Affine& toPixels);
 
-// The pixels of a width x height output that an item may touch: every pixel its box's bounds
-// reach into, cut to its clip and to the output. Empty when none. (Nearest-texel drawing only:
+// The output pixels whose centres an item's own box covers, once `view` maps the content area
+// onto the output (what an upright item draws as a copy or fill).
+PixelRect boxPixels(const DrawItem& item, const Affine& view);
+
+// Whether the item's clip leaves every one of `px` shown (so it cuts nothing); true without one.
+bool clipHolds(const DrawItem& item, const Affine& view, const PixelRect& px);
+
+// The pixels of a width x height output that an item's box may touch, whatever its clip: every
+// pixel its bounds reach into, cut to the output. Empty when none. (Nearest-texel drawing only:
 // filtering would spill a pixel further.)
+PixelRect reachPixels(const DrawItem& item, const Affine& view, int width, int height);
+// Those its clip leaves shown: the pixels the item may touch.
 PixelRect itemPixels(const DrawItem& item, const Affine& view, int width, int height);
 
 }  // namespace engine

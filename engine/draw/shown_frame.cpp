@@ -27,7 +27,7 @@ ShownFrame::Change ShownFrame::next(const std::vector<DrawItem>& items, bool ove
   for (std::size_t i = 0; i < items_.size(); ++i)
     before.push_back({&items_[i], textures_[i].get(), drawn(textures_[i].get())});
   for (const DrawItem& i : items) after.push_back({&i, textureOf(i), drawn(textureOf(i))});
-  Change change{true, damagedPixels(before, after, width, height, {wholePixels})};
+  Change change{true, damagedPixels(before, after, width, height, traits)};
   // What changed draws no pixel (outside the output, hidden, the same pixels).
   if (change.parts.empty()) return {false, {}};
   if (change.parts.size() == 1 && change.parts[0] == PixelRect{0, 0, width, height})

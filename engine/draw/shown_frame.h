@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/draw/draw_list.h"
+#include "engine/draw/output_traits.h"
 #include "engine/draw/pixel_rect.h"
 
 namespace engine {
@@ -30,8 +31,8 @@ class ShownFrame {
   // frame is drawn whole.
   void forget() { known_ = false; }
 
-  // How the output draws (its owner's to set): see DamageRules.
-  bool wholePixels = false;
+  // How the output draws (its owner's to set).
+  OutputTraits traits;
   // Whether a texture that a picture holds is drawn (none: no picture is taken to hide what
   // lies below it).
   std::function<bool(const void* texture)> shows;

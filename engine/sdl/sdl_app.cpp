@@ -258,10 +258,9 @@ void SdlApp::render(const Group& stage) {
   if (!renderer_) return;
   std::vector<DrawItem> items = drawList(stage);
   // What the window shows stays where nothing changed: only the rest is drawn and shown.
+  shown_.traits = renderer_->traits();
   int w = 0, h = 0;
-  if (!renderer_->keepsPixels() || SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0) w = h = 0;
-  // The software renderer, which alone keeps its pixels, draws upright items at whole pixels.
-  shown_.wholePixels = w > 0;
+  if (!shown_.traits.keepsPixels || SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0) w = h = 0;
   const ShownFrame::Change change = shown_.next(items, alerts_->open(), w, h);
   if (!change.any) {
     // They show the same pixels: compared with from now on, and what they replace let go.

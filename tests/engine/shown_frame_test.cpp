@@ -78,7 +78,7 @@ TEST(ShownFrame, NothingPartsOrAllOfTheOutput) {
 // below a pixel on an output that draws at whole pixels) is no frame at all.
 TEST(ShownFrame, AChangeThatDrawsNoPixelIsNothing) {
   ShownFrame f;
-  f.wholePixels = true;
+  f.traits.wholePixels = true;
   const auto small = picture(), sharp = picture();
   const std::vector<DrawItem> items = {square(400), square(-300, small)};
   f.shown(items, false);
@@ -87,7 +87,7 @@ TEST(ShownFrame, AChangeThatDrawsNoPixelIsNothing) {
   EXPECT_FALSE(f.next(next, false, W, H).any) << "outside the output";
   next[0].toContent = next[0].toContent * Affine::scale(1.002, 1.002);
   EXPECT_FALSE(f.next(next, false, W, H).any) << "below a pixel";
-  f.wholePixels = false;
+  f.traits.wholePixels = false;
   const ShownFrame::Change c = f.next(next, false, W, H);
   EXPECT_TRUE(c.any && c.parts.size() == 1) << "placed below a pixel, drawn as placed";
 }

@@ -12,7 +12,7 @@ BandExecutor::~BandExecutor() {
 }
 
 bool BandExecutor::startFrame(SDL_Renderer* renderer, const FrameOutput& out, int bands) {
-  if (!out.software || bands < 2) return false;
+  if (!out.traits.wholePixels || bands < 2) return false;
   SDL_Window* window = SDL_RenderGetWindow(renderer);
   // A hidden window's renderer draws nothing.
   if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))

@@ -13,7 +13,7 @@ FramePass FramePlanner::pass(const std::vector<DrawItem>& items, std::optional<S
   FramePass p;
   p.area = area;
   // Triangles drawn by other renderers may reach pixels that a copy would not.
-  if (!out.software || !out.fastOpaque) {
+  if (!out.traits.fastOpaque) {
     p.hidden.assign(items.size(), false);
     return p;
   }
@@ -58,9 +58,7 @@ const std::vector<DrawStep>& FramePlanner::plan(const std::vector<DrawItem>& ite
 void FramePlanner::planItem(const DrawItem& item, const SDL_Rect* area, const FrameOutput& out) {
   const Affine& view = view_;
   if (area) {
-    const PixelRect p = itemPixels(item, view, out.width, out.height);
-    const PixelRect a = fromSdl(*area);
-    if (p.x1 <= a.x0 || a.x1 <= p.x0 || p.y1 <= a.y0 || a.y1 <= p.y0) return;
+    if (itemPixels(item, view, out.width, out.height).cut(fromSdl(*area)).empty()) return;
   }
   DrawStep step;
   step.item = &item;
@@ -84,27 +82,26 @@ void FramePlanner::planItem(const DrawItem& item, const SDL_Rect* area, const Fr
     step.clip = own;
   }
   step.toOutput = view * item.toContent;
-  if (out.software && step.toOutput.upright()) {
-    if (planUpright(item, step, own, out)) return;
-  } else if (out.software && planTurned(item, step, out)) {
+  if (out.traits.wholePixels && step.toOutput.upright()) {
+    if (planUpright(item, step, out)) return;
+  } else if (planTurned(item, step, out)) {
     return;
   }
   step.kind = DrawStep::Kind::Geometry;
   steps_.push_back(step);
 }
 
-bool FramePlanner::planUpright(const DrawItem& item, DrawStep& step,
-                               const std::optional<SDL_Rect>& own, const FrameOutput& out) {
+bool FramePlanner::planUpright(const DrawItem& item, DrawStep& step, const FrameOutput& out) {
   // The output pixels whose centres the item covers, as the triangles would fill them.
-  const PixelRect px = clipPixels({0, 0, item.width, item.height}, step.toOutput);
+  const PixelRect px = boxPixels(item, view_);
   if (px.empty()) return true;
   step.dst = toSdl(px);
-  SDL_BlendMode mode = item.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  const SDL_BlendMode mode = item.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   const PictureTexture* up = step.texture;
   if (!up) {
     // An opaque fill replaces what lies below: the same pixels without blending.
     step.kind = DrawStep::Kind::Fill;
-    step.blend = step.color.a == 255 && !item.additive ? SDL_BLENDMODE_NONE : mode;
+    step.blend = drawsOpaque(item, view_) ? SDL_BLENDMODE_NONE : mode;
     steps_.push_back(step);
     return true;
   }
@@ -117,18 +114,14 @@ bool FramePlanner::planUpright(const DrawItem& item, DrawStep& step,
               static_cast<int>(std::lround((item.srcY + item.srcH) * sy) - y0)};
   if (step.src.w <= 0 || step.src.h <= 0) return true;
   // Opaque pixels blended at full alpha are the pixels themselves: a straight copy is faster.
-  const SDL_Color c = step.color;
-  if (out.fastOpaque && item.picture->opaque && !item.additive && c.r == 255 && c.g == 255 &&
-      c.b == 255 && c.a == 255) {
-    mode = SDL_BLENDMODE_NONE;
-    ++copied;
-  }
-  step.blend = mode;
+  const bool plain = out.traits.fastOpaque && drawsOpaque(item, view_);
+  if (plain) ++copied;
+  step.blend = plain ? SDL_BLENDMODE_NONE : mode;
   const bool scaled = step.src.w != step.dst.w || step.src.h != step.dst.h;
   // SDL cuts a scaled copy to a clip in the picture's pixels, rounded, which moves its texels;
   // the triangles keep them where they were. (Past the output's edge SDL scales the whole
   // copy first and then cuts it, exactly.)
-  if (scaled && own && !fromSdl(*own).holds(px)) return false;
+  if (scaled && !clipHolds(item, view_, px)) return false;
   step.kind = scaled ? DrawStep::Kind::Scaled : DrawStep::Kind::Copy;
   step.standIn = item.picture->standIn;
   steps_.push_back(step);

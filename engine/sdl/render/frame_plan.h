@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/draw/draw_list.h"
+#include "engine/draw/output_traits.h"
 #include "engine/draw/pixel_rect.h"
 #include "engine/sdl/render/texture_store.h"
 #include "engine/sdl/render/turned_draw.h"
@@ -47,15 +48,12 @@ struct DrawStep {
 // The output a frame is planned for.
 struct FrameOutput {
   int width = 0, height = 0;
-  // SDL's software renderer, which draws triangles pixel by pixel without its blitters:
-  // upright items go to copies and fills instead, which it draws far faster, and turned ones to
-  // our own loop.
-  bool software = false;
-  // The window's surface when our own loop may draw on it (none: turned items go to triangles).
+  // With whole pixels (SDL's software renderer, which draws triangles pixel by pixel without
+  // its blitters) upright items go to copies and fills, which it draws far faster.
+  OutputTraits traits;
+  // The window's surface when our own loop may draw turned items on it (none: they go to
+  // triangles).
   SDL_Surface* surface = nullptr;
-  // On the software renderer: opaque pictures go as plain copies, items that a later opaque one
-  // hides are not drawn, and nothing is cleared below an opaque cover.
-  bool fastOpaque = true;
 };
 
 // What a frame draws: the whole output (no area) or one part of it.
@@ -82,10 +80,9 @@ class FramePlanner {
  private:
   void planItem(const DrawItem& item, const SDL_Rect* area, const FrameOutput& out);
   // An item that stands upright on the output as a copy or fill; false when it needs another way.
-  // `own` is the item's own clip, on which the way it is drawn depends: a frame drawn in parts
-  // draws every item as a whole frame does.
-  bool planUpright(const DrawItem& item, DrawStep& step, const std::optional<SDL_Rect>& own,
-                   const FrameOutput& out);
+  // How it is drawn hangs on its own clip, not on the part drawn: a frame drawn in parts draws
+  // every item as a whole frame does.
+  bool planUpright(const DrawItem& item, DrawStep& step, const FrameOutput& out);
   // A turned item as our own loop draws it; false when it cannot.
   bool planTurned(const DrawItem& item, DrawStep& step, const FrameOutput& out);
 

@@ -37,8 +37,7 @@ bool SdlRenderer::output(FrameOutput& out) const {
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
   out.width = w;
   out.height = h;
-  out.software = software_;
-  out.fastOpaque = fastOpaque;
+  out.traits = traits();
   if (software_ && !SDL_GetRenderTarget(renderer_)) {
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;

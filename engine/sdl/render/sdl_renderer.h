@@ -35,14 +35,14 @@ class SdlRenderer : public RendererHooks {
   // The same, from the stage's draw list already made.
   void draw(const std::vector<DrawItem>& items);
   // Draws only these output rectangles of the items, each cut to them, over what the last frame
-  // left elsewhere. Only for an output that keeps its pixels between frames (keepsPixels()).
+  // left elsewhere. Only for an output that keeps its pixels between frames (traits()).
   void drawParts(const std::vector<DrawItem>& items, const std::vector<PixelRect>& parts);
   void present();
   // Shows only these rectangles of what was drawn; the rest shows what it showed.
   void present(const std::vector<PixelRect>& parts);
-  // SDL's software renderer draws on the window's own surface, whose pixels stay from frame to
-  // frame; an OpenGL back buffer holds nothing certain once presented.
-  bool keepsPixels() const { return software_; }
+  // SDL's software renderer draws upright items at whole pixels on the window's own surface,
+  // whose pixels stay from frame to frame; other renderers draw triangles on a back buffer.
+  OutputTraits traits() const { return {software_, software_ && fastOpaque, software_}; }
   // Whether what a picture holds as its texture draws on this renderer (Picture::texture).
   bool shows(const void* texture) const { return store_.shows(texture); }
   // Destroys the textures of pictures let go of since it last ran. The window calls it after
@@ -60,9 +60,8 @@ class SdlRenderer : public RendererHooks {
     store_.makeAhead(path, width, height);
   }
 
-  // On the software renderer: opaque pictures go as plain copies, items that a later opaque one
-  // hides are not drawn, and nothing is cleared below an opaque cover. The same pixels; off,
-  // every item is drawn blended (tests compare the two).
+  // On the software renderer: see OutputTraits::fastOpaque. The same pixels; off, every item is
+  // drawn blended (tests compare the two).
   bool fastOpaque = true;
   // Of the last draw: the items left out as hidden, and those drawn as plain copies.
   std::size_t hiddenLastDraw() const { return planner_.hidden; }
