@@ -99,95 +99,119 @@ PictureHandle roundedPicture(const Rect& r) {
   return pic;
 }
 
-// `alpha` is the product of the raw alphas above, as DisplayObject::shownAlpha takes it.
+// An object as it is shown: placed on the content area, faded, tinted and clipped by every
+// group above it and by itself.
+struct Placed {
+  Affine toContent;
+  double product = 1;  // the raw alphas multiplied, as DisplayObject::shownAlpha takes them
+  double shown = 1;    // that in 0..1
+  Color tint;
+  Clip clip;
+};
+
+void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, const Color& parentTint,
+          const Clip& clip, std::vector<DrawItem>& out);
+
+void walkGroup(const Group& g, const Placed& p, std::vector<DrawItem>& out) {
+  Clip inner = p.clip;
+  if (g.clip) {
+    const Box own = boundsOf(p.toContent, *g.clip);
+    inner = p.clip ? intersect(*p.clip, own) : own;
+    if (inner->width() <= 0 || inner->height() <= 0) return;
+  }
+  for (const auto& c : g.children()) walk(*c, p.toContent, p.product, p.tint, inner, out);
+}
+
+void walkEmitter(const Emitter& emitter, const Placed& p, std::vector<DrawItem>& out) {
+  for (const Particle& particle : emitter.particles()) {
+    const Affine pt = p.toContent * Affine::translate(particle.x, particle.y) *
+                      Affine::rotateDegrees(particle.rotation) *
+                      Affine::translate(-particle.size / 2, -particle.size / 2);
+    const Color c = times(p.tint, particle.color);
+    const double a = p.shown * std::clamp(particle.color.a, 0.0, 1.0);
+    const std::size_t before = out.size();
+    if (const auto& tex = emitter.texture())
+      addWhole(out, pt, a, {c.r, c.g, c.b, 1}, particle.size, particle.size, tex, p.clip);
+    else
+      walkRectangle(out, pt, p.shown, c, particle.size, particle.size, p.clip);
+    if (out.size() > before) out.back().additive = emitter.params().additive;
+  }
+}
+
+void walkSprite(const Sprite& s, const Placed& p, std::vector<DrawItem>& out) {
+  if (!s.sheet() || !s.sheet()->picture) return;
+  const ImageSheet& sheet = *s.sheet();
+  const PictureHandle& drawn = sharpest(sheet.picture);
+  const Picture& pic = *drawn;
+  // Frame rectangles are in the sheet's own units; the file may hold more pixels.
+  // The picture may be kept smaller than its file.
+  const double kx = double(pic.width) / (sheet.sheetWidth > 0 ? sheet.sheetWidth : pic.fileWidth());
+  const double ky =
+      double(pic.height) / (sheet.sheetHeight > 0 ? sheet.sheetHeight : pic.fileHeight());
+  const FrameRect& f = s.currentRect();
+  addPicture(out, p.toContent, p.shown, p.tint, s.width(), s.height(), drawn, f.x * kx, f.y * ky,
+             f.width * kx, f.height * ky, p.clip);
+}
+
+void walkRect(const Rect& r, const Placed& p, std::vector<DrawItem>& out) {
+  const double a = p.shown * std::clamp(r.fill.a, 0.0, 1.0);
+  if (a <= 0) return;
+  if (r.cornerRadius > 0)
+    addWhole(out, p.toContent, a, p.tint, r.width(), r.height(), roundedPicture(r), p.clip);
+  else
+    walkRectangle(out, p.toContent, p.shown, times(p.tint, r.fill), r.width(), r.height(), p.clip);
+}
+
+void walkVideo(const Video& v, const Placed& p, std::vector<DrawItem>& out) {
+  if (v.picture())
+    addWhole(out, p.toContent, p.shown, p.tint, v.width(), v.height(), v.picture(), p.clip);
+  else
+    walkRectangle(out, p.toContent, p.shown, times(p.tint, v.blank), v.width(), v.height(), p.clip);
+}
+
+// `parentAlpha` is the product of the raw alphas above.
 void walk(const DisplayObject& o, const Affine& parent, double parentAlpha, const Color& parentTint,
           const Clip& clip, std::vector<DrawItem>& out) {
   if (!o.isVisible) return;
   const double product = parentAlpha * o.alpha;
   if (product == 0) return;
-  const Affine t = parent * o.localTransform();
-  const double shown = std::clamp(product, 0.0, 1.0);
-  const Color tint = o.effect ? times(parentTint, *o.effect) : parentTint;
+  const Placed p{parent * o.localTransform(), product, std::clamp(product, 0.0, 1.0),
+                 o.effect ? times(parentTint, *o.effect) : parentTint, clip};
+  // Pictures of their own size: drawn whole.
+  auto whole = [&](double w, double h, const PictureHandle& picture) {
+    addWhole(out, p.toContent, p.shown, p.tint, w, h, picture, p.clip);
+  };
   switch (o.kind()) {
-    case DisplayObject::Kind::Group: {
-      const auto& g = static_cast<const Group&>(o);
-      Clip inner = clip;
-      if (g.clip) {
-        const Box own = boundsOf(t, *g.clip);
-        inner = clip ? intersect(*clip, own) : own;
-        if (inner->width() <= 0 || inner->height() <= 0) break;
-      }
-      for (const auto& c : g.children()) walk(*c, t, product, tint, inner, out);
+    case DisplayObject::Kind::Group:
+      walkGroup(static_cast<const Group&>(o), p, out);
       break;
-    }
     case DisplayObject::Kind::Image: {
       const auto& img = static_cast<const Image&>(o);
-      addWhole(out, t, shown, tint, img.width(), img.height(), img.picture(), clip);
+      whole(img.width(), img.height(), img.picture());
       break;
     }
     case DisplayObject::Kind::Widget: {
       const auto& w = static_cast<const Widget&>(o);
-      addWhole(out, t, shown, tint, w.width(), w.height(), w.shownPicture(), clip);
-      break;
-    }
-    case DisplayObject::Kind::Video: {
-      const auto& v = static_cast<const Video&>(o);
-      if (v.picture())
-        addWhole(out, t, shown, tint, v.width(), v.height(), v.picture(), clip);
-      else
-        walkRectangle(out, t, shown, times(tint, v.blank), v.width(), v.height(), clip);
-      break;
-    }
-    case DisplayObject::Kind::Emitter: {
-      const auto& emitter = static_cast<const Emitter&>(o);
-      for (const Particle& p : emitter.particles()) {
-        const Affine pt = t * Affine::translate(p.x, p.y) * Affine::rotateDegrees(p.rotation) *
-                          Affine::translate(-p.size / 2, -p.size / 2);
-        const Color c = times(tint, p.color);
-        const double a = shown * std::clamp(p.color.a, 0.0, 1.0);
-        const auto& tex = emitter.texture();
-        const std::size_t before = out.size();
-        if (tex)
-          addWhole(out, pt, a, {c.r, c.g, c.b, 1}, p.size, p.size, tex, clip);
-        else
-          walkRectangle(out, pt, shown, c, p.size, p.size, clip);
-        if (out.size() > before) out.back().additive = emitter.params().additive;
-      }
-      break;
-    }
-    case DisplayObject::Kind::Sprite: {
-      const auto& s = static_cast<const Sprite&>(o);
-      if (!s.sheet() || !s.sheet()->picture) break;
-      const ImageSheet& sheet = *s.sheet();
-      const PictureHandle& drawn = sharpest(sheet.picture);
-      const Picture& pic = *drawn;
-      // Frame rectangles are in the sheet's own units; the file may hold more pixels.
-      // The picture may be kept smaller than its file.
-      const double kx =
-          double(pic.width) / (sheet.sheetWidth > 0 ? sheet.sheetWidth : pic.fileWidth());
-      const double ky =
-          double(pic.height) / (sheet.sheetHeight > 0 ? sheet.sheetHeight : pic.fileHeight());
-      const FrameRect& f = s.currentRect();
-      addPicture(out, t, shown, tint, s.width(), s.height(), drawn, f.x * kx, f.y * ky,
-                 f.width * kx, f.height * ky, clip);
-      break;
-    }
-    case DisplayObject::Kind::Rect: {
-      const auto& r = static_cast<const Rect&>(o);
-      const double a = shown * std::clamp(r.fill.a, 0.0, 1.0);
-      if (a <= 0) break;
-      if (r.cornerRadius > 0) {
-        addWhole(out, t, a, tint, r.width(), r.height(), roundedPicture(r), clip);
-        break;
-      }
-      walkRectangle(out, t, shown, times(tint, r.fill), r.width(), r.height(), clip);
+      whole(w.width(), w.height(), w.shownPicture());
       break;
     }
     case DisplayObject::Kind::Text: {
       const auto& txt = static_cast<const Text&>(o);
-      addWhole(out, t, shown, tint, txt.width(), txt.height(), txt.picture(), clip);
+      whole(txt.width(), txt.height(), txt.picture());
       break;
     }
+    case DisplayObject::Kind::Video:
+      walkVideo(static_cast<const Video&>(o), p, out);
+      break;
+    case DisplayObject::Kind::Emitter:
+      walkEmitter(static_cast<const Emitter&>(o), p, out);
+      break;
+    case DisplayObject::Kind::Sprite:
+      walkSprite(static_cast<const Sprite&>(o), p, out);
+      break;
+    case DisplayObject::Kind::Rect:
+      walkRect(static_cast<const Rect&>(o), p, out);
+      break;
   }
 }
 

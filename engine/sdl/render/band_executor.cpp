@@ -116,7 +116,6 @@ bool BandExecutor::addCopy(const DrawStep& s, PictureTexture& t, const SDL_Rect&
 
 bool BandExecutor::addScaled(const DrawStep& s, bool anywhere) {
   PictureTexture& t = *s.texture;
-  const SDL_Rect& src = s.src;
   const SDL_Rect& dst = s.dst;
   // Within the output SDL scales straight onto it, cut by the clip; past its edge it scales the
   // whole part onto a surface of its own first, which is drawn here the same way (as a scaled
@@ -124,50 +123,56 @@ bool BandExecutor::addScaled(const DrawStep& s, bool anywhere) {
   if (!anywhere && dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= outputW_ &&
       dst.y + dst.h <= outputH_)
     return false;
-  if (!store_.texturePixels(t)) return false;
-  SDL_Surface* from =
-      SDL_CreateRGBSurfaceWithFormatFrom(t.pixels, t.pixelsW, t.pixelsH, 32, t.pitch, t.format);
-  if (!from || SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) != 0) {
+  const SDL_Rect clip = s.clip.value_or(SDL_Rect{0, 0, outputW_, outputH_});
+  SDL_Rect shown{};
+  if (!SDL_IntersectRect(&dst, &clip, &shown)) return true;
+  SDL_Surface* from = sourceOf(t);
+  if (!from) return false;
+  // Scaled only where it shows, when that picks the pixels that scaling it whole would.
+  SDL_Rect whole{dst.x - shown.x, dst.y - shown.y, dst.w, dst.h};
+  SDL_Surface* into = scratchSurface(shown, t.format);
+  if (!into || !canScaleRows(*from, s.src, *into, whole)) {
+    SDL_FreeSurface(into);
+    shown = dst;
+    whole = {0, 0, dst.w, dst.h};
+    into = scratchSurface(shown, t.format);
+  }
+  if (!into) {
     SDL_FreeSurface(from);
     return false;
   }
-  // Scaled only where it shows, when that picks the pixels that scaling it whole would.
-  const SDL_Rect clip = s.clip.value_or(SDL_Rect{0, 0, outputW_, outputH_});
-  SDL_Rect shown{};
-  if (!SDL_IntersectRect(&dst, &clip, &shown)) {
-    SDL_FreeSurface(from);
-    return true;
-  }
-  std::uint8_t* pixels = nullptr;
-  SDL_Surface* into = nullptr;
-  SDL_Rect whole{dst.x - shown.x, dst.y - shown.y, dst.w, dst.h};
-  auto make = [&](const SDL_Rect& area) {
-    // Left unset: the scale fills every pixel, on the band threads with the frame's other copies.
-    SDL_FreeSurface(into);
-    pixels = scratch_.take(static_cast<std::size_t>(area.w) * area.h * 4);
-    into = SDL_CreateRGBSurfaceWithFormatFrom(pixels, area.w, area.h, 32, area.w * 4, t.format);
-    return into != nullptr;
-  };
-  if (!make(shown) || !canScaleRows(*from, src, *into, whole)) {
-    shown = dst;
-    whole = {0, 0, dst.w, dst.h};
-    if (!make(shown)) {
-      SDL_FreeSurface(from);
-      return false;
-    }
-  }
-  store_.addScale(from, into, src, whole);
-  // Let go once the bands are drawn: headers first, then the pixels they show.
+  // Scaled with the frame's other copies before the bands draw, which free both.
+  store_.addScale(from, into, s.src, whole);
   const std::size_t first = stepSources_.size();
+  if (!addFrameSources(*into)) return false;
+  addStep(BandStep::Kind::Copy, first, {0, 0, shown.w, shown.h}, shown, s);
+  return true;
+}
+
+SDL_Surface* BandExecutor::sourceOf(PictureTexture& t) {
+  if (!store_.texturePixels(t)) return nullptr;
+  SDL_Surface* from =
+      SDL_CreateRGBSurfaceWithFormatFrom(t.pixels, t.pixelsW, t.pixelsH, 32, t.pitch, t.format);
+  if (from && SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) == 0) return from;
+  SDL_FreeSurface(from);
+  return nullptr;
+}
+
+SDL_Surface* BandExecutor::scratchSurface(const SDL_Rect& area, Uint32 format) {
+  // Left unset: the scale fills every pixel, on the band threads with the frame's other copies.
+  std::uint8_t* pixels = scratch_.take(static_cast<std::size_t>(area.w) * area.h * 4);
+  return SDL_CreateRGBSurfaceWithFormatFrom(pixels, area.w, area.h, 32, area.w * 4, format);
+}
+
+bool BandExecutor::addFrameSources(const SDL_Surface& pixels) {
+  // Let go once the bands are drawn: headers first, then the pixels they show.
   for (int band = 0; band < bands_; ++band) {
-    SDL_Surface* h =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels, shown.w, shown.h, 32, shown.w * 4, t.format);
-    if (!h) break;
+    SDL_Surface* h = SDL_CreateRGBSurfaceWithFormatFrom(pixels.pixels, pixels.w, pixels.h, 32,
+                                                        pixels.pitch, pixels.format->format);
+    if (!h) return false;
     stepSources_.push_back(h);
     frameSurfaces_.push_back(h);
   }
-  if (stepSources_.size() - first != static_cast<std::size_t>(bands_)) return false;
-  addStep(BandStep::Kind::Copy, first, {0, 0, shown.w, shown.h}, shown, s);
   return true;
 }
 

@@ -41,6 +41,13 @@ class BandExecutor {
   // The part scaled for this frame alone, as SDL scales it; `anywhere`: any part, as its scaled
   // copy would show it, else only one past the output's edge.
   bool addScaled(const DrawStep& s, bool anywhere);
+  // A header over `t`'s pixels to scale from, copied without blending; none when they cannot
+  // be read.
+  SDL_Surface* sourceOf(PictureTexture& t);
+  // A surface over frame-long memory for `area`'s pixels; none when it cannot be made.
+  SDL_Surface* scratchSurface(const SDL_Rect& area, Uint32 format);
+  // Headers over these pixels as sources for each band, let go after this frame's bands.
+  bool addFrameSources(const SDL_Surface& pixels);
   // A step of the bands drawing `src` (of its sources) at `dst`, with the step's clip, colour
   // and blending.
   void addStep(BandStep::Kind kind, std::size_t sources, const SDL_Rect& src, const SDL_Rect& dst,
