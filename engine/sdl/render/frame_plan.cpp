@@ -8,8 +8,8 @@
 
 namespace engine::sdl {
 
-FramePass FramePlanner::pass(const std::vector<DrawItem>& items, std::optional<SDL_Rect> area,
-                             const FrameOutput& out) {
+FramePass FramePlanner::pass(const std::vector<DrawItem>& items, const FrameTextures& textures,
+                             std::optional<SDL_Rect> area, const FrameOutput& out) {
   FramePass p;
   p.area = area;
   // Triangles drawn by other renderers may reach pixels that a copy would not.
@@ -22,11 +22,12 @@ FramePass FramePlanner::pass(const std::vector<DrawItem>& items, std::optional<S
   std::vector<PixelRect> bounds, covers;
   bounds.reserve(items.size());
   covers.reserve(items.size());
-  for (const DrawItem& item : items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
     bounds.push_back(itemPixels(item, view, out.width, out.height).cut(whole));
     PixelRect c = coverPixels(item, view, out.width, out.height).cut(whole);
     // A picture that cannot be shown covers nothing.
-    if (!c.empty() && item.picture && !store_.textureFor(*item.picture)) c = {};
+    if (item.picture && !textures[i]) c = {};
     covers.push_back(c);
     if (c.holds(whole)) p.covered = true;
   }
@@ -36,6 +37,7 @@ FramePass FramePlanner::pass(const std::vector<DrawItem>& items, std::optional<S
 }
 
 const std::vector<DrawStep>& FramePlanner::plan(const std::vector<DrawItem>& items,
+                                                const FrameTextures& textures,
                                                 const std::vector<FramePass>& passes,
                                                 const FrameOutput& out) {
   steps_.clear();
@@ -50,22 +52,21 @@ const std::vector<DrawStep>& FramePlanner::plan(const std::vector<DrawItem>& ite
     }
     for (std::size_t i = 0; i < items.size(); ++i)
       if (i >= pass.hidden.size() || !pass.hidden[i])
-        planItem(items[i], pass.area ? &*pass.area : nullptr, out);
+        planItem(items[i], textures[i], pass.area ? &*pass.area : nullptr, out);
   }
   return steps_;
 }
 
-void FramePlanner::planItem(const DrawItem& item, const SDL_Rect* area, const FrameOutput& out) {
+void FramePlanner::planItem(const DrawItem& item, PictureTexture* texture, const SDL_Rect* area,
+                            const FrameOutput& out) {
   const Affine& view = view_;
   if (area) {
     if (itemPixels(item, view, out.width, out.height).cut(fromSdl(*area)).empty()) return;
   }
   DrawStep step;
   step.item = &item;
-  if (item.picture) {
-    step.texture = store_.textureFor(*item.picture);
-    if (!step.texture) return;
-  }
+  if (item.picture && !texture) return;
+  step.texture = texture;
   const ColorBytes bytes = colorBytes(item);
   step.color = SDL_Color{bytes.r, bytes.g, bytes.b, bytes.a};
   std::optional<SDL_Rect> own;
@@ -130,7 +131,7 @@ bool FramePlanner::planUpright(const DrawItem& item, DrawStep& step, const Frame
 
 bool FramePlanner::planTurned(const DrawItem& item, DrawStep& step, const FrameOutput& out) {
   PictureTexture* up = step.texture;
-  if (!out.surface || (up && !store_.texturePixels(*up)) ||
+  if (!out.surface || (up && !up->pixels) ||
       !canDrawTurned(*out.surface->format, up ? up->format : 0))
     return false;
   const auto inv = step.toOutput.inverse();

@@ -1,6 +1,8 @@
 // A frame as steps, before anything is drawn: for each item of the draw list how it is drawn (a
 // fill, a copy, a scaled copy, our own loop for a turned picture, the renderer's triangles),
 // cut to which clip, and which items a later opaque one hides. Both executors draw these steps.
+// The plan is made from the items, the output and the textures they resolved to, and from
+// nothing else: it uploads and draws nothing.
 #pragma once
 
 #include <SDL.h>
@@ -56,6 +58,10 @@ struct FrameOutput {
   SDL_Surface* surface = nullptr;
 };
 
+// Each item's texture, resolved before the frame is planned (none: a fill, or a picture that
+// cannot be shown).
+using FrameTextures = std::vector<PictureTexture*>;
+
 // What a frame draws: the whole output (no area) or one part of it.
 struct FramePass {
   std::optional<SDL_Rect> area;
@@ -65,20 +71,20 @@ struct FramePass {
 
 class FramePlanner {
  public:
-  explicit FramePlanner(TextureStore& store) : store_(store) {}
-
   // The pass over `area` (the whole output when none), its hidden items counted.
-  FramePass pass(const std::vector<DrawItem>& items, std::optional<SDL_Rect> area,
-                 const FrameOutput& out);
+  FramePass pass(const std::vector<DrawItem>& items, const FrameTextures& textures,
+                 std::optional<SDL_Rect> area, const FrameOutput& out);
   // The steps that draw the passes, one after the other; valid until the next plan.
   const std::vector<DrawStep>& plan(const std::vector<DrawItem>& items,
+                                    const FrameTextures& textures,
                                     const std::vector<FramePass>& passes, const FrameOutput& out);
   // Since reset(): the items left out as hidden, and those drawn as plain copies.
   std::size_t hidden = 0, copied = 0;
   void reset() { hidden = copied = 0; }
 
  private:
-  void planItem(const DrawItem& item, const SDL_Rect* area, const FrameOutput& out);
+  void planItem(const DrawItem& item, PictureTexture* texture, const SDL_Rect* area,
+                const FrameOutput& out);
   // An item that stands upright on the output as a copy or fill; false when it needs another way.
   // How it is drawn hangs on its own clip, not on the part drawn: a frame drawn in parts draws
   // every item as a whole frame does.
@@ -86,7 +92,6 @@ class FramePlanner {
   // A turned item as our own loop draws it; false when it cannot.
   bool planTurned(const DrawItem& item, DrawStep& step, const FrameOutput& out);
 
-  TextureStore& store_;
   std::vector<DrawStep> steps_;
   Affine view_;  // content to output pixels, for the frame planned now
 };

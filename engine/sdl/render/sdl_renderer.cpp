@@ -59,15 +59,17 @@ void SdlRenderer::drawFrame(const std::vector<DrawItem>& items,
     if (!parts) atOnce_.draw(DrawStep{});  // cleared all the same
     return;
   }
+  // Every picture has its texture before the frame is planned.
+  const FrameTextures textures = store_.resolve(items);
   // What stays on the screen keeps its scaled copies.
-  if (parts) store_.keepCopiesOf(items);
+  if (parts) store_.keepCopiesOf(textures);
   std::vector<FramePass> passes;
   long area = 0;
   if (!parts) {
-    passes.push_back(planner_.pass(items, std::nullopt, out));
+    passes.push_back(planner_.pass(items, textures, std::nullopt, out));
   } else {
     for (const PixelRect& p : *parts) {
-      passes.push_back(planner_.pass(items, toSdl(p), out));
+      passes.push_back(planner_.pass(items, textures, toSdl(p), out));
       area += p.area();
     }
   }
@@ -77,7 +79,7 @@ void SdlRenderer::drawFrame(const std::vector<DrawItem>& items,
   // Small parts are not worth waking the bands for.
   const bool worthBands = !parts || 3 * area > static_cast<long>(out.width) * out.height;
   banded_ = worthBands && inBands_.startFrame(renderer_, out, bands);
-  const std::vector<DrawStep>& steps = planner_.plan(items, passes, out);
+  const std::vector<DrawStep>& steps = planner_.plan(items, textures, passes, out);
   atOnce_.scalePool = inBands_.pool();
   if (banded_) {
     inBands_.draw(steps, areas, atOnce_);

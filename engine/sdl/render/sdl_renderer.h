@@ -83,7 +83,7 @@ class SdlRenderer : public RendererHooks {
   bool software_ = false;
   bool banded_ = false;
   TextureStore store_;
-  FramePlanner planner_{store_};
+  FramePlanner planner_;
   SdlExecutor atOnce_;
   BandExecutor inBands_{store_};
 };

@@ -50,7 +50,7 @@ struct TextureGraveyard {
 };
 
 PictureTexture::~PictureTexture() {
-  owner->bury(texture, bandSources);
+  if (owner) owner->bury(texture, bandSources);
 }
 
 void PictureTexture::set(SDL_Color want, SDL_BlendMode mode) {
@@ -161,6 +161,14 @@ bool TextureStore::shows(const void* texture) const {
   return up && up->owner == graveyard_ && up->texture;
 }
 
+std::vector<PictureTexture*> TextureStore::resolve(const std::vector<DrawItem>& items) {
+  std::vector<PictureTexture*> textures;
+  textures.reserve(items.size());
+  for (const DrawItem& item : items)
+    textures.push_back(item.picture ? textureFor(*item.picture) : nullptr);
+  return textures;
+}
+
 PictureTexture* TextureStore::textureFor(const Picture& picture) {
   if (auto* up = static_cast<PictureTexture*>(picture.texture.get()); up && up->owner == graveyard_)
     return up->texture ? up : nullptr;
@@ -201,6 +209,7 @@ PictureTexture* TextureStore::textureFor(const Picture& picture) {
     // copies that filter would go through new surfaces on every copy there.
     SDL_SetTextureScaleMode(t, smooth_ && !software_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     up->texture = t;
+    if (software_) texturePixels(*up);
     if (hooks_.pictures) hooks_.pictures->uploaded(picture);
   } else {
     hooks_.say("picture " + picture.path + " cannot be shown: " + SDL_GetError());
@@ -228,12 +237,9 @@ void TextureStore::endDraw() {
   });
 }
 
-void TextureStore::keepCopiesOf(const std::vector<DrawItem>& items) {
-  for (const DrawItem& item : items)
-    if (auto* up =
-            item.picture ? static_cast<PictureTexture*>(item.picture->texture.get()) : nullptr;
-        up && up->owner == graveyard_ && up->scaled)
-      up->usedAt = draws_;
+void TextureStore::keepCopiesOf(const std::vector<PictureTexture*>& textures) {
+  for (PictureTexture* up : textures)
+    if (up && up->scaled) up->usedAt = draws_;
 }
 
 void TextureStore::collect() {

@@ -73,8 +73,10 @@ class TextureStore {
   TextureStore& operator=(const TextureStore&) = delete;
 
   // The picture's texture, made now when it has none of this store; nullptr when it cannot be
-  // shown.
+  // shown. The pixels of the software renderer's textures are read too, for our own loops.
   PictureTexture* textureFor(const Picture& picture);
+  // The textures of the items' pictures, each as textureFor() gives it (none for a fill).
+  std::vector<PictureTexture*> resolve(const std::vector<DrawItem>& items);
   // A texture for the file's picture before its pixels are there (while a worker decodes
   // them), so that its upload only fills it. Unused, it goes at the draw after next.
   void makeAhead(const std::string& path, int width, int height);
@@ -84,8 +86,9 @@ class TextureStore {
   void startDraw(bool counted);
   // At its end: the scaled copies it did not show go.
   void endDraw();
-  // The scaled copies of these items stay (a frame drawn in parts keeps what it does not draw).
-  void keepCopiesOf(const std::vector<DrawItem>& items);
+  // The scaled copies of these textures stay (a frame drawn in parts keeps what it does not
+  // draw).
+  void keepCopiesOf(const std::vector<PictureTexture*>& textures);
   // Destroys the textures of pictures let go of since it last ran.
   void collect();
   // Whether what a picture holds as its texture is one of this store's that draws.
