@@ -31,6 +31,8 @@ std::string text(const DrawStep& s) {
   if (s.clip) out += " in [" + text(*s.clip) + "]";
   if (s.kind != DrawStep::Kind::Clear)
     out += s.blend == SDL_BLENDMODE_NONE ? " plain" : s.blend == SDL_BLENDMODE_ADD ? " add" : "";
+  static const char* const scales[] = {", kept", ", once", ", by SDL"};
+  if (s.kind == DrawStep::Kind::Scaled) out += scales[static_cast<int>(s.scale)];
   return out;
 }
 
@@ -60,6 +62,8 @@ struct Case {
   OutputTraits traits = {true, true, true};
   int keptW = 0, keptH = 0;  // the textures' size when kept smaller than their pictures
   bool unshown = false;      // no picture can be shown
+  bool banded = false;
+  bool asked = false;  // the last frame asked each texture for the part at the size drawn now
 };
 
 // The steps of the case, each on a line of its own.
@@ -68,6 +72,7 @@ std::string planned(const Case& c) {
   out.width = W;
   out.height = H;
   out.traits = c.traits;
+  out.banded = c.banded;
   std::vector<std::unique_ptr<PictureTexture>> held;
   FrameTextures textures;
   for (const DrawItem& item : c.items) {
@@ -81,6 +86,9 @@ std::string planned(const Case& c) {
     t.pictureH = item.picture->height;
     t.textureW = c.keptW;
     t.textureH = c.keptH;
+    if (c.asked)
+      TextureStore::askPart(t, {0, 0, t.pictureW, t.pictureH}, static_cast<int>(item.width / 8),
+                            static_cast<int>(item.height / 8));
     textures.push_back(&t);
   }
   FramePlanner planner;
@@ -140,7 +148,7 @@ TEST(FramePlanner, StepsOfAFrame) {
        {box(800, 800, 400, 400, 10, 10)},
        {},
        "clear at [0 0 256 192]\n"
-       "scaled from [0 0 10 10] at [100 100 50 50] plain\n"},
+       "scaled from [0 0 10 10] at [100 100 50 50] plain, kept\n"},
       {"a part of the picture",
        {frame},
        {},
@@ -150,7 +158,7 @@ TEST(FramePlanner, StepsOfAFrame) {
        {frame},
        {},
        "clear at [0 0 256 192]\n"
-       "scaled from [25 0 25 25] at [100 100 50 50] plain\n",
+       "scaled from [25 0 25 25] at [100 100 50 50] plain, kept\n",
        {true, true, true},
        50,
        25},
@@ -197,4 +205,38 @@ TEST(FramePlanner, StepsOfAFrame) {
        {false, false, false}},
   };
   for (const Case& c : cases) EXPECT_EQ(planned(c), c.want) << c.what;
+}
+
+// A scaled copy is kept at its size from the second frame in bands that draws it so on; a
+// stand-in, shown for a few frames only, and a copy larger than the output are scaled for each
+// frame alone.
+TEST(FramePlanner, HowACopyIsScaled) {
+  const DrawItem scaled = box(800, 800, 400, 400, 10, 10);
+  DrawItem standIn = scaled;
+  auto small = std::make_shared<Picture>(*scaled.picture);
+  small->standIn = true;
+  standIn.picture = small;
+  const DrawItem larger = box(-800, -800, 4096, 3072, 10, 10);
+  struct Way {
+    const char* what;
+    DrawItem item;
+    bool banded, asked;
+    std::string want;
+  };
+  const Way ways[] = {
+      {"on one thread: kept at once", scaled, false, false, ", kept"},
+      {"in bands, the first frame: once", scaled, true, false, ", once"},
+      {"in bands, the frame after: kept", scaled, true, true, ", kept"},
+      {"a stand-in: once", standIn, true, true, ", once"},
+      {"larger than the output, in bands: once", larger, true, true, ", once"},
+      {"larger than the output, on one thread: by SDL", larger, false, true, ", by SDL"},
+  };
+  for (const Way& w : ways) {
+    Case c{w.what, {w.item}, {}, ""};
+    c.banded = w.banded;
+    c.asked = w.asked;
+    const std::string steps = planned(c);
+    ASSERT_NE(steps.find("scaled"), std::string::npos) << w.what << ": " << steps;
+    EXPECT_EQ(steps.substr(steps.rfind(',')), w.want + "\n") << w.what << ": " << steps;
+  }
 }

@@ -68,22 +68,13 @@ bool BandExecutor::add(const DrawStep& s) {
       return true;
     case DrawStep::Kind::Copy:
       return addCopy(s, *s.texture, s.src);
-    case DrawStep::Kind::Scaled: {
-      PictureTexture& t = *s.texture;
-      // A stand-in shows for a few frames only: scaled for each on the band threads, rather
-      // than kept as a copy made here.
-      if (s.standIn && addScaled(s, true)) return true;
-      // The copy is kept from the second frame that draws the part at this size on: the first
-      // (often a page's first) scales it for itself on the band threads rather than wait for a
-      // new texture to be cleared on this one.
-      if (!TextureStore::samePart(t, s.src, s.dst.w, s.dst.h)) {
-        TextureStore::askPart(t, s.src, s.dst.w, s.dst.h);
-        if (addScaled(s, true)) return true;
-      }
-      if (PictureTexture* copy = store_.scaledCopy(t, s.src, s.dst.w, s.dst.h, outputW_, outputH_))
+    case DrawStep::Kind::Scaled:
+      if (s.scale == DrawStep::Scale::Once) return addScaled(s);
+      if (PictureTexture* copy = s.scale == DrawStep::Scale::Kept
+                                     ? TextureStore::keptCopy(*s.texture, s.src, s.dst.w, s.dst.h)
+                                     : nullptr)
         return addCopy(s, *copy, {0, 0, s.dst.w, s.dst.h});
-      return addScaled(s, false);
-    }
+      return false;
     case DrawStep::Kind::Turned:
       turns_.push_back(s.turned);
       addStep(BandStep::Kind::Turned, turns_.size() - 1, {}, s.dst, s);
@@ -114,15 +105,9 @@ bool BandExecutor::addCopy(const DrawStep& s, PictureTexture& t, const SDL_Rect&
   return true;
 }
 
-bool BandExecutor::addScaled(const DrawStep& s, bool anywhere) {
+bool BandExecutor::addScaled(const DrawStep& s) {
   PictureTexture& t = *s.texture;
   const SDL_Rect& dst = s.dst;
-  // Within the output SDL scales straight onto it, cut by the clip; past its edge it scales the
-  // whole part onto a surface of its own first, which is drawn here the same way (as a scaled
-  // copy is, anywhere).
-  if (!anywhere && dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= outputW_ &&
-      dst.y + dst.h <= outputH_)
-    return false;
   const SDL_Rect clip = s.clip.value_or(SDL_Rect{0, 0, outputW_, outputH_});
   SDL_Rect shown{};
   if (!SDL_IntersectRect(&dst, &clip, &shown)) return true;
@@ -141,8 +126,8 @@ bool BandExecutor::addScaled(const DrawStep& s, bool anywhere) {
     SDL_FreeSurface(from);
     return false;
   }
-  // Scaled with the frame's other copies before the bands draw, which free both.
-  store_.addScale(from, into, s.src, whole);
+  // Scaled with the other copies of the bands' steps before they draw, which frees both.
+  scales_.push_back({from, into, s.src, whole});
   const std::size_t first = stepSources_.size();
   if (!addFrameSources(*into)) return false;
   addStep(BandStep::Kind::Copy, first, {0, 0, shown.w, shown.h}, shown, s);
@@ -177,7 +162,7 @@ bool BandExecutor::addFrameSources(const SDL_Surface& pixels) {
 }
 
 void BandExecutor::runSteps() {
-  store_.finishScales(pool_.get());
+  runScales(scales_, pool_.get());
   if (!steps_.empty()) {
     // What the renderer drew before lands first.
     SDL_RenderFlush(renderer_);

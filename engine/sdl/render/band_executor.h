@@ -38,9 +38,9 @@ class BandExecutor {
   bool add(const DrawStep& s);
   // A copy of `t`'s pixels at their own size.
   bool addCopy(const DrawStep& s, PictureTexture& t, const SDL_Rect& src);
-  // The part scaled for this frame alone, as SDL scales it; `anywhere`: any part, as its scaled
-  // copy would show it, else only one past the output's edge.
-  bool addScaled(const DrawStep& s, bool anywhere);
+  // The part scaled for this frame alone, as its scaled copy would show it (and as SDL scales
+  // one past the output's edge).
+  bool addScaled(const DrawStep& s);
   // A header over `t`'s pixels to scale from, copied without blending; none when they cannot
   // be read.
   SDL_Surface* sourceOf(PictureTexture& t);
@@ -65,6 +65,7 @@ class BandExecutor {
   std::vector<BandStep> steps_;
   std::vector<SDL_Surface*> stepSources_;
   std::vector<TurnedDraw> turns_;            // of the steps that draw turned items
+  std::vector<PendingScale> scales_;         // of the steps added, done before they draw
   std::vector<SDL_Surface*> frameSurfaces_;  // made for one frame
   ScratchPixels scratch_;                    // what some of them show
   std::unique_ptr<BandPool> pool_;

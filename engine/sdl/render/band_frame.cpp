@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/sdl/render/band_pool.h"
 #include "engine/sdl/render/blend_copy.h"
 
 namespace engine::sdl {
@@ -104,6 +105,34 @@ void scaleRows(const SDL_Surface& from, const SDL_Rect& part, SDL_Surface& into,
     Uint32 atX = firstX;
     for (int x = 0; x < into.w; ++x, atX += stepX) out[x] = row[atX >> 16];
   }
+}
+
+void runScales(std::vector<PendingScale>& scales, BandPool* pool) {
+  if (scales.empty()) return;
+  // Each copy in strips of rows, one for each band, so that a single large one is shared too;
+  // one that only SDL can scale goes whole to one band.
+  const int n = pool ? pool->bands() : 1;
+  auto scale = [&](int band) {
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+      PendingScale& p = scales[i];
+      if (canScaleRows(*p.from, p.part, *p.into, p.whole)) {
+        const long h = p.into->h;
+        scaleRows(*p.from, p.part, *p.into, p.whole, static_cast<int>(h * band / n),
+                  static_cast<int>(h * (band + 1) / n));
+      } else if (i % static_cast<std::size_t>(n) == static_cast<std::size_t>(band)) {
+        SDL_BlitScaled(p.from, &p.part, p.into, &p.whole);
+      }
+    }
+  };
+  if (n > 1)
+    pool->run(scale);
+  else
+    scale(0);
+  for (PendingScale& p : scales) {
+    SDL_FreeSurface(p.from);
+    SDL_FreeSurface(p.into);
+  }
+  scales.clear();
 }
 
 std::vector<int> bandCuts(const std::vector<SDL_Rect>& areas, int height, int n) {

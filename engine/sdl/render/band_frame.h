@@ -40,6 +40,19 @@ bool canScaleRows(const SDL_Surface& from, const SDL_Rect& part, const SDL_Surfa
 // they show, come out as one scaled whole at once.
 void scaleRows(const SDL_Surface& from, const SDL_Rect& part, SDL_Surface& into,
                const SDL_Rect& whole, int y0, int y1);
+class BandPool;
+
+// A scale of `part` of `from` into `into` (`whole` where the whole part lies in its pixels),
+// waiting to be done with the others before anything draws from them.
+struct PendingScale {
+  SDL_Surface* from;
+  SDL_Surface* into;
+  SDL_Rect part;
+  SDL_Rect whole;
+};
+// Does them, on the pool's threads when given, each in strips of rows, and frees both surfaces
+// of each; `scales` is left empty.
+void runScales(std::vector<PendingScale>& scales, BandPool* pool);
 // One blit and fill of each kind on this thread, so that SDL settles what it looks up once
 // (the processor's features) before threads blit at once.
 void settleBlitters(Uint32 format);

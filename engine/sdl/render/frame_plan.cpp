@@ -124,9 +124,28 @@ bool FramePlanner::planUpright(const DrawItem& item, DrawStep& step, const Frame
   // copy first and then cuts it, exactly.)
   if (scaled && !clipHolds(item, view_, px)) return false;
   step.kind = scaled ? DrawStep::Kind::Scaled : DrawStep::Kind::Copy;
-  step.standIn = item.picture->standIn;
+  if (scaled) step.scale = scaleOf(step, *up, item.picture->standIn, out);
   steps_.push_back(step);
   return true;
+}
+
+DrawStep::Scale FramePlanner::scaleOf(const DrawStep& step, const PictureTexture& t, bool standIn,
+                                      const FrameOutput& out) {
+  using Scale = DrawStep::Scale;
+  const SDL_Rect& dst = step.dst;
+  // A copy larger than the output would cost more than it saves.
+  const bool keepable =
+      static_cast<long>(dst.w) * dst.h <= static_cast<long>(out.width) * out.height;
+  if (!out.banded) return keepable ? Scale::Kept : Scale::BySdl;
+  // A stand-in shows for a few frames only: scaled for each on the band threads rather than kept.
+  if (standIn) return Scale::Once;
+  // The copy is kept from the second frame that draws the part at this size on: the first
+  // (often a page's first) scales it for itself on the band threads rather than wait for a new
+  // texture to be cleared on this one.
+  if (!TextureStore::samePart(t, step.src, dst.w, dst.h)) return Scale::Once;
+  // Larger than the output, it reaches past its edge, where SDL too scales the whole part onto
+  // a surface of its own first.
+  return keepable ? Scale::Kept : Scale::Once;
 }
 
 bool FramePlanner::planTurned(const DrawItem& item, DrawStep& step, const FrameOutput& out) {

@@ -35,13 +35,16 @@ struct DrawStep {
     Turned,    // `turned`, by our own loop
     Geometry,  // `item` through `toOutput`, by the renderer's triangles
   };
+  // How a scaled copy is scaled: from the copy kept at its size (made now when there is none),
+  // for this frame alone on the band threads, or by SDL as it draws it.
+  enum class Scale { Kept, Once, BySdl };
   Kind kind = Kind::Clear;
+  Scale scale = Scale::BySdl;
   PictureTexture* texture = nullptr;  // none: a fill
   SDL_Rect src{}, dst{};              // in the texture's and the output's pixels
   std::optional<SDL_Rect> clip;       // of the output; none: all of it
   SDL_Color color{0, 0, 0, 255};      // the modulation of a copy, the colour of a fill
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-  bool standIn = false;  // Scaled: a stand-in, shown for a few frames only
   TurnedDraw turned;
   const DrawItem* item = nullptr;
   Affine toOutput;
@@ -56,6 +59,8 @@ struct FrameOutput {
   // The window's surface when our own loop may draw turned items on it (none: they go to
   // triangles).
   SDL_Surface* surface = nullptr;
+  // Drawn in bands of the window's surface on several threads.
+  bool banded = false;
 };
 
 // Each item's texture, resolved before the frame is planned (none: a fill, or a picture that
@@ -89,6 +94,9 @@ class FramePlanner {
   // How it is drawn hangs on its own clip, not on the part drawn: a frame drawn in parts draws
   // every item as a whole frame does.
   bool planUpright(const DrawItem& item, DrawStep& step, const FrameOutput& out);
+  // How a scaled copy of `t` is scaled.
+  static DrawStep::Scale scaleOf(const DrawStep& step, const PictureTexture& t, bool standIn,
+                                 const FrameOutput& out);
   // A turned item as our own loop draws it; false when it cannot.
   bool planTurned(const DrawItem& item, DrawStep& step, const FrameOutput& out);
 

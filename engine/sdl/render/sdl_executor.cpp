@@ -41,9 +41,9 @@ void SdlExecutor::draw(const DrawStep& s) {
       SDL_RenderCopy(renderer_, s.texture->texture, &s.src, &s.dst);
       break;
     case DrawStep::Kind::Scaled:
-      if (PictureTexture* copy =
-              store_.scaledCopy(*s.texture, s.src, s.dst.w, s.dst.h, out_.width, out_.height)) {
-        store_.finishScales(scalePool);
+      if (PictureTexture* copy = s.scale == DrawStep::Scale::Kept
+                                     ? TextureStore::keptCopy(*s.texture, s.src, s.dst.w, s.dst.h)
+                                     : nullptr) {
         copy->set(c, s.blend);
         SDL_RenderCopy(renderer_, copy->texture, nullptr, &s.dst);
       } else {

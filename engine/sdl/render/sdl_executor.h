@@ -11,27 +11,22 @@
 
 namespace engine::sdl {
 
-class BandPool;
-
 class SdlExecutor {
  public:
-  SdlExecutor(SDL_Renderer* renderer, TextureStore& store, const RendererHooks& hooks)
-      : renderer_(renderer), store_(store), hooks_(hooks) {}
+  SdlExecutor(SDL_Renderer* renderer, const RendererHooks& hooks)
+      : renderer_(renderer), hooks_(hooks) {}
 
   // Before a frame's steps, with no clip set.
   void startFrame(const FrameOutput& out);
   void draw(const DrawStep& step);
   // After them: no clip left set.
   void endFrame() { setClip(std::nullopt); }
-  // Where new scaled copies are scaled (none: on this thread).
-  BandPool* scalePool = nullptr;
 
  private:
   void setClip(const std::optional<SDL_Rect>& clip);
   void drawGeometry(const DrawStep& step);
 
   SDL_Renderer* renderer_;
-  TextureStore& store_;
   const RendererHooks& hooks_;
   FrameOutput out_;
   std::optional<SDL_Rect> clip_;  // the clip rectangle set on the renderer now

@@ -17,7 +17,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool smooth)
     : renderer_(renderer),
       software_(softwareRenderer(renderer)),
       store_(renderer, software_, smooth, *this),
-      atOnce_(renderer, store_, *this) {}
+      atOnce_(renderer, *this) {}
 
 void SdlRenderer::draw(const Group& stage) {
   draw(drawList(stage));
@@ -79,17 +79,32 @@ void SdlRenderer::drawFrame(const std::vector<DrawItem>& items,
   // Small parts are not worth waking the bands for.
   const bool worthBands = !parts || 3 * area > static_cast<long>(out.width) * out.height;
   banded_ = worthBands && inBands_.startFrame(renderer_, out, bands);
+  out.banded = banded_;
   const std::vector<DrawStep>& steps = planner_.plan(items, textures, passes, out);
-  atOnce_.scalePool = inBands_.pool();
+  keepScaledCopies(steps, out);
   if (banded_) {
     inBands_.draw(steps, areas, atOnce_);
   } else {
     for (const DrawStep& s : steps) atOnce_.draw(s);
   }
-  store_.finishScales(inBands_.pool());
   atOnce_.endFrame();
   // Scaled copies that this frame did not show go.
   store_.endDraw();
+}
+
+void SdlRenderer::keepScaledCopies(const std::vector<DrawStep>& steps, const FrameOutput& out) {
+  auto scaled = [&](DrawStep::Scale scale, auto&& fn) {
+    for (const DrawStep& s : steps)
+      if (s.kind == DrawStep::Kind::Scaled && s.scale == scale) fn(s);
+  };
+  // The parts asked first: a copy kept of the same texture at another size stays this frame.
+  scaled(DrawStep::Scale::Once,
+         [](const DrawStep& s) { TextureStore::askPart(*s.texture, s.src, s.dst.w, s.dst.h); });
+  scaled(DrawStep::Scale::Kept, [&](const DrawStep& s) {
+    store_.scaledCopy(*s.texture, s.src, s.dst.w, s.dst.h, out.width, out.height);
+  });
+  // All at once, before anything draws from them.
+  store_.finishScales(inBands_.pool());
 }
 
 void SdlRenderer::present() {

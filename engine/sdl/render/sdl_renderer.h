@@ -76,6 +76,9 @@ class SdlRenderer : public RendererHooks {
  private:
   // Draws the whole output (no parts) or only the parts.
   void drawFrame(const std::vector<DrawItem>& items, const std::vector<PixelRect>* parts);
+  // The scaled copies that the steps keep, made and scaled now; the parts the others scale for
+  // this frame alone are kept from the next frame on.
+  void keepScaledCopies(const std::vector<DrawStep>& steps, const FrameOutput& out);
   // The output as it is now; false when there is none to draw on.
   bool output(FrameOutput& out) const;
 

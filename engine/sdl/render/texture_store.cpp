@@ -313,7 +313,7 @@ PictureTexture* TextureStore::scaledCopy(PictureTexture& up, const SDL_Rect& src
     SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(into, w, h, 32, intoPitch, format);
     made = a && b && SDL_SetSurfaceBlendMode(a, SDL_BLENDMODE_NONE) == 0;
     if (made) {
-      addScale(a, b, src, {0, 0, w, h});
+      pendingScales_.push_back({a, b, src, {0, 0, w, h}});
     } else {
       SDL_FreeSurface(a);
       SDL_FreeSurface(b);
@@ -332,37 +332,12 @@ PictureTexture* TextureStore::scaledCopy(PictureTexture& up, const SDL_Rect& src
   return up.scaled.get();
 }
 
-void TextureStore::addScale(SDL_Surface* from, SDL_Surface* into, const SDL_Rect& part,
-                            const SDL_Rect& whole) {
-  pendingScales_.push_back({from, into, part, whole});
+PictureTexture* TextureStore::keptCopy(PictureTexture& up, const SDL_Rect& src, int w, int h) {
+  return samePart(up, src, w, h) ? up.scaled.get() : nullptr;
 }
 
 void TextureStore::finishScales(BandPool* pool) {
-  if (pendingScales_.empty()) return;
-  // Each copy in strips of rows, one for each band, so that a single large one is shared too;
-  // one that only SDL can scale goes whole to one band.
-  const int n = pool ? pool->bands() : 1;
-  auto scale = [&](int band) {
-    for (std::size_t i = 0; i < pendingScales_.size(); ++i) {
-      PendingScale& p = pendingScales_[i];
-      if (canScaleRows(*p.from, p.part, *p.into, p.whole)) {
-        const long h = p.into->h;
-        scaleRows(*p.from, p.part, *p.into, p.whole, static_cast<int>(h * band / n),
-                  static_cast<int>(h * (band + 1) / n));
-      } else if (i % static_cast<std::size_t>(n) == static_cast<std::size_t>(band)) {
-        SDL_BlitScaled(p.from, &p.part, p.into, &p.whole);
-      }
-    }
-  };
-  if (n > 1)
-    pool->run(scale);
-  else
-    scale(0);
-  for (PendingScale& p : pendingScales_) {
-    SDL_FreeSurface(p.from);
-    SDL_FreeSurface(p.into);
-  }
-  pendingScales_.clear();
+  runScales(pendingScales_, pool);
 }
 
 }  // namespace engine::sdl

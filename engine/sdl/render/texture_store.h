@@ -15,6 +15,7 @@
 
 #include "engine/draw/draw_list.h"
 #include "engine/pictures/picture.h"
+#include "engine/sdl/render/band_frame.h"
 
 namespace engine::sdl {
 
@@ -110,10 +111,9 @@ class TextureStore {
   // made. A new one is scaled by finishScales().
   PictureTexture* scaledCopy(PictureTexture& t, const SDL_Rect& src, int w, int h, int outputW,
                              int outputH);
-  // A scale of `part` of `from` into `into` (`whole` where the whole part lies in its pixels),
-  // done with the others before anything draws from them; both surfaces are freed then.
-  void addScale(SDL_Surface* from, SDL_Surface* into, const SDL_Rect& part, const SDL_Rect& whole);
-  // Scales what was added, on the pool's threads when given, each in strips of rows.
+  // The copy of that part kept now; none when there is none.
+  static PictureTexture* keptCopy(PictureTexture& t, const SDL_Rect& src, int w, int h);
+  // Scales the copies made since it last ran, on the pool's threads when given.
   void finishScales(BandPool* pool);
 
  private:
@@ -133,12 +133,6 @@ class TextureStore {
   };
   std::vector<Ahead> ahead_;
   std::vector<std::weak_ptr<PictureTexture>> scaledOnes_;  // those that hold a scaled copy
-  struct PendingScale {
-    SDL_Surface* from;
-    SDL_Surface* into;
-    SDL_Rect part;
-    SDL_Rect whole;
-  };
   std::vector<PendingScale> pendingScales_;
 };
 
