@@ -38,6 +38,8 @@ struct Picture {
   int fileWidth() const { return sourceWidth > 0 ? sourceWidth : width; }
   int fileHeight() const { return sourceHeight > 0 ? sourceHeight : height; }
   std::size_t bytes() const { return static_cast<std::size_t>(width) * height * 4; }
+  // Its pixels went to its texture: the picture cache let them go (PictureCache::uploaded).
+  bool pixelsReleased() const { return rgba.size() < bytes(); }
 };
 
 using PictureHandle = std::shared_ptr<const Picture>;

@@ -379,7 +379,9 @@ bool SdlApp::handleEvents(Engine& engine) {
       case SDL_RENDER_TARGETS_RESET:
         if (e.type == SDL_RENDER_DEVICE_RESET) {
           // Every texture is gone: a new renderer object uploads the pictures again.
-          renderer_ = std::make_shared<SdlRenderer>(sdlRenderer_, options_.smooth);
+          auto fresh = std::make_shared<SdlRenderer>(sdlRenderer_, options_.smooth);
+          fresh->takeUploadsOf(*renderer_);
+          renderer_ = std::move(fresh);
           renderer_->drawnSize = drawnSizeOf();
           renderer_->console = console_;
           if (prepared_) renderer_->pictures = &prepared_->pictures();
@@ -416,9 +418,10 @@ void SdlApp::attach(Engine& engine) {
   prepare(engine);
   // A page waiting for its last pictures meanwhile uploads those that are ready, then makes
   // the texture of the one it waits for.
-  engine.pictures().setWhileWaiting([this, &engine](const std::string& path, int w, int h) {
-    if (uploadOne(engine)) return true;
-    if (renderer_) renderer_->makeAhead(path, w, h);
+  engine.pictures().setWhileWaiting([this](const std::string& path, int w, int h) {
+    if (!renderer_) return false;
+    if (renderer_->uploadNext()) return true;
+    renderer_->makeAhead(path, w, h);
     return false;
   });
 }
@@ -450,26 +453,11 @@ void SdlApp::fitPictures(Engine& engine) {
   engine.pictures().setOutputScale(std::max(w / kContentWidth, h / kContentHeight));
 }
 
-void SdlApp::uploadSome(Engine& engine, std::uint64_t frameStart) {
+void SdlApp::uploadSome(std::uint64_t frameStart) {
   // A few milliseconds of each frame at most, so that a frame stays a frame.
   const auto most = static_cast<std::uint64_t>(SDL_GetPerformanceFrequency() / 250);
-  while (SDL_GetPerformanceCounter() - frameStart < most && uploadOne(engine)) {
+  while (renderer_ && SDL_GetPerformanceCounter() - frameStart < most && renderer_->uploadNext()) {
   }
-}
-
-bool SdlApp::uploadOne(Engine& engine) {
-  for (auto& pic : engine.pictures().takePreloaded()) uploads_.push_back(std::move(pic));
-  while (!uploads_.empty()) {
-    PictureHandle pic = std::move(uploads_.front());
-    uploads_.pop_front();
-    // Only what somebody but this queue still holds (the cache, an object) is worth a texture.
-    if (renderer_ && pic.use_count() > 1) {
-      renderer_->upload(*pic);
-      engine.pictures().sharpen(pic);
-      return true;
-    }
-  }
-  return false;
 }
 
 namespace {
@@ -596,7 +584,7 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
       system_->deliverAlerts([&engine](const std::function<void()>& fn) { engine.guard(fn); });
     // Pictures that workers still decode are uploaded on the frames that follow.
     const bool decoding = engine.pictures().loading();
-    uploadSome(engine, frameStart);
+    uploadSome(frameStart);
     if (options_.fixedStep)
       engine.runFrame(base + frameTime(k + 1));
     else
@@ -613,7 +601,7 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
       k = 0;
       continue;
     }
-    if (decoding || !uploads_.empty()) continue;
+    if (decoding || (renderer_ && renderer_->uploadsWaiting())) continue;
     // Nothing moves: the frames before the next timer would change nothing. The loop sleeps
     // until the frame that has it, or until input.
     const std::optional<Micros> work = engine.nextWork();
@@ -626,7 +614,7 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
     k = std::max(k, frame);
   }
   engine.pictures().setWhileWaiting(nullptr);
-  uploads_.clear();
+  if (renderer_) renderer_->dropUploads();
   console_ = nullptr;
   if (renderer_) renderer_->console = nullptr;
   if (system_) {

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -138,9 +137,7 @@ class SdlApp {
   // Where the engine's pictures are drawn, for the renderer to keep them at that size.
   std::function<std::optional<std::pair<double, double>>(const std::string&)> drawnSizeOf();
   // Textures of pictures decoded ahead, made while the frame has time to spare.
-  void uploadSome(Engine& engine, std::uint64_t frameStart);
-  // Uploads the next of them; false when none is left.
-  bool uploadOne(Engine& engine);
+  void uploadSome(std::uint64_t frameStart);
   // Draws and presents the stage unless the window shows it already.
   void render(const Group& stage);
   // Until an event is there or `ms` have passed; false when none is.
@@ -163,7 +160,6 @@ class SdlApp {
   std::vector<std::string> consoleNotes_;  // the same, for the console alone
   std::function<void(const std::string&)> console_;
   std::map<Pointer, Press> presses_;
-  std::deque<PictureHandle> uploads_;
   Engine* prepared_ = nullptr;
   // What the window shows; anything but the stage that changes it (its size, exposure, a new
   // renderer) makes it forget.

@@ -107,6 +107,22 @@ void SdlRenderer::keepScaledCopies(const std::vector<DrawStep>& steps, const Fra
   store_.finishScales(inBands_.pool());
 }
 
+bool SdlRenderer::uploadNext() {
+  if (!pictures) return false;
+  for (auto& pic : pictures->takePreloaded()) uploads_.push_back(std::move(pic));
+  while (!uploads_.empty()) {
+    PictureHandle pic = std::move(uploads_.front());
+    uploads_.pop_front();
+    // Only what somebody but this queue still holds (the cache, an object) is worth a texture.
+    if (pic.use_count() > 1) {
+      store_.textureFor(*pic);
+      pictures->sharpen(pic);
+      return true;
+    }
+  }
+  return false;
+}
+
 void SdlRenderer::present() {
   SDL_RenderPresent(renderer_);
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,15 @@ class SdlRenderer : public RendererHooks {
 
   // Makes the picture's texture now (a picture is uploaded once; draw() does it when needed).
   void upload(const Picture& picture) { store_.textureFor(picture); }
+  // Pictures that the picture cache's workers decoded ahead (`pictures`), uploaded one by one
+  // in the frames before they are drawn and while a page waits for a worker: the next that
+  // somebody but this queue still holds is uploaded, and a stand-in shown for it draws it from
+  // then on. False when none is left.
+  bool uploadNext();
+  bool uploadsWaiting() const { return !uploads_.empty(); }
+  // Those left, taken over by the renderer that replaces this one (after a device reset).
+  void takeUploadsOf(SdlRenderer& old) { uploads_ = std::move(old.uploads_); }
+  void dropUploads() { uploads_.clear(); }
   // Makes a texture for the file's picture before its pixels are there (while a worker decodes
   // them), so that its upload only fills it. Unused, it goes at the draw after next.
   void makeAhead(const std::string& path, int width, int height) {
@@ -88,6 +98,7 @@ class SdlRenderer : public RendererHooks {
   TextureStore store_;
   FramePlanner planner_;
   SdlExecutor atOnce_;
+  std::deque<PictureHandle> uploads_;
   BandExecutor inBands_{store_};
 };
 

@@ -178,7 +178,7 @@ PictureTexture* TextureStore::textureFor(const Picture& picture) {
   // Pixels that went to an earlier renderer's texture come from the picture cache again.
   PictureHandle again;
   const std::uint8_t* pixels = picture.rgba.data();
-  if (picture.rgba.size() < picture.bytes()) {
+  if (picture.pixelsReleased()) {
     again = hooks_.pictures ? hooks_.pictures->pixelsAgain(picture) : nullptr;
     pixels = again ? again->rgba.data() : nullptr;
   }
