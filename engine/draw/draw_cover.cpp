@@ -28,6 +28,23 @@ PixelRect coverPixels(const DrawItem& item, const Affine& view, int width, int h
   return r.empty() ? PixelRect{} : r;
 }
 
+AreaCover coverIn(const std::vector<const DrawItem*>& items, const std::vector<bool>& shows,
+                  const Affine& view, int width, int height, const PixelRect& area) {
+  AreaCover a;
+  std::vector<PixelRect> covers;
+  a.bounds.reserve(items.size());
+  covers.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = *items[i];
+    a.bounds.push_back(itemPixels(item, view, width, height).cut(area));
+    const bool opaque = !item.picture || shows[i];
+    covers.push_back(opaque ? coverPixels(item, view, width, height).cut(area) : PixelRect{});
+    if (covers.back().holds(area)) a.covered = true;
+  }
+  a.hidden = hiddenUnder(a.bounds, covers);
+  return a;
+}
+
 std::vector<bool> hiddenUnder(const std::vector<PixelRect>& bounds,
                               const std::vector<PixelRect>& covers) {
   std::vector<bool> hidden(bounds.size(), false);

@@ -52,19 +52,19 @@ class Sameness {
 // surely shows.
 std::vector<ShownItem> drawing(const std::vector<ShownItem>& items, const Affine& view, int width,
                                int height) {
-  std::vector<PixelRect> bounds, covers;
-  bounds.reserve(items.size());
-  covers.reserve(items.size());
+  std::vector<const DrawItem*> drawn;
+  std::vector<bool> shows;
+  drawn.reserve(items.size());
+  shows.reserve(items.size());
   for (const ShownItem& i : items) {
-    bounds.push_back(itemPixels(*i.item, view, width, height));
-    const bool shows = !i.item->picture || i.shows;
-    covers.push_back(shows ? coverPixels(*i.item, view, width, height) : PixelRect{});
+    drawn.push_back(i.item);
+    shows.push_back(i.shows);
   }
-  const std::vector<bool> hidden = hiddenUnder(bounds, covers);
+  const AreaCover c = coverIn(drawn, shows, view, width, height, {0, 0, width, height});
   std::vector<ShownItem> out;
   out.reserve(items.size());
   for (std::size_t i = 0; i < items.size(); ++i)
-    if (!bounds[i].empty() && !hidden[i]) out.push_back(items[i]);
+    if (!c.bounds[i].empty() && !c.hidden[i]) out.push_back(items[i]);
   return out;
 }
 

@@ -17,21 +17,19 @@ FramePass FramePlanner::pass(const std::vector<DrawItem>& items, const FrameText
     p.hidden.assign(items.size(), false);
     return p;
   }
-  const Affine view = contentToOutput(out.width, out.height);
-  const PixelRect whole = area ? fromSdl(*area) : PixelRect{0, 0, out.width, out.height};
-  std::vector<PixelRect> bounds, covers;
-  bounds.reserve(items.size());
-  covers.reserve(items.size());
+  std::vector<const DrawItem*> drawn;
+  std::vector<bool> shows;
+  drawn.reserve(items.size());
+  shows.reserve(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const DrawItem& item = items[i];
-    bounds.push_back(itemPixels(item, view, out.width, out.height).cut(whole));
-    PixelRect c = coverPixels(item, view, out.width, out.height).cut(whole);
-    // A picture that cannot be shown covers nothing.
-    if (item.picture && !textures[i]) c = {};
-    covers.push_back(c);
-    if (c.holds(whole)) p.covered = true;
+    drawn.push_back(&items[i]);
+    shows.push_back(textures[i] != nullptr);
   }
-  p.hidden = hiddenUnder(bounds, covers);
+  const PixelRect whole = area ? fromSdl(*area) : PixelRect{0, 0, out.width, out.height};
+  AreaCover c =
+      coverIn(drawn, shows, contentToOutput(out.width, out.height), out.width, out.height, whole);
+  p.covered = c.covered;
+  p.hidden = std::move(c.hidden);
   hidden += static_cast<std::size_t>(std::count(p.hidden.begin(), p.hidden.end(), true));
   return p;
 }
