@@ -39,6 +39,11 @@ std::string difference(const SDL_Surface* a, const SDL_Surface* b, int bx, int b
   return "";
 }
 
+std::string text(const SDL_Rect& r) {
+  return std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.w) + " " +
+         std::to_string(r.h);
+}
+
 }  // namespace
 
 TEST(ScaleRows, StripsAndShownPartsPickWhatSdlPicksForTheWhole) {
@@ -76,6 +81,10 @@ TEST(ScaleRows, StripsAndShownPartsPickWhatSdlPicksForTheWhole) {
     SDL_Surface* shown = surface(c.window.w, c.window.h);
     const SDL_Rect around{-c.window.x, -c.window.y, c.w, c.h};
     ASSERT_TRUE(canScaleRows(*from, c.part, *shown, around)) << c.name;
+    // As the bands place it, drawn at (5, 7) of the output with that window of it shown.
+    const SDL_Rect placed =
+        wholeAround({5, 7, c.w, c.h}, {5 + c.window.x, 7 + c.window.y, c.window.w, c.window.h});
+    EXPECT_EQ(text(placed), text(around)) << c.name;
     scaleRows(*from, c.part, *shown, around, 0, shown->h);
     EXPECT_EQ(difference(shown, sdl, c.window.x, c.window.y), "") << c.name << ", a window";
 

@@ -114,7 +114,7 @@ bool BandExecutor::addScaled(const DrawStep& s) {
   SDL_Surface* from = sourceOf(t);
   if (!from) return false;
   // Scaled only where it shows, when that picks the pixels that scaling it whole would.
-  SDL_Rect whole{dst.x - shown.x, dst.y - shown.y, dst.w, dst.h};
+  SDL_Rect whole = wholeAround(dst, shown);
   SDL_Surface* into = scratchSurface(shown, t.format);
   if (!into || !canScaleRows(*from, s.src, *into, whole)) {
     SDL_FreeSurface(into);

@@ -35,6 +35,11 @@ std::vector<int> bandCuts(const std::vector<SDL_Rect>& areas, int height, int n)
 // format, the part within `from`, and `from` copied without blending.
 bool canScaleRows(const SDL_Surface& from, const SDL_Rect& part, const SDL_Surface& into,
                   const SDL_Rect& whole);
+// Where all of a copy drawn at `dst` lies in the pixels of `shown`, the part of `dst` that
+// shows: the `whole` that scaleRows takes to scale only those.
+inline SDL_Rect wholeAround(const SDL_Rect& dst, const SDL_Rect& shown) {
+  return {dst.x - shown.x, dst.y - shown.y, dst.w, dst.h};
+}
 // Rows y0 .. y1 - 1 of `into`, nearest, each pixel taken from the source pixel that SDL takes
 // for it in the whole scaled part: copies scaled in strips on several threads, or only where
 // they show, come out as one scaled whole at once.
