@@ -1,0 +1,107 @@
+// The textures of pictures on one SDL renderer: made once for each picture, at the size the
+// picture is drawn when that is smaller, and scaled copies kept only while frames show them.
+#include "engine/sdl/render/texture_store.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "software_book.h"
+
+using namespace engine;
+using namespace engine::sdl;
+
+namespace {
+
+class Textures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    useSoftwareWindow();
+    ASSERT_TRUE(window.open(softwareWindowOptions(docs, 256, 192))) << window.error();
+    renderer = SDL_GetRenderer(window.window());
+    ASSERT_NE(renderer, nullptr);
+    hooks.console = [this](const std::string& line) { told.push_back(line); };
+  }
+  TempDir docs;
+  sdl::SdlApp window;
+  SDL_Renderer* renderer = nullptr;
+  RendererHooks hooks;
+  std::vector<std::string> told;
+};
+
+DrawItem of(PictureHandle picture) {
+  DrawItem i;
+  i.picture = std::move(picture);
+  return i;
+}
+
+}  // namespace
+
+TEST_F(Textures, EachPictureIsUploadedOnce) {
+  TextureStore store(renderer, true, false, hooks);
+  const PictureHandle picture = ramp(8, 8, 255);
+  auto released = std::make_shared<Picture>(*ramp(8, 8, 255));
+  released->path = "gone.png";
+  released->rgba.clear();  // its pixels went to another renderer's texture, with no cache here
+  const std::vector<PictureTexture*> textures =
+      store.resolve({of(picture), DrawItem{}, of(picture), of(released)});
+  ASSERT_EQ(textures.size(), 4u);
+  ASSERT_NE(textures[0], nullptr);
+  EXPECT_EQ(textures[1], nullptr) << "a fill has none";
+  EXPECT_EQ(textures[2], textures[0]) << "the same picture, the same texture";
+  EXPECT_EQ(textures[3], nullptr) << "no pixels to upload";
+  EXPECT_NE(textures[0]->pixels, nullptr) << "the software renderer's pixels are read";
+  // Asked again, a picture that could not be shown is not tried again, nor told again.
+  EXPECT_EQ(store.textureFor(*released), nullptr);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("gone.png"), std::string::npos) << told[0];
+}
+
+TEST_F(Textures, APictureDrawnSmallerIsKeptAtTheSizeItIsDrawn) {
+  struct Case {
+    const char* what;
+    std::optional<std::pair<double, double>> drawn;
+    int w, h;  // the texture's, 0 x 0 for the picture's own
+  };
+  const Case cases[] = {
+      {"drawn where unknown", std::nullopt, 0, 0},
+      {"drawn smaller", std::pair{20.0, 10.0}, 20, 10},
+      {"drawn larger", std::pair{80.0, 60.0}, 0, 0},
+      {"larger on one side", std::pair{20.0, 60.0}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    hooks.drawnSize = [&](const std::string&) { return c.drawn; };
+    TextureStore store(renderer, true, false, hooks);
+    auto picture = std::make_shared<Picture>(*ramp(40, 30, 255));
+    picture->path = "ramp.png";
+    const PictureTexture* t = store.textureFor(*picture);
+    ASSERT_NE(t, nullptr) << c.what;
+    EXPECT_EQ(t->textureW, c.w) << c.what;
+    EXPECT_EQ(t->textureH, c.h) << c.what;
+  }
+}
+
+TEST_F(Textures, AScaledCopyStaysWhileFramesShowIt) {
+  TextureStore store(renderer, true, false, hooks);
+  const PictureHandle picture = ramp(16, 16, 255);
+  PictureTexture& t = *store.textureFor(*picture);
+  const SDL_Rect all{0, 0, 16, 16};
+  store.startDraw(true);
+  EXPECT_EQ(store.scaledCopy(t, all, 512, 512, 256, 192), nullptr) << "larger than the output";
+  PictureTexture* copy = store.scaledCopy(t, all, 40, 40, 256, 192);
+  ASSERT_NE(copy, nullptr);
+  store.finishScales(nullptr);
+  store.endDraw();
+  EXPECT_EQ(TextureStore::keptCopy(t, all, 40, 40), copy) << "shown by the frame";
+  EXPECT_EQ(TextureStore::keptCopy(t, all, 41, 40), nullptr) << "another size";
+  store.startDraw(true);
+  store.keepCopiesOf({&t});  // a frame drawn in parts that does not draw it
+  store.endDraw();
+  EXPECT_EQ(TextureStore::keptCopy(t, all, 40, 40), copy) << "kept by a frame in parts";
+  store.startDraw(true);
+  store.endDraw();
+  EXPECT_EQ(TextureStore::keptCopy(t, all, 40, 40), nullptr) << "a frame without it";
+}
