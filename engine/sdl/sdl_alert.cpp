@@ -2,11 +2,13 @@
 
 #include <SDL_ttf.h>
 
+#include "engine/base/content.h"
 #include "engine/codecs/asset_rwops.h"
 #include "engine/scene/text.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine::sdl {
 
@@ -16,17 +18,31 @@ bool inside(const SDL_Rect& r, int x, int y) {
   return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
 }
 
-void fill(SDL_Renderer* r, const SDL_Rect& area, SDL_Color c) {
-  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRect(r, &area);
+// An item over `area` of the output, which `toContent` maps to the content area.
+DrawItem over(const Affine& toContent, const SDL_Rect& area) {
+  DrawItem item;
+  item.toContent = toContent * Affine::translate(area.x, area.y);
+  item.width = area.w;
+  item.height = area.h;
+  return item;
 }
 
-void frame(SDL_Renderer* r, const SDL_Rect& area, SDL_Color c, int width) {
-  for (int i = 0; i < width; ++i) {
-    const SDL_Rect edge{area.x + i, area.y + i, area.w - 2 * i, area.h - 2 * i};
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    SDL_RenderDrawRect(r, &edge);
-  }
+void fill(std::vector<DrawItem>& items, const Affine& toContent, const SDL_Rect& area,
+          SDL_Color c) {
+  DrawItem item = over(toContent, area);
+  item.color = {c.r / 255.0, c.g / 255.0, c.b / 255.0, 1};
+  item.alpha = c.a / 255.0;
+  items.push_back(std::move(item));
+}
+
+// A border `width` pixels wide inside the area's edge.
+void frame(std::vector<DrawItem>& items, const Affine& toContent, const SDL_Rect& a, SDL_Color c,
+           int width) {
+  const int w = std::min(width, a.w / 2), h = std::min(width, a.h / 2);
+  fill(items, toContent, {a.x, a.y, a.w, h}, c);
+  fill(items, toContent, {a.x, a.y + a.h - h, a.w, h}, c);
+  fill(items, toContent, {a.x, a.y + h, w, a.h - 2 * h}, c);
+  fill(items, toContent, {a.x + a.w - w, a.y + h, w, a.h - 2 * h}, c);
 }
 
 }  // namespace
@@ -124,9 +140,10 @@ void AlertBox::deliver(const std::function<void(const std::function<void()>&)>& 
     if (a.onClick) run([&] { a.onClick(a.button); });
 }
 
-void AlertBox::text(SDL_Renderer* renderer, const std::string& s, int size, bool bold,
-                    const SDL_Rect& area) {
-  if (fonts_->missing || s.empty()) return;
+PictureHandle AlertBox::textPicture(const std::string& s, int size, bool bold) {
+  if (fonts_->missing || s.empty()) return nullptr;
+  const auto key = std::make_tuple(s, size, bold);
+  if (const auto made = texts_.find(key); made != texts_.end()) return made->second;
   if (!fonts_->ready) {
     // The engine's system font, as its text objects use it.
     fonts_->regularFile = fontFile(kSystemFont);
@@ -135,48 +152,69 @@ void AlertBox::text(SDL_Renderer* renderer, const std::string& s, int size, bool
     if (fonts_->regularFile.empty() || TTF_Init() != 0) {
       fonts_->missing = true;
       if (console) console("alerts show no text: no font (fonts-dejavu-core) or no SDL_ttf");
-      return;
+      return nullptr;
     }
     fonts_->ready = true;
   }
   TTF_Font* font = fonts_->at(std::max(6, size), bold);
-  if (!font) return;
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{30, 30, 30, 255});
-  if (!surface) return;
-  if (SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface)) {
-    // Centred in the area; a text too wide is scaled down to fit.
-    const double k = std::min(1.0, static_cast<double>(area.w) / surface->w);
-    const int w = static_cast<int>(surface->w * k), h = static_cast<int>(surface->h * k);
-    const SDL_Rect to{area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
-    SDL_RenderCopy(renderer, t, nullptr, &to);
-    SDL_DestroyTexture(t);
+  SDL_Surface* drawn =
+      font ? TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{30, 30, 30, 255}) : nullptr;
+  SDL_Surface* rgba = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  PictureHandle made;
+  if (rgba && SDL_LockSurface(rgba) == 0) {
+    auto p = std::make_shared<Picture>();
+    p->width = rgba->w;
+    p->height = rgba->h;
+    p->rgba.resize(p->bytes());
+    for (int y = 0; y < rgba->h; ++y)
+      std::memcpy(&p->rgba[static_cast<std::size_t>(y) * rgba->w * 4],
+                  static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch,
+                  static_cast<std::size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    made = p;
   }
-  SDL_FreeSurface(surface);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(drawn);
+  texts_[key] = made;
+  return made;
 }
 
-void AlertBox::draw(SDL_Renderer* renderer) {
-  if (alerts_.empty()) return;
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+void AlertBox::text(std::vector<DrawItem>& items, const Affine& toContent, const std::string& s,
+                    int size, bool bold, const SDL_Rect& area) {
+  const PictureHandle picture = textPicture(s, size, bold);
+  if (!picture) return;
+  // Centred in the area; a text too wide is scaled down to fit.
+  const double k = std::min(1.0, static_cast<double>(area.w) / picture->width);
+  const int w = static_cast<int>(picture->width * k), h = static_cast<int>(picture->height * k);
+  DrawItem item = over(toContent, {area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h});
+  item.picture = picture;
+  item.srcW = picture->width;
+  item.srcH = picture->height;
+  items.push_back(std::move(item));
+}
+
+void AlertBox::addItems(std::vector<DrawItem>& items, int w, int h) {
+  if (alerts_.empty()) {
+    texts_.clear();
+    return;
+  }
+  if (w <= 0 || h <= 0) return;
+  const Affine toContent = Affine::scale(kContentWidth / w, kContentHeight / h);
   const Alert& top = alerts_.back();
   const Layout l = layout(w, h, static_cast<int>(top.buttons.size()));
   const int border = std::max(1, l.textSize / 10);
-  SDL_BlendMode before = SDL_BLENDMODE_NONE;
-  SDL_GetRenderDrawBlendMode(renderer, &before);
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  fill(renderer, {0, 0, w, h}, {0, 0, 0, 120});  // the page dimmed behind
-  fill(renderer, l.box, {250, 250, 250, 255});
-  frame(renderer, l.box, {60, 60, 60, 255}, border);
-  text(renderer, top.title, l.titleSize, true, l.title);
-  text(renderer, top.message, l.textSize, false, l.message);
+  fill(items, toContent, {0, 0, w, h}, {0, 0, 0, 120});  // the page dimmed behind
+  fill(items, toContent, l.box, {250, 250, 250, 255});
+  frame(items, toContent, l.box, {60, 60, 60, 255}, border);
+  text(items, toContent, top.title, l.titleSize, true, l.title);
+  text(items, toContent, top.message, l.textSize, false, l.message);
   for (std::size_t i = 0; i < l.buttons.size(); ++i) {
     const bool held = top.pressed == static_cast<int>(i) + 1;
-    fill(renderer, l.buttons[i],
+    fill(items, toContent, l.buttons[i],
          held ? SDL_Color{150, 190, 235, 255} : SDL_Color{205, 225, 245, 255});
-    frame(renderer, l.buttons[i], {60, 60, 60, 255}, border);
-    text(renderer, top.buttons[i], l.textSize, true, l.buttons[i]);
+    frame(items, toContent, l.buttons[i], {60, 60, 60, 255}, border);
+    text(items, toContent, top.buttons[i], l.textSize, true, l.buttons[i]);
   }
-  SDL_SetRenderDrawBlendMode(renderer, before);
 }
 
 }  // namespace engine::sdl

@@ -5,9 +5,13 @@
 #include <SDL.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "engine/draw/draw_list.h"
 
 namespace engine::sdl {
 
@@ -40,8 +44,8 @@ class AlertBox {
   // cancel, and reaches nothing else.
   bool backKey(bool down);
 
-  // Draws the top alert over what the renderer holds.
-  void draw(SDL_Renderer* renderer);
+  // The top alert as items over those of the page, on an output of w x h pixels.
+  void addItems(std::vector<DrawItem>& items, int w, int h);
   // Reports the buttons pressed since the last call; `run` guards each report.
   void deliver(const std::function<void(const std::function<void()>&)>& run);
 
@@ -60,13 +64,17 @@ class AlertBox {
     std::function<void(int)> onClick;
   };
   struct Fonts;
-  void text(SDL_Renderer* renderer, const std::string& s, int size, bool bold,
-            const SDL_Rect& area);
+  // The text's picture, made once while alerts are open; none when it cannot be.
+  PictureHandle textPicture(const std::string& s, int size, bool bold);
+  // The text centred in `area` of the output, scaled down to fit when too wide.
+  void text(std::vector<DrawItem>& items, const Affine& toContent, const std::string& s, int size,
+            bool bold, const SDL_Rect& area);
 
   std::vector<Alert> alerts_;
   std::vector<Answer> answers_;
   int nextId_ = 1;
   std::unique_ptr<Fonts> fonts_;
+  std::map<std::tuple<std::string, int, bool>, PictureHandle> texts_;
 };
 
 }  // namespace engine::sdl

@@ -254,9 +254,16 @@ void SdlApp::keepRealSize() {
   shown_.forget();
 }
 
+std::vector<DrawItem> SdlApp::frameItems(const Group& stage) const {
+  std::vector<DrawItem> items = drawList(stage);
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) == 0) alerts_->addItems(items, w, h);
+  return items;
+}
+
 void SdlApp::render(const Group& stage) {
   if (!renderer_) return;
-  std::vector<DrawItem> items = drawList(stage);
+  std::vector<DrawItem> items = frameItems(stage);
   // What the window shows stays where nothing changed: only the rest is drawn and shown.
   shown_.traits = renderer_->traits();
   int w = 0, h = 0;
@@ -275,7 +282,6 @@ void SdlApp::render(const Group& stage) {
     ++presentsInParts_;
   } else {
     renderer_->draw(items);
-    alerts_->draw(sdlRenderer_);
     if (presenting) presenting();
     renderer_->present();
   }
@@ -626,9 +632,8 @@ void SdlApp::run(Engine& engine, std::function<bool()> keepGoing) {
 
 Picture SdlApp::screenshot(const Group& stage) {
   if (!renderer_) return {};
-  std::vector<DrawItem> items = drawList(stage);
+  std::vector<DrawItem> items = frameItems(stage);
   renderer_->draw(items);
-  alerts_->draw(sdlRenderer_);
   Picture shot = renderer_->readPixels();
   renderer_->present();
   renderer_->collect();

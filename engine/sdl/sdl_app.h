@@ -138,6 +138,8 @@ class SdlApp {
   std::function<std::optional<std::pair<double, double>>(const std::string&)> drawnSizeOf();
   // Textures of pictures decoded ahead, made while the frame has time to spare.
   void uploadSome(std::uint64_t frameStart);
+  // The stage's draw list with the open alert over it.
+  std::vector<DrawItem> frameItems(const Group& stage) const;
   // Draws and presents the stage unless the window shows it already.
   void render(const Group& stage);
   // Until an event is there or `ms` have passed; false when none is.

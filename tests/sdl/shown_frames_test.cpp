@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/scene/tween.h"
 #include "engine/sdl/render/sdl_renderer.h"
+#include "engine/sdl/sdl_alert.h"
 #include "software_book.h"
 
 using namespace engine;
@@ -139,6 +140,41 @@ TEST_F(ShownFrames, AnAlertClosedOnAStillPageLeavesNothingBehind) {
   ASSERT_EQ(phase, Done);
   EXPECT_NE(difference(alert, page), "") << "the alert was never shown";
   EXPECT_EQ(difference(closed, page), "");
+}
+
+// The alert is drawn over the page where its layout puts it: the page dimmed, the box, its
+// border and its buttons.
+TEST_F(ShownFrames, AnAlertIsDrawnOverThePageWhereItsLayoutSays) {
+  auto back = std::make_shared<Rect>(kContentWidth, kContentHeight);
+  back->fill = {0.1, 0.3, 0.8, 1};
+  back->x = kContentWidth / 2;
+  back->y = kContentHeight / 2;
+  engine->stage().insert(back);
+  engine->system().showAlert("EXIT", "ARE YOU SURE?", {"NO", "YES"}, [](int) {});
+  const Picture shot = window.screenshot(engine->stage());
+  const sdl::AlertBox::Layout l = sdl::AlertBox::layout(320, 240, 2);
+  const int border = std::max(1, l.textSize / 10);
+  auto at = [&](int x, int y) {
+    const std::uint8_t* p = &shot.rgba[(static_cast<std::size_t>(y) * shot.width + x) * 4];
+    return Rgba{p[0], p[1], p[2]};
+  };
+  const SDL_Rect& box = l.box;
+  const SDL_Rect& no = l.buttons[0];
+  struct Spot {
+    const char* what;
+    int x, y;
+    Rgba want;
+  };
+  const Spot spots[] = {
+      {"the page, dimmed", 2, 2, {14, 41, 108}},
+      {"the box's border", box.x, box.y + box.h / 2, {60, 60, 60}},
+      {"inside the box", box.x + border + 1, box.y + box.h / 2, {250, 250, 250}},
+      {"a button", no.x + border + 1, no.y + border + 1, {205, 225, 245}},
+      {"a button's border", no.x + no.w - 1, no.y + no.h / 2, {60, 60, 60}},
+  };
+  ASSERT_EQ(shot.width, 320);
+  for (const Spot& s : spots)
+    EXPECT_TRUE(near(at(s.x, s.y), s.want, 2)) << s.what << ": got " << describe(at(s.x, s.y));
 }
 
 // Changes that draw no new pixel present nothing: a stand-in outside the window made sharp, the
