@@ -386,7 +386,7 @@ bool SdlApp::handleEvents(Engine& engine) {
         if (e.type == SDL_RENDER_DEVICE_RESET) {
           // Every texture is gone: a new renderer object uploads the pictures again.
           auto fresh = std::make_shared<SdlRenderer>(sdlRenderer_, options_.smooth);
-          fresh->takeUploadsOf(*renderer_);
+          if (renderer_) fresh->takeUploadsOf(*renderer_);
           renderer_ = std::move(fresh);
           renderer_->drawnSize = drawnSizeOf();
           renderer_->console = console_;
