@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/command_line.h"
 #include "app/quit_signals.h"
 #include "app/resource_folder.h"
+#include "common/command_line.h"
 #include "engine/headless/headless.h"
 #include "engine/headless/raster.h"
 #include "engine/pictures/picture.h"

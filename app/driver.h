@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "common/command_line.h"
 #include "engine/base/system.h"
 #include "folio/page_data.h"
 

@@ -1,10 +1,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/command_line.h"
 #include "app/driver.h"
 #include "app/quit_signals.h"
 #include "book/book.h"
+#include "common/command_line.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/quit_signals.h"
 #include "app/resource_checks.h"
 #include "app/resource_folder.h"
 #include "app/window_book.h"
+#include "common/command_line.h"
 #include "engine/pictures/picture.h"
 
 namespace {

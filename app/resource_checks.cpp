@@ -8,9 +8,9 @@
 #include <set>
 #include <string_view>
 
+#include "common/plan.h"
 #include "engine/assets/resource_path.h"
 #include "engine/pictures/picture_sizes.h"
-#include "tools/assetgen/plan.h"
 
 namespace app {
 

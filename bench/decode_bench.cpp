@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -15,6 +14,7 @@
 
 #include <lame/lame.h>
 
+#include "bench/bench_folder.h"
 #include "engine/codecs/codecs.h"
 #include "engine/pictures/picture.h"
 #include "engine/sound/sound_file.h"
@@ -25,27 +25,15 @@ constexpr int kRate = 44100;
 constexpr int kSeconds = 20;
 
 // Files made once per run, removed at exit.
-struct BenchDir {
-  std::filesystem::path path;
-  BenchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "decode-bench-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
-std::filesystem::path benchDir() {
-  static const BenchDir dir;
-  return dir.path;
+const bench::BenchFolder& benchFolder() {
+  static const bench::BenchFolder folder("decode-bench");
+  return folder;
 }
 
 // A 2048 x 1536 picture that compresses like an illustration: soft gradients, a few flat
 // shapes and a little grain.
 std::string writePicture() {
-  const std::string path = (benchDir() / "page.png").string();
+  const std::string path = benchFolder().file("page.png");
   if (std::filesystem::exists(path)) return path;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2048, 1536, 32, SDL_PIXELFORMAT_RGBA32);
   std::uint32_t seed = 12345;
@@ -82,7 +70,7 @@ std::vector<std::int16_t> melody() {
 }
 
 std::string writeMp3() {
-  const std::string path = (benchDir() / "sound.mp3").string();
+  const std::string path = benchFolder().file("sound.mp3");
   if (std::filesystem::exists(path)) return path;
   auto samples = melody();
   lame_t lame = lame_init();

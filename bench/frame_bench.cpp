@@ -2,11 +2,12 @@
 // reflecting tween of x, alpha and scale, and a few fades running beside them.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "bench/bench_folder.h"
 #include "engine/headless/headless.h"
-#include "tests/engine/test_files.h"
 
 namespace {
 
@@ -24,12 +25,30 @@ void fadeForever(engine::Engine& e, const engine::DisplayHandle& o, double to) {
   e.transitions().to(o, std::move(s));
 }
 
+// An opaque picture whose colour changes across and down.
+engine::Picture gradient(int w, int h) {
+  engine::Picture p;
+  p.width = w;
+  p.height = h;
+  p.rgba.resize(p.bytes());
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* px = &p.rgba[4 * (static_cast<std::size_t>(y) * w + x)];
+      px[0] = static_cast<std::uint8_t>(x * 4);
+      px[1] = static_cast<std::uint8_t>(y * 4);
+      px[2] = 200;
+      px[3] = 255;
+    }
+  }
+  return p;
+}
+
 void BM_FrameWithTweeningImages(benchmark::State& state) {
   const auto count = static_cast<int>(state.range(0));
   const int fades = 8;
-  engine::testing::TempDir dir;
-  const std::string picture = dir.file("picture.png");
-  if (!engine::testing::writePng(picture, 64, 64)) {
+  const bench::BenchFolder folder("frame-bench");
+  const std::string picture = folder.file("picture.png");
+  if (!engine::savePngFile(gradient(64, 64), picture)) {
     state.SkipWithError("cannot write the picture");
     return;
   }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "engine/pictures/picture.h"
 #include "tools/assetgen/painting.h"
 #include "tools/assetgen/value_noise.h"
@@ -83,19 +83,6 @@ assetgen::Pixels photoLikePainting(int channels) {
   return p;
 }
 
-// Files made once per run, removed at exit.
-struct PaintDir {
-  fs::path path;
-  PaintDir() {
-    std::string pattern = (fs::temp_directory_path() / "paint-decode-bench-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~PaintDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
 const std::map<std::string, std::function<std::string(const std::string&)>>& writers() {
   using namespace assetgen;
   static const std::map<std::string, std::function<std::string(const std::string&)>> all = {
@@ -122,8 +109,9 @@ const std::map<std::string, std::function<std::string(const std::string&)>>& wri
 }
 
 void BM_DecodePerMpx(benchmark::State& state, const std::string& name) {
-  static const PaintDir dir;
-  const std::string file = (dir.path / name).string();
+  // Files made once per run, removed at exit.
+  static const bench::BenchFolder folder("paint-decode-bench");
+  const std::string file = folder.file(name);
   if (!fs::exists(file)) {
     if (const std::string error = writers().at(name)(file); !error.empty()) {
       state.SkipWithError(error.c_str());

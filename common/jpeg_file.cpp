@@ -1,4 +1,4 @@
-#include "tools/assetgen/jpeg_file.h"
+#include "common/jpeg_file.h"
 
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared before it.

@@ -1,4 +1,4 @@
-#include "tools/assetgen/plan.h"
+#include "common/plan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <set>
 #include <string_view>
 
+#include "common/jpeg_file.h"
 #include "engine/base/content.h"
 #include "folio/page_files.h"
-#include "tools/assetgen/jpeg_file.h"
 
 namespace assetgen {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "common/sound_role.h"
 #include "engine/scene/display.h"
 #include "folio/page_data.h"
-#include "tools/assetgen/sound_role.h"
 
 namespace assetgen {
 

@@ -1,11 +1,11 @@
-#include "tools/assetgen/sound_role.h"
+#include "common/sound_role.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
 
-#include "tools/assetgen/name_hash.h"
+#include "common/name_hash.h"
 
 namespace assetgen {
 

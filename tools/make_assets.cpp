@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "book/book.h"
+#include "common/command_line.h"
+#include "common/plan.h"
 #include "tools/assetgen/assetgen.h"
 #include "tools/assetgen/manifest.h"
-#include "tools/assetgen/plan.h"
 
 namespace {
 

@@ -41,10 +41,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/window_book.h"
 #include "bench/book/x_display.h"
 #include "book/book.h"
+#include "common/command_line.h"
 #include "engine/base/cores.h"
 #include "engine/codecs/codecs.h"
 #include "engine/draw/draw_list.h"

@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "app/driver.h"
 #include "app/quit_signals.h"
 #include "book/book.h"
+#include "common/command_line.h"
 #include "engine/headless/headless.h"
 #include "folio/page_scene.h"
 #include "folio/page_ui.h"

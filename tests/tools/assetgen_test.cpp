@@ -9,12 +9,12 @@
 #include <iterator>
 #include <set>
 
+#include "common/plan.h"
 #include "engine/pictures/picture.h"
 #include "engine/pictures/picture_file.h"
 #include "engine/sound/sound_file.h"
 #include "tests/tools/fixture_pages.h"
 #include "tools/assetgen/painting.h"
-#include "tools/assetgen/plan.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "tools/assetgen/plan.h"
+#include "common/plan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/assetgen/sound_role.h"
+#include "common/sound_role.h"
 
 #include <gtest/gtest.h>
 

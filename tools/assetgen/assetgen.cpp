@@ -8,12 +8,12 @@
 #include <functional>
 #include <thread>
 
+#include "common/jpeg_file.h"
+#include "common/plan.h"
 #include "tools/assetgen/clearance.h"
-#include "tools/assetgen/jpeg_file.h"
 #include "tools/assetgen/mp3_file.h"
 #include "tools/assetgen/painting.h"
 #include "tools/assetgen/picture_file.h"
-#include "tools/assetgen/plan.h"
 #include "tools/assetgen/tone.h"
 
 namespace fs = std::filesystem;

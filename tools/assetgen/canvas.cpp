@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/assetgen/name_hash.h"
+#include "common/name_hash.h"
 
 namespace assetgen {
 

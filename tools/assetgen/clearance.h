@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/plan.h"
 #include "folio/page_data.h"
 #include "tools/assetgen/picture_file.h"
-#include "tools/assetgen/plan.h"
 
 namespace assetgen {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/plan.h"
 #include "engine/scene/display.h"
-#include "tools/assetgen/plan.h"
 
 namespace assetgen {
 

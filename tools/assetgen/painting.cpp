@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tools/assetgen/jpeg_file.h"
-#include "tools/assetgen/name_hash.h"
+#include "common/jpeg_file.h"
+#include "common/name_hash.h"
 #include "tools/assetgen/value_noise.h"
 
 namespace assetgen {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/jpeg_file.h"
 #include "tools/assetgen/font.h"
-#include "tools/assetgen/jpeg_file.h"
 
 namespace assetgen {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "tools/assetgen/name_hash.h"
+#include "common/name_hash.h"
 
 namespace assetgen {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/assetgen/sound_role.h"
+#include "common/sound_role.h"
 
 namespace assetgen {
 
