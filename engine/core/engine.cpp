@@ -13,9 +13,6 @@
 namespace engine {
 
 namespace {
-constexpr Micros kSeriesWindow = 350'000;
-constexpr double kSeriesDistance = 30;
-
 // False when the object does not take it.
 bool sendTouch(DisplayObject& o, const char* phase, double x, double y) {
   TouchEvent e;
@@ -215,7 +212,7 @@ void Engine::reportError(const std::string& message) {
 
 void Engine::tap(double x, double y) {
   const bool sameSeries = hadTap_ && now_ - lastTapAt_ <= kSeriesWindow &&
-                          std::hypot(x - lastTapX_, y - lastTapY_) <= kSeriesDistance;
+                          std::hypot(x - lastTapX_, y - lastTapY_) <= kTapReach;
   series_ = sameSeries ? series_ + 1 : 1;
   hadTap_ = true;
   lastTapAt_ = now_;

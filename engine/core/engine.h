@@ -71,8 +71,13 @@ class Engine {
   std::optional<Micros> nextWork() const;
 
   // Input, delivered at the current time.
-  // A tap within 350 ms and 30 content units of the previous one counts one more tap.
+  // A tap within kSeriesWindow and kTapReach of the previous one counts one more tap.
   void tap(double x, double y);
+  static constexpr Micros kSeriesWindow = 350'000;
+  // How far apart, in content units, two points are still one spot to a finger: a press that
+  // ends farther from where it began is a drag, and a tap farther from the last one begins a
+  // new series.
+  static constexpr double kTapReach = 30;
   // A touch that goes down is taken by the topmost shown thing under it: a widget (pressed
   // until the touch ends), a scroll area (dragged while the touch moves), or an object whose
   // "touch" listener handles the phase "began" (it then hears "moved" and "ended").

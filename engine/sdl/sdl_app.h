@@ -4,49 +4,27 @@
 
 #include <SDL.h>
 
-#include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/base/console.h"
 #include "engine/core/engine.h"
 #include "engine/draw/shown_frame.h"
+#include "engine/sdl/event_wait.h"
+#include "engine/sdl/pointer_input.h"
+#include "engine/sdl/sdl_options.h"
 
 namespace engine::sdl {
 
 class AlertBox;
+class FramePacer;
 class SdlRenderer;
 class SdlSystem;
-
-struct SdlOptions {
-  std::string title = "Tunevale App";
-  int width = 1024, height = 768;  // the window; the content area is stretched over it
-  // The window instead in the content's shape, as large as sits comfortably on the screen.
-  bool fitScreen = false;
-  bool fullscreen = false;  // starts full screen; F11 toggles either way
-  std::string resources;    // read-only resource folder; empty: the program's folder
-  // Stand-ins for the files the resource folder lacks; empty: none.
-  std::string placeholders;
-  std::string documents;  // writable folder; empty: SDL's folder for org and app
-  std::string org = "Tunevale", app = "Tunevale App";
-  bool vsync = true;
-  bool smooth = true;   // linear filtering of pictures (nearest-neighbour when false)
-  bool silent = false;  // open no sound device
-  // Runs without a display on SDL's offscreen driver; otherwise a machine without a usable
-  // display is an error (SDL_VIDEODRIVER, when set, is a choice too).
-  bool offscreen = false;
-  int decodeThreads = pictureDecodeThreads();
-  // Frames on the 60 fps grid of the virtual clock (frame k at k/60 s), paced by the real one:
-  // the same frames as the headless driver, for comparing the two.
-  bool fixedStep = false;
-  std::size_t memoryBudget = kDecodedBudget;  // bytes of decoded pictures and sounds kept
-};
 
 // Usage: open(), make the Engine from backend(), run(engine). The Engine must be destroyed
 // before this object: its mixer, device and screen belong to this window. A program that
@@ -84,10 +62,9 @@ class SdlApp {
   // or keepGoing() says no. Console lines go to engine.print while it runs.
   // A frame that would show what the window shows already draws nothing, and while nothing
   // moves the loop sleeps until the next timer or input (keepGoing() is asked at least every
-  // kLongestSleep then). A press, a release or a key runs a frame at once rather than at the
-  // next tick (with fixedStep, at the next tick).
+  // FramePacer::kLongestSleep then). A press, a release or a key runs a frame at once rather
+  // than at the next tick (with fixedStep, at the next tick).
   void run(Engine& engine, std::function<bool()> keepGoing = {});
-  static constexpr Micros kLongestSleep = 100'000;
 
   // Sets the engine's pictures and sounds up as this window wants them (budget, size, decoding
   // workers); run() does it when it has not been done. Before the book loads, so that its first
@@ -113,23 +90,23 @@ class SdlApp {
   std::function<void()> presenting;
 
  private:
-  // Who pressed: a finger (touch device, finger) or the mouse (SDL_MOUSE_TOUCHID, 0).
-  using Pointer = std::pair<SDL_TouchID, SDL_FingerID>;
-  struct Press {
-    double x = 0, y = 0;
-  };
-  // Run's set-up of the engine: workers, budget, console.
+  // Run's set-up of the engine: workers, budget, console; and its undoing.
   void attach(Engine& engine);
-  void press(Engine& engine, Pointer who, double x, double y);
-  void release(Engine& engine, Pointer who, double x, double y);
-  void move(Engine& engine, Pointer who, double x, double y);
-  bool windowToContent(int wx, int wy, double& cx, double& cy) const;
+  void detach(Engine& engine);
+  // One frame of run(); false once it ends.
+  bool runFrame(Engine& engine, FramePacer& pacer, const std::function<bool()>& keepGoing);
+  // The renderer object over the window's SDL renderer, with its hooks: made as the window
+  // opens, and again after a device reset (which takes every texture).
+  void makeRenderer();
+  // One event of handleEvents(); false for a quit.
+  bool handleEvent(const SDL_Event& e, Engine& engine);
+  void handleKey(const SDL_KeyboardEvent& e, Engine& engine);
   // The largest window of the content's shape within most of the screen's usable area.
   void fitToScreen();
   void toggleFullscreen();
   // Back to a window of the size it really has when a switch to full screen cannot take.
   void keepRealSize();
-  // A pointer at window point (wx, wy) or output fraction (fx, fy) for an open alert.
+  // A pointer at output fraction (fx, fy) for an open alert; true when the alert takes it.
   bool alertPointer(double fx, double fy, bool down);
   // Pictures are kept at the size the window shows them (before the window opens: at the size
   // asked for).
@@ -142,10 +119,6 @@ class SdlApp {
   std::vector<DrawItem> frameItems(const Group& stage) const;
   // Draws and presents the stage unless the window shows it already.
   void render(const Group& stage);
-  // Until an event is there or `ms` have passed; false when none is.
-  bool waitForEvent(int ms);
-  static int SDLCALL eventPushed(void* self, SDL_Event* e);
-  void say(const std::string& text);
 
   SdlOptions options_;
   std::string error_;
@@ -160,19 +133,15 @@ class SdlApp {
   bool soundOpen_ = false;
   std::vector<std::string> notes_;         // told on the console once run() starts
   std::vector<std::string> consoleNotes_;  // the same, for the console alone
-  std::function<void(const std::string&)> console_;
-  std::map<Pointer, Press> presses_;
+  ConsoleLine console_;
+  PointerInput pointers_;
   Engine* prepared_ = nullptr;
   // What the window shows; anything but the stage that changes it (its size, exposure, a new
   // renderer) makes it forget.
   ShownFrame shown_;
   std::uint64_t presents_ = 0;
   std::uint64_t presentsInParts_ = 0;
-  // On a video driver without input of its own, where SDL would look for events every
-  // millisecond, every event is pushed: the loop sleeps until one is (see waitForEvent).
-  SDL_sem* pushedOne_ = nullptr;
-  std::atomic<std::uint64_t> pushed_{0};
-  std::uint64_t polled_ = 0;
+  EventWait events_;
 };
 
 }  // namespace engine::sdl

@@ -1,9 +1,9 @@
 #include "engine/sdl/sdl_system.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "engine/assets/documents_folder.h"
+#include "engine/base/console.h"
 
 namespace engine::sdl {
 
@@ -11,13 +11,6 @@ SdlSystem::SdlSystem(SDL_Window* window, Folders folders, std::shared_ptr<AlertB
     : window_(window),
       folders_(std::move(folders)),
       alerts_(alerts ? std::move(alerts) : std::make_shared<AlertBox>()) {}
-
-void SdlSystem::say(const std::string& text) const {
-  if (console)
-    console(text);
-  else
-    std::fprintf(stderr, "%s\n", text.c_str());
-}
 
 int SdlSystem::showAlert(const std::string& title, const std::string& message,
                          const std::vector<std::string>& buttons,
@@ -46,7 +39,8 @@ void SdlSystem::requestExit() {
 }
 
 void SdlSystem::openURL(const std::string& address) {
-  if (SDL_OpenURL(address.c_str()) != 0) say("cannot open " + address + ": " + SDL_GetError());
+  if (SDL_OpenURL(address.c_str()) != 0)
+    engine::say(console, "cannot open " + address + ": " + SDL_GetError());
 }
 
 SystemInfo SdlSystem::info() const {

@@ -45,8 +45,6 @@ class SdlSystem : public System {
   std::function<void(const std::string&)> trace;
 
  private:
-  void say(const std::string& text) const;
-
   SDL_Window* window_;
   Folders folders_;
   std::shared_ptr<AlertBox> alerts_;

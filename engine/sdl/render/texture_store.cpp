@@ -2,20 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <mutex>
 #include <tuple>
 
+#include "engine/base/console.h"
 #include "engine/sdl/render/band_frame.h"
 #include "engine/sdl/render/band_pool.h"
 
 namespace engine::sdl {
 
 void RendererHooks::say(const std::string& text) const {
-  if (console)
-    console(text);
-  else
-    std::fprintf(stderr, "%s\n", text.c_str());
+  engine::say(console, text);
 }
 
 // Textures must be destroyed on the thread that draws, but a picture may be dropped anywhere
