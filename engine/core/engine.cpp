@@ -9,6 +9,7 @@
 #include "engine/assets/resource_path.h"
 #include "engine/base/format.h"
 #include "engine/codecs/av_decode.h"
+#include "engine/core/self_changing.h"
 
 namespace engine {
 
@@ -100,68 +101,15 @@ void Engine::runFrame(Micros t) {
   tweens_.step(now_);
   transitions_.step(now_);
   physics_.step(now_);
-  std::vector<DisplayHandle> moving;
-  std::vector<std::shared_ptr<ScrollArea>> scrollAreas;
-  std::function<void(Group&)> walk = [&](Group& g) {
-    for (const auto& c : g.children()) {
-      const auto kind = c->kind();
-      if (kind == DisplayObject::Kind::Sprite || kind == DisplayObject::Kind::Emitter ||
-          kind == DisplayObject::Kind::Video) {
-        moving.push_back(c);
-      } else if (kind == DisplayObject::Kind::Group) {
-        if (auto area = std::dynamic_pointer_cast<ScrollArea>(c)) scrollAreas.push_back(area);
-        walk(static_cast<Group&>(*c));
-      }
-    }
-  };
-  walk(*stage_);
-  for (const DisplayHandle& o : moving) {
-    if (o->kind() == DisplayObject::Kind::Sprite) static_cast<Sprite&>(*o).update(now_);
-    if (o->kind() == DisplayObject::Kind::Emitter) static_cast<Emitter&>(*o).update(now_);
-    if (o->kind() == DisplayObject::Kind::Video) static_cast<Video&>(*o).update(now_);
-  }
-  for (const auto& area : scrollAreas) area->step(now_);
+  SelfChanging(*stage_).step(now_);
   audio_.update(now_);
   for (const std::string& line : takeMediaLines()) print(line);
   if (backend_.render) backend_.render(*stage_);
 }
 
-namespace {
-
-// True when some object under `g` changes from frame to frame by itself.
-bool anyMoving(const Group& g) {
-  for (const auto& c : g.children()) {
-    switch (c->kind()) {
-      case DisplayObject::Kind::Sprite:
-        if (static_cast<const Sprite&>(*c).isPlaying()) return true;
-        break;
-      case DisplayObject::Kind::Emitter: {
-        const auto& e = static_cast<const Emitter&>(*c);
-        if (e.emitting() || !e.particles().empty()) return true;
-        break;
-      }
-      case DisplayObject::Kind::Video:
-        if (static_cast<const Video&>(*c).isPlaying()) return true;
-        break;
-      case DisplayObject::Kind::Group: {
-        if (const auto* area = dynamic_cast<const ScrollArea*>(c.get());
-            area && (area->sliding() || area->dragging()))
-          return true;
-        if (anyMoving(static_cast<const Group&>(*c))) return true;
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
 std::optional<Micros> Engine::nextWork() const {
   if (tweens_.playing() > 0 || transitions_.active() > 0 || scenes_.changing() ||
-      !physics_.empty() || !audio_.mixer().settled() || anyMoving(*stage_))
+      !physics_.empty() || !audio_.mixer().settled() || SelfChanging(*stage_).anyChanges())
     return now_;
   return timers_.nextDue();
 }
@@ -222,36 +170,79 @@ void Engine::tap(double x, double y) {
   guard([&] { deliverTap(x, y, series_); });
 }
 
+namespace {
+
+bool shown(const DisplayObject& o) {
+  return o.isVisible && o.alpha > 0;
+}
+
+// False when the object has no tap listener or none handles it.
+bool offerTap(DisplayObject& o, double x, double y, int numTaps) {
+  if (!o.hasEventListener("tap")) return false;
+  TapEvent e;
+  e.x = x;
+  e.y = y;
+  e.numTaps = numTaps;
+  e.target = &o;
+  auto keep = o.shared_from_this();
+  return o.dispatchEvent(e);
+}
+
+// The shown objects under `g` at (x, y), topmost first; everything in a hidden group is hidden.
+void collectHits(const Group& g, double x, double y, std::vector<DisplayHandle>& hits) {
+  const auto& children = g.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    const DisplayHandle& c = *it;
+    if (!shown(*c)) continue;
+    if (c->kind() == DisplayObject::Kind::Group)
+      collectHits(static_cast<const Group&>(*c), x, y, hits);
+    else if (c->hit(x, y))
+      hits.push_back(c);
+  }
+}
+
+// The groups within `view` that hold `hits`, innermost first, each once.
+std::vector<DisplayHandle> groupsHolding(const std::vector<DisplayHandle>& hits,
+                                         const DisplayObject& view) {
+  std::vector<DisplayHandle> groups;
+  for (const auto& o : hits) {
+    for (Group* g = o->parent(); g && g != &view; g = g->parent()) {
+      auto found = std::find_if(groups.begin(), groups.end(),
+                                [&](const DisplayHandle& k) { return k.get() == g; });
+      if (found == groups.end()) groups.push_back(g->shared_from_this());
+    }
+  }
+  return groups;
+}
+
+// Who in one view hears the tap, settled before anyone does (listeners may change the tree):
+// the objects under the point, then their groups, then the view itself. True once one handles
+// it.
+bool tapInView(DisplayObject& view, double x, double y, int numTaps) {
+  if (view.kind() != DisplayObject::Kind::Group)
+    return view.hit(x, y) && offerTap(view, x, y, numTaps);
+  std::vector<DisplayHandle> hits;
+  collectHits(static_cast<const Group&>(view), x, y, hits);
+  const std::vector<DisplayHandle> groups = groupsHolding(hits, view);
+  for (const auto& o : hits)
+    if (offerTap(*o, x, y, numTaps)) return true;
+  for (const auto& g : groups)
+    if (offerTap(*g, x, y, numTaps)) return true;
+  return offerTap(view, x, y, numTaps);
+}
+
+}  // namespace
+
 void Engine::deliverTap(double x, double y, int numTaps) {
   // Every object under the point hears the tap, topmost first, until a listener handles it;
   // objects without a tap listener let it through. Transparent or hidden objects, and everything
   // in a transparent or hidden group, take none. Then the groups that hold the tapped objects
   // hear it, innermost first, and the scene's view last (it hears every tap that reaches it).
-  auto offer = [&](DisplayObject& o) {
-    if (!o.hasEventListener("tap")) return false;
-    TapEvent e;
-    e.x = x;
-    e.y = y;
-    e.numTaps = numTaps;
-    e.target = &o;
-    auto keep = o.shared_from_this();
-    return o.dispatchEvent(e);
-  };
-  auto shown = [](const DisplayObject& o) { return o.isVisible && o.alpha > 0; };
-  std::function<void(const Group&, std::vector<DisplayHandle>&)> collect =
-      [&](const Group& g, std::vector<DisplayHandle>& hits) {
-        const auto& children = g.children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-          const DisplayHandle& c = *it;
-          if (!shown(*c)) continue;
-          if (c->kind() == DisplayObject::Kind::Group)
-            collect(static_cast<const Group&>(*c), hits);
-          else if (c->hit(x, y))
-            hits.push_back(c);
-        }
-      };
-  // Listeners may change the tree, so who hears the tap is settled before anyone does.
-  // Each overlay is a view of its own, above every scene.
+  for (const DisplayHandle& view : tapViews())
+    if (shown(*view) && tapInView(*view, x, y, numTaps)) return;
+}
+
+std::vector<DisplayHandle> Engine::tapViews() const {
   std::vector<DisplayHandle> views;
   const auto top = stage_->children();
   for (auto v = top.rbegin(); v != top.rend(); ++v) {
@@ -263,89 +254,75 @@ void Engine::deliverTap(double x, double y, int numTaps) {
     const auto layers = overlays_->children();
     views.insert(views.end(), layers.rbegin(), layers.rend());
   }
-  for (auto v = views.begin(); v != views.end(); ++v) {
-    DisplayObject& view = **v;
-    if (!shown(view)) continue;
-    if (view.kind() != DisplayObject::Kind::Group) {
-      if (view.hit(x, y) && offer(view)) return;
-      continue;
-    }
-    std::vector<DisplayHandle> hits;
-    collect(static_cast<const Group&>(view), hits);
-    std::vector<DisplayHandle> groups;
-    for (const auto& o : hits) {
-      for (Group* g = o->parent(); g && g != &view; g = g->parent()) {
-        auto found = std::find_if(groups.begin(), groups.end(),
-                                  [&](const DisplayHandle& k) { return k.get() == g; });
-        if (found == groups.end()) groups.push_back(g->shared_from_this());
-      }
-    }
-    for (const auto& o : hits)
-      if (offer(*o)) return;
-    for (const auto& g : groups)
-      if (offer(*g)) return;
-    if (offer(view)) return;
-  }
+  return views;
 }
 
 void Engine::touch(double x, double y, bool down) {
   guard([&] {
-    if (down) {
-      touched_.reset();
-      dragged_.reset();
-      touchListener_.reset();
-      // Topmost first; what a group holds comes before the group itself.
-      auto offer = [&](DisplayObject& o) {
-        if (!o.hasEventListener("touch")) return false;
-        auto keep = o.shared_from_this();
-        if (!sendTouch(o, "began", x, y)) return false;
-        touchListener_ = keep;
-        return true;
-      };
-      std::function<bool(Group&)> find = [&](Group& g) -> bool {
-        const auto children = g.children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-          DisplayObject& c = **it;
-          if (!c.isVisible || c.alpha <= 0) continue;
-          if (c.kind() == DisplayObject::Kind::Group) {
-            if (find(static_cast<Group&>(c))) return true;
-            if (!c.hit(x, y)) continue;
-            if (auto area = std::dynamic_pointer_cast<ScrollArea>(c.shared_from_this())) {
-              area->beginDrag(x, y);
-              dragged_ = area;
-              return true;
-            }
-            if (offer(c)) return true;
-          } else if (c.hit(x, y)) {
-            if (c.kind() == DisplayObject::Kind::Widget) {
-              auto* w = static_cast<Widget*>(&c);
-              w->setPressed(true);
-              touched_ = std::static_pointer_cast<Widget>(w->shared_from_this());
-              return true;
-            }
-            if (offer(c)) return true;
-          }
-        }
-        return false;
-      };
-      find(*stage_);
-      return;
-    }
-    if (auto area = dragged_.lock()) {
-      dragged_.reset();
-      area->dragTo(x, y);
-      area->endDrag();
-    }
-    if (auto o = touchListener_.lock()) {
-      touchListener_.reset();
-      sendTouch(*o, "ended", x, y);
-    }
-    auto w = touched_.lock();
-    touched_.reset();
-    if (!w) return;
-    w->setPressed(false);
-    if (w->hit(x, y) && w->onRelease) w->onRelease();
+    if (down)
+      touchDown(x, y);
+    else
+      touchUp(x, y);
   });
+}
+
+void Engine::touchDown(double x, double y) {
+  touched_.reset();
+  dragged_.reset();
+  touchListener_.reset();
+  takeTouch(*stage_, x, y);
+}
+
+bool Engine::takeTouch(Group& g, double x, double y) {
+  // Topmost first; what a group holds comes before the group itself.
+  auto offer = [&](DisplayObject& o) {
+    if (!o.hasEventListener("touch")) return false;
+    auto keep = o.shared_from_this();
+    if (!sendTouch(o, "began", x, y)) return false;
+    touchListener_ = keep;
+    return true;
+  };
+  const auto children = g.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    DisplayObject& c = **it;
+    if (!shown(c)) continue;
+    if (c.kind() == DisplayObject::Kind::Group) {
+      if (takeTouch(static_cast<Group&>(c), x, y)) return true;
+      if (!c.hit(x, y)) continue;
+      if (auto area = std::dynamic_pointer_cast<ScrollArea>(c.shared_from_this())) {
+        area->beginDrag(x, y);
+        dragged_ = area;
+        return true;
+      }
+      if (offer(c)) return true;
+    } else if (c.hit(x, y)) {
+      if (c.kind() == DisplayObject::Kind::Widget) {
+        auto* w = static_cast<Widget*>(&c);
+        w->setPressed(true);
+        touched_ = std::static_pointer_cast<Widget>(w->shared_from_this());
+        return true;
+      }
+      if (offer(c)) return true;
+    }
+  }
+  return false;
+}
+
+void Engine::touchUp(double x, double y) {
+  if (auto area = dragged_.lock()) {
+    dragged_.reset();
+    area->dragTo(x, y);
+    area->endDrag();
+  }
+  if (auto o = touchListener_.lock()) {
+    touchListener_.reset();
+    sendTouch(*o, "ended", x, y);
+  }
+  auto w = touched_.lock();
+  touched_.reset();
+  if (!w) return;
+  w->setPressed(false);
+  if (w->hit(x, y) && w->onRelease) w->onRelease();
 }
 
 void Engine::touchMove(double x, double y) {

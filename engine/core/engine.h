@@ -57,8 +57,9 @@ class Engine {
   const Micros* clockPtr() const { return &now_; }
 
   // The frame at time t: input already delivered, then timers (by due time, then start order),
-  // scene changes, tweens (last-played order), transitions, sprites, scroll areas, audio
-  // notices, render.
+  // scene changes, tweens (last-played order), transitions, physics, sprites, emitters and
+  // videos (in drawing order), scroll areas, audio notices, the media library's console lines,
+  // render.
   void runFrame(Micros t);
   // Advances the virtual clock frame by frame up to `untilMicros`.
   void advanceTo(Micros untilMicros);
@@ -158,6 +159,13 @@ class Engine {
 
  private:
   void deliverTap(double x, double y, int numTaps);
+  // Who hears a tap, topmost first: the scenes' views, each overlay as a view of its own.
+  std::vector<DisplayHandle> tapViews() const;
+  // The objects taken by a touch going down, or by its end.
+  void touchDown(double x, double y);
+  void touchUp(double x, double y);
+  // The topmost shown object under `g` that takes a touch going down at (x, y).
+  bool takeTouch(Group& g, double x, double y);
   // The cache's picture of a file, or of its placeholder when it cannot be used (afterLoad).
   PictureHandle picture(const std::string& path);
   // After a file that resourcePath chose was loaded, or not: when the resource folder's own file
