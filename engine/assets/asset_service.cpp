@@ -240,8 +240,68 @@ AssetDecoded AssetService::decodeMarked(std::unique_lock<std::mutex>& lock, cons
   return d;
 }
 
-AssetService::Got AssetService::get(Kind kind, const std::string& path,
-                                    const WaitWork& whileWaiting) {
+AssetService::Cached AssetService::checkCachedLocked(std::unique_lock<std::mutex>& lock,
+                                                     const Key& key, AssetKind& kind,
+                                                     Freed& freed) {
+  std::shared_ptr<const void> cached = entries_.at(key).value;
+  lock.unlock();
+  const bool serves = kind.serves(key.path, cached.get());
+  lock.lock();
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return Cached::Gone;
+  if (it->second.decoding || it->second.value != cached) return Cached::Changed;
+  if (serves) return Cached::Serves;
+  cached.reset();
+  dropLocked(it, freed);
+  return Cached::Gone;
+}
+
+void AssetService::awaitDecodedLocked(std::unique_lock<std::mutex>& lock, const Key& key,
+                                      const WaitWork& whileWaiting) {
+  for (bool more = true, toldSize = false;;) {
+    auto it = entries_.find(key);
+    if (it == entries_.end() || !it->second.decoding) return;
+    const int w = it->second.width, h = it->second.height;
+    if (whileWaiting && (more || !kinds_[key.kind].decodedAhead.empty() || (w > 0 && !toldSize))) {
+      toldSize = w > 0;
+      lock.unlock();
+      more = whileWaiting(w, h);
+      lock.lock();
+    } else {
+      changed_.wait(lock);
+    }
+  }
+}
+
+std::shared_ptr<const void> AssetService::servedLocked(std::unique_lock<std::mutex>& lock,
+                                                       const Key& key, AssetKind& kind,
+                                                       const AssetProbe* now,
+                                                       const WaitWork& whileWaiting, Freed& freed) {
+  for (;;) {
+    awaitDecodedLocked(lock, key, whileWaiting);
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    const Entry& e = it->second;
+    if (now && (!now->readable || now->stamp != e.stamp || now->fileBytes != e.fileBytes)) {
+      dropLocked(it, freed);  // changed on disk: decoded again
+      return nullptr;
+    }
+    switch (checkCachedLocked(lock, key, kind, freed)) {
+      case Cached::Serves: {
+        Entry& served = entries_.at(key);
+        served.lastUse = ++useCounter_;
+        return served.value;
+      }
+      case Cached::Gone:
+        return nullptr;
+      case Cached::Changed:
+        break;  // look again
+    }
+  }
+}
+
+std::shared_ptr<const void> AssetService::get(Kind kind, const std::string& path,
+                                              const WaitWork& whileWaiting) {
   Freed freed;  // let go after the lock
   const Key key{kind, path};
   std::unique_lock lock(mutex_);
@@ -249,72 +309,43 @@ AssetService::Got AssetService::get(Kind kind, const std::string& path,
   lock.unlock();
   AssetProbe now;
   if (k.checksFile) now = k.probe(path, false);
+  const AssetProbe* onDisk = k.checksFile ? &now : nullptr;
   lock.lock();
-  for (;;) {
-    for (bool more = true, toldSize = false;;) {
-      auto it = entries_.find(key);
-      if (it == entries_.end() || !it->second.decoding) break;
-      const int w = it->second.width, h = it->second.height;
-      if (whileWaiting && (more || !kinds_[kind].decodedAhead.empty() || (w > 0 && !toldSize))) {
-        toldSize = w > 0;
-        lock.unlock();
-        more = whileWaiting(w, h);
-        lock.lock();
-      } else {
-        changed_.wait(lock);
-      }
-    }
-    auto it = entries_.find(key);
-    if (it == entries_.end()) break;
-    if (k.checksFile &&
-        (!now.readable || now.stamp != it->second.stamp || now.fileBytes != it->second.fileBytes)) {
-      dropLocked(it, freed);  // changed on disk: decoded again
-      break;
-    }
-    std::shared_ptr<const void> cached = it->second.value;
-    lock.unlock();
-    const bool serves = k.serves(path, cached.get());
-    lock.lock();
-    it = entries_.find(key);
-    if (it == entries_.end()) break;
-    if (it->second.value != cached) continue;  // decoded again meanwhile: look again
-    if (serves) {
-      it->second.lastUse = ++useCounter_;
-      return Got{std::move(cached)};
-    }
-    cached.reset();
-    dropLocked(it, freed);
-    break;
-  }
+  if (auto served = servedLocked(lock, key, k, onDisk, whileWaiting, freed)) return served;
   entries_[key].decoding = true;
-  AssetDecoded d = decodeMarked(lock, key, k, k.checksFile ? &now : nullptr, false, freed);
+  AssetDecoded d = decodeMarked(lock, key, k, onDisk, false, freed);
   lock.unlock();
-  return Got{std::move(d.value)};
+  return std::move(d.value);
+}
+
+bool AssetService::jobNeedsDecodingLocked(std::unique_lock<std::mutex>& lock, const Job& job,
+                                          AssetKind& kind, Freed& freed) {
+  auto it = entries_.find(job.key);
+  if (it == entries_.end()) return true;
+  if (it->second.decoding) return false;
+  switch (checkCachedLocked(lock, job.key, kind, freed)) {
+    case Cached::Serves:
+      if (job.priority == AssetPriority::Shown) entries_.at(job.key).lastUse = ++useCounter_;
+      return false;
+    case Cached::Changed:
+      return false;
+    case Cached::Gone:
+      return true;
+  }
+  return false;
+}
+
+bool AssetService::fitsAheadLocked(Kind kind, const AssetKind& asset,
+                                   const AssetProbe& probed) const {
+  return roomAheadLocked(asset.trimRank, probed.bytes) ||
+         (asset.keptAhead && aheadBytesLocked(kind) < budget_ / kKeptAheadShare);
 }
 
 void AssetService::runJob(const Job& job, bool fromWorker) {
   Freed freed;
   std::unique_lock lock(mutex_);
   AssetKind* k = kinds_[job.key.kind].kind;
-  if (!k) return;
-  auto it = entries_.find(job.key);
-  if (it != entries_.end()) {
-    if (it->second.decoding) return;
-    std::shared_ptr<const void> cached = it->second.value;
-    lock.unlock();
-    const bool serves = k->serves(job.key.path, cached.get());
-    lock.lock();
-    it = entries_.find(job.key);
-    if (it != entries_.end()) {
-      if (it->second.decoding || it->second.value != cached) return;
-      if (serves) {
-        if (job.priority == AssetPriority::Shown) it->second.lastUse = ++useCounter_;
-        return;
-      }
-      cached.reset();
-      dropLocked(it, freed);
-    }
-  }
+  if (!k || !jobNeedsDecodingLocked(lock, job, *k, freed)) return;
   // Decoding ahead stops where it would push out what is shown or about to be, counting what
   // the file and those being decoded will weigh: the workers would otherwise push out, each in
   // turn, what the others decoded for the same pages. A smaller copy still fits, and so does a
@@ -327,8 +358,7 @@ void AssetService::runJob(const Job& job, bool fromWorker) {
     lock.lock();
     if (entries_.count(key)) return;  // asked for meanwhile
   }
-  if (probed && !roomAheadLocked(k->trimRank, probed->bytes) &&
-      !(k->keptAhead && aheadBytesLocked(job.key.kind) < budget_ / kKeptAheadShare)) {
+  if (probed && !fitsAheadLocked(job.key.kind, *k, *probed)) {
     probed.reset();
     const Kind small = kinds_[job.key.kind].standIn;
     if (small < 0 || !kinds_[small].kind) return;

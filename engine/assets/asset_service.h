@@ -100,14 +100,12 @@ class AssetService {
   // call waits for those in progress.
   void decodeAhead(Kind kind, bool on);
 
-  struct Got {
-    std::shared_ptr<const void> value;
-  };
   // Work for a thread that waits for a worker's file, done without the lock: it is told the
   // size the value will have (0 x 0 until known) and returns whether more may be left.
   using WaitWork = std::function<bool(int width, int height)>;
   // The value of a file: cached, or waited for while a worker decodes it, or decoded here.
-  Got get(Kind kind, const std::string& path, const WaitWork& whileWaiting = {});
+  std::shared_ptr<const void> get(Kind kind, const std::string& path,
+                                  const WaitWork& whileWaiting = {});
 
   // The shown page's files: on the workers before any other job, in the order given (the page
   // waits for all of them), or here and now when the kind is not decoded ahead. They replace
@@ -236,6 +234,25 @@ class AssetService {
   // Decodes a file whose entry the caller marked as decoding; unlocks meanwhile.
   AssetDecoded decodeMarked(std::unique_lock<std::mutex>& lock, const Key& key, AssetKind& kind,
                             const AssetProbe* probed, bool fromWorker, Freed& freed);
+  // What the kind, asked without the lock, says of a file's cached value: it serves; it changed
+  // meanwhile (decoded again, or being decoded); or it is gone, dropped when it serves no more.
+  enum class Cached { Serves, Changed, Gone };
+  Cached checkCachedLocked(std::unique_lock<std::mutex>& lock, const Key& key, AssetKind& kind,
+                           Freed& freed);
+  // Until no decoding of the file is in progress, doing `whileWaiting` meanwhile.
+  void awaitDecodedLocked(std::unique_lock<std::mutex>& lock, const Key& key,
+                          const WaitWork& whileWaiting);
+  // The file's cached value that still serves (`now`: the file as it is on disk, for a kind that
+  // checks it); none, with nothing of it cached, when there is none.
+  std::shared_ptr<const void> servedLocked(std::unique_lock<std::mutex>& lock, const Key& key,
+                                           AssetKind& kind, const AssetProbe* now,
+                                           const WaitWork& whileWaiting, Freed& freed);
+  // Whether a job's file is to be decoded: not while it is, nor when its cached value serves.
+  bool jobNeedsDecodingLocked(std::unique_lock<std::mutex>& lock, const Job& job, AssetKind& kind,
+                              Freed& freed);
+  // Whether a next page's file fits ahead of the turn without pushing out what is shown or
+  // wanted.
+  bool fitsAheadLocked(Kind kind, const AssetKind& asset, const AssetProbe& probed) const;
   // Runs a due repeat, if any, with the lock let go meanwhile; the time of the next one else.
   bool runDueRepeatLocked(std::unique_lock<std::mutex>& lock,
                           std::chrono::steady_clock::time_point& next);

@@ -170,7 +170,7 @@ PictureHandle PictureCache::get(const std::string& path) {
   }
   AssetService::WaitWork wait;
   if (work) wait = [&](int w, int h) { return work(path, w, h); };
-  return std::static_pointer_cast<const Picture>(service_.get(kind_, path, wait).value);
+  return std::static_pointer_cast<const Picture>(service_.get(kind_, path, wait));
 }
 
 PictureHandle PictureCache::standInFor(const std::string& path, const PictureHandle& preview) {

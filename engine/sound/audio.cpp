@@ -90,11 +90,11 @@ AssetDecoded SoundCache::decode(const std::string& path, const AssetProbe&) {
 }
 
 bool SoundCache::fill(Sound& sound) {
-  AssetService::Got got = service_.get(kind_, sound.path);
-  if (!got.value) return false;
-  const auto* decoded = static_cast<const Decoded*>(got.value.get());
+  const std::shared_ptr<const void> got = service_.get(kind_, sound.path);
+  if (!got) return false;
+  const auto* decoded = static_cast<const Decoded*>(got.get());
   // The load holds the decoded entry through its samples, so that the service sees it held.
-  sound.data = std::shared_ptr<void>(std::const_pointer_cast<void>(got.value), decoded->data.get());
+  sound.data = std::shared_ptr<void>(std::const_pointer_cast<void>(got), decoded->data.get());
   sound.lengthMs = decoded->lengthMs;
   sound.streamed = decoded->streamed;
   return true;

@@ -186,12 +186,12 @@ TEST(AssetService, OneLedgerForEveryKindAndOneTrimInItsOrder) {
   const auto s = service.addKind(sounds);
   const auto p = service.addKind(pictures);
   // Used in this order; what each test step keeps a hold of stays.
-  auto oldPicture = service.get(p, "old picture").value;
-  auto newSound = service.get(s, "new sound").value;
-  auto wantedSound = service.get(s, "wanted sound").value;
-  auto wantedPicture = service.get(p, "wanted picture").value;
-  auto heldSound = service.get(s, "held sound").value;
-  auto heldPicture = service.get(p, "held picture").value;
+  auto oldPicture = service.get(p, "old picture");
+  auto newSound = service.get(s, "new sound");
+  auto wantedSound = service.get(s, "wanted sound");
+  auto wantedPicture = service.get(p, "wanted picture");
+  auto heldSound = service.get(s, "held sound");
+  auto heldPicture = service.get(p, "held picture");
   service.prefetch(s, {{"wanted sound", 0}});
   service.prefetch(p, {{"wanted picture", 0}});
   EXPECT_EQ(service.bytes(), 600u) << "pictures and sounds in one count";
@@ -218,8 +218,8 @@ TEST(AssetService, OneLedgerForEveryKindAndOneTrimInItsOrder) {
     EXPECT_EQ(gone(), step.gone);
   }
   EXPECT_EQ(service.bytes(), 200u);
-  EXPECT_EQ(service.get(s, "held sound").value, heldSound);
-  EXPECT_EQ(service.get(p, "held picture").value, heldPicture);
+  EXPECT_EQ(service.get(s, "held sound"), heldSound);
+  EXPECT_EQ(service.get(p, "held picture"), heldPicture);
 }
 
 // What nobody wants goes first, a smaller copy too whose file went in the same trim: it was
@@ -236,7 +236,7 @@ TEST(AssetService, ACopyWhoseFileGoesInATrimGoesAsOneNobodyWants) {
   service.put(c, "x", std::make_shared<int>(0), 200);
   service.prefetch(p, {{"w", 0}});
   service.get(p, "w");
-  auto held = service.get(p, "new").value;
+  auto held = service.get(p, "new");
   EXPECT_FALSE(service.peek(p, "x"));
   EXPECT_FALSE(service.peek(c, "x"));
   EXPECT_TRUE(service.peek(p, "w")) << "wanted: goes after what nobody wants";
@@ -252,8 +252,8 @@ TEST(AssetService, TheShownPagesFilesStayUntilTheNextPageReplacesThem) {
   // Decoded before the page takes them: nobody holds them yet.
   service.preload(p, {"page picture"});
   service.prefetch(s, {{"page sound", 0}}, engine::AssetPriority::Shown);
-  std::weak_ptr<const void> picture = service.get(p, "page picture").value;
-  std::weak_ptr<const void> sound = service.get(s, "page sound").value;
+  std::weak_ptr<const void> picture = service.get(p, "page picture");
+  std::weak_ptr<const void> sound = service.get(s, "page sound");
   // The next pages' files come in over the budget meanwhile.
   service.prefetch(p, {{"next 1", 0}, {"next 2", 0}, {"next 3", 0}});
   for (const char* next : {"next 1", "next 2", "next 3"}) service.get(p, next);
@@ -273,10 +273,10 @@ TEST(AssetService, AFileChangedOnDiskIsDecodedAgain) {
   AssetService service;
   kind.checksFile = true;
   const auto k = service.addKind(kind);
-  auto first = service.get(k, "file").value;
-  EXPECT_EQ(service.get(k, "file").value, first);
+  auto first = service.get(k, "file");
+  EXPECT_EQ(service.get(k, "file"), first);
   kind.change("file");
-  auto second = service.get(k, "file").value;
+  auto second = service.get(k, "file");
   EXPECT_NE(second, first);
   EXPECT_EQ(kind.decodes("file"), 2);
   EXPECT_EQ(*static_cast<const int*>(first.get()), 0) << "what is held stays as it was";
@@ -456,7 +456,7 @@ TEST(AssetService, WhatFindsNoRoomIsDecodedAsItsStandInWhichStaysWithItsFile) {
   service.setStandIn(p, c);
   service.decodeAhead(p, true);
   service.addWorkers(1);
-  auto shown = service.get(p, "shown").value;  // 100 bytes, held
+  auto shown = service.get(p, "shown");  // 100 bytes, held
   service.put(c, "shown", std::make_shared<int>(7), 20);
   service.put(c, "gone", std::make_shared<int>(8), 20);
   service.setBudget(120);
@@ -509,7 +509,7 @@ TEST(AssetService, DecodingAheadCountsTheFilesBeingDecodedElsewhere) {
   service.decodeAhead(k, true);
   service.setBudget(1000);
   service.addWorkers(1);
-  std::thread waiting([&] { EXPECT_TRUE(service.get(k, "here").value); });
+  std::thread waiting([&] { EXPECT_TRUE(service.get(k, "here")); });
   kind.waitStarted(1);
   service.prefetch(k, {{"next", 1}});
   service.waitLoaded(k);
@@ -541,7 +541,7 @@ TEST(AssetService, SmallerCopiesWithinTheirShareStayInATrimAndMakeNoRoom) {
   EXPECT_EQ(pictures.decodes("b"), 0) << "1150 bytes over the 1100 with the copy";
   EXPECT_TRUE(service.peek(c, "b")) << "its copy instead";
   // Over the budget: the wanted picture goes, the copies stay.
-  const auto held = service.get(p, "held").value;
+  const auto held = service.get(p, "held");
   EXPECT_FALSE(service.peek(p, "a"));
   EXPECT_TRUE(service.peek(c, "old"));
   EXPECT_TRUE(service.peek(c, "b"));
@@ -561,7 +561,7 @@ TEST(AssetService, AFileThatFindsNoMemoryIsNotDecodedAndTheProgramGoesOn) {
   EXPECT_EQ(kind.decodes("huge"), 1);
   EXPECT_FALSE(service.peek(k, "huge"));
   EXPECT_TRUE(service.peek(k, "small"));
-  EXPECT_FALSE(service.get(k, "huge").value) << "tried again here";
+  EXPECT_FALSE(service.get(k, "huge")) << "tried again here";
   EXPECT_EQ(kind.decodes("huge"), 2);
   EXPECT_EQ(service.size(k), 1u);
   EXPECT_EQ(service.bytes(), 100u);
@@ -664,7 +664,7 @@ TEST(AssetService, FilesAPageWaitsForKeepAShareBesidesTheBudget) {
     std::shared_ptr<const void> shown;
     auto show = [&] {
       service.preload(p, {"shown"});
-      shown = service.get(p, "shown").value;
+      shown = service.get(p, "shown");
     };
     if (c.shownFirst) show();
     service.prefetch(s, {{"a", 0}, {"b", 0}, {"c", 0}});
@@ -696,7 +696,7 @@ TEST(AssetService, TheNextPagesSoundsAreDecodedAheadWhileTheShownPageTakesTheBud
   sounds.startWorker();
   service.setBudget(12000);  // a share of 3000 bytes
   service.preload(p, {"shown"});
-  auto shown = service.get(p, "shown").value;
+  auto shown = service.get(p, "shown");
   sounds.prefetch(files);
   while (sounds.loading()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(sounds.size(), 3u);
@@ -716,7 +716,7 @@ TEST(AssetService, TheShownPagesSoundsTakeNoneOfTheShareOfTheNextPages) {
   service.addWorkers(1);
   service.setBudget(1000);  // a share of 250 bytes: two sounds of 100, not three
   service.preload(p, {"shown"});
-  auto shown = service.get(p, "shown").value;
+  auto shown = service.get(p, "shown");
   service.prefetch(s, {{"own 1", 0}, {"own 2", 0}}, engine::AssetPriority::Shown);
   service.waitLoaded(s);
   service.prefetch(s, {{"own 1", 0}, {"own 2", 0}, {"next 1", 0}, {"next 2", 0}});
