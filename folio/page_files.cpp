@@ -121,16 +121,17 @@ std::vector<std::string> picturesOf(const AssetFolders& folders, const PageData&
 }
 
 std::vector<std::string> picturesByFirstSight(const AssetFolders& folders, const PageData& page) {
-  // A picture shown at a quarter of its size or less (a card parked small until it flies)
-  // looks no better than its copy four times smaller, and a key's pressed picture waits for a
-  // press: the pictures seen at full size first.
+  // A picture shown at its smaller copy's size or less (a card parked small until it flies)
+  // looks no better than that copy, and a key's pressed picture waits for a press: the
+  // pictures seen at full size first.
   std::vector<std::string> files;
   std::set<std::string> seen, seenLarge;
   for (const LayerFile& f : layerFiles(page)) {
     auto path = picturePath(folders, f);
     if (!path) continue;
     addOnce(files, seen, *path);
-    if (!f.pressed && !(f.scale && std::abs(*f.scale) <= 0.25)) seenLarge.insert(*path);
+    if (!f.pressed && !(f.scale && std::abs(*f.scale) * engine::PictureCache::kPreviewSide <= 1))
+      seenLarge.insert(*path);
   }
   std::stable_partition(files.begin(), files.end(),
                         [&](const std::string& f) { return seenLarge.count(f) > 0; });

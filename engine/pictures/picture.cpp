@@ -86,6 +86,20 @@ int PictureCache::planFor(const std::string& path, const PictureFileSize& size) 
   return want ? shrinkFor(size.width, size.height, want->first, want->second) : 1;
 }
 
+namespace {
+
+// A file of that size decoded with blocks of `shrink`.
+AssetProbe probeShrunk(const PictureFileSize& size, int shrink) {
+  AssetProbe p;
+  p.plan = shrink;
+  p.width = shrunkSide(size.width, shrink);
+  p.height = shrunkSide(size.height, shrink);
+  p.bytes = static_cast<std::size_t>(p.width) * p.height * 4;
+  return p;
+}
+
+}  // namespace
+
 AssetProbe PictureCache::probe(const std::string& path, bool ahead) {
   AssetProbe p;
   // Nobody waits for the size of a picture decoded here at the file's own size: its header is
@@ -94,11 +108,7 @@ AssetProbe PictureCache::probe(const std::string& path, bool ahead) {
   const auto size = readPictureFileSize(path);
   sizes_.tell(path, size);
   if (!size) return p;
-  p.plan = planFor(path, *size);
-  p.width = shrunkSide(size->width, p.plan);
-  p.height = shrunkSide(size->height, p.plan);
-  p.bytes = static_cast<std::size_t>(p.width) * p.height * 4;
-  return p;
+  return probeShrunk(*size, planFor(path, *size));
 }
 
 namespace {
@@ -132,11 +142,7 @@ AssetProbe PictureCache::Previews::probe(const std::string& path, bool) {
   AssetProbe p;
   const auto size = cache_.sizes_.of(path);
   if (!size) return p;
-  p.plan = std::min(kMaxShrink, cache_.planFor(path, *size) * kPreviewSide);
-  p.width = shrunkSide(size->width, p.plan);
-  p.height = shrunkSide(size->height, p.plan);
-  p.bytes = static_cast<std::size_t>(p.width) * p.height * 4;
-  return p;
+  return probeShrunk(*size, std::min(kMaxShrink, cache_.planFor(path, *size) * kPreviewSide));
 }
 
 AssetDecoded PictureCache::Previews::decode(const std::string& path, const AssetProbe& probe) {
@@ -321,23 +327,11 @@ void PictureCache::use(const std::vector<PictureUse>& uses) {
 }
 
 std::size_t PictureCache::keptBytes(const std::string& path, const PictureFileSize& file) const {
-  std::lock_guard lock(mutex_);
-  const auto want = wantedLocked(path);
-  const int shrink = want ? shrinkFor(file.width, file.height, want->first, want->second) : 1;
-  return static_cast<std::size_t>(shrunkSide(file.width, shrink)) *
-         shrunkSide(file.height, shrink) * 4;
+  return probeShrunk(file, planFor(path, file)).bytes;
 }
 
 void PictureCache::setBudget(std::size_t bytes) {
   service_.setBudget(bytes);
-}
-
-std::size_t PictureCache::budget() const {
-  return service_.budget();
-}
-
-void PictureCache::trim(bool wantedToo) {
-  service_.trim(wantedToo);
 }
 
 std::size_t PictureCache::size() const {

@@ -94,10 +94,6 @@ bool allOpaque(const std::uint8_t* rgba, std::size_t bytes);
 // picture is empty or the file cannot be written.
 bool savePngFile(const Picture& picture, const std::string& path);
 
-// The pixel size a PNG or JPEG file's header gives; false for other files or when it cannot be
-// read.
-bool pictureFileSize(const std::string& path, int& width, int& height);
-
 // Pixels along a side of `side` file pixels when each block of `shrink` becomes one.
 inline int shrunkSide(int side, int shrink) {
   return (side + shrink - 1) / shrink;
@@ -197,10 +193,6 @@ class PictureCache : private AssetKind {
 
   // The service's budget, for every kind it holds (0: no limit); see AssetService::setBudget.
   void setBudget(std::size_t bytes);
-  std::size_t budget() const;
-  // Lets go of what the budget no longer has room for; with `wantedToo` false, only of what no
-  // next page wants.
-  void trim(bool wantedToo = true);
 
   std::size_t size() const;
   // Bytes of decoded pixels, smaller copies too.

@@ -313,14 +313,6 @@ PictureHandle shrinkPicture(const Picture& picture, int side) {
   return small;
 }
 
-bool pictureFileSize(const std::string& path, int& width, int& height) {
-  const auto size = readPictureFileSize(path);
-  if (!size) return false;
-  width = size->width;
-  height = size->height;
-  return true;
-}
-
 int shrinkFor(int width, int height, double wantW, double wantH) {
   if (wantW <= 0 || wantH <= 0 || width <= 0 || height <= 0) return 1;
   const double most = std::min(width / wantW, height / wantH);

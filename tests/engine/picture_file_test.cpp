@@ -109,15 +109,14 @@ TEST(PictureFile, TheSizeIsToldForExactlyTheFilesThatMayBeDecoded) {
   for (const auto& c : cases) {
     const std::string file = dir.file("p.png");
     engine::testing::writeBytes(file, c.bytes);
-    int w = -1, h = -1;
-    EXPECT_EQ(engine::pictureFileSize(file, w, h), !c.refused) << c.what;
+    EXPECT_EQ(engine::readPictureFileSize(file).has_value(), !c.refused) << c.what;
     EXPECT_EQ(engine::pictureFileRefusal(file).empty(), !c.refused) << c.what;
   }
-  int w = 0, h = 0;
   engine::testing::writeBytes(dir.file("q.png"), pngClaiming(300, 200));
-  ASSERT_TRUE(engine::pictureFileSize(dir.file("q.png"), w, h));
-  EXPECT_EQ(w, 300);
-  EXPECT_EQ(h, 200);
+  const auto size = engine::readPictureFileSize(dir.file("q.png"));
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, 300);
+  EXPECT_EQ(size->height, 200);
 }
 
 // A JPEG goes through the image library's decoder: whole, and shrunk block by block as a PNG is.

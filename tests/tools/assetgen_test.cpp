@@ -102,10 +102,10 @@ TEST_F(GeneratedBook, PicturesDecodeAtTheLayerSize) {
     EXPECT_EQ(pic->width, c.width);
     EXPECT_EQ(pic->height, c.height);
     // The header tells the size before decoding, so that a picture drawn smaller is shrunk.
-    int w = 0, h = 0;
-    ASSERT_TRUE(engine::pictureFileSize(file, w, h));
-    EXPECT_EQ(w, c.width);
-    EXPECT_EQ(h, c.height);
+    const auto size = engine::readPictureFileSize(file);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, c.width);
+    EXPECT_EQ(size->height, c.height);
     pic = engine::decodePicture(file, 2);
     ASSERT_NE(pic, nullptr);
     EXPECT_EQ(pic->width, (c.width + 1) / 2);
