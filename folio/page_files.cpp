@@ -232,9 +232,7 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
   }
   // Where not every page fits, the costliest come first: a cheap page decodes in the time of a
   // turn, a costly one not. Pages share files, so that a page counted whole may take less.
-  const std::size_t ceiling = rt.engine.memoryCeiling();
-  std::size_t room = ceiling == 0 ? SIZE_MAX : ceiling;
-  room -= std::min(room, ownBytes + rt.engine.audio().cache().bytes());
+  std::size_t room = rt.engine.memoryLeftBesides(ownBytes);
   std::vector<Next*> byCost;
   for (auto& item : next) byCost.push_back(&item);
   std::stable_sort(byCost.begin(), byCost.end(),

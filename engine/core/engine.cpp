@@ -51,21 +51,21 @@ Engine::Engine(Backend backend)
 }
 
 void Engine::setMemoryBudget(std::size_t bytes, std::size_t ceiling) {
-  baseBudget_ = bytes;
-  givenCeiling_ = ceiling;
+  room_ = MemoryRoom(bytes, ceiling);
   applyBudget(bytes);
 }
 
 std::size_t Engine::memoryCeiling() const {
-  if (baseBudget_ == 0) return 0;
-  if (givenCeiling_ > 0) return std::max(baseBudget_, givenCeiling_);
-  return budgetCeilingFor(baseBudget_, pictures_.outputScale());
+  return room_.ceiling(pictures_.outputScale());
 }
 
 void Engine::keepRoomFor(std::size_t pictureBytes) {
-  if (baseBudget_ == 0) return;  // no limit
-  const std::size_t wanted = pictureBytes + audio_.cache().bytes();
-  applyBudget(std::clamp(wanted, baseBudget_, memoryCeiling()));
+  if (!room_.limited()) return;
+  applyBudget(room_.budgetFor(pictureBytes + audio_.cache().bytes(), pictures_.outputScale()));
+}
+
+std::size_t Engine::memoryLeftBesides(std::size_t pictureBytes) {
+  return room_.leftBesides(pictureBytes + audio_.cache().bytes(), pictures_.outputScale());
 }
 
 void Engine::applyBudget(std::size_t bytes) {

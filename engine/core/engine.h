@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/assets/asset_service.h"
+#include "engine/assets/memory_room.h"
 #include "engine/base/clock.h"
 #include "engine/base/random.h"
 #include "engine/base/system.h"
@@ -110,6 +111,8 @@ class Engine {
   std::size_t memoryBudget() const { return budget_; }
   // The most the budget grows to now; 0 for no limit.
   std::size_t memoryCeiling() const;
+  // What the ceiling leaves besides `pictureBytes` and the sounds decoded now.
+  std::size_t memoryLeftBesides(std::size_t pictureBytes);
   // Pictures on `pictureThreads` workers and, with `sounds`, sounds on one decode ahead from
   // now on (a window whose sound is not open yet starts the sound worker itself later).
   void startDecoding(int pictureThreads, bool sounds = true);
@@ -177,7 +180,8 @@ class Engine {
 
   Backend backend_;
   Micros now_ = 0;
-  std::size_t baseBudget_ = 0, givenCeiling_ = 0, budget_ = 0;
+  MemoryRoom room_;
+  std::size_t budget_ = 0;
   std::int64_t frame_ = 0;
   EventTarget bus_;
   Timers timers_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/assets/asset_service.h"
+#include "engine/assets/memory_room.h"
 #include "engine/pictures/picture_sizes.h"
 
 namespace engine {
@@ -48,16 +49,6 @@ using PictureHandle = std::shared_ptr<const Picture>;
 inline const PictureHandle& sharpest(const PictureHandle& p) {
   return p && p->sharper ? p->sharper : p;
 }
-
-// Bytes of decoded pictures and sounds that the book keeps on both backends, before a window's
-// size grows it (budgetCeilingFor): at 1024 x 768 on SDL's software renderer the whole program
-// stays under 300 MiB with it; at 2048 x 1536 it peaks near 390 MiB (README).
-constexpr std::size_t kDecodedBudget = std::size_t{150} << 20;
-
-// The most a budget of `base` bytes grows to for the pages around the shown one, with pictures
-// drawn at `outputScale` output pixels per content unit (0: at the files' own size): what the
-// pictures of a few pages take grows with the pixels they are drawn at.
-std::size_t budgetCeilingFor(std::size_t base, double outputScale);
 
 // Workers for decoding pictures, from the cores the process may use: those left once drawing
 // has its own.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/assets/memory_room.h"
 #include "engine/pictures/picture.h"
 
 namespace engine::sdl {
