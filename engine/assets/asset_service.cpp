@@ -610,11 +610,6 @@ void AssetService::setBudget(std::size_t bytes) {
   trimLocked(true, freed);
 }
 
-std::size_t AssetService::budget() const {
-  std::lock_guard lock(mutex_);
-  return budget_;
-}
-
 void AssetService::trim(bool wantedToo) {
   Freed freed;
   std::lock_guard lock(mutex_);

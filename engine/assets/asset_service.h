@@ -151,7 +151,6 @@ class AssetService {
   // holds and the shown page does not wait for go: what no next page wants before what they
   // want, then by kind (trimRank), then the least recently used first.
   void setBudget(std::size_t bytes);
-  std::size_t budget() const;
   // With `wantedToo` false, lets go only of what no next page wants.
   void trim(bool wantedToo = true);
 
