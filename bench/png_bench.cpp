@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/png_reference.h"
 #include "engine/base/system.h"
 #include "engine/pictures/picture.h"
-#include "tests/png_reference.h"
 
 namespace {
 

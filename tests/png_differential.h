@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/png_reference.h"
 #include "engine/pictures/png_reader.h"
-#include "png_reference.h"
 
 namespace pngdifferential {
 

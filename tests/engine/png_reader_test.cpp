@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "common/png_reference.h"
 #include "engine/base/system.h"
 #include "engine/pictures/picture.h"
 #include "engine/pictures/png_reader.h"
 #include "engine/pictures/png_unfilter.h"
 #include "png_bytes.h"
-#include "png_reference.h"
 #include "test_files.h"
 
 namespace fs = std::filesystem;
