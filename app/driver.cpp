@@ -191,9 +191,9 @@ class DriverSession::Impl {
         if (!extra(in)) return "screenshot takes FILE [W H], nothing more";
         size = {static_cast<int>(*width), static_cast<int>(*height)};
       }
-      if (!engine::savePngFile(
-              engine::headless::rasterize(h_.engine->stage(), size.width, size.height), file))
-        return "could not write " + file;
+      const engine::WriteResult written = engine::savePngFile(
+          engine::headless::rasterize(h_.engine->stage(), size.width, size.height), file);
+      if (!written) return "could not write " + file + ": " + written.failure;
     } else if (cmd == "quit") {
       if (!extra(in)) return "quit takes nothing";
       quit = true;

@@ -195,10 +195,13 @@ int main(int argc, char** argv) {
       const double ms = static_cast<double>(engine.now()) / 1000.0;
       if (!shot && ms >= o.screenshotAt) {
         shot = true;
-        if (engine::savePngFile(window.screenshot(engine.stage()), o.screenshotFile)) {
+        const engine::WriteResult written =
+            engine::savePngFile(window.screenshot(engine.stage()), o.screenshotFile);
+        if (written) {
           engine.print("screenshot " + o.screenshotFile);
         } else {
-          std::cerr << "error: could not write " << o.screenshotFile << "\n";
+          std::cerr << "error: could not write " << o.screenshotFile << ": " << written.failure
+                    << "\n";
           status = 1;
         }
       }

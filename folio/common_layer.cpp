@@ -12,10 +12,11 @@ void CommonLayer::didShow(PageUI& ui) {
   if (auto previous = scenes.previous()) scenes.removeScene(*previous);
 
   Application& app = rt_.app;
-  if (app.kBookmarkNumber() == 1) {
-    const std::string path = rt_.documentsPath(app.appName + "book.txt");
-    if (!path.empty() && !engine::writeTextFile(path, std::to_string(ui.curPage) + "\n1"))
-      rt_.engine.print("book.txt could not be written: " + path);
+  if (const std::string path = rt_.documentsPath(app.appName + "book.txt");
+      app.kBookmarkNumber() == 1 && !path.empty()) {
+    const engine::WriteResult written =
+        engine::writeFile(path, std::to_string(ui.curPage) + "\n1", engine::WriteTo::ownFile);
+    if (!written) rt_.engine.print("could not write " + path + ": " + written.failure);
   }
 
   if (app.kAutoPlay > 0) {

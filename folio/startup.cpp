@@ -43,8 +43,8 @@ std::shared_ptr<CommandModule> startupCommand(std::function<void(BusEvent&)> act
 void ensureFile(Runtime& rt, const std::string& path, const std::string& content) {
   if (path.empty() || engine::nameTaken(path)) return;
   // A file that another program made meanwhile is there as wanted.
-  if (!engine::createTextFile(path, content) && !engine::nameTaken(path))
-    rt.engine.print("could not create " + path);
+  if (const auto made = engine::createFile(path, content); !made && !engine::nameTaken(path))
+    rt.engine.print("could not create " + path + ": " + made.failure);
 }
 
 class ApplicationMediator : public Mediator {
@@ -255,16 +255,18 @@ void Vars::saveFolioVars(const std::string& name, const nlohmann::json& value) {
     }
     if (!found) list.push_back({{"name", name}, {"value", value}});
   }
-  if (!engine::writeTextFile(path,
-                             list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)))
-    rt_.engine.print("could not write " + path);
+  const engine::WriteResult written =
+      engine::writeFile(path, list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                        engine::WriteTo::ownFile);
+  if (!written) rt_.engine.print("could not write " + path + ": " + written.failure);
   reload();
 }
 
 void Vars::zeroesFolioVars() {
   const std::string path = rt_.varsPath();
   if (path.empty()) return;
-  if (!engine::writeTextFile(path, kEmptyVars)) rt_.engine.print("could not write " + path);
+  const engine::WriteResult written = engine::writeFile(path, kEmptyVars, engine::WriteTo::ownFile);
+  if (!written) rt_.engine.print("could not write " + path + ": " + written.failure);
 }
 
 // ---- Modules -----------------------------------------------------------------------------

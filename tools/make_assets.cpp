@@ -4,14 +4,13 @@
 // make-assets --list: the files the pages name, as CSV, and nothing written.
 // make-assets --help | --version: what it does, its version.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "book/book.h"
 #include "common/command_line.h"
 #include "common/plan.h"
+#include "engine/base/system.h"
 #include "tools/assetgen/assetgen.h"
 #include "tools/assetgen/manifest.h"
 
@@ -80,26 +79,6 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
   return {};
 }
 
-// Written under a temporary name and renamed, so that a reader never sees half a list.
-std::string writeWhole(const std::string& path, const std::string& text) {
-  const std::string part = path + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      std::filesystem::remove(part, ec);
-      return "could not be written";
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(part, path, ec);
-  if (!ec) return {};
-  std::filesystem::remove(part, ec);
-  return "could not be renamed into place";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,10 +112,11 @@ int main(int argc, char** argv) {
   std::size_t errors = report.errors.size();
   for (const auto& error : report.errors) std::fprintf(stderr, "error: %s\n", error.c_str());
   if (!o.manifest.empty()) {
-    const std::string why =
-        writeWhole(o.manifest, assetgen::manifestCsv(assetgen::planAssets(pages)));
-    if (!why.empty()) {
-      std::fprintf(stderr, "error: %s: %s\n", o.manifest.c_str(), why.c_str());
+    const engine::WriteResult written =
+        engine::writeFile(o.manifest, assetgen::manifestCsv(assetgen::planAssets(pages)));
+    if (!written) {
+      std::fprintf(stderr, "error: could not write %s: %s\n", o.manifest.c_str(),
+                   written.failure.c_str());
       ++errors;
     }
   }

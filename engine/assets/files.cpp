@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 #include "engine/assets/asset_file.h"
 #include "engine/base/system.h"
@@ -23,15 +25,26 @@ struct Fd {
   }
 };
 
-bool writeAll(int fd, const std::string& content) {
+// Why the last call failed, in words.
+std::string lastError() {
+  return std::generic_category().message(errno);
+}
+
+WriteResult failed(std::string why) {
+  return {why.empty() ? "failed" : std::move(why)};
+}
+
+// An empty string when every byte was written, else why not.
+std::string writeAll(int fd, const std::string& content) {
   std::size_t done = 0;
   while (done < content.size()) {
     const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return lastError();
+    if (n == 0) return "nothing more could be written";
     done += static_cast<std::size_t>(n);
   }
-  return true;
+  return {};
 }
 
 // The temporary name of a write of `path` ("." name ".tmp-" pid "-" count).
@@ -53,24 +66,71 @@ long temporaryWriter(const std::string& name, const std::string& prefix) {
   return std::stol(rest.substr(0, dash));
 }
 
-// Writes `content` to a new file beside `path` and returns its name; empty on failure.
-std::string writeTemporary(const std::string& path, const std::string& content) {
+// Writes `content` to a new file beside `path` and sets `name` to it; else says why not.
+WriteResult writeTemporary(const std::string& path, const std::string& content, std::string& name) {
   const std::filesystem::path target(path);
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name =
-        (target.parent_path() /
-         (temporaryPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(++counter)))
-            .string();
+    name = (target.parent_path() / (temporaryPrefix(target) + std::to_string(::getpid()) + "-" +
+                                    std::to_string(++counter)))
+               .string();
     Fd out{::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666)};
     if (out.fd < 0) {
       if (errno == EEXIST) continue;
+      return failed(lastError());
+    }
+    std::string why = writeAll(out.fd, content);
+    if (why.empty() && ::fsync(out.fd) != 0) why = lastError();
+    const int fd = out.fd;
+    out.fd = -1;
+    if (::close(fd) != 0 && why.empty()) why = lastError();
+    if (why.empty()) return {};
+    ::unlink(name.c_str());
+    return failed(why);
+  }
+  return failed("no free temporary name beside it");
+}
+
+// A new file renamed over the name: a reader sees the old content or the new, never a mix.
+WriteResult replaceWhole(const std::string& path, const std::string& content) {
+  std::string temporary;
+  if (WriteResult made = writeTemporary(path, content, temporary); !made) return made;
+  if (::rename(temporary.c_str(), path.c_str()) == 0) return {};
+  const std::string why = lastError();
+  ::unlink(temporary.c_str());
+  return failed(why);
+}
+
+// A device or pipe, written as it is; a pipe that nothing reads fails at once, one read
+// slowly is waited for.
+WriteResult writeInPlace(const std::string& path, const std::string& content, bool pipe) {
+  Fd out{::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC)};
+  if (out.fd < 0) return failed(errno == ENXIO && pipe ? "nothing reads the pipe" : lastError());
+  const int flags = ::fcntl(out.fd, F_GETFL);
+  if (flags < 0 || ::fcntl(out.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return failed(lastError());
+  std::string why = writeAll(out.fd, content);
+  const int fd = out.fd;
+  out.fd = -1;
+  if (::close(fd) != 0 && why.empty()) why = lastError();
+  return why.empty() ? WriteResult{} : failed(why);
+}
+
+// The name the links under `path` lead to (`path` when it is no link); empty when they
+// cannot be followed, with `why`.
+std::string endOfLinks(const std::string& path, std::string& why) {
+  std::filesystem::path at(path);
+  for (int hops = 0; hops < 40; ++hops) {  // the kernel's own bound
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at.string();
+    std::error_code ec;
+    const std::filesystem::path to = std::filesystem::read_symlink(at, ec);
+    if (ec) {
+      why = ec.message();
       return {};
     }
-    if (writeAll(out.fd, content) && ::fsync(out.fd) == 0) return name;
-    ::unlink(name.c_str());
-    return {};
+    at = to.is_absolute() ? to : at.parent_path() / to;
   }
+  why = std::generic_category().message(ELOOP);
   return {};
 }
 
@@ -135,31 +195,22 @@ std::optional<std::string> readTextFile(const std::string& path, std::size_t max
   return readFile(path, maxBytes, followLinks);
 }
 
-bool writeTextFile(const std::string& path, const std::string& content) {
-  if (path.empty()) return false;
-  const std::string temporary = writeTemporary(path, content);
-  if (temporary.empty()) return false;
-  // Replaces the name itself: a link under it is replaced, its target is not written.
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
-bool writeOutputFile(const std::string& path, const std::string& content) {
+WriteResult writeFile(const std::string& path, const std::string& content, WriteTo to) {
+  if (path.empty()) return failed("no file name");
+  std::string why;
+  const std::string target = to == WriteTo::namedFile ? endOfLinks(path, why) : path;
+  if (target.empty()) return failed(why);
   struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
-    return writeTextFile(path, content);
-  // Never renamed over: a device or pipe stays what it is. A pipe without a reader fails at once.
-  Fd out{::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)};
-  if (out.fd < 0) return false;
-  const int flags = ::fcntl(out.fd, F_GETFL);
-  if (flags < 0 || ::fcntl(out.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
-  const bool written = writeAll(out.fd, content);
-  const int fd = out.fd;
-  out.fd = -1;
-  return ::close(fd) == 0 && written;
+  if (::lstat(target.c_str(), &st) != 0) {
+    if (errno != ENOENT) return failed(lastError());
+    return replaceWhole(target, content);
+  }
+  if (S_ISREG(st.st_mode)) return replaceWhole(target, content);
+  if (S_ISDIR(st.st_mode)) return failed(std::generic_category().message(EISDIR));
+  if (to == WriteTo::ownFile)
+    return failed(S_ISLNK(st.st_mode) ? "a link, left as it is"
+                                      : "not a regular file, left as it is");
+  return writeInPlace(target, content, S_ISFIFO(st.st_mode));
 }
 
 bool nameTaken(const std::string& path) {
@@ -190,18 +241,24 @@ int removeWriteLeftovers(const std::string& path) {
   return removed;
 }
 
-bool createTextFile(const std::string& path, const std::string& content) {
-  if (path.empty() || nameTaken(path)) return false;
-  const std::string temporary = writeTemporary(path, content);
-  if (temporary.empty()) return false;
+WriteResult createFile(const std::string& path, const std::string& content) {
+  if (path.empty()) return failed("no file name");
+  if (nameTaken(path)) return failed("something is under the name already");
+  std::string temporary;
+  if (WriteResult made = writeTemporary(path, content, temporary); !made) return made;
   // Whatever appeared under the name meanwhile is kept.
   if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
-    return true;
+    return {};
+  std::string why = lastError();
   // Folders that cannot rename without replacing can still link without replacing.
-  const bool linked =
-      (errno == EINVAL || errno == ENOSYS) && ::link(temporary.c_str(), path.c_str()) == 0;
+  if (errno == EINVAL || errno == ENOSYS) {
+    if (::link(temporary.c_str(), path.c_str()) == 0)
+      why.clear();
+    else
+      why = lastError();
+  }
   ::unlink(temporary.c_str());
-  return linked;
+  return why.empty() ? WriteResult{} : failed(why);
 }
 
 bool fileExists(const std::string& path) {

@@ -55,21 +55,30 @@ std::optional<std::string> readFileStart(const std::string& path, std::size_t li
                                          bool followLinks = true);
 std::optional<std::string> readTextFile(const std::string& path, std::size_t maxBytes = 1 << 20,
                                         bool followLinks = true);
-// Replaces the name's content whole or not at all (a new file renamed over the name); a link
-// under the name is replaced, its target left alone.
-bool writeTextFile(const std::string& path, const std::string& content);
-// A file named by the user for output (a screenshot): a new name or a regular file is written
-// as writeTextFile does, so a failed write leaves no cut file; a device or pipe under the name
-// (/dev/stdout) is written straight. False when any byte could not be written.
-bool writeOutputFile(const std::string& path, const std::string& content);
+// What a write came to: nothing to say when every byte was written, else why not.
+struct WriteResult {
+  std::string failure;
+  explicit operator bool() const { return failure.empty(); }
+};
+// Whose name a write is given: one a user named (a screenshot, a list), or one of the files a
+// program keeps in a folder of its own, which is hostile input (the documents folder).
+enum class WriteTo { namedFile, ownFile };
+// Writes `content` under the name. A new name or a regular file is replaced whole (a new file
+// beside it renamed over it: a failed write leaves no cut file, nor an old file's tail); a
+// device or pipe (/dev/stdout) is written straight, a pipe that nothing reads failing at once.
+// A named file's link is followed and what it leads to written by the same rule, the link kept;
+// an own file is never written through a link: a link there, like a device or a pipe, is left as
+// it is and the write fails, as such names are never read either.
+WriteResult writeFile(const std::string& path, const std::string& content,
+                      WriteTo to = WriteTo::namedFile);
 // Makes the file, whole or not at all, only when nothing at all is under the name (no file,
-// folder, pipe or link, dangling or not); false when something is, or on failure.
-bool createTextFile(const std::string& path, const std::string& content);
+// folder, pipe or link, dangling or not); fails when something is.
+WriteResult createFile(const std::string& path, const std::string& content);
 // Whether anything is under the name, a dangling link included (or it cannot be told).
 bool nameTaken(const std::string& path);
-// Removes what writes of `path` cut short left beside it: the temporary names those two give,
-// regular files only (never a link, nor what it points to), of no process still running.
-// Returns how many were removed.
+// Removes what writes of `path` cut short left beside it: the temporary names writeFile and
+// createFile give, regular files only (never a link, nor what it points to), of no process still
+// running. Returns how many were removed.
 int removeWriteLeftovers(const std::string& path);
 bool fileExists(const std::string& path);
 

@@ -18,9 +18,10 @@ bool allOpaque(const std::uint8_t* rgba, std::size_t bytes) {
   return all == 255;
 }
 
-bool savePngFile(const Picture& picture, const std::string& path) {
+WriteResult savePngFile(const Picture& picture, const std::string& path, WriteTo to) {
   const auto bytes = encodePng(picture.width, picture.height, picture.rgba);
-  return bytes && writeOutputFile(path, *bytes);
+  if (!bytes) return {"the picture could not be encoded as PNG"};
+  return writeFile(path, *bytes, to);
 }
 
 int pictureDecodeThreads() {

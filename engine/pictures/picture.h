@@ -13,6 +13,7 @@
 
 #include "engine/assets/asset_service.h"
 #include "engine/assets/memory_room.h"
+#include "engine/base/system.h"
 #include "engine/pictures/picture_sizes.h"
 
 namespace engine {
@@ -81,9 +82,10 @@ PictureHandle shrinkPicture(const Picture& picture, int side);
 // Whether every pixel's alpha is 255 (RGBA8 pixels).
 bool allOpaque(const std::uint8_t* rgba, std::size_t bytes);
 
-// Writes the picture as an RGBA PNG file, whole or not at all (writeOutputFile); false when the
+// Writes the picture as an RGBA PNG file by the rules of writeFile; fails, saying why, when the
 // picture is empty or the file cannot be written.
-bool savePngFile(const Picture& picture, const std::string& path);
+WriteResult savePngFile(const Picture& picture, const std::string& path,
+                        WriteTo to = WriteTo::namedFile);
 
 // Pixels along a side of `side` file pixels when each block of `shrink` becomes one.
 inline int shrunkSide(int side, int shrink) {

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
 
 #include "engine/base/system.h"
 #include "engine/codecs/av_decode.h"
@@ -18,7 +17,8 @@ namespace {
 std::atomic<double> g_longestWholeMs{kLongestWholeSoundMs};
 }  // namespace
 
-bool writeWavFile(const std::string& path, int rate, const std::vector<std::int16_t>& samples) {
+WriteResult writeWavFile(const std::string& path, int rate,
+                         const std::vector<std::int16_t>& samples, WriteTo to) {
   const auto r = static_cast<std::uint32_t>(rate);
   const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
   std::string b;
@@ -42,10 +42,7 @@ bool writeWavFile(const std::string& path, int rate, const std::vector<std::int1
   b += "data";
   u32(dataBytes);
   for (std::int16_t v : samples) u16(static_cast<std::uint16_t>(v));
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << b;
-  out.close();
-  return static_cast<bool>(out);
+  return writeFile(path, b, to);
 }
 
 void setLongestWholeSoundMs(double ms) {

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/system.h"
 #include "engine/sound/sound_stream.h"
 
 namespace engine {
 
-// Writes a mono 16-bit PCM WAV file; false when it cannot be written.
-bool writeWavFile(const std::string& path, int rate, const std::vector<std::int16_t>& samples);
+// Writes a mono 16-bit PCM WAV file by the rules of writeFile.
+WriteResult writeWavFile(const std::string& path, int rate,
+                         const std::vector<std::int16_t>& samples, WriteTo to = WriteTo::namedFile);
 
 struct Sound;
 

@@ -13,10 +13,11 @@ namespace folio {
 namespace {
 
 // A recording without a microphone: silence of the time it ran.
-bool writeSilentWav(const std::string& path, double ms) {
+engine::WriteResult writeSilentWav(const std::string& path, double ms) {
   const int rate = 22050;
   return engine::writeWavFile(
-      path, rate, std::vector<std::int16_t>(static_cast<std::size_t>(ms / 1000.0 * rate), 0));
+      path, rate, std::vector<std::int16_t>(static_cast<std::size_t>(ms / 1000.0 * rate), 0),
+      engine::WriteTo::ownFile);
 }
 
 }  // namespace
@@ -276,8 +277,8 @@ void ActionLibrary::stopRecording() {
   const double ms = static_cast<double>(rt_.engine.now() - r.startedAt) / 1000.0;
   // The indicator shows the end of the recording also when its file could not be written.
   if (auto ind = r.indicator.lock()) ind->alpha = 1;
-  if (!writeSilentWav(r.path, ms)) {
-    rt_.engine.print("could not write the recording " + r.path);
+  if (const engine::WriteResult written = writeSilentWav(r.path, ms); !written) {
+    rt_.engine.print("could not write the recording " + r.path + ": " + written.failure);
     return;
   }
   if (!r.holder) return;

@@ -2,11 +2,7 @@
 // saves numbered pictures of an object with a script that assembles them into animations.
 #include <mstch/mstch.hpp>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/assets/asset_file.h"
 #include "engine/base/format.h"
@@ -76,8 +72,10 @@ class ScreenshotFamily : public Family {
           if (auto obj = weak.lock()) {
             const std::string file =
                 rt_.documentsPath(baseName + "_" + std::to_string(*counter) + ".png");
-            if (!engine::savePngFile(engine::pictureOf(*obj), file))
-              rt_.engine.print("File error: " + file + " could not be written");
+            const engine::WriteResult written =
+                engine::savePngFile(engine::pictureOf(*obj), file, engine::WriteTo::ownFile);
+            if (!written)
+              rt_.engine.print("File error: could not write " + file + ": " + written.failure);
           }
           *counter += 1;
           if (*counter == frames) writeScript(baseName, intervalMs);
@@ -113,11 +111,9 @@ class ScreenshotFamily : public Family {
     fs::path project = fs::path(rt_.app.folioDir).lexically_normal();
     if (!project.has_filename()) project = project.parent_path();  // "dir/" is "dir"
     const fs::path target = project.parent_path() / name;
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << script) || !out.flush()) {
-      rt_.engine.print("File error: " + target.string() + ": " + std::strerror(errno));
-      return;
-    }
+    const engine::WriteResult written =
+        engine::writeFile(target.string(), script, engine::WriteTo::ownFile);
+    if (!written) rt_.engine.print("File error: " + target.string() + ": " + written.failure);
   }
 
   Runtime& rt_;

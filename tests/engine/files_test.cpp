@@ -19,19 +19,19 @@ class FilesTest : public ::testing::Test {
 
 TEST_F(FilesTest, WrittenTextReadsBack) {
   const std::string path = dir.file("book.txt");
-  ASSERT_TRUE(engine::writeTextFile(path, "25\n1"));
+  ASSERT_TRUE(engine::writeFile(path, "25\n1"));
   EXPECT_TRUE(engine::fileExists(path));
   EXPECT_EQ(engine::readTextFile(path), "25\n1");
-  ASSERT_TRUE(engine::writeTextFile(path, "3"));  // replaces what it held
+  ASSERT_TRUE(engine::writeFile(path, "3"));  // replaces what it held
   EXPECT_EQ(engine::readTextFile(path), "3");
 }
 
 TEST_F(FilesTest, ReadsAreBounded) {
   const std::string path = dir.file("ten.txt");
-  ASSERT_TRUE(engine::writeTextFile(path, "0123456789"));
+  ASSERT_TRUE(engine::writeFile(path, "0123456789"));
   EXPECT_EQ(engine::readTextFile(path, 10), "0123456789");
   EXPECT_EQ(engine::readTextFile(path, 9), std::nullopt);
-  ASSERT_TRUE(engine::writeTextFile(dir.file("empty.txt"), ""));
+  ASSERT_TRUE(engine::writeFile(dir.file("empty.txt"), ""));
   EXPECT_EQ(engine::readTextFile(dir.file("empty.txt"), 0), "");
 }
 
@@ -67,7 +67,7 @@ TEST_F(FilesTest, APipeWithASilentWriterIsRefusedAtOnce) {
 // may not (one could point anywhere).
 TEST_F(FilesTest, LinksAreFollowedUnlessRefused) {
   const std::string file = dir.file("file.txt"), link = dir.file("link.txt");
-  ASSERT_TRUE(engine::writeTextFile(file, "25\n1"));
+  ASSERT_TRUE(engine::writeFile(file, "25\n1"));
   std::filesystem::create_symlink(file, link);
   EXPECT_EQ(engine::readFile(link, 100), "25\n1");
   EXPECT_EQ(engine::readFileStart(link, 2), "25");
@@ -77,7 +77,7 @@ TEST_F(FilesTest, LinksAreFollowedUnlessRefused) {
 }
 
 TEST_F(FilesTest, WriteIntoAMissingFolderFails) {
-  EXPECT_FALSE(engine::writeTextFile(dir.file("no/such/folder.txt"), "x"));
+  EXPECT_FALSE(engine::writeFile(dir.file("no/such/folder.txt"), "x"));
 }
 
 struct JsonCase {

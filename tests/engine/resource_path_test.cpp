@@ -14,11 +14,11 @@ TEST(ResourcePath, TheFoldersOwnFileElseThePlaceholderElseTheFoldersName) {
   const std::string art = dir.file("art"), stand = dir.file("stand");
   fs::create_directories(art + "/assets/images");
   fs::create_directories(stand + "/assets/images");
-  ASSERT_TRUE(engine::writeTextFile(art + "/assets/images/both.png", "a"));
-  ASSERT_TRUE(engine::writeTextFile(stand + "/assets/images/both.png", "s"));
-  ASSERT_TRUE(engine::writeTextFile(stand + "/assets/images/stand.png", "s"));
+  ASSERT_TRUE(engine::writeFile(art + "/assets/images/both.png", "a"));
+  ASSERT_TRUE(engine::writeFile(stand + "/assets/images/both.png", "s"));
+  ASSERT_TRUE(engine::writeFile(stand + "/assets/images/stand.png", "s"));
   fs::create_symlink(art + "/nowhere.png", art + "/assets/images/dangling.png");
-  ASSERT_TRUE(engine::writeTextFile(stand + "/assets/images/dangling.png", "s"));
+  ASSERT_TRUE(engine::writeFile(stand + "/assets/images/dangling.png", "s"));
   struct Case {
     std::string resources, placeholders, name, path;
   };
@@ -43,8 +43,8 @@ TEST(ResourcePath, AFileFoundUnusableIsPassedOverAsAMissingOneUntilItChanges) {
   fs::create_directories(art + "/images");
   fs::create_directories(stand + "/images");
   const std::string own = art + "/images/flag.png", standIn = stand + "/images/flag.png";
-  ASSERT_TRUE(engine::writeTextFile(own, "cut"));
-  ASSERT_TRUE(engine::writeTextFile(standIn, "whole"));
+  ASSERT_TRUE(engine::writeFile(own, "cut"));
+  ASSERT_TRUE(engine::writeFile(standIn, "whole"));
   EXPECT_EQ(engine::resourcePath(art, stand, "images/flag.png"), own);
   engine::markUnusable(own, "cannot be decoded: cut short");
   EXPECT_EQ(engine::unusableWhy(own), "cannot be decoded: cut short");
@@ -59,7 +59,7 @@ TEST(ResourcePath, AFileFoundUnusableIsPassedOverAsAMissingOneUntilItChanges) {
   EXPECT_EQ(engine::placeholderFor(art, stand, art + "/images/none.png"), "");
   EXPECT_EQ(engine::placeholderFor(art, stand, dir.file("elsewhere.png")), "");
   // Put right (another size, other times): taken again.
-  ASSERT_TRUE(engine::writeTextFile(own, "whole again"));
+  ASSERT_TRUE(engine::writeFile(own, "whole again"));
   EXPECT_EQ(engine::unusableWhy(own), "");
   EXPECT_EQ(engine::resourcePath(art, stand, "images/flag.png"), own);
   // A missing file is never marked.
@@ -75,7 +75,7 @@ TEST(ResourcePath, NestedFoldersAndFoldersOfOneNameWithMoreAreToldApart) {
   for (const char* folder : {"/art/stand", "/stand/art", "/art2", "/ph"})
     fs::create_directories(x + folder);
   for (const char* file : {"/art/stand/a.png", "/stand/a.png", "/ph/a.png", "/art2/a.png"})
-    ASSERT_TRUE(engine::writeTextFile(x + file, "a"));
+    ASSERT_TRUE(engine::writeFile(x + file, "a"));
   struct Case {
     std::string resources, placeholders, path, file, standIn;
   };

@@ -107,7 +107,7 @@ TEST(Vars, SaveCheckAndZero) {
   };
   for (const auto& c : cases) {
     Rig rig;
-    ASSERT_TRUE(engine::writeTextFile(rig.docs.file("plkVars.json"), c.before));
+    ASSERT_TRUE(engine::writeFile(rig.docs.file("plkVars.json"), c.before));
     folio::Vars vars(rig.rt);
     vars.saveFolioVars(c.name, c.value);
     EXPECT_EQ(Json::parse(rig.vars()), c.after) << c.before;
@@ -131,13 +131,13 @@ TEST(Vars, CheckGivesTheFirstOfTwoAndNothingForEmptyOrBroken) {
   };
   for (const auto& [content, expected] : cases) {
     Rig rig;
-    ASSERT_TRUE(engine::writeTextFile(rig.docs.file("plkVars.json"), content));
+    ASSERT_TRUE(engine::writeFile(rig.docs.file("plkVars.json"), content));
     EXPECT_EQ(rig.rt.plkVarCheck("k"), expected) << content;
   }
   // Nor is a link read, whatever its target holds.
   Rig rig;
   fixture::TempFolder outside;
-  ASSERT_TRUE(engine::writeTextFile(outside.file("theirs.json"), cases[0].first));
+  ASSERT_TRUE(engine::writeFile(outside.file("theirs.json"), cases[0].first));
   std::filesystem::create_symlink(outside.file("theirs.json"), rig.docs.file("plkVars.json"));
   EXPECT_EQ(rig.rt.plkVarCheck("k"), std::nullopt);
 }
@@ -172,7 +172,7 @@ TEST(BookmarkCommand, WithBookmarkingOnReadsThePageAndTheFlag) {
     Rig rig;
     const std::string path = rig.docs.file("book.txt");
     if (c.file) {
-      ASSERT_TRUE(engine::writeTextFile(path, *c.file));
+      ASSERT_TRUE(engine::writeFile(path, *c.file));
     }
     bookmark(rig);
     const std::string label = c.file.value_or("<none>").substr(0, 12);
@@ -183,7 +183,7 @@ TEST(BookmarkCommand, WithBookmarkingOnReadsThePageAndTheFlag) {
   // A link under the name, to a file outside the folder, is not read, and is left as it was.
   Rig rig;
   fixture::TempFolder outside;
-  ASSERT_TRUE(engine::writeTextFile(outside.file("theirs.txt"), "24\n0"));
+  ASSERT_TRUE(engine::writeFile(outside.file("theirs.txt"), "24\n0"));
   std::filesystem::create_symlink(outside.file("theirs.txt"), rig.docs.file("book.txt"));
   bookmark(rig);
   EXPECT_EQ(rig.rt.app.goPage, 1);

@@ -320,7 +320,7 @@ TEST(Families, MultiplierVarAndUnknownOperations) {
   EXPECT_EQ(started, 2);
   EXPECT_EQ(frames, 0);
 
-  engine::writeTextFile(rig.docs.file("plkVars.json"), "[{\"name\":\"x\",\"value\":1}]");
+  engine::writeFile(rig.docs.file("plkVars.json"), "[{\"name\":\"x\",\"value\":1}]");
   rig.tap(vars);
   EXPECT_EQ(*engine::readTextFile(rig.docs.file("plkVars.json")), "{{}}");
 

@@ -31,7 +31,7 @@ TEST(ObjectFamilies, ParticleEmitterFromItsFileStartsDrawsAndStops) {
   for (const std::string folder : {"", "extra/"}) {
     fixture::writePng(rig.res.file(folder + "assets/particles/spark.png"), 8,
                       folder.empty() ? 8 : 6);
-    engine::writeTextFile(rig.res.file(folder + "assets/particles/sparks.json"), R"({
+    engine::writeFile(rig.res.file(folder + "assets/particles/sparks.json"), R"({
       "maxParticles": 20, "particleLifespan": 0.5, "speed": 0, "duration": -1,
       "startParticleSize": 40, "finishParticleSize": 40,
       "startColorRed": 1, "startColorGreen": 0, "startColorBlue": 0, "startColorAlpha": 1,
@@ -68,7 +68,7 @@ TEST(ObjectFamilies, ParticleEmitterFromItsFileStartsDrawsAndStops) {
   EXPECT_FALSE(sparks->emitting());
 
   // The loader checks nothing: a missing or malformed file is an error.
-  engine::writeTextFile(rig.res.file("assets/particles/bad.json"), "{\"maxParticles\": ");
+  engine::writeFile(rig.res.file("assets/particles/bad.json"), "{\"maxParticles\": ");
   EXPECT_THROW(designer->newEmitter("none.json", "assets/particles/"), std::exception);
   EXPECT_THROW(designer->newEmitter("bad.json", "assets/particles/"), std::exception);
   EXPECT_THROW(designer->newEmitter("assets/particles/sparks.json", "none/"), std::exception);
@@ -210,7 +210,7 @@ TEST(ObjectFamilies, SaveToFileWritesNumberedPicturesAndTheScript) {
     const double x = p.add("save", {call("Screenshot", "saveToFile",
                                          {200.0, ObjectRef{"card"}, std::string("shot"), 3.0})});
     Rig rig(p, c.environment, c.platform);
-    if (!c.templateName.empty()) engine::writeTextFile(rig.res.file(c.templateName), kTemplate);
+    if (!c.templateName.empty()) engine::writeFile(rig.res.file(c.templateName), kTemplate);
     rig.rt->app.folioDir = rig.docs.file("project");
     rig.ui().object("card")->rotation = 90;  // the picture is of the object as shown
     rig.tap(x);
@@ -261,7 +261,7 @@ TEST(ObjectFamilies, SaveToFileReportsAScriptThatCannotBeWritten) {
       p.add("save",
             {call("Screenshot", "saveToFile", {100.0, ObjectRef{"card"}, std::string("s"), 2.0})});
   Rig rig(p, "simulator");
-  engine::writeTextFile(rig.res.file("assemble.command"), kTemplate);
+  engine::writeFile(rig.res.file("assemble.command"), kTemplate);
   rig.rt->app.folioDir = rig.docs.file("no/such/project");
   rig.tap(x);
   rig.wait(400);

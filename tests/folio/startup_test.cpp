@@ -52,8 +52,8 @@ TEST(Startup, LaterLaunchLeavesFilesAlone) {
   };
   for (const auto& [book, vars] : cases) {
     TempFolder docs;
-    ASSERT_TRUE(engine::writeTextFile(docs.file("book.txt"), book));
-    ASSERT_TRUE(engine::writeTextFile(docs.file("plkVars.json"), vars));
+    ASSERT_TRUE(engine::writeFile(docs.file("book.txt"), book));
+    ASSERT_TRUE(engine::writeFile(docs.file("plkVars.json"), vars));
     app::DriverOptions o;
     o.documents = docs.path.string();
     auto r = runScript(emptyBook(), "wait 200\ndump page\n", o);
@@ -191,7 +191,7 @@ TEST(Driver, BadLinesExitTwo) {
 TEST(Driver, TheProgramReadsStandardInputOrAFile) {
   TempFolder dir;
   const std::string script = dir.file("s.txt");
-  ASSERT_TRUE(engine::writeTextFile(script, "wait 200\ndump page\n"));
+  ASSERT_TRUE(engine::writeFile(script, "wait 200\ndump page\n"));
   const std::string driver = TUNEVALE_DRIVER;
   auto run = [](const std::string& cmd, int& status) {
     std::string out;

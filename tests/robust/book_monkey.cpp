@@ -11,8 +11,10 @@
 // TUNEVALE_MONKEY_STEPS, else 3000. Exit status 0 when nothing
 // was found, 1 with findings or a script it could not write, 2 on a bad command line.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -326,6 +328,8 @@ static int run(int argc, char** argv) {
     steps = *n;
   }
   if (steps == 0) steps = 3000;
+  // A log written as it runs, not replaced whole at the end: the steps so far are there when
+  // the run is stopped.
   std::ofstream script;
   if (!scriptFile.empty()) {
     script.open(scriptFile);
@@ -375,7 +379,8 @@ static int run(int argc, char** argv) {
   if (!scriptFile.empty()) {
     script.close();
     if (!script) {
-      std::cerr << "error: could not write the script to " << scriptFile << "\n";
+      std::cerr << "error: could not write the script to " << scriptFile << ": "
+                << std::strerror(errno) << "\n";
       status = 1;
     }
   }

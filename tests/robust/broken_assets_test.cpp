@@ -88,7 +88,7 @@ TEST_P(BrokenAssets, TheMonkeyGoesThroughTheBookAndNothingIsChanged) {
     } else {
       const auto bytes = engine::readFile(files[i].string(), std::size_t{64} << 20);
       ASSERT_TRUE(bytes);
-      ASSERT_TRUE(engine::writeTextFile(files[i].string(), d.apply(*bytes, picture)));
+      ASSERT_TRUE(engine::writeFile(files[i].string(), d.apply(*bytes, picture)));
     }
   }
   ASSERT_GT(damaged, 50);

@@ -63,7 +63,7 @@ TEST(DriverInput, HandledOrAnErrorLineNeverAnAbort) {
     const fs::path docs = scratch.path / "docs";
     fs::create_directories(docs);
     if (!c.bookTxt.empty()) {
-      ASSERT_TRUE(engine::writeTextFile((docs / "book.txt").string(), c.bookTxt));
+      ASSERT_TRUE(engine::writeFile((docs / "book.txt").string(), c.bookTxt));
     }
     ChildCommand command;
     command.argv = {TUNEVALE_DRIVER, "--resources", TUNEVALE_ASSETS};

@@ -27,11 +27,12 @@ TEST(FailedWrite, AScreenshotTheDriverCannotWriteEndsItWithALineAndLeavesNoFile)
     bool device;  // /dev/full, else a file in a folder of its own
     long limit;   // the largest file the driver may write; 0: none
     int exitCode;
+    const char* why;  // what the error line says after the file
   };
   const Case cases[] = {
-      {"a full device", true, 0, 2},
-      {"a disk that fills up", false, kFullDisk, 2},
-      {"room enough", false, 0, 0},
+      {"a full device", true, 0, 2, "No space left on device"},
+      {"a disk that fills up", false, kFullDisk, 2, "File too large"},
+      {"room enough", false, 0, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -49,7 +50,8 @@ TEST(FailedWrite, AScreenshotTheDriverCannotWriteEndsItWithALineAndLeavesNoFile)
     ASSERT_TRUE(r.ended);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
     if (c.exitCode != 0) {
-      EXPECT_NE(r.output.find("error: line 2: could not write " + shot + "\n"), std::string::npos)
+      EXPECT_NE(r.output.find("error: line 2: could not write " + shot + ": " + c.why + "\n"),
+                std::string::npos)
           << r.output;
       EXPECT_EQ(r.output.find("dump"), std::string::npos) << "went on after the failed line";
       EXPECT_EQ(namesIn(shots), std::vector<std::string>{});
@@ -71,6 +73,8 @@ TEST(FailedWrite, AMonkeyScriptThatCannotBeWrittenIsAFailure) {
   const ChildRun r = runChild(command, scratch);
   ASSERT_TRUE(r.ended);
   EXPECT_EQ(r.exitCode, 1) << r.output;
-  EXPECT_NE(r.output.find("error: could not write the script to /dev/full\n"), std::string::npos)
+  EXPECT_NE(
+      r.output.find("error: could not write the script to /dev/full: No space left on device\n"),
+      std::string::npos)
       << r.output;
 }

@@ -32,7 +32,7 @@ std::string binary() {
 }
 
 void write(const fs::path& p, const std::string& content) {
-  ASSERT_TRUE(engine::writeTextFile(p.string(), content));
+  ASSERT_TRUE(engine::writeFile(p.string(), content));
 }
 
 const std::vector<Hostile> kHostile = {

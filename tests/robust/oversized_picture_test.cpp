@@ -23,7 +23,7 @@ TEST(OversizedPicture, IsRefusedWithOneConsoleLineAndThePageGoesOn) {
   const fs::path resources = scratch.path / "resources";
   fs::copy(TUNEVALE_ASSETS, resources, fs::copy_options::recursive);
   const std::string background = (resources / "assets/images/p1/fondo_agua.png").string();
-  ASSERT_TRUE(engine::writeTextFile(background, pngHeaderClaiming(12000, 12000)));
+  ASSERT_TRUE(engine::writeFile(background, pngHeaderClaiming(12000, 12000)));
 
   ChildCommand command;
   command.argv = {TUNEVALE_DRIVER, "--resources", resources.string()};

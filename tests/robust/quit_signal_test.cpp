@@ -102,8 +102,8 @@ TEST_P(QuitSignal, EndsTheProgramByItPromptly) {
       writer = ::open(command.input.c_str(), O_RDWR | O_CLOEXEC);
       ASSERT_GE(writer, 0);
     } else {
-      ASSERT_TRUE(engine::writeTextFile(command.input,
-                                        "wait 200\nscreenshot " + sign + "\nwait 86400000\n"));
+      ASSERT_TRUE(
+          engine::writeFile(command.input, "wait 200\nscreenshot " + sign + "\nwait 86400000\n"));
     }
   }
   ChildProcess child(command);

@@ -68,7 +68,7 @@ inline ChildRun runChild(ChildCommand command, const Scratch& scratch,
   command.output = scratch.file("run.log");
   if (!script.empty()) {
     command.input = scratch.file("script.txt");
-    engine::writeTextFile(command.input, script);
+    engine::writeFile(command.input, script);
   }
   const auto start = std::chrono::steady_clock::now();
   ChildProcess child(command);

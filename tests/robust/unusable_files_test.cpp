@@ -163,7 +163,7 @@ TEST_P(UnusableFile, IsToldOnceWithWhyAndTheBookGoesOn) {
   ASSERT_TRUE(own) << file;
   ASSERT_TRUE(fs::remove(file));
   if (c.bytes) {
-    ASSERT_TRUE(engine::writeTextFile(file.string(), c.bytes(*own)));
+    ASSERT_TRUE(engine::writeFile(file.string(), c.bytes(*own)));
     if (c.asNobody) fs::permissions(file, fs::perms::none);
   }
 

@@ -31,7 +31,7 @@ TEST(WriteLeftovers, AStartRemovesOnlyItsOwnInterruptedWrites) {
   fs::create_directories(docs);
   fs::create_directories(outside);
   const std::string dead = std::to_string(deadPid()), live = std::to_string(getpid());
-  auto write = [](const fs::path& p) { ASSERT_TRUE(engine::writeTextFile(p.string(), "cut")); };
+  auto write = [](const fs::path& p) { ASSERT_TRUE(engine::writeFile(p.string(), "cut")); };
   const std::vector<std::string> removed = {".plkVars.json.tmp-" + dead + "-1",
                                             ".book.txt.tmp-" + dead + "-3"};
   for (const auto& n : removed) write(docs / n);
@@ -67,7 +67,7 @@ TEST(WriteLeftovers, TwoProgramsStartedAtOnceSayNothingOfTheFilesTheOtherMade) {
     Scratch scratch;
     const fs::path docs = scratch.path / "docs";
     fs::create_directories(docs);
-    ASSERT_TRUE(engine::writeTextFile(scratch.file("script"), "wait 300\n"));
+    ASSERT_TRUE(engine::writeFile(scratch.file("script"), "wait 300\n"));
     std::vector<std::unique_ptr<ChildProcess>> runs;
     for (int i = 0; i < 2; ++i) {
       ChildCommand command;

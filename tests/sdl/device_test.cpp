@@ -34,7 +34,7 @@ TEST_F(Device, FoldersAreMadeAndNamedWithoutClosingSlash) {
   EXPECT_EQ(f.documents, dir.file("documents"));
   EXPECT_EQ(f.caches, dir.file("documents") + "/caches");
   EXPECT_TRUE(std::filesystem::is_directory(f.caches));
-  EXPECT_TRUE(writeTextFile(f.documents + "/book.txt", "1"));
+  EXPECT_TRUE(writeFile(f.documents + "/book.txt", "1"));
 }
 
 TEST_F(Device, InfoGivesThePlatformAndTheWindowsPixelHeight) {

@@ -1,5 +1,5 @@
 // A screenshot the window program cannot write (a full device, a disk that fills up) ends it
-// with status 1 and a line that names the file, and leaves no cut file behind.
+// with status 1 and a line that names the file and why, and leaves no cut file behind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,13 +40,14 @@ TEST(FailedScreenshot, IsAFailureThatNamesTheFileAndLeavesNoCutFile) {
     bool device;  // /dev/full, else a file in a folder of its own
     long limit;   // the largest file the program may write; 0: none
     int exitCode;
+    const char* why;  // what the error line says after the file
   };
   // Smaller than the screenshot, larger than the book's own two files and its output.
   const long fullDisk = 16 << 10;
   const Case cases[] = {
-      {"a full device", true, 0, 1},
-      {"a disk that fills up", false, fullDisk, 1},
-      {"room enough", false, 0, 0},
+      {"a full device", true, 0, 1, "No space left on device"},
+      {"a disk that fills up", false, fullDisk, 1, "File too large"},
+      {"room enough", false, 0, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -67,7 +68,7 @@ TEST(FailedScreenshot, IsAFailureThatNamesTheFileAndLeavesNoCutFile) {
     ASSERT_TRUE(p.waitEnd(120)) << p.output();
     EXPECT_EQ(p.exitCode(), c.exitCode) << p.output();
     if (c.exitCode != 0) {
-      EXPECT_EQ(p.output(), "error: could not write " + shot + "\n");
+      EXPECT_EQ(p.output(), "error: could not write " + shot + ": " + c.why + "\n");
       EXPECT_EQ(namesIn(shots), std::vector<std::string>{});
     } else {
       EXPECT_EQ(p.output(), "");

@@ -77,7 +77,7 @@ TEST(QuietWindow, NoSoundDeviceIsOneLineWithoutTheSoundLibrarysOwn) {
   Scratch scratch;
   // ALSA with a configuration that knows no device: libasound itself reports every step of
   // its failed open unless told not to. SDL then has no driver at all ("no sound at all").
-  ASSERT_TRUE(engine::writeTextFile(scratch.file("empty.conf"), "\n"));
+  ASSERT_TRUE(engine::writeFile(scratch.file("empty.conf"), "\n"));
   const std::string out = run(
       scratch, {}, {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CONFIG_PATH", scratch.file("empty.conf")}});
   EXPECT_EQ(count(out, "\n"), 1u) << out;
@@ -91,7 +91,7 @@ TEST(QuietWindow, ACutSoundIsOneLineWithoutItsDecodersOwn) {
   fs::create_directories(cut.parent_path());
   const auto bytes = engine::readFile((own / "musicalogo.mp3").string(), std::size_t{1} << 24);
   ASSERT_TRUE(bytes);
-  ASSERT_TRUE(engine::writeTextFile(cut.string(), bytes->substr(0, 200)));
+  ASSERT_TRUE(engine::writeFile(cut.string(), bytes->substr(0, 200)));
   const std::string out = run(scratch, {"--resources", (scratch.path / "art").string()},
                               {{"SDL_AUDIODRIVER", "dummy"}});
   // The folder's missing files, and the cut sound.
@@ -158,7 +158,7 @@ void writePng(const fs::path& path, int width, int height) {
 
 void writeText(const fs::path& path) {
   fs::create_directories(path.parent_path());
-  ASSERT_TRUE(engine::writeTextFile(path.string(), "meant\n"));
+  ASSERT_TRUE(engine::writeFile(path.string(), "meant\n"));
 }
 
 }  // namespace

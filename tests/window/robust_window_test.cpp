@@ -341,8 +341,8 @@ TEST_F(OnXvfb, FlagsTheBookCannotUseAreToldOnceAndTheirPlaceholdersDrawnAndTappe
   const std::string spanish = (art / "assets/images/id_es.png").string();
   const auto whole = engine::readFile((own / "assets/images/id_en.png").string(), 1 << 20);
   ASSERT_TRUE(whole);
-  ASSERT_TRUE(engine::writeTextFile(english, whole->substr(0, whole->size() / 2)));
-  ASSERT_TRUE(engine::writeTextFile(spanish, jpegbytes::webp()));
+  ASSERT_TRUE(engine::writeFile(english, whole->substr(0, whole->size() / 2)));
+  ASSERT_TRUE(engine::writeFile(spanish, jpegbytes::webp()));
   const std::string shot = scratch.file("flags.png");
   ChildProcess* b = book({"--screenshot", "3000", shot}, art.string());
   ASSERT_TRUE(b->waitOutput("console screenshot", 60)) << b->output();
@@ -395,7 +395,7 @@ TEST_F(OnXvfb, AHostilePaintingIsRefusedAheadAndItsPageShowsAtOnce) {
     fs::remove_all(art);
     fs::create_directories(art / "assets/images");
     const std::string painting = (art / "assets/images/plktodospercuss.jpg").string();
-    ASSERT_TRUE(engine::writeTextFile(painting, c.bytes));
+    ASSERT_TRUE(engine::writeFile(painting, c.bytes));
     fs::remove(scratch.file("book.log"));  // the run before's
     ChildProcess* b = book({}, art.string());
     ASSERT_TRUE(b->waitOutput("scene views.page01Scene show-did", 60)) << b->output();
@@ -448,7 +448,7 @@ TEST(WindowDocuments, WithoutADocumentsFolderNothingIsKeptAndNothingLandsInTheWo
   const fs::path work = scratch.path / "work";
   fs::create_directories(work);
   // A home under which no folder can be made, for root as well: its parent is a file.
-  ASSERT_TRUE(engine::writeTextFile(scratch.file("plain"), "x"));
+  ASSERT_TRUE(engine::writeFile(scratch.file("plain"), "x"));
   ChildCommand command;
   command.argv = {TUNEVALE_PROGRAM, "--silent", "--quit-at", "500"};
   command.env = kNoDesktopLeaks;
@@ -502,7 +502,7 @@ TEST(WindowDocuments, OnlyFromAnAbsoluteExistingHome) {
     const fs::path plain = scratch.path / c.plainFile;
     if (!c.plainFile.empty()) {
       fs::create_directories(plain.parent_path());
-      ASSERT_TRUE(engine::writeTextFile(plain.string(), "x"));
+      ASSERT_TRUE(engine::writeFile(plain.string(), "x"));
     }
     const auto before = fs::recursive_directory_iterator(scratch.path);
     std::size_t entries = 0;
@@ -566,7 +566,7 @@ TEST(WindowDocuments, AFolderItCannotWriteInIsToldAndNothingIsKept) {
     SCOPED_TRACE(c.what);
     Scratch scratch;
     fs::permissions(scratch.path, fs::perms(0755));
-    ASSERT_TRUE(engine::writeTextFile(scratch.file("plain"), "x"));
+    ASSERT_TRUE(engine::writeFile(scratch.file("plain"), "x"));
     // Read-only folders, one with a caches folder the book may write in.
     fs::create_directories(scratch.path / "read-only");
     fs::create_directories(scratch.path / "read-only-caches/caches");

@@ -97,7 +97,7 @@ TEST(Window, ShowsPageOneMatchesTheHeadlessPictureAndAClickChangesThePage) {
   // The same moment drawn by the headless renderer.
   const std::string head = (dir / "head.png").string();
   const std::string script = (dir / "shot.txt").string();
-  ASSERT_TRUE(engine::writeTextFile(script, "wait 1000\nscreenshot " + head + " 1024 768\n"));
+  ASSERT_TRUE(engine::writeFile(script, "wait 1000\nscreenshot " + head + " 1024 768\n"));
   ASSERT_EQ(std::system((std::string(TUNEVALE_DRIVER) + " " + script + " >/dev/null").c_str()), 0);
   auto a = engine::decodePicture(real), b = engine::decodePicture(head);
   ASSERT_TRUE(a && b);
