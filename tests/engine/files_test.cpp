@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -76,8 +78,129 @@ TEST_F(FilesTest, LinksAreFollowedUnlessRefused) {
   EXPECT_EQ(engine::readTextFile(file, 100, /*followLinks=*/false), "25\n1");
 }
 
-TEST_F(FilesTest, WriteIntoAMissingFolderFails) {
-  EXPECT_FALSE(engine::writeFile(dir.file("no/such/folder.txt"), "x"));
+TEST_F(FilesTest, AWriteThatCannotBeMadeSaysWhy) {
+  std::filesystem::create_directory(dir.file("folder"));
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.file("no/such/folder.txt"), "No such file or directory"},
+      {dir.file("folder"), "Is a directory"},
+      {"", "no file name"},
+  };
+  for (const auto& [path, why] : cases) {
+    EXPECT_EQ(engine::writeFile(path, "x").failure, why) << path;
+    EXPECT_EQ(engine::writeFile(path, "x", engine::WriteTo::ownFile).failure, why) << path;
+  }
+}
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A regular file is replaced whole: nothing of a longer old content is kept, nothing is left
+// beside it.
+TEST_F(FilesTest, ARegularFileIsReplacedWhole) {
+  const std::string path = dir.file("shot.png");
+  ASSERT_TRUE(engine::writeFile(path, std::string(100000, 'x')));
+  for (engine::WriteTo to : {engine::WriteTo::namedFile, engine::WriteTo::ownFile}) {
+    ASSERT_TRUE(engine::writeFile(path, "new", to));
+    EXPECT_EQ(engine::readFile(path, 1 << 20), "new");
+    EXPECT_EQ(namesIn(dir.file("")), std::vector<std::string>{"shot.png"});
+  }
+}
+
+// A link to a file the user names is followed: what it leads to is written, the link stays.
+TEST_F(FilesTest, ANamedFilesLinkIsFollowedAndStaysALink) {
+  struct Case {
+    const char* what;
+    std::string link, to;  // the link's own text
+    std::string written;   // where the content lands
+  };
+  fs::create_directories(dir.file("art/deep"));
+  ASSERT_TRUE(engine::writeFile(dir.file("art/list.csv"), std::string(5000, 'o')));
+  const Case cases[] = {
+      {"absolute", dir.file("abs.csv"), dir.file("art/list.csv"), dir.file("art/list.csv")},
+      {"relative", dir.file("rel.csv"), "art/list.csv", dir.file("art/list.csv")},
+      {"dangling", dir.file("dangling.csv"), "art/new.csv", dir.file("art/new.csv")},
+      {"to a link", dir.file("chain.csv"), "rel.csv", dir.file("art/list.csv")},
+      {"relative to its own folder", dir.file("art/deep/up.csv"), "../list.csv",
+       dir.file("art/list.csv")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_symlink(c.to, c.link);
+    const engine::WriteResult written = engine::writeFile(c.link, std::string("file,") + c.what);
+    EXPECT_EQ(written.failure, "");
+    EXPECT_EQ(engine::readFile(c.written, 1 << 20), std::string("file,") + c.what);
+    ASSERT_TRUE(fs::is_symlink(c.link));
+    EXPECT_EQ(fs::read_symlink(c.link).string(), c.to);
+  }
+  EXPECT_EQ(namesIn(dir.file("art")), (std::vector<std::string>{"deep", "list.csv", "new.csv"}));
+}
+
+// A file the book keeps is never written through a link, nor into a pipe or a device: each is
+// left as it was, and so is what a link leads to.
+TEST_F(FilesTest, AnOwnFileIsNeverWrittenThroughALinkNorIntoAPipe) {
+  ASSERT_TRUE(engine::writeFile(dir.file("theirs.txt"), "24\n0"));
+  fs::create_symlink(dir.file("theirs.txt"), dir.file("link.txt"));
+  fs::create_symlink(dir.file("made-here.txt"), dir.file("dangling.txt"));
+  ASSERT_EQ(::mkfifo(dir.file("pipe.txt").c_str(), 0600), 0);
+  const int reader = ::open(dir.file("pipe.txt").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const std::pair<const char*, const char*> cases[] = {
+      {"link.txt", "a link, left as it is"},
+      {"dangling.txt", "a link, left as it is"},
+      {"pipe.txt", "not a regular file, left as it is"},
+  };
+  for (const auto& [name, why] : cases) {
+    EXPECT_EQ(engine::writeFile(dir.file(name), "1\n1", engine::WriteTo::ownFile).failure, why)
+        << name;
+  }
+  char buf[8];
+  EXPECT_EQ(::read(reader, buf, sizeof buf), 0);  // nothing was written into it
+  ::close(reader);
+  EXPECT_EQ(engine::readFile(dir.file("theirs.txt"), 100), "24\n0");
+  EXPECT_TRUE(fs::is_symlink(dir.file("link.txt")));
+  EXPECT_TRUE(fs::is_symlink(dir.file("dangling.txt")));
+  EXPECT_TRUE(fs::is_fifo(dir.file("pipe.txt")));
+  EXPECT_EQ(namesIn(dir.file("")),
+            (std::vector<std::string>{"dangling.txt", "link.txt", "pipe.txt", "theirs.txt"}));
+}
+
+// A pipe or a device a user names is written as it is, and stays what it is.
+TEST_F(FilesTest, ANamedPipeOrDeviceIsWrittenStraight) {
+  const std::string pipe = dir.file("pipe"), link = dir.file("link");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_symlink(pipe, link);
+  // Nothing reads it: the write fails at once rather than wait.
+  EXPECT_EQ(engine::writeFile(pipe, "x").failure, "nothing reads the pipe");
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  for (const std::string& name : {pipe, link}) {
+    ASSERT_TRUE(engine::writeFile(name, "through " + name));
+    char buf[256];
+    const ssize_t n = ::read(reader, buf, sizeof buf);
+    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(std::max<ssize_t>(n, 0))),
+              "through " + name);
+  }
+  ::close(reader);
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_TRUE(fs::is_symlink(link));
+
+  // The numbers of the system's null and full devices, made here (as root).
+  const std::string null = dir.file("null"), full = dir.file("full");
+  if (::mknod(null.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0 ||
+      ::mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+    GTEST_SKIP() << "devices cannot be made here";
+  EXPECT_EQ(engine::writeFile(null, "x").failure, "");
+  EXPECT_EQ(engine::writeFile(full, "x").failure, "No space left on device");
+  EXPECT_EQ(engine::writeFile(null, "x", engine::WriteTo::ownFile).failure,
+            "not a regular file, left as it is");
+  for (const std::string& device : {null, full}) EXPECT_TRUE(fs::is_character_file(device));
 }
 
 struct JsonCase {
