@@ -1,9 +1,12 @@
 // The make-assets program from outside: its command line, its list, the build's manifest.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -140,6 +143,66 @@ TEST_F(MakeAssets, ListPrintsTheManifestThatTheBuildWroteAndWritesNothing) {
            "assets/audios/A.mp3,sound,,,,,,,1.450,2,44100,16\n",
        })
     EXPECT_NE(r.out.find(row), std::string::npos) << row;
+}
+
+// The list is written by the rules of every written file: a regular file replaced whole, a link
+// followed and kept, a pipe or device written straight and left what it is.
+TEST_F(MakeAssets, TheListIsWrittenThroughWhatStandsUnderItsName) {
+  const std::string list = readAll(fs::path(TUNEVALE_ASSETS) / "manifest.csv");
+  ASSERT_GT(list.size(), 1000u);
+  const fs::path at = base_ / "at", theirs = base_ / "theirs";
+  fs::create_directories(at);
+  fs::create_directories(theirs);
+  std::ofstream(at / "longer.csv") << std::string(list.size() * 2, 'x');
+  std::ofstream(theirs / "list.csv") << std::string(list.size() * 2, 'x');
+  fs::create_symlink(theirs / "list.csv", at / "link.csv");
+  ASSERT_EQ(::mkfifo((at / "read").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((at / "unread").c_str(), 0600), 0);
+  const int reader = ::open((at / "read").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ASSERT_GT(::fcntl(reader, F_GETPIPE_SZ), static_cast<int>(list.size()));  // it waits for none
+  // The numbers of the system's null and full devices, made here (as root, as CI runs).
+  const bool devices = ::mknod((at / "null").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0 &&
+                       ::mknod((at / "full").c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0;
+
+  struct Case {
+    const char* name;
+    const char* why;  // empty: written
+    fs::file_type after;
+  };
+  std::vector<Case> cases = {
+      {"longer.csv", "", fs::file_type::regular},
+      {"link.csv", "", fs::file_type::symlink},
+      {"read", "", fs::file_type::fifo},
+      {"unread", "nothing reads the pipe", fs::file_type::fifo},
+  };
+  if (devices) {
+    cases.push_back({"null", "", fs::file_type::character});
+    cases.push_back({"full", "No space left on device", fs::file_type::character});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = (at / c.name).string();
+    const Outcome r = run({"--manifest", target, TUNEVALE_ASSETS});
+    EXPECT_EQ(r.status, *c.why ? 1 : 0) << r.err;
+    EXPECT_EQ(r.err, *c.why ? "error: could not write " + target + ": " + c.why + "\n" : "");
+    EXPECT_EQ(fs::symlink_status(target).type(), c.after);
+  }
+  EXPECT_EQ(readAll(at / "longer.csv"), list);
+  EXPECT_EQ(readAll(theirs / "list.csv"), list);
+  EXPECT_EQ(fs::read_symlink(at / "link.csv"), theirs / "list.csv");
+  std::string piped(list.size() + 1, '\0');
+  const ssize_t n = ::read(reader, piped.data(), piped.size());
+  ::close(reader);
+  EXPECT_EQ(piped.substr(0, static_cast<std::size_t>(std::max<ssize_t>(n, 0))), list);
+  // Nothing was left beside them.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(at)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected = {"link.csv", "longer.csv", "read", "unread"};
+  if (devices) expected = {"full", "link.csv", "longer.csv", "null", "read", "unread"};
+  EXPECT_EQ(names, expected);
+  if (!devices) GTEST_SKIP() << "devices cannot be made here";
 }
 
 }  // namespace
