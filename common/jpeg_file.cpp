@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csetjmp>
+#include <cstdlib>
 
 namespace assetgen {
 
@@ -29,8 +30,8 @@ struct ErrorJump {
 void quiet(j_common_ptr, int) {}
 
 // Everything here is plain C data, so that the jump skips no destructor.
-bool compress(std::FILE* out, const std::uint8_t* rgb, int width, int height, int quality,
-              ErrorJump& err) {
+bool compress(unsigned char** out, unsigned long* size, const std::uint8_t* rgb, int width,
+              int height, int quality, ErrorJump& err) {
   jpeg_compress_struct info{};
   info.err = jpeg_std_error(&err.base);
   err.base.error_exit = jumpBack;
@@ -40,7 +41,7 @@ bool compress(std::FILE* out, const std::uint8_t* rgb, int width, int height, in
     return false;
   }
   jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, out);
+  jpeg_mem_dest(&info, out, size);
   info.image_width = static_cast<JDIMENSION>(width);
   info.image_height = static_cast<JDIMENSION>(height);
   info.input_components = 3;
@@ -60,17 +61,20 @@ bool compress(std::FILE* out, const std::uint8_t* rgb, int width, int height, in
 
 }  // namespace
 
-std::string writeJpegFile(const std::string& path, const std::uint8_t* rgb, int width, int height,
-                          int quality) {
+Encoded encodeJpeg(const std::uint8_t* rgb, int width, int height, int quality) {
   if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
-    return "a JPEG cannot be " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return "could not be opened for writing";
+    return {{},
+            "a JPEG cannot be " + std::to_string(width) + "x" + std::to_string(height) + " pixels"};
+  unsigned char* bytes = nullptr;  // the library's, grown as it writes
+  unsigned long size = 0;
   ErrorJump err{};
-  const bool done = compress(out, rgb, width, height, quality, err);
-  const bool closed = std::fclose(out) == 0;
-  if (!done) return err.message;
-  return closed ? std::string() : "could not be written";
+  Encoded out;
+  if (compress(&bytes, &size, rgb, width, height, quality, err))
+    out.bytes.assign(reinterpret_cast<const char*>(bytes), size);
+  else
+    out.error = err.message;
+  std::free(bytes);
+  return out;
 }
 
 bool jpegName(const std::string& file) {

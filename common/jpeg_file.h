@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "tools/assetgen/encoded.h"
+
 namespace assetgen {
 
 // The quality of a photograph saved for print: what finished art of the book would use.
 constexpr int kJpegQuality = 90;
 
-// Writes `rgb` (3 bytes a pixel, row by row) as a baseline JPEG. Returns an error text, empty
-// on success.
-std::string writeJpegFile(const std::string& path, const std::uint8_t* rgb, int width, int height,
-                          int quality);
+// Encodes `rgb` (3 bytes a pixel, row by row) as a baseline JPEG.
+Encoded encodeJpeg(const std::uint8_t* rgb, int width, int height, int quality);
 
 // True for a name ending in ".jpg" or ".jpeg", in any case.
 bool jpegName(const std::string& file);

@@ -75,10 +75,12 @@ TEST_F(GeneratedBook, WritesEveryNamedFileInItsFolder) {
   EXPECT_EQ(paths(report_->written), expected);
   EXPECT_TRUE(report_->found.empty());
   EXPECT_TRUE(report_->errors.empty());
-  for (const auto& p : expected) {
-    EXPECT_TRUE(fs::is_regular_file(dir_->path() / p)) << p;
-    EXPECT_FALSE(fs::exists(dir_->path() / (p + ".part"))) << p;
-  }
+  for (const auto& p : expected) EXPECT_TRUE(fs::is_regular_file(dir_->path() / p)) << p;
+  // Nothing else is left in the folders, no temporary name of a write.
+  std::set<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir_->path()))
+    if (!entry.is_directory()) files.insert(entry.path().lexically_relative(dir_->path()).string());
+  EXPECT_EQ(files, expected);
 }
 
 TEST_F(GeneratedBook, PicturesDecodeAtTheLayerSize) {

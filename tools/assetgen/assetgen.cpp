@@ -22,11 +22,11 @@ namespace assetgen {
 
 namespace {
 
-// One file to make: where it goes and how to write it to a given path.
+// One file to make: where it goes and how its bytes are made.
 struct Task {
   std::string path;  // relative to the resource folder
   std::string detail;
-  std::function<std::string(const std::string& target)> write;  // error text, empty on success
+  std::function<Encoded()> encode;
 };
 
 std::string sizeText(int w, int h) {
@@ -49,16 +49,16 @@ std::string sheetDetail(const SheetJob& job) {
 }
 
 // Both kinds of assets sound alike; only how the samples are written differs.
-using Mp3Writer = std::string (*)(const std::string&, const std::vector<float>&);
+using Mp3Encoder = Encoded (*)(const std::vector<float>&);
 
-void addSoundTasks(std::vector<Task>& tasks, const Plan& plan, Mp3Writer write) {
+void addSoundTasks(std::vector<Task>& tasks, const Plan& plan, Mp3Encoder encode) {
   for (const SoundJob& job : plan.sounds) {
     tasks.push_back({kSoundFolder + job.file,
                      std::string(roleName(job.role)) + ", " + secondsText(job.lengthMs),
-                     [job, write](const std::string& target) {
+                     [job, encode] {
                        const auto samples =
                            static_cast<std::size_t>(std::lround(job.lengthMs * kSoundRate / 1000));
-                       return write(target, renderSound(job.file, job.role, samples, kSoundRate));
+                       return encode(renderSound(job.file, job.role, samples, kSoundRate));
                      }});
   }
 }
@@ -66,22 +66,21 @@ void addSoundTasks(std::vector<Task>& tasks, const Plan& plan, Mp3Writer write) 
 std::vector<Task> realKindTasks(const Plan& plan) {
   std::vector<Task> tasks;
   for (const PictureJob& job : plan.pictures) {
-    tasks.push_back(
-        {kImageFolder + job.file, pictureDetail(job), [job](const std::string& target) {
-           if (job.kind == PictureKind::Cutout)
-             return writePixelsPng(target, paintCutouts(job.width, job.height, job.file, {}));
-           if (jpegName(job.file))
-             return writePixelsJpeg(target, paintPhoto(job.width, job.height, job.file));
-           return writePixelsPng(target, paintBackground(job.width, job.height, job.file));
-         }});
-  }
-  for (const SheetJob& job : plan.sheets) {
-    tasks.push_back({kSpriteFolder + job.file, sheetDetail(job), [job](const std::string& target) {
-                       return writePixelsPng(target, paintCutouts(job.width, job.height, job.file,
-                                                                  distinctFrames(job.frames)));
+    tasks.push_back({kImageFolder + job.file, pictureDetail(job), [job] {
+                       if (job.kind == PictureKind::Cutout)
+                         return pixelsPng(paintCutouts(job.width, job.height, job.file, {}));
+                       if (jpegName(job.file))
+                         return pixelsJpeg(paintPhoto(job.width, job.height, job.file));
+                       return pixelsPng(paintBackground(job.width, job.height, job.file));
                      }});
   }
-  addSoundTasks(tasks, plan, writeStereoMp3);
+  for (const SheetJob& job : plan.sheets) {
+    tasks.push_back({kSpriteFolder + job.file, sheetDetail(job), [job] {
+                       return pixelsPng(paintCutouts(job.width, job.height, job.file,
+                                                     distinctFrames(job.frames)));
+                     }});
+  }
+  addSoundTasks(tasks, plan, stereoMp3Bytes);
   return tasks;
 }
 
@@ -90,23 +89,21 @@ std::vector<Task> tasksFor(const std::vector<folio::PageData>& pages, const Plan
   auto buttons = buttonsUnderCutouts(pages, plan);
   for (const PictureJob& job : plan.pictures) {
     tasks.push_back(
-        {kImageFolder + job.file, pictureDetail(job),
-         [job, clear = std::move(buttons[job.file])](const std::string& target) {
+        {kImageFolder + job.file, pictureDetail(job), [job, clear = std::move(buttons[job.file])] {
            const std::vector<std::string> lines{job.object, job.file,
                                                 "page " + std::to_string(job.page)};
            const Canvas picture = job.kind == PictureKind::Cutout
                                       ? drawCutout(job.width, job.height, job.file, lines, clear)
                                       : drawCard(job.width, job.height, job.file, lines);
-           return jpegName(job.file) ? writeJpeg(target, picture) : writePng(target, picture);
+           return jpegName(job.file) ? canvasJpeg(picture) : canvasPng(picture);
          }});
   }
   for (const SheetJob& job : plan.sheets) {
-    tasks.push_back({kSpriteFolder + job.file, sheetDetail(job), [job](const std::string& target) {
-                       return writePng(target,
-                                       drawSheet(job.width, job.height, job.file, job.frames));
+    tasks.push_back({kSpriteFolder + job.file, sheetDetail(job), [job] {
+                       return canvasPng(drawSheet(job.width, job.height, job.file, job.frames));
                      }});
   }
-  addSoundTasks(tasks, plan, writeMp3);
+  addSoundTasks(tasks, plan, mp3Bytes);
   return tasks;
 }
 
@@ -116,20 +113,13 @@ bool present(const fs::path& p) {
   return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
 }
 
-// Written under a temporary name and then renamed, so that a run that stops half-way leaves
-// no half-made file that a later run would take for a finished one.
+// Made whole or not at all, so that a run that stops half-way leaves no half-made file that a
+// later run would take for a finished one; whatever appeared under the name meanwhile is kept.
 std::string writeWhole(const Task& task, const fs::path& target) {
-  fs::path part = target;
-  part += ".part";
-  std::string error = task.write(part.string());
-  std::error_code ec;
-  if (error.empty()) {
-    fs::rename(part, target, ec);
-    if (!ec) return {};
-    error = "could not be renamed into place: " + ec.message();
-  }
-  fs::remove(part, ec);
-  return error;
+  const Encoded encoded = task.encode();
+  if (!encoded.error.empty()) return encoded.error;
+  const engine::WriteResult made = engine::createFile(target.string(), encoded.bytes);
+  return made ? std::string() : "could not be written: " + made.failure;
 }
 
 // Runs fn(0) .. fn(n - 1) on a few threads.

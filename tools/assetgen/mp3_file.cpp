@@ -3,7 +3,6 @@
 #include <lame/lame.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -40,13 +39,13 @@ Lame openEncoder(bool stereo = false) {
   return gf;
 }
 
-std::string encode(const std::string& path, const std::vector<float>& samples,
+std::string encode(std::vector<unsigned char>& mp3, const std::vector<float>& samples,
                    const std::vector<float>* right) {
   Lame gf = openEncoder(right != nullptr);
   if (!gf) return "the MP3 encoder could not be set up";
 
   const std::size_t n = samples.size();
-  std::vector<unsigned char> mp3(n * 5 / 4 + 7200 + 8192);
+  mp3.resize(n * 5 / 4 + 7200 + 8192);
   std::size_t used = 0;
   constexpr std::size_t kChunk = 1 << 16;
   for (std::size_t off = 0; off < n; off += kChunk) {
@@ -68,12 +67,16 @@ std::string encode(const std::string& path, const std::vector<float>& samples,
   if (tagSize == 0 || tagSize > sizeof tag || tagSize > used)
     return "the MP3 encoder gave no info frame";
   std::copy(tag, tag + tagSize, mp3.begin());
-
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return "cannot be created";
-  const bool ok = std::fwrite(mp3.data(), 1, used, f) == used;
-  if (std::fclose(f) != 0 || !ok) return "could not be written in full";
+  mp3.resize(used);
   return {};
+}
+
+Encoded encoded(const std::vector<float>& samples, const std::vector<float>* right) {
+  std::vector<unsigned char> mp3;
+  Encoded out;
+  out.error = encode(mp3, samples, right);
+  if (out.error.empty()) out.bytes.assign(mp3.begin(), mp3.end());
+  return out;
 }
 
 }  // namespace
@@ -83,15 +86,23 @@ void prepareMp3Encoder() {
   openEncoder(true);
 }
 
-std::string writeMp3(const std::string& path, const std::vector<float>& samples) {
-  return encode(path, samples, nullptr);
+Encoded mp3Bytes(const std::vector<float>& samples) {
+  return encoded(samples, nullptr);
 }
 
-std::string writeStereoMp3(const std::string& path, const std::vector<float>& samples) {
+Encoded stereoMp3Bytes(const std::vector<float>& samples) {
   constexpr std::size_t kDelay = 331;  // 7.5 ms
   std::vector<float> right(samples.size(), 0.0f);
   for (std::size_t i = kDelay; i < samples.size(); ++i) right[i] = 0.8f * samples[i - kDelay];
-  return encode(path, samples, &right);
+  return encoded(samples, &right);
+}
+
+std::string writeMp3(const std::string& path, const std::vector<float>& samples) {
+  return writeEncoded(path, mp3Bytes(samples));
+}
+
+std::string writeStereoMp3(const std::string& path, const std::vector<float>& samples) {
+  return writeEncoded(path, stereoMp3Bytes(samples));
 }
 
 }  // namespace assetgen

@@ -1,12 +1,11 @@
 #include "tools/assetgen/painting.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "common/jpeg_file.h"
 #include "common/name_hash.h"
+#include "tools/assetgen/png_bytes.h"
 #include "tools/assetgen/value_noise.h"
 
 namespace assetgen {
@@ -178,21 +177,21 @@ Pixels paintCutouts(int width, int height, std::string_view name,
   return p;
 }
 
+Encoded pixelsPng(const Pixels& pixels) {
+  return encodePng(pixels.width, pixels.height, pixels.channels, pixels.data.data(), false);
+}
+
+Encoded pixelsJpeg(const Pixels& pixels) {
+  if (pixels.channels != 3) return {{}, "a JPEG holds no clear pixels"};
+  return encodeJpeg(pixels.data.data(), pixels.width, pixels.height, kJpegQuality);
+}
+
 std::string writePixelsPng(const std::string& path, const Pixels& pixels) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(pixels.width);
-  image.height = static_cast<png_uint_32>(pixels.height);
-  image.format = pixels.channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  if (png_image_write_to_file(&image, path.c_str(), 0, pixels.data.data(), 0, nullptr)) return {};
-  std::string error = image.message[0] ? image.message : "could not be written";
-  png_image_free(&image);
-  return error;
+  return writeEncoded(path, pixelsPng(pixels));
 }
 
 std::string writePixelsJpeg(const std::string& path, const Pixels& pixels) {
-  if (pixels.channels != 3) return "a JPEG holds no clear pixels";
-  return writeJpegFile(path, pixels.data.data(), pixels.width, pixels.height, kJpegQuality);
+  return writeEncoded(path, pixelsJpeg(pixels));
 }
 
 }  // namespace assetgen

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene/display.h"
+#include "tools/assetgen/encoded.h"
 
 namespace assetgen {
 
@@ -28,11 +29,13 @@ Pixels paintPhoto(int width, int height, std::string_view name);
 Pixels paintCutouts(int width, int height, std::string_view name,
                     const std::vector<engine::FrameRect>& cells);
 
-// Writes the pixels as a PNG with the usual compression and filters. Returns an error text,
-// empty on success.
-std::string writePixelsPng(const std::string& path, const Pixels& pixels);
+// The pixels as a PNG with the usual compression and filters.
+Encoded pixelsPng(const Pixels& pixels);
+// Opaque (RGB) pixels as a JPEG of photo quality.
+Encoded pixelsJpeg(const Pixels& pixels);
 
-// Writes opaque (RGB) pixels as a JPEG of photo quality. Returns an error text, empty on success.
+// The same, written to `path` (writeEncoded). Return an error text, empty on success.
+std::string writePixelsPng(const std::string& path, const Pixels& pixels);
 std::string writePixelsJpeg(const std::string& path, const Pixels& pixels);
 
 }  // namespace assetgen

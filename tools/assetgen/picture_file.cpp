@@ -1,12 +1,11 @@
 #include "tools/assetgen/picture_file.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <iterator>
 
 #include "common/jpeg_file.h"
 #include "tools/assetgen/font.h"
+#include "tools/assetgen/png_bytes.h"
 
 namespace assetgen {
 
@@ -167,30 +166,15 @@ Canvas drawSheet(int width, int height, const std::string& file,
   return canvas;
 }
 
-std::string writePng(const std::string& path, const Canvas& canvas) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(canvas.width());
-  image.height = static_cast<png_uint_32>(canvas.height());
-  image.format = PNG_FORMAT_RGBA;
-  image.flags = PNG_IMAGE_FLAG_FAST;
+Encoded canvasPng(const Canvas& canvas) {
   // An opaque card is written without its alpha, which is all 255.
-  std::vector<std::uint8_t> rgb;
-  const void* pixels = canvas.pixels();
-  if (canvas.opaque()) {
-    rgb = withoutAlpha(canvas);
-    image.format = PNG_FORMAT_RGB;
-    pixels = rgb.data();
-  }
-  if (png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, nullptr)) return {};
-  std::string error = image.message[0] ? image.message : "could not be written";
-  png_image_free(&image);
-  return error;
+  if (canvas.opaque())
+    return encodePng(canvas.width(), canvas.height(), 3, withoutAlpha(canvas).data(), true);
+  return encodePng(canvas.width(), canvas.height(), 4, canvas.pixels(), true);
 }
 
-std::string writeJpeg(const std::string& path, const Canvas& canvas) {
-  return writeJpegFile(path, withoutAlpha(canvas).data(), canvas.width(), canvas.height(),
-                       kJpegQuality);
+Encoded canvasJpeg(const Canvas& canvas) {
+  return encodeJpeg(withoutAlpha(canvas).data(), canvas.width(), canvas.height(), kJpegQuality);
 }
 
 }  // namespace assetgen

@@ -7,6 +7,7 @@
 
 #include "engine/scene/display.h"
 #include "tools/assetgen/canvas.h"
+#include "tools/assetgen/encoded.h"
 
 namespace assetgen {
 
@@ -35,9 +36,8 @@ Canvas drawCutout(int width, int height, const std::string& file,
 Canvas drawSheet(int width, int height, const std::string& file,
                  const std::vector<engine::FrameRect>& frames);
 
-// Write the canvas as a PNG file (RGB when it is opaque) or as a JPEG file (its colours only).
-// Return an error text, empty on success.
-std::string writePng(const std::string& path, const Canvas& canvas);
-std::string writeJpeg(const std::string& path, const Canvas& canvas);
+// The canvas as a PNG (RGB when it is opaque) or as a JPEG (its colours only).
+Encoded canvasPng(const Canvas& canvas);
+Encoded canvasJpeg(const Canvas& canvas);
 
 }  // namespace assetgen
