@@ -122,6 +122,20 @@ TEST(Vars, SaveCheckAndZero) {
   EXPECT_EQ(vars.plkVarCheck("a"), std::nullopt);
 }
 
+// Nor are the variables set back to none through a link: what it leads to is left as it was.
+TEST(Vars, AreNeverZeroedThroughALink) {
+  Rig rig;
+  folio::Vars vars(rig.rt);
+  fixture::TempFolder outside;
+  const std::string theirs = R"([{"name":"a","value":1}])";
+  ASSERT_TRUE(engine::writeFile(outside.file("theirs.json"), theirs));
+  std::filesystem::remove(rig.docs.file("plkVars.json"));
+  std::filesystem::create_symlink(outside.file("theirs.json"), rig.docs.file("plkVars.json"));
+  vars.zeroesFolioVars();
+  EXPECT_TRUE(std::filesystem::is_symlink(rig.docs.file("plkVars.json")));
+  EXPECT_EQ(engine::readTextFile(outside.file("theirs.json")), theirs);
+}
+
 TEST(Vars, CheckGivesTheFirstOfTwoAndNothingForEmptyOrBroken) {
   const std::vector<std::pair<std::string, std::optional<Json>>> cases = {
       {R"([{"name":"k","value":"first"},{"name":"k","value":"second"}])", Json("first")},

@@ -85,6 +85,25 @@ TEST(CommonLayer, BookmarkIsWrittenOnEveryShowWhileItReadsAsOne) {
   }
 }
 
+// The documents folder is hostile: a link under "book.txt" is neither read nor written through,
+// and the write that fails says why.
+TEST(CommonLayer, ABookmarkIsNeverWrittenThroughALink) {
+  Book book(25);
+  book.switchOn("1", 0);
+  TempFolder docs, outside;
+  ASSERT_TRUE(engine::writeFile(outside.file("theirs.txt"), "24\n0"));
+  std::filesystem::create_symlink(outside.file("theirs.txt"), docs.file("book.txt"));
+  book.options.documents = docs.path.string();
+  auto r = book.run("wait 200\ntapon go\nwait 100\ndump page\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.dump(0), R"({"page":25,"scene":"views.page025Scene"})");
+  EXPECT_EQ(
+      r.grep("console could not write " + docs.file("book.txt") + ": a link, left as it is").size(),
+      2u);  // on each page shown
+  EXPECT_TRUE(std::filesystem::is_symlink(docs.file("book.txt")));
+  EXPECT_EQ(engine::readTextFile(outside.file("theirs.txt")), "24\n0");
+}
+
 TEST(CommonLayer, AutoPlayWaitsForTheLongestSoundOrItsOwnTime) {
   Book book(25);
   book.switchOn("0", 2);
