@@ -30,10 +30,6 @@ std::string lastError() {
   return std::generic_category().message(errno);
 }
 
-WriteResult failed(std::string why) {
-  return {why.empty() ? "failed" : std::move(why)};
-}
-
 // An empty string when every byte was written, else why not.
 std::string writeAll(int fd, const std::string& content) {
   std::size_t done = 0;
@@ -77,18 +73,17 @@ WriteResult writeTemporary(const std::string& path, const std::string& content, 
     Fd out{::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666)};
     if (out.fd < 0) {
       if (errno == EEXIST) continue;
-      return failed(lastError());
+      return {lastError()};
     }
     std::string why = writeAll(out.fd, content);
     if (why.empty() && ::fsync(out.fd) != 0) why = lastError();
     const int fd = out.fd;
     out.fd = -1;
     if (::close(fd) != 0 && why.empty()) why = lastError();
-    if (why.empty()) return {};
-    ::unlink(name.c_str());
-    return failed(why);
+    if (!why.empty()) ::unlink(name.c_str());
+    return {why};
   }
-  return failed("no free temporary name beside it");
+  return {"no free temporary name beside it"};
 }
 
 // A new file renamed over the name: a reader sees the old content or the new, never a mix.
@@ -98,21 +93,21 @@ WriteResult replaceWhole(const std::string& path, const std::string& content) {
   if (::rename(temporary.c_str(), path.c_str()) == 0) return {};
   const std::string why = lastError();
   ::unlink(temporary.c_str());
-  return failed(why);
+  return {why};
 }
 
 // A device or pipe, written as it is; a pipe that nothing reads fails at once, one read
 // slowly is waited for.
 WriteResult writeInPlace(const std::string& path, const std::string& content, bool pipe) {
   Fd out{::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC)};
-  if (out.fd < 0) return failed(errno == ENXIO && pipe ? "nothing reads the pipe" : lastError());
+  if (out.fd < 0) return {errno == ENXIO && pipe ? "nothing reads the pipe" : lastError()};
   const int flags = ::fcntl(out.fd, F_GETFL);
-  if (flags < 0 || ::fcntl(out.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return failed(lastError());
+  if (flags < 0 || ::fcntl(out.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return {lastError()};
   std::string why = writeAll(out.fd, content);
   const int fd = out.fd;
   out.fd = -1;
   if (::close(fd) != 0 && why.empty()) why = lastError();
-  return why.empty() ? WriteResult{} : failed(why);
+  return {why};
 }
 
 // The name the links under `path` lead to (`path` when it is no link); empty when they
@@ -196,20 +191,19 @@ std::optional<std::string> readTextFile(const std::string& path, std::size_t max
 }
 
 WriteResult writeFile(const std::string& path, const std::string& content, WriteTo to) {
-  if (path.empty()) return failed("no file name");
+  if (path.empty()) return {"no file name"};
   std::string why;
   const std::string target = to == WriteTo::namedFile ? endOfLinks(path, why) : path;
-  if (target.empty()) return failed(why);
+  if (target.empty()) return {why};
   struct stat st {};
   if (::lstat(target.c_str(), &st) != 0) {
-    if (errno != ENOENT) return failed(lastError());
+    if (errno != ENOENT) return {lastError()};
     return replaceWhole(target, content);
   }
   if (S_ISREG(st.st_mode)) return replaceWhole(target, content);
-  if (S_ISDIR(st.st_mode)) return failed(std::generic_category().message(EISDIR));
+  if (S_ISDIR(st.st_mode)) return {std::generic_category().message(EISDIR)};
   if (to == WriteTo::ownFile)
-    return failed(S_ISLNK(st.st_mode) ? "a link, left as it is"
-                                      : "not a regular file, left as it is");
+    return {S_ISLNK(st.st_mode) ? "a link, left as it is" : "not a regular file, left as it is"};
   return writeInPlace(target, content, S_ISFIFO(st.st_mode));
 }
 
@@ -242,8 +236,8 @@ int removeWriteLeftovers(const std::string& path) {
 }
 
 WriteResult createFile(const std::string& path, const std::string& content) {
-  if (path.empty()) return failed("no file name");
-  if (nameTaken(path)) return failed("something is under the name already");
+  if (path.empty()) return {"no file name"};
+  if (nameTaken(path)) return {"something is under the name already"};
   std::string temporary;
   if (WriteResult made = writeTemporary(path, content, temporary); !made) return made;
   // Whatever appeared under the name meanwhile is kept.
@@ -258,7 +252,7 @@ WriteResult createFile(const std::string& path, const std::string& content) {
       why = lastError();
   }
   ::unlink(temporary.c_str());
-  return why.empty() ? WriteResult{} : failed(why);
+  return {why};
 }
 
 bool fileExists(const std::string& path) {
