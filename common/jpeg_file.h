@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/assetgen/encoded.h"
+#include "common/encoded.h"
 
 namespace assetgen {
 

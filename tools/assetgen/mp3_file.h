@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/assetgen/encoded.h"
+#include "common/encoded.h"
 
 namespace assetgen {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/encoded.h"
 #include "engine/scene/display.h"
-#include "tools/assetgen/encoded.h"
 
 namespace assetgen {
 

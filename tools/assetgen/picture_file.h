@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/encoded.h"
 #include "engine/scene/display.h"
 #include "tools/assetgen/canvas.h"
-#include "tools/assetgen/encoded.h"
 
 namespace assetgen {
 

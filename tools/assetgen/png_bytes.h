@@ -1,7 +1,7 @@
 // PNG encoding in memory, for the pictures of both kinds.
 #pragma once
 
-#include "tools/assetgen/encoded.h"
+#include "common/encoded.h"
 
 namespace assetgen {
 
