@@ -8,6 +8,10 @@
 #include <optional>
 #include <utility>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/draw/draw_list.h"
 #include "engine/sdl/render/sdl_renderer.h"
 #include "software_book.h"
@@ -163,6 +167,13 @@ TEST_F(WindowCopies, APictureDrawnLargerThanItsPixelsKeepsThem) {
 // A renderer that draws every item as triangles (OpenGL, on the offscreen driver) gives each
 // item its colour at the triangles' corners alone: a copy faded to half shows at half.
 TEST(OpenGlRenderer, FadesAndTintsACopyOnce) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The OpenGL driver keeps what it allocates until the process ends, past its own unloading.
+  struct DriverAllocationsKept {
+    DriverAllocationsKept() { __lsan_disable(); }
+    ~DriverAllocationsKept() { __lsan_enable(); }
+  } kept;
+#endif
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
