@@ -1,11 +1,13 @@
 #include "engine/pictures/png_reader.h"
 
 #include <libdeflate.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -100,31 +102,48 @@ std::size_t mostCompressed(const Header& h, std::size_t filtered) {
 // up to this much more.
 constexpr std::size_t kMostSpareBytes = 65536;
 
-// A thread's buffers, kept for its next decode: a fresh buffer of a page's size costs as much in
-// page faults as inflating into it. Those larger than a page's RGBA picture needs are let go
-// after the decode, so that a worker keeps about 25 MiB at most.
-constexpr auto kKeptBytes =
-    (4 * static_cast<std::size_t>(kContentWidth) + 1) * static_cast<std::size_t>(kContentHeight) +
-    kMostSpareBytes;
+// A thread's buffers, kept for its next decode up to this size: larger ones go back to the
+// system after each decode, as a worker keeping a page's worth of them (25 MiB) was that much
+// more of the program's peak, while a page's pages fault in for a few milliseconds at most.
+constexpr std::size_t kKeptBytes = std::size_t{1} << 20;
 
-struct Buffer {
-  std::unique_ptr<std::uint8_t[]> bytes;
-  std::size_t capacity = 0;
+// Bytes mapped on their own, so that they leave the process when let go rather than stay in the
+// heap of the thread that used them.
+class Buffer {
+ public:
+  Buffer() = default;
+  Buffer(const Buffer&) = delete;
+  Buffer& operator=(const Buffer&) = delete;
+  ~Buffer() { release(); }
   std::uint8_t* take(std::size_t n) {
-    if (n > capacity) {
-      bytes.reset();
-      bytes.reset(new std::uint8_t[n]);
-      capacity = n;
+    n = std::max<std::size_t>(n, 1);
+    if (n > capacity_) {
+      release();
+      void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (p == MAP_FAILED) throw std::bad_alloc();
+      bytes_ = static_cast<std::uint8_t*>(p);
+      capacity_ = n;
     }
-    return bytes.get();
+    return bytes_;
   }
+  const std::uint8_t* bytes() const { return bytes_; }
+  std::size_t capacity() const { return capacity_; }
+  void release() {
+    if (bytes_) ::munmap(bytes_, capacity_);
+    bytes_ = nullptr;
+    capacity_ = 0;
+  }
+
+ private:
+  std::uint8_t* bytes_ = nullptr;
+  std::size_t capacity_ = 0;
 };
 
 struct Scratch {
   Buffer compressed, filtered;
   void trim() {
     for (Buffer* b : {&compressed, &filtered})
-      if (b->capacity > kKeptBytes) *b = Buffer{};
+      if (b->capacity() > kKeptBytes) b->release();
   }
 };
 
@@ -376,8 +395,8 @@ libdeflate_result inflate(const Buffer& compressed, std::size_t compressedBytes,
   thread_local Decompressor inflater;
   if (!inflater.d) throw std::bad_alloc();
   std::size_t got = 0;
-  const auto result = libdeflate_zlib_decompress(inflater.d, compressed.bytes.get(),
-                                                 compressedBytes, out, outBytes + spare, &got);
+  const auto result = libdeflate_zlib_decompress(inflater.d, compressed.bytes(), compressedBytes,
+                                                 out, outBytes + spare, &got);
   return result == LIBDEFLATE_SUCCESS && got < outBytes ? LIBDEFLATE_SHORT_OUTPUT : result;
 }
 
