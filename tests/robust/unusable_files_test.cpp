@@ -13,6 +13,7 @@
 
 #include "jpeg_bytes.h"
 #include "robust_support.h"
+#include "wav_bytes.h"
 
 using namespace robust;
 
@@ -40,29 +41,9 @@ std::string cutInHalf(const std::string& bytes) {
 // A mono 8-bit WAV of 64 KiB of samples (65,580 bytes) that says it plays at `rate`, its samples
 // of the kind `tag` (1: plain PCM).
 std::string wav8(std::uint32_t rate, std::uint16_t tag = 1) {
-  constexpr std::uint32_t kSamples = 65536;
-  std::string b;
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-  };
-  auto u16 = [&](std::uint16_t v) {
-    b.push_back(static_cast<char>(v & 0xff));
-    b.push_back(static_cast<char>(v >> 8));
-  };
-  b += "RIFF";
-  u32(36 + kSamples);
-  b += "WAVEfmt ";
-  u32(16);
-  u16(tag);
-  u16(1);
-  u32(rate);
-  u32(rate);
-  u16(1);
-  u16(8);
-  b += "data";
-  u32(kSamples);
-  for (std::uint32_t i = 0; i < kSamples; ++i) b.push_back(static_cast<char>(128 + i % 50));
-  return b;
+  std::string samples;
+  for (int i = 0; i < 65536; ++i) samples.push_back(static_cast<char>(128 + i % 50));
+  return wavbytes::mono(rate, 8, samples, tag);
 }
 
 struct Case {

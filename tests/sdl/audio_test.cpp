@@ -19,6 +19,7 @@
 #include "engine/sound/sound_file.h"
 #include "test_support.h"
 #include "tools/assetgen/mp3_file.h"
+#include "wav_bytes.h"
 
 using namespace engine;
 
@@ -29,39 +30,20 @@ constexpr double kToneMs = 150, kGapMs = 100;
 // Far above any wait for the device, however loaded the machine.
 constexpr std::chrono::seconds kDeadline{60};
 
-void put16(std::ofstream& f, std::uint16_t v) {
-  f.put(char(v & 0xff)).put(char(v >> 8));
-}
-void put32(std::ofstream& f, std::uint32_t v) {
-  put16(f, std::uint16_t(v & 0xffff));
-  put16(f, std::uint16_t(v >> 16));
-}
-
 // A mono 16-bit WAV: `lead` ms of silence, then `bursts` times a 440 Hz tone and silence.
 void writeTone(const std::string& path, int bursts = 1, double leadMs = 0) {
   const auto toneFrames = int(kRate * kToneMs / 1000), gapFrames = int(kRate * kGapMs / 1000);
   const auto leadFrames = int(kRate * leadMs / 1000);
-  const auto frames = std::uint32_t(leadFrames + bursts * (toneFrames + gapFrames));
-  std::ofstream f(path, std::ios::binary);
-  f.write("RIFF", 4);
-  put32(f, 36 + frames * 2);
-  f.write("WAVEfmt ", 8);
-  put32(f, 16);
-  put16(f, 1);  // PCM
-  put16(f, 1);  // mono
-  put32(f, kRate);
-  put32(f, kRate * 2);
-  put16(f, 2);
-  put16(f, 16);
-  f.write("data", 4);
-  put32(f, frames * 2);
-  for (int i = 0; i < int(frames); ++i) {
+  const auto frames = leadFrames + bursts * (toneFrames + gapFrames);
+  std::string samples;
+  for (int i = 0; i < frames; ++i) {
     const int inBurst = (i - leadFrames) % (toneFrames + gapFrames);
     double s = i >= leadFrames && inBurst < toneFrames
                    ? 0.5 * std::sin(2 * std::numbers::pi * 440 * inBurst / kRate)
                    : 0;
-    put16(f, std::uint16_t(std::int16_t(std::lround(s * 32767))));
+    samples += wavbytes::le16(std::uint16_t(std::int16_t(std::lround(s * 32767))));
   }
+  std::ofstream(path, std::ios::binary) << wavbytes::mono(kRate, 16, samples);
 }
 
 // Loudness of what the disk driver wrote, in 5 ms windows (peak of 16-bit stereo samples).
