@@ -117,6 +117,30 @@ class WeighingMixer : public engine::headless::HeadlessMixer {
   }
 };
 
+// Pictures decoded ahead on a worker in a budget of 1000 (of `pictureWeights`, which their
+// headers tell), with smaller copies (of `copyWeights`) that stand in for them and have a share
+// of 125 bytes, holding one of 100 of a file not cached; the next pages have wanted a, then b.
+struct AheadBesideCopies {
+  AheadBesideCopies(std::map<std::string, std::size_t> pictureWeights,
+                    std::map<std::string, std::size_t> copyWeights) {
+    pictures.weight = std::move(pictureWeights);
+    pictures.tellsWeight = true;
+    copies.weight = std::move(copyWeights);
+    service.setStandIn(p, c);
+    service.decodeAhead(p, true);
+    service.setBudget(1000);
+    service.put(c, "old", std::make_shared<int>(1), 100);
+    service.addWorkers(1);
+    service.prefetch(p, {{"a", 1}, {"b", 2}});
+    service.waitLoaded(p);
+  }
+
+  FakeKind pictures{1}, copies{3};
+  AssetService service;
+  const AssetService::Kind p = service.addKind(pictures);
+  const AssetService::Kind c = service.addKind(copies);
+};
+
 }  // namespace
 
 TEST(AssetService, TheShownPageComesFirstThenTheCheapestOfTheNextPages) {
@@ -523,20 +547,8 @@ TEST(AssetService, DecodingAheadCountsTheFilesBeingDecodedElsewhere) {
 // pages want before them, even of a copy of nothing, and what they hold is no room for decoding
 // ahead.
 TEST(AssetService, SmallerCopiesWithinTheirShareStayInATrimAndMakeNoRoom) {
-  FakeKind pictures(1), copies(3);
-  pictures.weight = {{"a", 500}, {"b", 550}, {"held", 600}};
-  pictures.tellsWeight = true;
-  copies.weight = {{"b", 20}};
-  AssetService service;
-  const auto p = service.addKind(pictures);
-  const auto c = service.addKind(copies);
-  service.setStandIn(p, c);
-  service.decodeAhead(p, true);
-  service.setBudget(1000);  // a share of 125 bytes for copies
-  service.put(c, "old", std::make_shared<int>(1), 100);
-  service.addWorkers(1);
-  service.prefetch(p, {{"a", 1}, {"b", 2}});
-  service.waitLoaded(p);
+  AheadBesideCopies s({{"a", 500}, {"b", 550}, {"held", 600}}, {{"b", 20}});
+  auto& [pictures, copies, service, p, c] = s;
   EXPECT_TRUE(service.peek(p, "a"));
   EXPECT_EQ(pictures.decodes("b"), 0) << "1150 bytes over the 1100 with the copy";
   EXPECT_TRUE(service.peek(c, "b")) << "its copy instead";
@@ -570,19 +582,8 @@ TEST(AssetService, AFileThatFindsNoMemoryIsNotDecodedAndTheProgramGoesOn) {
 // Smaller copies have their share besides the budget: within it they take no room from the
 // files the next pages want, and push none of them out.
 TEST(AssetService, SmallerCopiesWithinTheirShareTakeNoRoomFromTheNextPages) {
-  FakeKind pictures(1), copies(3);
-  pictures.weight = {{"a", 500}, {"b", 500}};
-  pictures.tellsWeight = true;
-  AssetService service;
-  const auto p = service.addKind(pictures);
-  const auto c = service.addKind(copies);
-  service.setStandIn(p, c);
-  service.decodeAhead(p, true);
-  service.setBudget(1000);  // a share of 125 bytes for copies
-  service.put(c, "old", std::make_shared<int>(1), 100);
-  service.addWorkers(1);
-  service.prefetch(p, {{"a", 1}, {"b", 2}});
-  service.waitLoaded(p);
+  AheadBesideCopies s({{"a", 500}, {"b", 500}}, {});
+  auto& [pictures, copies, service, p, c] = s;
   EXPECT_EQ(pictures.decodes("b"), 1) << "not its copy instead";
   EXPECT_TRUE(service.peek(p, "a"));
   EXPECT_TRUE(service.peek(p, "b"));
