@@ -35,14 +35,6 @@ std::pair<Picture, Picture> bothWays(sdl::SdlApp& window, const Group& stage, bo
   return {one, four};
 }
 
-std::shared_ptr<Rect> rect(double w, double h, double x, double y, Color fill) {
-  auto r = std::make_shared<Rect>(w, h);
-  r->x = x;
-  r->y = y;
-  r->fill = fill;
-  return r;
-}
-
 }  // namespace
 
 // Items across the band edges: a backdrop, translucent and tinted pictures, pictures drawn at

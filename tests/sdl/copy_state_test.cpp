@@ -35,14 +35,6 @@ PictureHandle white(int side) {
   return p;
 }
 
-std::shared_ptr<Rect> rect(double w, double h, double x, double y, Color fill) {
-  auto r = std::make_shared<Rect>(w, h);
-  r->x = x;
-  r->y = y;
-  r->fill = fill;
-  return r;
-}
-
 class WindowCopies : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -65,6 +65,16 @@ inline std::shared_ptr<engine::Image> image(engine::PictureHandle p, double w, d
   return i;
 }
 
+// A w x h rectangle of `fill` at (x, y).
+inline std::shared_ptr<engine::Rect> rect(double w, double h, double x, double y,
+                                          engine::Color fill) {
+  auto r = std::make_shared<engine::Rect>(w, h);
+  r->x = x;
+  r->y = y;
+  r->fill = fill;
+  return r;
+}
+
 // The output pixel that shows content point (cx, cy).
 inline Rgba pixelAt(const engine::Picture& pic, double cx, double cy) {
   const int x = static_cast<int>(cx * pic.width / engine::kContentWidth);
