@@ -40,9 +40,7 @@ TEST(FailedWrite, AScreenshotTheDriverCannotWriteEndsItWithALineAndLeavesNoFile)
     const fs::path shots = scratch.path / "shots";
     fs::create_directories(shots);
     const std::string shot = c.device ? "/dev/full" : (shots / "shot.png").string();
-    ChildCommand command;
-    command.argv = {TUNEVALE_DRIVER,      "--resources", TUNEVALE_ASSETS,     "--documents",
-                    scratch.file("docs"), "--caches",    scratch.file("docs")};
+    ChildCommand command = driverWithDocuments(scratch.file("docs"));
     fs::create_directories(scratch.file("docs"));
     command.fileSizeLimit = c.limit;
     const ChildRun r =

@@ -91,9 +91,7 @@ TEST_P(HostileDocuments, TheBookRunsOnAndEveryFileItFoundIsKept) {
   }
   const auto docsBefore = snapshot(docs), outsideBefore = snapshot(outside);
 
-  ChildCommand command;
-  command.argv = {TUNEVALE_DRIVER, "--resources", TUNEVALE_ASSETS, "--documents",
-                  docs.string(),   "--caches",    docs.string()};
+  ChildCommand command = driverWithDocuments(docs.string());
   command.asNobody = asNobody;
   const int writer =
       hostile.heldOpen ? ::open((docs / name).c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC) : -1;

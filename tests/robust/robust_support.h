@@ -53,6 +53,14 @@ inline std::map<std::string, std::string> snapshot(const fs::path& root) {
   return out;
 }
 
+// The driver on the build's assets, keeping its documents and caches in `docs`.
+inline ChildCommand driverWithDocuments(const std::string& docs) {
+  ChildCommand command;
+  command.argv = {TUNEVALE_DRIVER, "--resources", TUNEVALE_ASSETS, "--documents", docs,
+                  "--caches",      docs};
+  return command;
+}
+
 struct ChildRun {
   bool ended = false;
   int exitCode = -1;

@@ -19,10 +19,7 @@ namespace {
 
 ChildCommand driver(const Scratch& scratch) {
   fs::create_directories(scratch.file("docs"));
-  ChildCommand command;
-  command.argv = {TUNEVALE_DRIVER,      "--resources", TUNEVALE_ASSETS,     "--documents",
-                  scratch.file("docs"), "--caches",    scratch.file("docs")};
-  return command;
+  return driverWithDocuments(scratch.file("docs"));
 }
 
 std::string bytesOf(const fs::path& p) {

@@ -49,10 +49,8 @@ TEST(WriteLeftovers, AStartRemovesOnlyItsOwnInterruptedWrites) {
   for (const auto& n : removed) expected.erase(n);
   const auto outsideBefore = snapshot(outside);
 
-  ChildCommand command;
-  command.argv = {TUNEVALE_DRIVER, "--resources", TUNEVALE_ASSETS, "--documents",
-                  docs.string(),   "--caches",    docs.string()};
-  const ChildRun r = runChild(command, scratch, "wait 500\ndump page\n", kHangSeconds);
+  const ChildRun r =
+      runChild(driverWithDocuments(docs.string()), scratch, "wait 500\ndump page\n", kHangSeconds);
   ASSERT_TRUE(r.ended) << "hangs";
   EXPECT_EQ(r.exitCode, 0) << r.output.substr(0, 2000);
   auto after = snapshot(docs);
@@ -70,9 +68,7 @@ TEST(WriteLeftovers, TwoProgramsStartedAtOnceSayNothingOfTheFilesTheOtherMade) {
     ASSERT_TRUE(engine::writeFile(scratch.file("script"), "wait 300\n"));
     std::vector<std::unique_ptr<ChildProcess>> runs;
     for (int i = 0; i < 2; ++i) {
-      ChildCommand command;
-      command.argv = {TUNEVALE_DRIVER, "--resources", TUNEVALE_ASSETS, "--documents",
-                      docs.string(),   "--caches",    docs.string()};
+      ChildCommand command = driverWithDocuments(docs.string());
       command.input = scratch.file("script");
       command.output = scratch.file("run" + std::to_string(i) + ".log");
       runs.push_back(std::make_unique<ChildProcess>(command));
