@@ -44,6 +44,19 @@ struct Files {
 
 constexpr std::size_t kPictureBytes = 64 * 64 * 4;
 
+// w x h pixels of noise in every channel, alpha included, the same for the same seed.
+Picture noisePicture(int w, int h, std::uint32_t seed) {
+  Picture noise;
+  noise.width = w;
+  noise.height = h;
+  noise.rgba.resize(noise.bytes());
+  for (auto& b : noise.rgba) {
+    seed = seed * 1664525u + 1013904223u;
+    b = static_cast<std::uint8_t>(seed >> 24);
+  }
+  return noise;
+}
+
 }  // namespace
 
 TEST(PictureCache, OverBudgetDropsPicturesNobodyHoldsLeastRecentlyUsedFirst) {
@@ -232,15 +245,7 @@ TEST(DecodePicture, EachShrunkPixelIsTheRoundedAlphaWeightedMeanOfItsBlock) {
   // Noise in every channel, alpha included, at a size no block side divides: every path of
   // the shrink (pairs, odd blocks, the narrower right and bottom edges) meets the plain sum.
   Files f;
-  Picture noise;
-  noise.width = 37;
-  noise.height = 23;
-  noise.rgba.resize(noise.bytes());
-  std::uint32_t seed = 12345;
-  for (auto& b : noise.rgba) {
-    seed = seed * 1664525u + 1013904223u;
-    b = static_cast<std::uint8_t>(seed >> 24);
-  }
+  Picture noise = noisePicture(37, 23, 12345);
   for (std::size_t i = 3; i < noise.rgba.size(); i += 64) noise.rgba[i] = 0;  // some clear
   const std::string path = (f.dir / "noise.png").string();
   ASSERT_TRUE(savePngFile(noise, path));
@@ -298,15 +303,7 @@ bool saveInterlacedPng(const Picture& p, const std::string& path) {
 // as the plain file.
 TEST(DecodePicture, AnInterlacedPngShrinksAsThePlainOne) {
   Files f;
-  Picture noise;
-  noise.width = 29;
-  noise.height = 19;
-  noise.rgba.resize(noise.bytes());
-  std::uint32_t seed = 777;
-  for (auto& b : noise.rgba) {
-    seed = seed * 1664525u + 1013904223u;
-    b = static_cast<std::uint8_t>(seed >> 24);
-  }
+  const Picture noise = noisePicture(29, 19, 777);
   const std::string plain = f.save("plain.png", noise);
   const std::string interlaced = (f.dir / "interlaced.png").string();
   ASSERT_TRUE(saveInterlacedPng(noise, interlaced));
@@ -323,15 +320,7 @@ TEST(DecodePicture, AnInterlacedPngShrinksAsThePlainOne) {
 // The copy made of the rows as they are decoded is the one made of the decoded picture after.
 TEST(DecodePicture, ASmallerCopyMadeOnTheWayIsTheOneMadeAfter) {
   Files f;
-  Picture noise;
-  noise.width = 45;
-  noise.height = 31;
-  noise.rgba.resize(noise.bytes());
-  std::uint32_t seed = 4242;
-  for (auto& b : noise.rgba) {
-    seed = seed * 1664525u + 1013904223u;
-    b = static_cast<std::uint8_t>(seed >> 24);
-  }
+  const Picture noise = noisePicture(45, 31, 4242);
   const std::string interlaced = (f.dir / "interlaced.png").string();
   ASSERT_TRUE(saveInterlacedPng(noise, interlaced));
   const std::string jpeg = (f.dir / "grey.jpg").string();
