@@ -17,18 +17,24 @@ namespace engine {
 
 namespace {
 
-// Closes a descriptor when it goes out of scope.
+// Why the last call failed, in words.
+std::string lastError() {
+  return std::generic_category().message(errno);
+}
+
+// Closes a descriptor when it goes out of scope, or at once when asked.
 struct Fd {
   int fd = -1;
   ~Fd() {
     if (fd >= 0) ::close(fd);
   }
+  // Empty when it closed, else why not (a write may fail only there).
+  std::string close() {
+    const int was = fd;
+    fd = -1;
+    return ::close(was) == 0 ? std::string() : lastError();
+  }
 };
-
-// Why the last call failed, in words.
-std::string lastError() {
-  return std::generic_category().message(errno);
-}
 
 // An empty string when every byte was written, else why not.
 std::string writeAll(int fd, const std::string& content) {
@@ -77,9 +83,7 @@ WriteResult writeTemporary(const std::string& path, const std::string& content, 
     }
     std::string why = writeAll(out.fd, content);
     if (why.empty() && ::fsync(out.fd) != 0) why = lastError();
-    const int fd = out.fd;
-    out.fd = -1;
-    if (::close(fd) != 0 && why.empty()) why = lastError();
+    if (const std::string closed = out.close(); why.empty()) why = closed;
     if (!why.empty()) ::unlink(name.c_str());
     return {why};
   }
@@ -104,9 +108,7 @@ WriteResult writeInPlace(const std::string& path, const std::string& content, bo
   const int flags = ::fcntl(out.fd, F_GETFL);
   if (flags < 0 || ::fcntl(out.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return {lastError()};
   std::string why = writeAll(out.fd, content);
-  const int fd = out.fd;
-  out.fd = -1;
-  if (::close(fd) != 0 && why.empty()) why = lastError();
+  if (const std::string closed = out.close(); why.empty()) why = closed;
   return {why};
 }
 
