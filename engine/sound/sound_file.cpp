@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <optional>
 
 #include "engine/base/system.h"
 #include "engine/codecs/av_decode.h"
@@ -55,10 +56,12 @@ double longestWholeSoundMs() {
 
 namespace {
 
-// A pipe or device would block the decoder on its open: only regular files are sounds.
-bool regularFile(const std::string& path) {
+// The file's size; none when it is no regular file. A pipe or device would block the decoder on
+// its open: only regular files are sounds.
+std::optional<std::int64_t> regularFileSize(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return st.st_size;
 }
 
 // The mixer library's own loader for music formats holds the mixer's lock for the whole
@@ -141,7 +144,7 @@ std::shared_ptr<void> decodeIfShort(const std::string& path, double& lengthMs, d
 
 std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
                                       std::string* refused) {
-  if (!regularFile(path)) return nullptr;
+  if (!regularFileSize(path)) return nullptr;
   std::lock_guard lock(mixerDecodeMutex());
   if (!openMixerLocked(true, nullptr)) return nullptr;
   // A sound too long to keep is never decoded whole.
@@ -155,8 +158,8 @@ std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
 }
 
 bool readSound(Sound& sound) {
-  struct stat st {};
-  if (::stat(sound.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const std::optional<std::int64_t> size = regularFileSize(sound.path);
+  if (!size) return false;
   double seconds = -1;
   StreamFormat format;
   {
@@ -168,7 +171,7 @@ bool readSound(Sound& sound) {
     if (!mixerStreamFormat(format)) return false;
   }
   // What the mixer or the packets tell is held to the file's size as what its header says is.
-  sound.why = lengthRefusal(seconds, st.st_size);
+  sound.why = lengthRefusal(seconds, *size);
   if (!sound.why.empty()) return false;
   // Streamed: the length is the stream decoder's (its duration, or its packets' for a file that
   // plays longer than it says), the same on every backend.
