@@ -26,6 +26,18 @@ namespace engine {
 
 namespace {
 
+// The rates sound files have: a rate outside them is no sound's (at 2 Hz a few kilobytes would
+// convert to hours of the mixer's frames).
+constexpr int kLeastSoundRate = 1000;
+constexpr int kMostSoundRate = 768000;
+// No codec holds a second of sound in fewer bytes (the sparsest speech codecs take 56).
+constexpr double kLeastBytesPerSecond = 16;
+
+// The longest a sound file of `bytes` can honestly play.
+double mostSecondsIn(std::int64_t bytes) {
+  return static_cast<double>(bytes) / kLeastBytesPerSecond;
+}
+
 constexpr std::size_t kMostMediaLines = 64;
 std::mutex g_mediaLinesMutex;
 std::deque<std::string> g_mediaLines;
@@ -225,10 +237,6 @@ std::vector<std::string> takeMediaLines() {
   std::vector<std::string> lines(g_mediaLines.begin(), g_mediaLines.end());
   g_mediaLines.clear();
   return lines;
-}
-
-double mostSecondsIn(std::int64_t bytes) {
-  return static_cast<double>(bytes) / kLeastBytesPerSecond;
 }
 
 std::string lengthRefusal(double seconds, std::int64_t bytes) {

@@ -11,14 +11,6 @@
 
 namespace engine {
 
-// The rates sound files have: a rate outside them is no sound's (at 2 Hz a few kilobytes would
-// convert to hours of the mixer's frames).
-constexpr int kLeastSoundRate = 1000;
-constexpr int kMostSoundRate = 768000;
-// No codec holds a second of sound in fewer bytes (the sparsest speech codecs take 56).
-constexpr double kLeastBytesPerSecond = 16;
-// The longest a sound file of `bytes` can honestly play.
-double mostSecondsIn(std::int64_t bytes);
 // "refused: " and why, when a file of `bytes` cannot play `seconds`; else empty.
 std::string lengthRefusal(double seconds, std::int64_t bytes);
 
