@@ -98,11 +98,8 @@ TEST_F(ShownFrames, APictureGivenANewTextureIsPresentedAgain) {
 // The exit alert drawn over a still page, then closed by the back key: what the window
 // presents afterwards is the page alone.
 TEST_F(ShownFrames, AnAlertClosedOnAStillPageLeavesNothingBehind) {
-  auto back = std::make_shared<Rect>(kContentWidth, kContentHeight);
-  back->fill = {0.1, 0.3, 0.8, 1};
-  back->x = kContentWidth / 2;
-  back->y = kContentHeight / 2;
-  engine->stage().insert(back);
+  engine->stage().insert(rect(kContentWidth, kContentHeight, kContentWidth / 2, kContentHeight / 2,
+                              {0.1, 0.3, 0.8, 1}));
   enum { Page, Alert, Closed, Done } phase = Page;
   std::uint64_t presentsAt = 0;
   Micros closedAt = 0;
@@ -145,11 +142,8 @@ TEST_F(ShownFrames, AnAlertClosedOnAStillPageLeavesNothingBehind) {
 // The alert is drawn over the page where its layout puts it: the page dimmed, the box, its
 // border and its buttons.
 TEST_F(ShownFrames, AnAlertIsDrawnOverThePageWhereItsLayoutSays) {
-  auto back = std::make_shared<Rect>(kContentWidth, kContentHeight);
-  back->fill = {0.1, 0.3, 0.8, 1};
-  back->x = kContentWidth / 2;
-  back->y = kContentHeight / 2;
-  engine->stage().insert(back);
+  engine->stage().insert(rect(kContentWidth, kContentHeight, kContentWidth / 2, kContentHeight / 2,
+                              {0.1, 0.3, 0.8, 1}));
   engine->system().showAlert("EXIT", "ARE YOU SURE?", {"NO", "YES"}, [](int) {});
   const Picture shot = window.screenshot(engine->stage());
   const sdl::AlertBox::Layout l = sdl::AlertBox::layout(320, 240, 2);
