@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/base/system.h"
 #include "folio/runtime.h"
 
 namespace folio {
@@ -13,11 +12,8 @@ void CommonLayer::didShow(PageUI& ui) {
 
   Application& app = rt_.app;
   if (const std::string path = rt_.documentsPath(app.appName + "book.txt");
-      app.kBookmarkNumber() == 1 && !path.empty()) {
-    const engine::WriteResult written =
-        engine::writeFile(path, std::to_string(ui.curPage) + "\n1", engine::WriteTo::ownFile);
-    if (!written) rt_.engine.print("could not write " + path + ": " + written.failure);
-  }
+      app.kBookmarkNumber() == 1 && !path.empty())
+    rt_.writeDocument(path, std::to_string(ui.curPage) + "\n1");
 
   if (app.kAutoPlay > 0) {
     const double delay = std::max(ui.allAudios.kAutoPlay, app.kAutoPlay * 1000);

@@ -1,6 +1,7 @@
 #include "folio/runtime.h"
 
 #include "engine/assets/resource_path.h"
+#include "engine/base/system.h"
 #include "folio/startup.h"
 
 namespace folio {
@@ -37,6 +38,11 @@ Runtime::~Runtime() = default;
 
 std::optional<std::string> readDocument(const std::string& path) {
   return engine::readTextFile(path, 1 << 20, /*followLinks=*/false);
+}
+
+void Runtime::writeDocument(const std::string& path, const std::string& content) {
+  const engine::WriteResult written = engine::writeFile(path, content, engine::WriteTo::ownFile);
+  if (!written) engine.print("could not write " + path + ": " + written.failure);
 }
 
 std::optional<nlohmann::json> Runtime::plkVarCheck(const std::string& name) {

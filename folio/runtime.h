@@ -50,6 +50,9 @@ class Runtime {
   std::string varsPath() const;
   // The variables file as it stands, parsed; nullopt when it is missing, unreadable or broken.
   std::optional<nlohmann::json> readVars() const;
+  // Writes a file of the documents folder by the rules of the files a program keeps (never
+  // through a link, nor into a device or pipe); a failure is told on the console.
+  void writeDocument(const std::string& path, const std::string& content);
   std::string resourcePath(const std::string& path) const;
 
   // Registered page scenes by number (filled when their shells load).

@@ -255,18 +255,14 @@ void Vars::saveFolioVars(const std::string& name, const nlohmann::json& value) {
     }
     if (!found) list.push_back({{"name", name}, {"value", value}});
   }
-  const engine::WriteResult written =
-      engine::writeFile(path, list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                        engine::WriteTo::ownFile);
-  if (!written) rt_.engine.print("could not write " + path + ": " + written.failure);
+  rt_.writeDocument(path, list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   reload();
 }
 
 void Vars::zeroesFolioVars() {
   const std::string path = rt_.varsPath();
   if (path.empty()) return;
-  const engine::WriteResult written = engine::writeFile(path, kEmptyVars, engine::WriteTo::ownFile);
-  if (!written) rt_.engine.print("could not write " + path + ": " + written.failure);
+  rt_.writeDocument(path, kEmptyVars);
 }
 
 // ---- Modules -----------------------------------------------------------------------------
