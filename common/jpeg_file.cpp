@@ -13,8 +13,8 @@ namespace assetgen {
 
 namespace {
 
-// libjpeg reports a fatal error through error_exit, which must not return: it jumps back to
-// writeJpegFile with the message kept.
+// libjpeg reports a fatal error through error_exit, which must not return: it jumps back into
+// compress() with the message kept.
 struct ErrorJump {
   jpeg_error_mgr base;
   std::jmp_buf back;
