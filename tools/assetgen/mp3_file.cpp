@@ -39,44 +39,36 @@ Lame openEncoder(bool stereo = false) {
   return gf;
 }
 
-std::string encode(std::vector<unsigned char>& mp3, const std::vector<float>& samples,
-                   const std::vector<float>* right) {
+// The samples (and a right channel, when given) encoded with the info frame in front.
+Encoded encode(const std::vector<float>& samples, const std::vector<float>* right) {
   Lame gf = openEncoder(right != nullptr);
-  if (!gf) return "the MP3 encoder could not be set up";
+  if (!gf) return {{}, "the MP3 encoder could not be set up"};
 
   const std::size_t n = samples.size();
-  mp3.resize(n * 5 / 4 + 7200 + 8192);
+  std::string mp3(n * 5 / 4 + 7200 + 8192, '\0');
+  auto* out = reinterpret_cast<unsigned char*>(mp3.data());
   std::size_t used = 0;
   constexpr std::size_t kChunk = 1 << 16;
   for (std::size_t off = 0; off < n; off += kChunk) {
     const std::size_t count = std::min(kChunk, n - off);
     const int got = lame_encode_buffer_ieee_float(
         gf.get(), samples.data() + off, right ? right->data() + off : nullptr,
-        static_cast<int>(count), mp3.data() + used, static_cast<int>(mp3.size() - used));
-    if (got < 0) return "the MP3 encoder failed (" + std::to_string(got) + ")";
+        static_cast<int>(count), out + used, static_cast<int>(mp3.size() - used));
+    if (got < 0) return {{}, "the MP3 encoder failed (" + std::to_string(got) + ")"};
     used += static_cast<std::size_t>(got);
   }
-  const int tail =
-      lame_encode_flush(gf.get(), mp3.data() + used, static_cast<int>(mp3.size() - used));
-  if (tail < 0) return "the MP3 encoder failed to finish (" + std::to_string(tail) + ")";
+  const int tail = lame_encode_flush(gf.get(), out + used, static_cast<int>(mp3.size() - used));
+  if (tail < 0) return {{}, "the MP3 encoder failed to finish (" + std::to_string(tail) + ")"};
   used += static_cast<std::size_t>(tail);
 
   // The encoder left an empty frame at the start for the info frame; fill it in now.
   unsigned char tag[2880];
   const std::size_t tagSize = lame_get_lametag_frame(gf.get(), tag, sizeof tag);
   if (tagSize == 0 || tagSize > sizeof tag || tagSize > used)
-    return "the MP3 encoder gave no info frame";
-  std::copy(tag, tag + tagSize, mp3.begin());
+    return {{}, "the MP3 encoder gave no info frame"};
+  std::copy(tag, tag + tagSize, out);
   mp3.resize(used);
-  return {};
-}
-
-Encoded encoded(const std::vector<float>& samples, const std::vector<float>* right) {
-  std::vector<unsigned char> mp3;
-  Encoded out;
-  out.error = encode(mp3, samples, right);
-  if (out.error.empty()) out.bytes.assign(mp3.begin(), mp3.end());
-  return out;
+  return {std::move(mp3), {}};
 }
 
 }  // namespace
@@ -87,14 +79,14 @@ void prepareMp3Encoder() {
 }
 
 Encoded mp3Bytes(const std::vector<float>& samples) {
-  return encoded(samples, nullptr);
+  return encode(samples, nullptr);
 }
 
 Encoded stereoMp3Bytes(const std::vector<float>& samples) {
   constexpr std::size_t kDelay = 331;  // 7.5 ms
   std::vector<float> right(samples.size(), 0.0f);
   for (std::size_t i = kDelay; i < samples.size(); ++i) right[i] = 0.8f * samples[i - kDelay];
-  return encoded(samples, &right);
+  return encode(samples, &right);
 }
 
 std::string writeMp3(const std::string& path, const std::vector<float>& samples) {
