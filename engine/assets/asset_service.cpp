@@ -126,7 +126,7 @@ void AssetService::dropLocked(std::map<Key, Entry>::iterator it, Freed& freed) {
 }
 
 void AssetService::trimLocked(bool wantedToo, Freed& freed) {
-  if (budget_ == 0 || bytes_ <= budget_ + standInAllowanceLocked()) return;
+  if (!overBudget(budget_, bytes_, standInAllowanceLocked())) return;
   std::vector<std::size_t> ahead(kinds_.size());
   for (std::size_t k = 0; k < kinds_.size(); ++k)
     if (kinds_[k].kind && kinds_[k].kind->keptAhead)
@@ -141,21 +141,20 @@ void AssetService::trimLocked(bool wantedToo, Freed& freed) {
   std::priority_queue<Candidate, std::vector<Candidate>, std::greater<>> next;
   for (const auto& [key, e] : entries_)
     if (freeableLocked(key, e)) next.emplace(rankOf(key, e), key);
-  while (bytes_ > budget_ + standInAllowanceLocked() && !next.empty()) {
+  while (overBudget(budget_, bytes_, standInAllowanceLocked()) && !next.empty()) {
     const auto [rank, key] = next.top();
     next.pop();
     auto it = entries_.find(key);
     // Gone, or a smaller copy queued again below once its file went.
     if (it == entries_.end() || rankOf(key, it->second) != rank) continue;
-    // Smaller copies have an eighth of the budget besides it: they are what saves a wait
-    // when the shown page itself takes the budget.
+    // Smaller copies have their share besides the budget.
     if (keptAsStandInLocked(key.kind)) continue;
     const bool wanted = std::get<0>(rank);
     if (wanted && !wantedToo) continue;
     const KindState& ks = kinds_[key.kind];
     // A page would wait for it: within its share it stays even over the budget.
     if (wanted && ks.kind->keptAhead) {
-      if (ahead[key.kind] <= budget_ / kKeptAheadShare) continue;
+      if (ahead[key.kind] <= keptAheadShare(budget_)) continue;
       ahead[key.kind] -= it->second.bytes;
     }
     dropLocked(it, freed);
@@ -170,12 +169,11 @@ void AssetService::trimLocked(bool wantedToo, Freed& freed) {
 std::size_t AssetService::standInAllowanceLocked() const {
   std::size_t bytes = 0;
   for (const KindState& ks : kinds_)
-    if (ks.kind && ks.standsInFor >= 0) bytes += std::min(ks.bytes, budget_ / kStandInShare);
+    if (ks.kind && ks.standsInFor >= 0) bytes += std::min(ks.bytes, smallerCopyShare(budget_));
   return bytes;
 }
 
 bool AssetService::roomAheadLocked(int rank, std::size_t bytes) const {
-  if (budget_ == 0) return true;
   std::size_t freeable = 0, coming = 0;
   for (const auto& [key, e] : entries_) {
     if (e.decoding && kinds_[key.kind].standsInFor < 0) coming += e.coming;
@@ -183,8 +181,7 @@ bool AssetService::roomAheadLocked(int rank, std::size_t bytes) const {
         (!wantedLocked(key) || kinds_[key.kind].kind->trimRank < rank))
       freeable += e.bytes;
   }
-  return bytes_ + coming + std::max<std::size_t>(bytes, 1) <=
-         budget_ + standInAllowanceLocked() + freeable;
+  return roomAhead(budget_, {bytes_, coming, standInAllowanceLocked(), freeable}, bytes);
 }
 
 std::size_t AssetService::aheadBytesLocked(Kind kind) const {
@@ -338,7 +335,7 @@ bool AssetService::jobNeedsDecodingLocked(std::unique_lock<std::mutex>& lock, co
 bool AssetService::fitsAheadLocked(Kind kind, const AssetKind& asset,
                                    const AssetProbe& probed) const {
   return roomAheadLocked(asset.trimRank, probed.bytes) ||
-         (asset.keptAhead && aheadBytesLocked(kind) < budget_ / kKeptAheadShare);
+         (asset.keptAhead && aheadBytesLocked(kind) < keptAheadShare(budget_));
 }
 
 void AssetService::runJob(const Job& job, bool fromWorker) {

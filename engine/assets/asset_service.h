@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/memory_room.h"
+
 namespace engine {
 
 // What a file is now, read without any lock.
@@ -54,7 +56,7 @@ class AssetKind {
   // Lower goes first in a trim at equal standing.
   int trimRank = 0;
   // A page waits for these files and nothing stands in for them (sounds): what the next pages
-  // want of them is decoded ahead and kept even over the budget, up to its kKeptAheadShare.
+  // want of them is decoded ahead and kept even over the budget, up to its keptAheadShare.
   bool keptAhead = false;
   // Values decoded on workers are kept for takeDecodedAhead (pictures, for upload).
   bool handsOn = false;
@@ -74,12 +76,6 @@ class AssetService {
   // How often a costlier job of the next pages is passed over for a cheaper one before it
   // comes first.
   static constexpr int kMostPassed = 8;
-  // Stand-ins (see setStandIn) up to this share of the budget are besides it: they go in a
-  // trim only beyond it, and within it take no room from the files the budget keeps.
-  static constexpr std::size_t kStandInShare = 8;
-  // Files of a kind kept ahead (AssetKind::keptAhead) that next pages want stay up to this share
-  // of the budget besides it: the shown page alone may take the budget.
-  static constexpr std::size_t kKeptAheadShare = 4;
 
   AssetService() = default;
   ~AssetService();
@@ -132,8 +128,8 @@ class AssetService {
   void request(Kind kind, const std::string& path);
   // When a next page's file of `kind` finds no room, a worker decodes it as `small` instead
   // (a smaller copy, which needs next to none); -1: none. A smaller copy is kept as long as
-  // its file is: wanted while the file is, cached or shown. Up to 1 / kStandInShare of the
-  // budget, copies are kept besides the budget.
+  // its file is: wanted while the file is, cached or shown. Up to their smallerCopyShare of
+  // the budget, copies are kept besides the budget.
   void setStandIn(Kind kind, Kind small);
 
   // Work that comes back (a long sound's ring refilled while it plays): a worker runs `step`
@@ -218,7 +214,7 @@ class AssetService {
   // Smaller copies that stay whatever the trim: within their share of the budget.
   bool keptAsStandInLocked(Kind kind) const {
     const KindState& ks = kinds_[kind];
-    return ks.standsInFor >= 0 && ks.bytes <= budget_ / kStandInShare;
+    return ks.standsInFor >= 0 && ks.bytes <= smallerCopyShare(budget_);
   }
   // Bytes of the kind's files that the next pages want and the shown page does not.
   std::size_t aheadBytesLocked(Kind kind) const;

@@ -31,4 +31,22 @@ std::size_t MemoryRoom::leftBesides(std::size_t taken, double outputScale) const
   return most - std::min(most, taken);
 }
 
+std::size_t smallerCopyShare(std::size_t budget) {
+  return budget / 8;
+}
+
+std::size_t keptAheadShare(std::size_t budget) {
+  return budget / 4;
+}
+
+bool overBudget(std::size_t budget, std::size_t held, std::size_t besides) {
+  return budget > 0 && held > budget + besides;
+}
+
+bool roomAhead(std::size_t budget, const RoomTaken& taken, std::size_t bytes) {
+  if (budget == 0) return true;
+  return taken.held + taken.coming + std::max<std::size_t>(bytes, 1) <=
+         budget + taken.besides + taken.freeable;
+}
+
 }  // namespace engine

@@ -1,4 +1,4 @@
-// How much memory decoded pictures and sounds may take together.
+// How much memory decoded pictures and sounds may take together, and how a budget is shared.
 #pragma once
 
 #include <cstddef>
@@ -33,5 +33,27 @@ class MemoryRoom {
  private:
   std::size_t base_, givenCeiling_;
 };
+
+// Smaller copies of pictures up to this much of a budget are kept besides it: they go in a trim
+// only beyond it, and within it take no room from the files the budget keeps. They are what
+// saves a wait when the shown page itself takes the budget.
+std::size_t smallerCopyShare(std::size_t budget);
+// Files a page waits for (sounds) that the next pages want stay up to this much of a budget
+// besides it: the shown page alone may take the budget.
+std::size_t keptAheadShare(std::size_t budget);
+
+// Whether `held` bytes are over a budget (0: no limit) with `besides` of them kept besides it.
+bool overBudget(std::size_t budget, std::size_t held, std::size_t besides);
+
+// What a budget holds when one more file is to be decoded ahead.
+struct RoomTaken {
+  std::size_t held = 0;      // decoded and kept
+  std::size_t coming = 0;    // what the files being decoded will weigh, where known
+  std::size_t besides = 0;   // kept besides the budget: smaller copies within their share
+  std::size_t freeable = 0;  // what a trim would let go of to make room for the file
+};
+// Whether a file of `bytes` (an unknown size, 0, needs a byte) fits a budget (0: no limit)
+// besides what it holds.
+bool roomAhead(std::size_t budget, const RoomTaken& taken, std::size_t bytes);
 
 }  // namespace engine

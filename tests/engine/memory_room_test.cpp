@@ -34,4 +34,35 @@ TEST(MemoryRoom, WithoutABaseNothingIsLimited) {
   EXPECT_EQ(room.leftBesides(500 * kMiB, 1.0), SIZE_MAX - 500 * kMiB);
 }
 
+TEST(MemoryRoom, AFileFitsAheadWithinTheBudgetItsCopiesShareAndWhatATrimFrees) {
+  struct Case {
+    const char* what;
+    std::size_t budget;
+    engine::RoomTaken taken;
+    std::size_t bytes;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"to the byte", 100, {60, 30, 0, 0}, 10, true},
+      {"a byte over", 100, {60, 31, 0, 0}, 10, false},
+      {"an unknown size needs a byte", 100, {60, 40, 0, 0}, 0, false},
+      {"an unknown size in the last byte", 100, {60, 39, 0, 0}, 0, true},
+      {"copies within their share are besides", 100, {110, 0, 12, 0}, 2, true},
+      {"what a trim frees makes room", 100, {100, 0, 0, 25}, 25, true},
+      {"but no more", 100, {100, 0, 0, 25}, 26, false},
+      {"no limit", 0, {500, 500, 0, 0}, 500, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(engine::roomAhead(c.budget, c.taken, c.bytes), c.fits) << c.what;
+}
+
+TEST(MemoryRoom, ABudgetIsOverOnlyBeyondWhatItKeepsBesidesIt) {
+  EXPECT_FALSE(engine::overBudget(100, 112, 12));
+  EXPECT_TRUE(engine::overBudget(100, 113, 12));
+  EXPECT_FALSE(engine::overBudget(0, 500, 0)) << "no limit";
+  // Smaller copies keep an eighth besides the budget, files a page waits for a quarter.
+  EXPECT_EQ(engine::smallerCopyShare(800 * kMiB), 100 * kMiB);
+  EXPECT_EQ(engine::keptAheadShare(800 * kMiB), 200 * kMiB);
+}
+
 }  // namespace

@@ -540,7 +540,7 @@ TEST(PicturePreviews, ACopyOfAFileTheNextPagesWantOutlastsOneNobodyWants) {
   std::weak_ptr<const Picture> first = cache.get(wanted);
   first = cache.get(unwanted);  // nobody holds them: both copies are made as they are decoded
   cache.prefetch({wanted});     // no workers: marks what is cached
-  cache.setBudget(AssetService::kStandInShare * 2 * kPreviewBytes);
+  cache.setBudget(16 * kPreviewBytes);  // an eighth of it holds both copies
   EXPECT_EQ(cache.bytes(), 64 * 64 * 4 + 2 * kPreviewBytes)
       << "the picture nobody wants went; the copies in their share are besides the budget";
   cache.setBudget(kPreviewBytes);  // the copies are over their share now
