@@ -29,7 +29,7 @@ struct Book {
   Book() {
     fs::create_directories(docs);
     h = engine::headless::makeHeadlessEngine({}, {TUNEVALE_ASSETS, docs.string(), docs.string()});
-    h.engine->pictures().setBudget(std::size_t{384} << 20);  // as the real program
+    h.engine->pictures().setBudget(std::size_t{384} << 20);  // fixed, above the window's ceiling
     rt = std::make_unique<folio::Runtime>(*h.engine);
     static const std::vector<folio::PageData> pages = book::pages();
     folio::defineBook(*rt, pages);
