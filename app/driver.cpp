@@ -65,9 +65,11 @@ class TempDir {
     else
       error_ = "cannot make a temporary folder for the " + tag + " in " + base.string();
   }
-  ~TempDir() {
+  ~TempDir() { remove(); }
+  void remove() {
     std::error_code ec;
     if (!path_.empty()) fs::remove_all(path_, ec);
+    path_.clear();
   }
   const std::string& path() const { return path_; }
   const std::string& error() const { return error_; }
@@ -405,6 +407,13 @@ int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& op
     }
   }
   out.flush();
+  // Ended by a signal, the program goes here, its temporary folders first: taking the engine
+  // down would wait for what its workers are decoding ahead, for nobody.
+  if (app::quitSignal() != 0) {
+    docs.remove();
+    caches.remove();
+    app::endByQuitSignal();
+  }
   return 0;
 }
 

@@ -207,6 +207,9 @@ int main(int argc, char** argv) {
       }
       return app::quitSignal() == 0 && (o.quitAt < 0 || ms < o.quitAt);
     });
+    // Ended by a signal, the book goes here: taking the engine down would wait for what its
+    // workers are decoding ahead, for nobody.
+    if (app::quitSignal() != 0) app::endByQuitSignal();
     engine.trace = nullptr;
     if (!shot && app::quitSignal() == 0) {
       std::cerr << "error: " << o.screenshotFile << " not written: the book ended at "

@@ -346,6 +346,20 @@ static int run(int argc, char** argv) {
     }
     docs = tmpl;
   }
+  // The script written whole and the temporary documents gone, whatever ends the run.
+  auto finish = [&](int status) {
+    if (!scriptFile.empty()) {
+      script.close();
+      if (!script) {
+        std::cerr << "error: could not write the script to " << scriptFile << ": "
+                  << std::strerror(errno) << "\n";
+        status = 1;
+      }
+    }
+    std::error_code ec;
+    if (options.documents.empty()) std::filesystem::remove_all(docs, ec);
+    return status;
+  };
   int status = 0;
   {
     std::ostringstream sink;
@@ -375,18 +389,14 @@ static int run(int argc, char** argv) {
       std::cout << "finding: " << m.findings[i] << "\n";
     status = m.findings.empty() ? 0 : 1;
     e.trace = nullptr;
-  }
-  if (!scriptFile.empty()) {
-    script.close();
-    if (!script) {
-      std::cerr << "error: could not write the script to " << scriptFile << ": "
-                << std::strerror(errno) << "\n";
-      status = 1;
+    // Ended by a signal, it goes here: taking the engine down would wait for what its workers
+    // are decoding ahead, for nobody.
+    if (app::quitSignal() != 0) {
+      finish(status);
+      app::endByQuitSignal();
     }
   }
-  std::error_code ec;
-  if (options.documents.empty()) std::filesystem::remove_all(docs, ec);
-  return status;
+  return finish(status);
 }
 
 int main(int argc, char** argv) {
