@@ -101,7 +101,7 @@ void Engine::runFrame(Micros t) {
   tweens_.step(now_);
   transitions_.step(now_);
   physics_.step(now_);
-  SelfChanging(*stage_).step(now_);
+  selfChanging()->step(now_);
   audio_.update(now_);
   for (const std::string& line : takeMediaLines()) print(line);
   if (backend_.render) backend_.render(*stage_);
@@ -109,9 +109,15 @@ void Engine::runFrame(Micros t) {
 
 std::optional<Micros> Engine::nextWork() const {
   if (tweens_.playing() > 0 || transitions_.active() > 0 || scenes_.changing() ||
-      !physics_.empty() || !audio_.mixer().settled() || SelfChanging(*stage_).anyChanges())
+      !physics_.empty() || !audio_.mixer().settled() || selfChanging()->anyChanges())
     return now_;
   return timers_.nextDue();
+}
+
+std::shared_ptr<const SelfChanging> Engine::selfChanging() const {
+  if (!selfChanging_ || !selfChanging_->current(*stage_))
+    selfChanging_ = std::make_shared<const SelfChanging>(*stage_);
+  return selfChanging_;
 }
 
 void Engine::advanceTo(Micros untilMicros) {

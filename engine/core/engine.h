@@ -27,6 +27,8 @@
 
 namespace engine {
 
+class SelfChanging;
+
 // What a backend provides: the mixer, the device and (optionally) a screen.
 struct Backend {
   std::unique_ptr<Mixer> mixer;
@@ -177,6 +179,9 @@ class Engine {
   std::string afterLoad(const std::string& kind, const std::string& path, bool loaded);
 
   void applyBudget(std::size_t bytes);
+  // What changes by itself on the stage, collected again only once the stage's tree changed: a
+  // frame steps it and nextWork asks it, without walking the stage each time.
+  std::shared_ptr<const SelfChanging> selfChanging() const;
 
   Backend backend_;
   Micros now_ = 0;
@@ -188,6 +193,7 @@ class Engine {
   Tweens tweens_;
   Transitions transitions_;
   GroupHandle stage_;
+  mutable std::shared_ptr<const SelfChanging> selfChanging_;
   GroupHandle overlays_;  // made on first use, kept above the scenes
   SceneManager scenes_;
   AssetService assets_;  // before the caches that are its kinds

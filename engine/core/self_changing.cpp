@@ -44,7 +44,7 @@ bool objectChanges(const DisplayObject& o) {
 
 }  // namespace
 
-SelfChanging::SelfChanging(const Group& g) {
+SelfChanging::SelfChanging(const Group& g) : treeChanges_(g.treeChanges()) {
   collect(g);
 }
 
@@ -52,24 +52,44 @@ void SelfChanging::collect(const Group& g) {
   for (const auto& c : g.children()) {
     const Kind kind = c->kind();
     if (kind == Kind::Sprite || kind == Kind::Emitter || kind == Kind::Video) {
-      objects.push_back(c);
+      objects_.push_back(c);
     } else if (kind == Kind::Group) {
-      if (auto area = std::dynamic_pointer_cast<ScrollArea>(c)) areas.push_back(area);
+      if (auto area = std::dynamic_pointer_cast<ScrollArea>(c)) areas_.push_back(area);
       collect(static_cast<const Group&>(*c));
     }
   }
 }
 
+namespace {
+
+template <typename T>
+std::vector<std::shared_ptr<T>> held(const std::vector<std::weak_ptr<T>>& weak) {
+  std::vector<std::shared_ptr<T>> out;
+  out.reserve(weak.size());
+  for (const auto& w : weak)
+    if (auto p = w.lock()) out.push_back(std::move(p));
+  return out;
+}
+
+}  // namespace
+
 void SelfChanging::step(Micros now) const {
+  const auto objects = held(objects_);
+  const auto areas = held(areas_);
   for (const DisplayHandle& o : objects) stepObject(*o, now);
   for (const auto& area : areas) area->step(now);
 }
 
 bool SelfChanging::anyChanges() const {
-  return std::any_of(objects.begin(), objects.end(),
-                     [](const DisplayHandle& o) { return objectChanges(*o); }) ||
-         std::any_of(areas.begin(), areas.end(),
-                     [](const auto& area) { return area->sliding() || area->dragging(); });
+  return std::any_of(objects_.begin(), objects_.end(),
+                     [](const WeakDisplay& w) {
+                       const DisplayHandle o = w.lock();
+                       return o && objectChanges(*o);
+                     }) ||
+         std::any_of(areas_.begin(), areas_.end(), [](const auto& w) {
+           const auto area = w.lock();
+           return area && (area->sliding() || area->dragging());
+         });
 }
 
 }  // namespace engine

@@ -125,6 +125,7 @@ void Group::insertAt(std::size_t index, const DisplayHandle& child) {
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
   keep->parent_ = this;
+  changed();
 }
 
 void Group::remove(DisplayObject* child) {
@@ -134,6 +135,7 @@ void Group::remove(DisplayObject* child) {
   DisplayHandle keep = *it;  // destroyed after we are done with the vector
   keep->parent_ = nullptr;
   children_.erase(it);
+  changed();
 }
 
 void Group::toFront(DisplayObject* child) {
@@ -141,6 +143,7 @@ void Group::toFront(DisplayObject* child) {
     DisplayHandle keep = children_[*i];
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(*i));
     children_.push_back(keep);
+    changed();
   }
 }
 
@@ -149,7 +152,12 @@ void Group::toBack(DisplayObject* child) {
     DisplayHandle keep = children_[*i];
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(*i));
     children_.insert(children_.begin(), keep);
+    changed();
   }
+}
+
+void Group::changed() {
+  for (Group* g = this; g; g = g->parent_) ++g->treeChanges_;
 }
 
 std::optional<std::size_t> Group::indexOf(const DisplayObject* child) const {

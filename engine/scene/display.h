@@ -131,6 +131,8 @@ class Group : public DisplayObject {
   const std::vector<DisplayHandle>& children() const { return children_; }
   std::size_t numChildren() const { return children_.size(); }
   std::optional<std::size_t> indexOf(const DisplayObject* child) const;
+  // Grows whenever a child is inserted, removed or moved in this group or any group under it.
+  std::uint64_t treeChanges() const { return treeChanges_; }
 
   // Box of the children in this group's own coordinates (empty box at 0,0 without children).
   Box childrenBox() const;
@@ -144,7 +146,10 @@ class Group : public DisplayObject {
   ~Group() override;
 
  private:
+  void changed();
+
   std::vector<DisplayHandle> children_;
+  std::uint64_t treeChanges_ = 0;
 };
 
 using GroupHandle = std::shared_ptr<Group>;

@@ -73,6 +73,27 @@ TEST(NextWork, MoversAreDueNowTimersWhenDueAndTheRestNever) {
          s->play(e.now());
        },
        0},
+      {"a sprite played deep in groups that a frame ran with",
+       [](engine::Engine& e) {
+         auto outer = e.newGroup(), inner = e.newGroup();
+         e.stage().insert(outer);
+         outer->insert(inner);
+         e.advanceTo(e.now() + 100'000);
+         auto s = e.newSprite(sheet(), {{.name = "run", .count = 2, .time = 100}});
+         inner->insert(s);
+         s->play(e.now());
+       },
+       0},
+      {"a playing sprite taken off the stage, held by a timer",
+       [](engine::Engine& e) {
+         auto s = e.newSprite(sheet(), {{.name = "run", .count = 2, .time = 100}});
+         e.stage().insert(s);
+         s->play(e.now());
+         e.advanceTo(e.now() + 100'000);
+         e.stage().remove(s.get());
+         e.startTimer(5000, [s] {});
+       },
+       5'000'000},
       {"a paused sprite",
        [](engine::Engine& e) {
          auto s = e.newSprite(sheet(), {{.name = "run", .count = 2, .time = 100}});
