@@ -28,20 +28,17 @@ PixelRect coverPixels(const DrawItem& item, const Affine& view, int width, int h
   return r.empty() ? PixelRect{} : r;
 }
 
-AreaCover coverIn(const std::vector<const DrawItem*>& items, const std::vector<bool>& shows,
-                  const Affine& view, int width, int height, const PixelRect& area) {
+AreaCover coverIn(const PlacedFrame& frame, const PixelRect& area) {
   AreaCover a;
-  std::vector<PixelRect> covers;
-  a.bounds.reserve(items.size());
-  covers.reserve(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const DrawItem& item = *items[i];
-    a.bounds.push_back(itemPixels(item, view, width, height).cut(area));
-    const bool opaque = !item.picture || shows[i];
-    covers.push_back(opaque ? coverPixels(item, view, width, height).cut(area) : PixelRect{});
+  std::vector<PixelRect> bounds, covers;
+  bounds.reserve(frame.placed.size());
+  covers.reserve(frame.placed.size());
+  for (const PlacedItem& p : frame.placed) {
+    bounds.push_back(p.bounds.cut(area));
+    covers.push_back(p.cover.cut(area));
     if (covers.back().holds(area)) a.covered = true;
   }
-  a.hidden = hiddenUnder(a.bounds, covers);
+  a.hidden = hiddenUnder(bounds, covers);
   return a;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/draw/draw_list.h"
 #include "engine/draw/pixel_rect.h"
+#include "engine/draw/placed_frame.h"
 
 namespace engine {
 
@@ -20,14 +21,12 @@ PixelRect coverPixels(const DrawItem& item, const Affine& view, int width, int h
 std::vector<bool> hiddenUnder(const std::vector<PixelRect>& bounds,
                               const std::vector<PixelRect>& covers);
 
-// What the items of a frame draw within an area of a width x height output.
+// Within an area of a placed frame: the items a later opaque one that shows hides there, and
+// whether one covers all of it.
 struct AreaCover {
-  std::vector<PixelRect> bounds;  // the pixels each may touch there
-  std::vector<bool> hidden;       // a later opaque one that shows hides all of them
-  bool covered = false;           // one covers all of the area
+  std::vector<bool> hidden;
+  bool covered = false;
 };
-// `shows[i]`: whether item i's picture is drawn (a picture not drawn hides nothing).
-AreaCover coverIn(const std::vector<const DrawItem*>& items, const std::vector<bool>& shows,
-                  const Affine& view, int width, int height, const PixelRect& area);
+AreaCover coverIn(const PlacedFrame& frame, const PixelRect& area);
 
 }  // namespace engine

@@ -1,70 +1,38 @@
 #include "engine/draw/draw_damage.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
-
-#include "engine/draw/draw_cover.h"
 
 namespace engine {
 
 namespace {
 
-// What an upright item draws as a copy or fill at whole pixels; false when it is drawn another
-// way (turned, or a clip cuts it), whose pixels follow its placing below a pixel.
-struct Footprint {
-  PixelRect px;
-  ColorBytes color;
-  bool operator==(const Footprint&) const = default;
+// One item of a placed frame.
+struct Drawn {
+  const DrawItem* item;
+  const PlacedItem* placed;
 };
 
-bool footprintOf(const DrawItem& item, const Affine& view, Footprint& f) {
-  if (!(view * item.toContent).upright()) return false;
-  f.px = boxPixels(item, view);
-  if (!clipHolds(item, view, f.px)) return false;
-  f.color = colorBytes(item);
-  if (f.px.empty()) f = {};  // draws nothing, wherever
-  return true;
+// Whether the two draw the same pixels.
+bool drawSame(const Drawn& a, const Drawn& b, const OutputTraits& out) {
+  if (a.placed->texture != b.placed->texture) return false;
+  if (*a.item == *b.item) return true;
+  if (!out.wholePixels) return false;
+  const DrawItem &x = *a.item, &y = *b.item;
+  if (x.picture != y.picture || x.additive != y.additive || x.srcX != y.srcX || x.srcY != y.srcY ||
+      x.srcW != y.srcW || x.srcH != y.srcH)
+    return false;
+  return a.placed->footprint && a.placed->footprint == b.placed->footprint;
 }
-
-class Sameness {
- public:
-  Sameness(const Affine& view, const OutputTraits& out) : view_(view), out_(out) {}
-
-  bool operator()(const ShownItem& a, const ShownItem& b) const {
-    if (a.texture != b.texture) return false;
-    if (*a.item == *b.item) return true;
-    if (!out_.wholePixels) return false;
-    const DrawItem &x = *a.item, &y = *b.item;
-    if (x.picture != y.picture || x.additive != y.additive || x.srcX != y.srcX ||
-        x.srcY != y.srcY || x.srcW != y.srcW || x.srcH != y.srcH)
-      return false;
-    Footprint fx, fy;
-    return footprintOf(x, view_, fx) && footprintOf(y, view_, fy) && fx == fy;
-  }
-
- private:
-  Affine view_;
-  OutputTraits out_;
-};
 
 // The items that draw pixels: inside the output, and not hidden by a later opaque one that
 // surely shows.
-std::vector<ShownItem> drawing(const std::vector<ShownItem>& items, const Affine& view, int width,
-                               int height) {
-  std::vector<const DrawItem*> drawn;
-  std::vector<bool> shows;
-  drawn.reserve(items.size());
-  shows.reserve(items.size());
-  for (const ShownItem& i : items) {
-    drawn.push_back(i.item);
-    shows.push_back(i.shows);
-  }
-  const AreaCover c = coverIn(drawn, shows, view, width, height, {0, 0, width, height});
-  std::vector<ShownItem> out;
-  out.reserve(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (!c.bounds[i].empty() && !c.hidden[i]) out.push_back(items[i]);
+std::vector<Drawn> drawing(const PlacedFrame& f) {
+  std::vector<Drawn> out;
+  out.reserve(f.items.size());
+  for (std::size_t i = 0; i < f.items.size(); ++i)
+    if (!f.placed[i].bounds.empty() && !f.placed[i].hidden)
+      out.push_back({&f.items[i], &f.placed[i]});
   return out;
 }
 
@@ -112,14 +80,13 @@ std::vector<PixelRect> mergeDamage(std::vector<PixelRect> rects, int width, int 
   return rects;
 }
 
-std::vector<PixelRect> damagedPixels(const std::vector<ShownItem>& shownBefore,
-                                     const std::vector<ShownItem>& shownAfter, int width,
-                                     int height, const OutputTraits& out) {
+std::vector<PixelRect> damagedPixels(const PlacedFrame& shownBefore,
+                                     const PlacedFrame& shownAfter) {
+  const int width = shownAfter.width, height = shownAfter.height;
   if (width <= 0 || height <= 0) return {};
-  const Affine view = contentToOutput(width, height);
-  const std::vector<ShownItem> before = drawing(shownBefore, view, width, height);
-  const std::vector<ShownItem> after = drawing(shownAfter, view, width, height);
-  const Sameness same(view, out);
+  const std::vector<Drawn> before = drawing(shownBefore);
+  const std::vector<Drawn> after = drawing(shownAfter);
+  auto same = [&](const Drawn& a, const Drawn& b) { return drawSame(a, b, shownAfter.traits); };
   // Items kept at both ends; between them, items compared place by place when as many are
   // there as before, or else all changed.
   std::size_t head = 0;
@@ -137,9 +104,9 @@ std::vector<PixelRect> damagedPixels(const std::vector<ShownItem>& shownBefore,
   auto isChanged = [&](std::size_t i) { return !inPlace || changed[i - head]; };
   std::vector<PixelRect> rects;
   for (std::size_t i = head; i < oldEnd; ++i)
-    if (isChanged(i)) rects.push_back(itemPixels(*before[i].item, view, width, height));
+    if (isChanged(i)) rects.push_back(before[i].placed->bounds);
   for (std::size_t i = head; i < newEnd; ++i)
-    if (isChanged(i)) rects.push_back(itemPixels(*after[i].item, view, width, height));
+    if (isChanged(i)) rects.push_back(after[i].placed->bounds);
   return mergeDamage(std::move(rects), width, height);
 }
 

@@ -6,43 +6,36 @@ namespace engine {
 
 namespace {
 
-const void* textureOf(const DrawItem& item) {
-  return item.picture ? item.picture->texture.get() : nullptr;
+bool sameItems(const PlacedFrame& a, const PlacedFrame& b) {
+  if (a.items != b.items) return false;
+  for (std::size_t i = 0; i < a.placed.size(); ++i)
+    if (a.placed[i].texture != b.placed[i].texture) return false;
+  return true;
 }
 
 }  // namespace
 
-ShownFrame::Change ShownFrame::next(const std::vector<DrawItem>& items, bool overlay, int width,
-                                    int height) const {
-  if (!known_ || overlay || overlaid_) return {};
-  bool same = items == items_;
-  for (std::size_t i = 0; same && i < items.size(); ++i)
-    same = textureOf(items[i]) == textures_[i].get();
-  if (same) return {false, {}};
-  if (width <= 0 || height <= 0) return {};
-  auto drawn = [this](const void* texture) { return texture && shows && shows(texture); };
-  std::vector<ShownItem> before, after;
-  before.reserve(items_.size());
-  after.reserve(items.size());
-  for (std::size_t i = 0; i < items_.size(); ++i)
-    before.push_back({&items_[i], textures_[i].get(), drawn(textures_[i].get())});
-  for (const DrawItem& i : items) after.push_back({&i, textureOf(i), drawn(textureOf(i))});
-  Change change{true, damagedPixels(before, after, width, height, traits)};
+ShownFrame::Change ShownFrame::next(const PlacedFrame& frame) const {
+  if (!known_) return {};
+  if (sameItems(frame, frame_)) return {false, {}};
+  if (!frame.traits.keepsPixels || frame.width <= 0 || frame.height <= 0 ||
+      frame.width != frame_.width || frame.height != frame_.height)
+    return {};
+  Change change{true, damagedPixels(frame_, frame)};
   // What changed draws no pixel (outside the output, hidden, the same pixels).
   if (change.parts.empty()) return {false, {}};
-  if (change.parts.size() == 1 && change.parts[0] == PixelRect{0, 0, width, height})
+  if (change.parts.size() == 1 && change.parts[0] == PixelRect{0, 0, frame.width, frame.height})
     change.parts.clear();
   return change;
 }
 
-void ShownFrame::shown(std::vector<DrawItem> items, bool overlay) {
+void ShownFrame::shown(PlacedFrame frame) {
   textures_.clear();
-  textures_.reserve(items.size());
-  for (const DrawItem& i : items)
+  textures_.reserve(frame.items.size());
+  for (const DrawItem& i : frame.items)
     textures_.push_back(i.picture ? i.picture->texture : std::shared_ptr<void>{});
-  items_ = std::move(items);
+  frame_ = std::move(frame);
   known_ = true;
-  overlaid_ = overlay;
 }
 
 }  // namespace engine

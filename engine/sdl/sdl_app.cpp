@@ -24,7 +24,6 @@ constexpr double kScreenShare = 0.8;
 }  // namespace
 
 SdlApp::SdlApp() : alerts_(std::make_shared<AlertBox>()) {
-  shown_.shows = [this](const void* texture) { return renderer_ && renderer_->shows(texture); };
   pointers_.alertTakes = [this](double fx, double fy, bool down) {
     return alertPointer(fx, fy, down);
   };
@@ -185,30 +184,27 @@ std::vector<DrawItem> SdlApp::frameItems(const Group& stage) const {
 
 void SdlApp::render(const Group& stage) {
   if (!renderer_) return;
-  std::vector<DrawItem> items = frameItems(stage);
+  SdlRenderer::Frame frame = renderer_->frame(frameItems(stage));
   // What the window shows stays where nothing changed: only the rest is drawn and shown.
-  shown_.traits = renderer_->traits();
-  int w = 0, h = 0;
-  if (!shown_.traits.keepsPixels || SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0) w = h = 0;
-  const ShownFrame::Change change = shown_.next(items, alerts_->open(), w, h);
+  const ShownFrame::Change change = shown_.next(frame.placed);
   if (!change.any) {
     // They show the same pixels: compared with from now on, and what they replace let go.
-    shown_.shown(std::move(items), false);
+    shown_.shown(std::move(frame.placed));
     renderer_->collect();
     return;
   }
   if (!change.parts.empty()) {
-    renderer_->drawParts(items, change.parts);
+    renderer_->drawParts(frame, change.parts);
     if (presenting) presenting();
     renderer_->present(change.parts);
     ++presentsInParts_;
   } else {
-    renderer_->draw(items);
+    renderer_->draw(frame);
     if (presenting) presenting();
     renderer_->present();
   }
   ++presents_;
-  shown_.shown(std::move(items), alerts_->open());
+  shown_.shown(std::move(frame.placed));
   if (presented) presented();
   // Textures let go of go once the frame is shown, not before it is drawn.
   renderer_->collect();
@@ -374,13 +370,13 @@ void SdlApp::detach(Engine& engine) {
 
 Picture SdlApp::screenshot(const Group& stage) {
   if (!renderer_) return {};
-  std::vector<DrawItem> items = frameItems(stage);
-  renderer_->draw(items);
+  SdlRenderer::Frame frame = renderer_->frame(frameItems(stage));
+  renderer_->draw(frame);
   Picture shot = renderer_->readPixels();
   renderer_->present();
   renderer_->collect();
   // The window shows this stage now: the next frame is compared with it.
-  shown_.shown(std::move(items), alerts_->open());
+  shown_.shown(std::move(frame.placed));
   return shot;
 }
 

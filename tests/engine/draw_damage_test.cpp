@@ -27,10 +27,10 @@ std::string text(const std::vector<PixelRect>& rects) {
   return out;
 }
 
-std::vector<ShownItem> shown(const std::vector<DrawItem>& items, const void* texture = nullptr) {
-  std::vector<ShownItem> out;
-  for (const DrawItem& i : items) out.push_back({&i, texture});
-  return out;
+// The items on a w x h output, each drawn with `texture`.
+PlacedFrame placed(const std::vector<DrawItem>& items, int w, int h, const void* texture = nullptr,
+                   const OutputTraits& traits = {}) {
+  return placeFrame(items, std::vector<const void*>(items.size(), texture), w, h, traits);
 }
 
 }  // namespace
@@ -61,15 +61,15 @@ TEST(DrawDamage, OldAndNewBoundsOfWhatChanged) {
       {"past the output's edge: cut to it", {}, {square(2000, 1500, 100)}, "[500 375 512 384]"},
   };
   for (const Case& k : cases)
-    EXPECT_EQ(text(damagedPixels(shown(k.before), shown(k.after), W, H)), k.want) << k.what;
+    EXPECT_EQ(text(damagedPixels(placed(k.before, W, H), placed(k.after, W, H))), k.want) << k.what;
 }
 
 TEST(DrawDamage, ANewTextureIsAChange) {
   const std::vector<DrawItem> items = {square(400, 400, 80)};
   int one = 0, two = 0;
-  EXPECT_EQ(text(damagedPixels(shown(items, &one), shown(items, &two), 512, 384)),
+  EXPECT_EQ(text(damagedPixels(placed(items, 512, 384, &one), placed(items, 512, 384, &two))),
             "[100 100 121 121]");
-  EXPECT_EQ(text(damagedPixels(shown(items, &one), shown(items, &one), 512, 384)), "");
+  EXPECT_EQ(text(damagedPixels(placed(items, 512, 384, &one), placed(items, 512, 384, &one))), "");
 }
 
 TEST(DrawDamage, MergedRectanglesNeitherTouchNorAreTooMany) {
@@ -137,7 +137,9 @@ TEST(DrawDamage, WhatDrawsNoNewPixelIsNoChange) {
       {"turns additive, standing still", true, {a}, {glowing}, "[100 100 121 121]"},
   };
   for (const Case& k : cases)
-    EXPECT_EQ(text(damagedPixels(shown(k.before), shown(k.after), W, H, {k.wholePixels})), k.want)
+    EXPECT_EQ(text(damagedPixels(placed(k.before, W, H, nullptr, {k.wholePixels}),
+                                 placed(k.after, W, H, nullptr, {k.wholePixels}))),
+              k.want)
         << k.what;
 }
 
@@ -152,11 +154,11 @@ TEST(DrawDamage, APictureHidesBelowItOnlyWhenItShows) {
   const DrawItem below = square(400, 400, 80);
   int texture = 0;
   for (const bool shows : {false, true}) {
-    const std::vector<DrawItem> before = {below, page}, after = {page};
-    std::vector<ShownItem> b, a;
-    for (const DrawItem& i : before) b.push_back({&i, i.picture ? &texture : nullptr, shows});
-    for (const DrawItem& i : after) a.push_back({&i, i.picture ? &texture : nullptr, shows});
-    EXPECT_EQ(text(damagedPixels(b, a, 512, 384)), shows ? "" : "[100 100 121 121]")
+    // Its texture drawn, or none that can be.
+    const void* drawn = shows ? &texture : nullptr;
+    const PlacedFrame before = placeFrame({below, page}, {nullptr, drawn}, 512, 384, {});
+    const PlacedFrame after = placeFrame({page}, {drawn}, 512, 384, {});
+    EXPECT_EQ(text(damagedPixels(before, after)), shows ? "" : "[100 100 121 121]")
         << (shows ? "shown" : "not shown");
   }
 }

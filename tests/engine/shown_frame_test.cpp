@@ -29,48 +29,48 @@ std::shared_ptr<Picture> picture() {
   return p;
 }
 
+// The items on an output that keeps its pixels between frames, drawn as `traits` say, each
+// picture with the texture it holds.
+PlacedFrame placed(const std::vector<DrawItem>& items, OutputTraits traits = {false, false, true}) {
+  std::vector<const void*> textures;
+  for (const DrawItem& i : items)
+    textures.push_back(i.picture ? i.picture->texture.get() : nullptr);
+  return placeFrame(items, textures, W, H, traits);
+}
+
 }  // namespace
 
 TEST(ShownFrame, NothingPartsOrAllOfTheOutput) {
   ShownFrame f;
   const auto pic = picture();
   const std::vector<DrawItem> items = {square(400), square(1200, pic)};
-  ShownFrame::Change c = f.next(items, false, W, H);
+  ShownFrame::Change c = f.next(placed(items));
   EXPECT_TRUE(c.any && c.parts.empty()) << "the first frame is drawn whole";
-  f.shown(items, false);
-  EXPECT_FALSE(f.next(items, false, W, H).any) << "the same items with the same textures";
+  f.shown(placed(items));
+  EXPECT_FALSE(f.next(placed(items)).any) << "the same items with the same textures";
 
   std::vector<DrawItem> moved = items;
   moved[0] = square(440);
-  c = f.next(moved, false, W, H);
+  c = f.next(placed(moved));
   EXPECT_TRUE(c.any);
   ASSERT_EQ(c.parts.size(), 1u);
   EXPECT_EQ(c.parts[0], (PixelRect{100, 100, 131, 121}));
-  c = f.next(moved, false, 0, 0);
+  c = f.next(placed(moved, {}));
   EXPECT_TRUE(c.any && c.parts.empty()) << "an output that keeps no pixels is drawn whole";
 
   // The picture's texture made again, the old one let go: the new one may lie where the old
   // did, and is a change all the same.
   pic->texture.reset();
   pic->texture = std::make_shared<int>(2);
-  c = f.next(items, false, W, H);
+  c = f.next(placed(items));
   EXPECT_TRUE(c.any);
   ASSERT_EQ(c.parts.size(), 1u);
   EXPECT_EQ(c.parts[0], (PixelRect{300, 100, 321, 121}));
-  f.shown(items, false);
-  EXPECT_FALSE(f.next(items, false, W, H).any);
-
-  // An overlay: whole while it is shown, and once more after it is gone.
-  c = f.next(items, true, W, H);
-  EXPECT_TRUE(c.any && c.parts.empty());
-  f.shown(items, true);
-  c = f.next(items, false, W, H);
-  EXPECT_TRUE(c.any && c.parts.empty()) << "the frame after the overlay";
-  f.shown(items, false);
-  EXPECT_FALSE(f.next(items, false, W, H).any);
+  f.shown(placed(items));
+  EXPECT_FALSE(f.next(placed(items)).any);
 
   f.forget();
-  c = f.next(items, false, W, H);
+  c = f.next(placed(items));
   EXPECT_TRUE(c.any && c.parts.empty()) << "forgotten";
 }
 
@@ -78,16 +78,15 @@ TEST(ShownFrame, NothingPartsOrAllOfTheOutput) {
 // below a pixel on an output that draws at whole pixels) is no frame at all.
 TEST(ShownFrame, AChangeThatDrawsNoPixelIsNothing) {
   ShownFrame f;
-  f.traits.wholePixels = true;
+  const OutputTraits wholePixels{true, false, true};
   const auto small = picture(), sharp = picture();
   const std::vector<DrawItem> items = {square(400), square(-300, small)};
-  f.shown(items, false);
+  f.shown(placed(items, wholePixels));
   std::vector<DrawItem> next = items;
   next[1] = square(-300, sharp);
-  EXPECT_FALSE(f.next(next, false, W, H).any) << "outside the output";
+  EXPECT_FALSE(f.next(placed(next, wholePixels)).any) << "outside the output";
   next[0].toContent = next[0].toContent * Affine::scale(1.002, 1.002);
-  EXPECT_FALSE(f.next(next, false, W, H).any) << "below a pixel";
-  f.traits.wholePixels = false;
-  const ShownFrame::Change c = f.next(next, false, W, H);
+  EXPECT_FALSE(f.next(placed(next, wholePixels)).any) << "below a pixel";
+  const ShownFrame::Change c = f.next(placed(next));
   EXPECT_TRUE(c.any && c.parts.size() == 1) << "placed below a pixel, drawn as placed";
 }

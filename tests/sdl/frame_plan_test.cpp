@@ -91,13 +91,13 @@ std::string planned(const Case& c) {
                             static_cast<int>(item.height / 8));
     textures.push_back(&t);
   }
+  const PlacedFrame frame = placeFrame(c.items, {textures.begin(), textures.end()}, W, H, c.traits);
   FramePlanner planner;
   std::vector<FramePass> passes;
-  if (c.parts.empty()) passes.push_back(planner.pass(c.items, textures, std::nullopt, out));
-  for (const PixelRect& p : c.parts)
-    passes.push_back(planner.pass(c.items, textures, toSdl(p), out));
+  if (c.parts.empty()) passes.push_back(planner.pass(frame, std::nullopt));
+  for (const PixelRect& p : c.parts) passes.push_back(planner.pass(frame, toSdl(p)));
   std::string lines;
-  for (const DrawStep& s : planner.plan(c.items, textures, passes, out)) lines += text(s) + "\n";
+  for (const DrawStep& s : planner.plan(frame, textures, passes, out)) lines += text(s) + "\n";
   return lines;
 }
 
@@ -118,6 +118,8 @@ TEST(FramePlanner, StepsOfAFrame) {
   frame.srcX = 50;
   frame.srcW = 50;
   const DrawItem page = box(0, 0, 2048, 1536, 256, 192);
+  DrawItem dimmed = box(0, 0, 2048, 1536);  // as an alert dims the page
+  dimmed.alpha = 120 / 255.0;
   const std::vector<Case> cases = {
       {"an opaque fill on black",
        {box(80, 80, 160, 160)},
@@ -196,6 +198,25 @@ TEST(FramePlanner, StepsOfAFrame) {
        {{0, 0, 64, 64}},
        "clear at [0 0 64 64] in [0 0 64 64]\n"
        "fill at [10 10 20 20] in [0 0 64 64] plain\n"},
+      {"off the output: nothing", {box(-400, -400, 160, 160)}, {}, "clear at [0 0 256 192]\n"},
+      {"off the part drawn: nothing",
+       {box(1600, 80, 160, 160)},
+       {{0, 0, 64, 64}},
+       "clear at [0 0 64 64] in [0 0 64 64]\n"},
+      {"covered within the part alone: left out there, and nothing cleared",
+       {box(80, 80, 800, 160), box(0, 0, 400, 400)},
+       {{0, 0, 40, 40}, {0, 0, 128, 40}},
+       "fill at [0 0 50 50] in [0 0 40 40] plain\n"
+       "clear at [0 0 128 40] in [0 0 128 40]\n"
+       "fill at [10 10 100 20] in [0 0 128 40] plain\n"
+       "fill at [0 0 50 50] in [0 0 128 40] plain\n"},
+      {"an alert over the page, in parts: what each part shows of it",
+       {page, dimmed, box(768, 576, 512, 384)},
+       {{80, 60, 112, 90}, {100, 80, 120, 100}},
+       "copy from [0 0 256 192] at [0 0 256 192] in [80 60 32 30] plain\n"
+       "fill at [0 0 256 192] in [80 60 32 30]\n"
+       "fill at [96 72 64 48] in [80 60 32 30] plain\n"
+       "fill at [96 72 64 48] in [100 80 20 20] plain\n"},
       {"without whole pixels: triangles, nothing left out",
        {box(80, 80, 160, 160), page},
        {},

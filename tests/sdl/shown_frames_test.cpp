@@ -115,7 +115,7 @@ TEST_F(ShownFrames, AnAlertClosedOnAStillPageLeavesNothingBehind) {
         }
         break;
       case Alert:
-        if (window.presents() >= presentsAt + 2) {
+        if (window.presents() > presentsAt) {
           alert = windowPixels(window.window());
           pushKey(SDL_KEYDOWN, SDLK_ESCAPE);
           pushKey(SDL_KEYUP, SDLK_ESCAPE);

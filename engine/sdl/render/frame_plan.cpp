@@ -4,42 +4,35 @@
 #include <cmath>
 
 #include "engine/draw/draw_cover.h"
-#include "engine/draw/pixel_rect.h"
 
 namespace engine::sdl {
 
-FramePass FramePlanner::pass(const std::vector<DrawItem>& items, const FrameTextures& textures,
-                             std::optional<SDL_Rect> area, const FrameOutput& out) {
+FramePass FramePlanner::pass(const PlacedFrame& frame, std::optional<SDL_Rect> area) {
   FramePass p;
   p.area = area;
   // Triangles drawn by other renderers may reach pixels that a copy would not.
-  if (!out.traits.fastOpaque) {
-    p.hidden.assign(items.size(), false);
+  if (!frame.traits.fastOpaque) {
+    p.hidden.assign(frame.items.size(), false);
     return p;
   }
-  std::vector<const DrawItem*> drawn;
-  std::vector<bool> shows;
-  drawn.reserve(items.size());
-  shows.reserve(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    drawn.push_back(&items[i]);
-    shows.push_back(textures[i] != nullptr);
+  if (area) {
+    AreaCover c = coverIn(frame, fromSdl(*area));
+    p.covered = c.covered;
+    p.hidden = std::move(c.hidden);
+  } else {
+    p.covered = frame.covered;
+    p.hidden.reserve(frame.placed.size());
+    for (const PlacedItem& i : frame.placed) p.hidden.push_back(i.hidden);
   }
-  const PixelRect whole = area ? fromSdl(*area) : PixelRect{0, 0, out.width, out.height};
-  AreaCover c =
-      coverIn(drawn, shows, contentToOutput(out.width, out.height), out.width, out.height, whole);
-  p.covered = c.covered;
-  p.hidden = std::move(c.hidden);
   hidden += static_cast<std::size_t>(std::count(p.hidden.begin(), p.hidden.end(), true));
   return p;
 }
 
-const std::vector<DrawStep>& FramePlanner::plan(const std::vector<DrawItem>& items,
+const std::vector<DrawStep>& FramePlanner::plan(const PlacedFrame& frame,
                                                 const FrameTextures& textures,
                                                 const std::vector<FramePass>& passes,
                                                 const FrameOutput& out) {
   steps_.clear();
-  view_ = contentToOutput(out.width, out.height);
   for (const FramePass& pass : passes) {
     // Black below, as the renderer clears to.
     if (!pass.covered) {
@@ -48,30 +41,28 @@ const std::vector<DrawStep>& FramePlanner::plan(const std::vector<DrawItem>& ite
       clear.clip = pass.area;
       steps_.push_back(clear);
     }
-    for (std::size_t i = 0; i < items.size(); ++i)
+    for (std::size_t i = 0; i < frame.items.size(); ++i)
       if (i >= pass.hidden.size() || !pass.hidden[i])
-        planItem(items[i], textures[i], pass.area ? &*pass.area : nullptr, out);
+        planItem(frame.items[i], frame.placed[i], textures[i], pass.area ? &*pass.area : nullptr,
+                 out);
   }
   return steps_;
 }
 
-void FramePlanner::planItem(const DrawItem& item, PictureTexture* texture, const SDL_Rect* area,
-                            const FrameOutput& out) {
-  const Affine& view = view_;
-  if (area) {
-    if (itemPixels(item, view, out.width, out.height).cut(fromSdl(*area)).empty()) return;
-  }
+void FramePlanner::planItem(const DrawItem& item, const PlacedItem& placed, PictureTexture* texture,
+                            const SDL_Rect* area, const FrameOutput& out) {
+  // What reaches no pixel of the pass is not drawn.
+  const PixelRect within = area ? fromSdl(*area) : PixelRect{0, 0, out.width, out.height};
+  if (placed.bounds.cut(within).empty()) return;
   DrawStep step;
   step.item = &item;
   if (item.picture && !texture) return;
   step.texture = texture;
-  const ColorBytes bytes = colorBytes(item);
-  step.color = SDL_Color{bytes.r, bytes.g, bytes.b, bytes.a};
+  step.color = SDL_Color{placed.color.r, placed.color.g, placed.color.b, placed.color.a};
   std::optional<SDL_Rect> own;
-  if (item.clip) {
-    const PixelRect c = clipPixels(*item.clip, view);
-    if (c.empty()) return;
-    own = toSdl(c);
+  if (placed.clip) {
+    if (placed.clip->empty()) return;
+    own = toSdl(*placed.clip);
   }
   if (area) {
     SDL_Rect cut{};
@@ -80,19 +71,20 @@ void FramePlanner::planItem(const DrawItem& item, PictureTexture* texture, const
   } else {
     step.clip = own;
   }
-  step.toOutput = view * item.toContent;
-  if (out.traits.wholePixels && step.toOutput.upright()) {
-    if (planUpright(item, step, out)) return;
-  } else if (planTurned(item, step, out)) {
+  step.toOutput = placed.toOutput;
+  if (out.traits.wholePixels && placed.upright) {
+    if (planUpright(item, placed, step, out)) return;
+  } else if (planTurned(item, placed, step, out)) {
     return;
   }
   step.kind = DrawStep::Kind::Geometry;
   steps_.push_back(step);
 }
 
-bool FramePlanner::planUpright(const DrawItem& item, DrawStep& step, const FrameOutput& out) {
+bool FramePlanner::planUpright(const DrawItem& item, const PlacedItem& placed, DrawStep& step,
+                               const FrameOutput& out) {
   // The output pixels whose centres the item covers, as the triangles would fill them.
-  const PixelRect px = boxPixels(item, view_);
+  const PixelRect& px = placed.box;
   if (px.empty()) return true;
   step.dst = toSdl(px);
   const SDL_BlendMode mode = item.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -100,7 +92,7 @@ bool FramePlanner::planUpright(const DrawItem& item, DrawStep& step, const Frame
   if (!up) {
     // An opaque fill replaces what lies below: the same pixels without blending.
     step.kind = DrawStep::Kind::Fill;
-    step.blend = drawsOpaque(item, view_) ? SDL_BLENDMODE_NONE : mode;
+    step.blend = placed.opaque ? SDL_BLENDMODE_NONE : mode;
     steps_.push_back(step);
     return true;
   }
@@ -113,14 +105,14 @@ bool FramePlanner::planUpright(const DrawItem& item, DrawStep& step, const Frame
               static_cast<int>(std::lround((item.srcY + item.srcH) * sy) - y0)};
   if (step.src.w <= 0 || step.src.h <= 0) return true;
   // Opaque pixels blended at full alpha are the pixels themselves: a straight copy is faster.
-  const bool plain = out.traits.fastOpaque && drawsOpaque(item, view_);
+  const bool plain = out.traits.fastOpaque && placed.opaque;
   if (plain) ++copied;
   step.blend = plain ? SDL_BLENDMODE_NONE : mode;
   const bool scaled = step.src.w != step.dst.w || step.src.h != step.dst.h;
   // SDL cuts a scaled copy to a clip in the picture's pixels, rounded, which moves its texels;
   // the triangles keep them where they were. (Past the output's edge SDL scales the whole
   // copy first and then cuts it, exactly.)
-  if (scaled && !clipHolds(item, view_, px)) return false;
+  if (scaled && placed.clip && !placed.clip->holds(px)) return false;
   step.kind = scaled ? DrawStep::Kind::Scaled : DrawStep::Kind::Copy;
   if (scaled) step.scale = scaleOf(step, *up, item.picture->standIn, out);
   steps_.push_back(step);
@@ -146,7 +138,8 @@ DrawStep::Scale FramePlanner::scaleOf(const DrawStep& step, const PictureTexture
   return keepable ? Scale::Kept : Scale::Once;
 }
 
-bool FramePlanner::planTurned(const DrawItem& item, DrawStep& step, const FrameOutput& out) {
+bool FramePlanner::planTurned(const DrawItem& item, const PlacedItem& placed, DrawStep& step,
+                              const FrameOutput& out) {
   PictureTexture* up = step.texture;
   if (!out.surface || (up && !up->pixels) ||
       !canDrawTurned(*out.surface->format, up ? up->format : 0))
@@ -171,7 +164,7 @@ bool FramePlanner::planTurned(const DrawItem& item, DrawStep& step, const FrameO
   }
   t.color = step.color;
   t.additive = item.additive;
-  const SDL_Rect reach = toSdl(itemPixels(item, view_, out.width, out.height));
+  const SDL_Rect reach = toSdl(placed.bounds);
   const SDL_Rect clip = step.clip.value_or(SDL_Rect{0, 0, out.width, out.height});
   if (!SDL_IntersectRect(&reach, &clip, &t.bounds)) return true;
   step.kind = DrawStep::Kind::Turned;

@@ -1,8 +1,8 @@
 // A frame as steps, before anything is drawn: for each item of the draw list how it is drawn (a
 // fill, a copy, a scaled copy, our own loop for a turned picture, the renderer's triangles),
 // cut to which clip, and which items a later opaque one hides. Both executors draw these steps.
-// The plan is made from the items, the output and the textures they resolved to, and from
-// nothing else: it uploads and draws nothing.
+// The plan is made from the frame placed on the output and the textures its pictures resolved
+// to, and from nothing else: it uploads and draws nothing.
 #pragma once
 
 #include <SDL.h>
@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/draw/draw_list.h"
 #include "engine/draw/output_traits.h"
 #include "engine/draw/pixel_rect.h"
+#include "engine/draw/placed_frame.h"
 #include "engine/sdl/render/texture_store.h"
 #include "engine/sdl/render/turned_draw.h"
 
@@ -77,31 +77,30 @@ struct FramePass {
 class FramePlanner {
  public:
   // The pass over `area` (the whole output when none), its hidden items counted.
-  FramePass pass(const std::vector<DrawItem>& items, const FrameTextures& textures,
-                 std::optional<SDL_Rect> area, const FrameOutput& out);
+  FramePass pass(const PlacedFrame& frame, std::optional<SDL_Rect> area);
   // The steps that draw the passes, one after the other; valid until the next plan.
-  const std::vector<DrawStep>& plan(const std::vector<DrawItem>& items,
-                                    const FrameTextures& textures,
+  const std::vector<DrawStep>& plan(const PlacedFrame& frame, const FrameTextures& textures,
                                     const std::vector<FramePass>& passes, const FrameOutput& out);
   // Since reset(): the items left out as hidden, and those drawn as plain copies.
   std::size_t hidden = 0, copied = 0;
   void reset() { hidden = copied = 0; }
 
  private:
-  void planItem(const DrawItem& item, PictureTexture* texture, const SDL_Rect* area,
-                const FrameOutput& out);
+  void planItem(const DrawItem& item, const PlacedItem& placed, PictureTexture* texture,
+                const SDL_Rect* area, const FrameOutput& out);
   // An item that stands upright on the output as a copy or fill; false when it needs another way.
   // How it is drawn hangs on its own clip, not on the part drawn: a frame drawn in parts draws
   // every item as a whole frame does.
-  bool planUpright(const DrawItem& item, DrawStep& step, const FrameOutput& out);
+  bool planUpright(const DrawItem& item, const PlacedItem& placed, DrawStep& step,
+                   const FrameOutput& out);
   // How a scaled copy of `t` is scaled.
   static DrawStep::Scale scaleOf(const DrawStep& step, const PictureTexture& t, bool standIn,
                                  const FrameOutput& out);
   // A turned item as our own loop draws it; false when it cannot.
-  bool planTurned(const DrawItem& item, DrawStep& step, const FrameOutput& out);
+  bool planTurned(const DrawItem& item, const PlacedItem& placed, DrawStep& step,
+                  const FrameOutput& out);
 
   std::vector<DrawStep> steps_;
-  Affine view_;  // content to output pixels, for the frame planned now
 };
 
 }  // namespace engine::sdl

@@ -19,38 +19,53 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool smooth)
       store_(renderer, software_, smooth, *this),
       atOnce_(renderer, *this) {}
 
+SdlRenderer::Frame SdlRenderer::frame(std::vector<DrawItem> items) {
+  Frame f;
+  f.textures = store_.resolve(items);
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) w = h = 0;
+  f.placed = placeFrame(std::move(items), {f.textures.begin(), f.textures.end()}, w, h, traits());
+  return f;
+}
+
+void SdlRenderer::draw(const Frame& frame) {
+  drawFrame(frame, nullptr);
+}
+
+void SdlRenderer::drawParts(const Frame& frame, const std::vector<PixelRect>& parts) {
+  drawFrame(frame, &parts);
+}
+
 void SdlRenderer::draw(const Group& stage) {
   draw(drawList(stage));
 }
 
 void SdlRenderer::draw(const std::vector<DrawItem>& items) {
-  drawFrame(items, nullptr);
+  draw(frame(items));
 }
 
 void SdlRenderer::drawParts(const std::vector<DrawItem>& items,
                             const std::vector<PixelRect>& parts) {
-  drawFrame(items, &parts);
+  drawParts(frame(items), parts);
 }
 
-bool SdlRenderer::output(FrameOutput& out) const {
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-  out.width = w;
-  out.height = h;
-  out.traits = traits();
+FrameOutput SdlRenderer::output(const PlacedFrame& frame) const {
+  FrameOutput out;
+  out.width = frame.width;
+  out.height = frame.height;
+  out.traits = frame.traits;
   if (software_ && !SDL_GetRenderTarget(renderer_)) {
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (surface && surface->w == w && surface->h == h && !SDL_MUSTLOCK(surface))
+    if (surface && surface->w == out.width && surface->h == out.height && !SDL_MUSTLOCK(surface))
       out.surface = surface;
   }
-  return true;
+  return out;
 }
 
-void SdlRenderer::drawFrame(const std::vector<DrawItem>& items,
-                            const std::vector<PixelRect>* parts) {
-  FrameOutput out;
-  const bool drawing = output(out);
+void SdlRenderer::drawFrame(const Frame& frame, const std::vector<PixelRect>* parts) {
+  FrameOutput out = output(frame.placed);
+  const bool drawing = out.width > 0;
   store_.startDraw(drawing);
   atOnce_.startFrame(out);
   planner_.reset();
@@ -59,17 +74,15 @@ void SdlRenderer::drawFrame(const std::vector<DrawItem>& items,
     if (!parts) atOnce_.draw(DrawStep{});  // cleared all the same
     return;
   }
-  // Every picture has its texture before the frame is planned.
-  const FrameTextures textures = store_.resolve(items);
   // What stays on the screen keeps its scaled copies.
-  if (parts) store_.keepCopiesOf(textures);
+  if (parts) store_.keepCopiesOf(frame.textures);
   std::vector<FramePass> passes;
   long area = 0;
   if (!parts) {
-    passes.push_back(planner_.pass(items, textures, std::nullopt, out));
+    passes.push_back(planner_.pass(frame.placed, std::nullopt));
   } else {
     for (const PixelRect& p : *parts) {
-      passes.push_back(planner_.pass(items, textures, toSdl(p), out));
+      passes.push_back(planner_.pass(frame.placed, toSdl(p)));
       area += p.area();
     }
   }
@@ -80,7 +93,7 @@ void SdlRenderer::drawFrame(const std::vector<DrawItem>& items,
   const bool worthBands = !parts || 3 * area > static_cast<long>(out.width) * out.height;
   banded_ = worthBands && inBands_.startFrame(renderer_, out, bands);
   out.banded = banded_;
-  const std::vector<DrawStep>& steps = planner_.plan(items, textures, passes, out);
+  const std::vector<DrawStep>& steps = planner_.plan(frame.placed, frame.textures, passes, out);
   keepScaledCopies(steps, out);
   if (banded_) {
     inBands_.draw(steps, areas, atOnce_);

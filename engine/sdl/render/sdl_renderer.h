@@ -12,6 +12,7 @@
 
 #include "engine/draw/draw_list.h"
 #include "engine/draw/pixel_rect.h"
+#include "engine/draw/placed_frame.h"
 #include "engine/pictures/picture.h"
 #include "engine/scene/display.h"
 #include "engine/sdl/render/band_executor.h"
@@ -31,12 +32,22 @@ class SdlRenderer : public RendererHooks {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  // Clears and draws the stage; nothing is shown before present().
-  void draw(const Group& stage);
-  // The same, from the stage's draw list already made.
-  void draw(const std::vector<DrawItem>& items);
-  // Draws only these output rectangles of the items, each cut to them, over what the last frame
+  // A frame to draw here: the items placed on the output as it is now, each picture with its
+  // texture (made now where it has none).
+  struct Frame {
+    PlacedFrame placed;
+    FrameTextures textures;
+  };
+  Frame frame(std::vector<DrawItem> items);
+
+  // Clears and draws the frame; nothing is shown before present().
+  void draw(const Frame& frame);
+  // Draws only these output rectangles of the frame, each cut to them, over what the last frame
   // left elsewhere. Only for an output that keeps its pixels between frames (traits()).
+  void drawParts(const Frame& frame, const std::vector<PixelRect>& parts);
+  // The same, of the stage or of its draw list already made.
+  void draw(const Group& stage);
+  void draw(const std::vector<DrawItem>& items);
   void drawParts(const std::vector<DrawItem>& items, const std::vector<PixelRect>& parts);
   void present();
   // Shows only these rectangles of what was drawn; the rest shows what it showed.
@@ -44,8 +55,6 @@ class SdlRenderer : public RendererHooks {
   // SDL's software renderer draws upright items at whole pixels on the window's own surface,
   // whose pixels stay from frame to frame; other renderers draw triangles on a back buffer.
   OutputTraits traits() const { return {software_, software_ && fastOpaque, software_}; }
-  // Whether what a picture holds as its texture draws on this renderer (Picture::texture).
-  bool shows(const void* texture) const { return store_.shows(texture); }
   // Destroys the textures of pictures let go of since it last ran. The window calls it after
   // each frame it shows and in frames it does not draw, so that a page's first frame does not
   // wait for the last page's textures to go.
@@ -85,12 +94,12 @@ class SdlRenderer : public RendererHooks {
 
  private:
   // Draws the whole output (no parts) or only the parts.
-  void drawFrame(const std::vector<DrawItem>& items, const std::vector<PixelRect>* parts);
+  void drawFrame(const Frame& frame, const std::vector<PixelRect>* parts);
   // The scaled copies that the steps keep, made and scaled now; the parts the others scale for
   // this frame alone are kept from the next frame on.
   void keepScaledCopies(const std::vector<DrawStep>& steps, const FrameOutput& out);
-  // The output as it is now; false when there is none to draw on.
-  bool output(FrameOutput& out) const;
+  // The output the frame was placed on, with the window's surface when it is that output.
+  FrameOutput output(const PlacedFrame& frame) const;
 
   SDL_Renderer* renderer_;
   bool software_ = false;

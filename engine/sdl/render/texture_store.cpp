@@ -153,11 +153,6 @@ void TextureStore::makeAhead(const std::string& path, int width, int height) {
     ahead_.push_back({path, width, height, t, draws_});
 }
 
-bool TextureStore::shows(const void* texture) const {
-  const auto* up = static_cast<const PictureTexture*>(texture);
-  return up && up->owner == graveyard_ && up->texture;
-}
-
 std::vector<PictureTexture*> TextureStore::resolve(const std::vector<DrawItem>& items) {
   std::vector<PictureTexture*> textures;
   textures.reserve(items.size());

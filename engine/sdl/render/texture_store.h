@@ -92,8 +92,6 @@ class TextureStore {
   void keepCopiesOf(const std::vector<PictureTexture*>& textures);
   // Destroys the textures of pictures let go of since it last ran.
   void collect();
-  // Whether what a picture holds as its texture is one of this store's that draws.
-  bool shows(const void* texture) const;
 
   // The texture's own pixels recorded in `t` (the software renderer's textures are its
   // surfaces); false when they cannot be read.
