@@ -139,6 +139,45 @@ TEST_F(ShownFrames, AnAlertClosedOnAStillPageLeavesNothingBehind) {
   EXPECT_EQ(difference(closed, page), "");
 }
 
+// While an alert is open over a page where a square moves, under the alert's box and beside
+// it, the frames draw only what changed, and what they leave is what a whole frame draws.
+TEST_F(ShownFrames, APageThatMovesUnderAnAlertIsDrawnInPartsAsItIsWhole) {
+  auto back = std::make_shared<Rect>(kContentWidth, kContentHeight);
+  back->fill = {0.1, 0.3, 0.8, 1};
+  back->x = kContentWidth / 2;
+  back->y = kContentHeight / 2;
+  engine->stage().insert(back);
+  auto square = std::make_shared<Rect>(160, 160);
+  square->fill = {1, 0.8, 0, 1};
+  square->x = 200;
+  square->y = kContentHeight / 2;
+  engine->stage().insert(square);
+  TweenSpec across;
+  across.to[Prop::X] = 1850;
+  across.duration = 2.0;
+  across.repeat = TweenSpec::kEndless;
+  across.reflect = true;
+  engine->tweens().make(square, across)->play();
+  engine->system().showAlert("EXIT", "ARE YOU SURE?", {"NO", "YES"}, [](int) {});
+  int checks = 0;
+  std::uint64_t checkAt = 3, presentsAt = 0, partsAt = 0;
+  window.run(*engine, [&] {
+    if (window.presents() < checkAt) return engine->now() < 20'000'000;
+    if (checks == 0) {
+      presentsAt = window.presents();
+      partsAt = window.presentsInParts();
+    }
+    const Picture parts = windowPixels(window.window());
+    const Picture whole = window.screenshot(engine->stage());
+    EXPECT_EQ(difference(parts, whole), "") << "at " << engine->now() << " us";
+    checkAt = window.presents() + 7;
+    return ++checks < 12;
+  });
+  EXPECT_EQ(checks, 12);
+  // Most frames were drawn in parts.
+  EXPECT_GT(2 * (window.presentsInParts() - partsAt), window.presents() - presentsAt);
+}
+
 // The alert is drawn over the page where its layout puts it: the page dimmed, the box, its
 // border and its buttons.
 TEST_F(ShownFrames, AnAlertIsDrawnOverThePageWhereItsLayoutSays) {
