@@ -93,9 +93,7 @@ std::string planned(const Case& c) {
   }
   const PlacedFrame frame = placeFrame(c.items, {textures.begin(), textures.end()}, W, H, c.traits);
   FramePlanner planner;
-  std::vector<FramePass> passes;
-  if (c.parts.empty()) passes.push_back(planner.pass(frame, std::nullopt));
-  for (const PixelRect& p : c.parts) passes.push_back(planner.pass(frame, toSdl(p)));
+  const std::vector<FramePass> passes = planner.passes(frame, c.parts.empty() ? nullptr : &c.parts);
   std::string lines;
   for (const DrawStep& s : planner.plan(frame, textures, passes, out)) lines += text(s) + "\n";
   return lines;

@@ -7,6 +7,14 @@
 
 namespace engine::sdl {
 
+std::vector<FramePass> FramePlanner::passes(const PlacedFrame& frame,
+                                            const std::vector<PixelRect>* parts) {
+  if (!parts) return {pass(frame, std::nullopt)};
+  std::vector<FramePass> out;
+  for (const PixelRect& p : *parts) out.push_back(pass(frame, toSdl(p)));
+  return out;
+}
+
 FramePass FramePlanner::pass(const PlacedFrame& frame, std::optional<SDL_Rect> area) {
   FramePass p;
   p.area = area;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/draw/draw_list.h"
 #include "engine/draw/output_traits.h"
 #include "engine/draw/pixel_rect.h"
 #include "engine/draw/placed_frame.h"
@@ -76,8 +77,9 @@ struct FramePass {
 
 class FramePlanner {
  public:
-  // The pass over `area` (the whole output when none), its hidden items counted.
-  FramePass pass(const PlacedFrame& frame, std::optional<SDL_Rect> area);
+  // The passes of a frame: the whole output (no parts) or each of the parts, their hidden items
+  // counted.
+  std::vector<FramePass> passes(const PlacedFrame& frame, const std::vector<PixelRect>* parts);
   // The steps that draw the passes, one after the other; valid until the next plan.
   const std::vector<DrawStep>& plan(const PlacedFrame& frame, const FrameTextures& textures,
                                     const std::vector<FramePass>& passes, const FrameOutput& out);
@@ -86,6 +88,8 @@ class FramePlanner {
   void reset() { hidden = copied = 0; }
 
  private:
+  // The pass over `area` (the whole output when none).
+  FramePass pass(const PlacedFrame& frame, std::optional<SDL_Rect> area);
   void planItem(const DrawItem& item, const PlacedItem& placed, PictureTexture* texture,
                 const SDL_Rect* area, const FrameOutput& out);
   // An item that stands upright on the output as a copy or fill; false when it needs another way.

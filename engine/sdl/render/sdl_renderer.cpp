@@ -76,19 +76,13 @@ void SdlRenderer::drawFrame(const Frame& frame, const std::vector<PixelRect>* pa
   }
   // What stays on the screen keeps its scaled copies.
   if (parts) store_.keepCopiesOf(frame.textures);
-  std::vector<FramePass> passes;
-  long area = 0;
-  if (!parts) {
-    passes.push_back(planner_.pass(frame.placed, std::nullopt));
-  } else {
-    for (const PixelRect& p : *parts) {
-      passes.push_back(planner_.pass(frame.placed, toSdl(p)));
-      area += p.area();
-    }
-  }
+  const std::vector<FramePass> passes = planner_.passes(frame.placed, parts);
   std::vector<SDL_Rect> areas;
-  for (const FramePass& pass : passes)
+  long area = 0;
+  for (const FramePass& pass : passes) {
     areas.push_back(pass.area.value_or(SDL_Rect{0, 0, out.width, out.height}));
+    area += static_cast<long>(areas.back().w) * areas.back().h;
+  }
   // Small parts are not worth waking the bands for.
   const bool worthBands = !parts || 3 * area > static_cast<long>(out.width) * out.height;
   banded_ = worthBands && inBands_.startFrame(renderer_, out, bands);
