@@ -142,15 +142,9 @@ TEST_F(ShownFrames, AnAlertClosedOnAStillPageLeavesNothingBehind) {
 // While an alert is open over a page where a square moves, under the alert's box and beside
 // it, the frames draw only what changed, and what they leave is what a whole frame draws.
 TEST_F(ShownFrames, APageThatMovesUnderAnAlertIsDrawnInPartsAsItIsWhole) {
-  auto back = std::make_shared<Rect>(kContentWidth, kContentHeight);
-  back->fill = {0.1, 0.3, 0.8, 1};
-  back->x = kContentWidth / 2;
-  back->y = kContentHeight / 2;
-  engine->stage().insert(back);
-  auto square = std::make_shared<Rect>(160, 160);
-  square->fill = {1, 0.8, 0, 1};
-  square->x = 200;
-  square->y = kContentHeight / 2;
+  engine->stage().insert(rect(kContentWidth, kContentHeight, kContentWidth / 2, kContentHeight / 2,
+                              {0.1, 0.3, 0.8, 1}));
+  auto square = rect(160, 160, 200, kContentHeight / 2, {1, 0.8, 0, 1});
   engine->stage().insert(square);
   TweenSpec across;
   across.to[Prop::X] = 1850;
