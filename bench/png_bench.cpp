@@ -1,7 +1,8 @@
 // PNG decoding on one thread, ours against libpng with the transforms the engine once asked of
 // it, over the real-kind pictures (TUNEVALE_REAL_ASSETS; skipped when absent): every file of the
-// set in turn, and the cover's sheet alone. The counter Mpx_per_s is pixels decoded per second
-// of CPU time; both read the file as part of the decode.
+// set in turn, and the cover's sheet alone; ours at the file's size and halved. The counter
+// Mpx_per_s is the file's pixels decoded per second of CPU time; both read the file as part of
+// the decode.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,6 +35,12 @@ const std::vector<std::string>& realKindPngs() {
 double decodeOurs(const std::string& path) {
   const engine::PictureHandle p = engine::decodePicture(path);
   return p ? static_cast<double>(p->width) * p->height : -1;
+}
+
+// Halved, as a window smaller than the content area has them: the file's pixels.
+double decodeOursHalved(const std::string& path) {
+  const engine::PictureHandle p = engine::decodePicture(path, 2);
+  return p ? static_cast<double>(p->fileWidth()) * p->fileHeight() : -1;
 }
 
 double decodeLibpng(const std::string& path) {
@@ -85,11 +92,17 @@ double decodeThenShrink(const std::string& path) {
 void BM_RealKindPngs_Ours(benchmark::State& state) {
   decodeAll(state, realKindPngs(), decodeOurs);
 }
+void BM_RealKindPngs_OursHalved(benchmark::State& state) {
+  decodeAll(state, realKindPngs(), decodeOursHalved);
+}
 void BM_RealKindPngs_Libpng(benchmark::State& state) {
   decodeAll(state, realKindPngs(), decodeLibpng);
 }
 void BM_CoverSheet_Ours(benchmark::State& state) {
   decodeAll(state, coverSheet(), decodeOurs);
+}
+void BM_CoverSheet_OursHalved(benchmark::State& state) {
+  decodeAll(state, coverSheet(), decodeOursHalved);
 }
 void BM_CoverSheet_Libpng(benchmark::State& state) {
   decodeAll(state, coverSheet(), decodeLibpng);
@@ -101,8 +114,10 @@ void BM_CoverSheetAndCopy_After(benchmark::State& state) {
   decodeAll(state, coverSheet(), decodeThenShrink);
 }
 BENCHMARK(BM_RealKindPngs_Ours)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_RealKindPngs_OursHalved)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_RealKindPngs_Libpng)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_CoverSheet_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoverSheet_OursHalved)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoverSheet_Libpng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoverSheetAndCopy_OnTheWay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoverSheetAndCopy_After)->Unit(benchmark::kMillisecond);

@@ -9,9 +9,11 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/pictures/picture_file.h"
+#include "engine/pictures/png_inflate.h"
 #include "engine/pictures/png_unfilter.h"
 
 namespace engine {
@@ -102,6 +104,9 @@ std::size_t mostCompressed(const Header& h, std::size_t filtered) {
 // up to this much more.
 constexpr std::size_t kMostSpareBytes = 65536;
 
+// Rows not inflated in place are inflated about this much at a time.
+constexpr std::size_t kBandBytes = std::size_t{128} << 10;
+
 // A thread's buffers, kept for its next decode up to this size: larger ones go back to the
 // system after each decode, as a worker keeping a page's worth of them (25 MiB) was that much
 // more of the program's peak, while a page's pages fault in for a few milliseconds at most.
@@ -140,10 +145,9 @@ class Buffer {
 };
 
 struct Scratch {
-  Buffer compressed, filtered;
+  Buffer compressed;
   void trim() {
-    for (Buffer* b : {&compressed, &filtered})
-      if (b->capacity() > kKeptBytes) b->release();
+    if (compressed.capacity() > kKeptBytes) compressed.release();
   }
 };
 
@@ -183,57 +187,70 @@ struct Chunks {
   // The grey level or colour that is transparent, in samples of the file's depth.
   std::array<std::uint32_t, 3> clear{};
   bool hasClear = false;
-  std::size_t compressedBytes = 0;
 };
 
-// Reads the chunks up to the end of the image data, which goes into `compressed`; what follows
-// is never read.
+// Reads the chunks up to the image data, then its chunks one by one; what follows is never read.
 class ChunkWalk {
  public:
-  ChunkWalk(std::FILE* file, Buffer& compressed, std::string& why)
-      : file_(file), compressed_(compressed), why_(why) {}
+  ChunkWalk(std::FILE* file, std::string& why) : file_(file), why_(why) {}
 
-  bool read(Chunks& c) {
+  // The chunks before the image data, up to the header of its first chunk.
+  bool begin(Chunks& c) {
     if (!header(c.header)) return false;
     const Header& h = c.header;
     for (std::size_t i = 0; i < 256; ++i) c.palette[i * 4 + 3] = 255;
     // Bounded before anything is made: by what the picture can need, and by the file.
-    const std::size_t most = mostCompressed(h, filteredBytes(h));
-    std::size_t inFile = most;
-    if (!fileBytes(inFile)) return false;
-    std::uint8_t* data = compressed_.take(std::min(most, inFile));
-    bool inData = false;
-    std::uint8_t head[8];
+    most_ = mostCompressed(h, filteredBytes(h));
+    inFile_ = most_;
+    if (!fileBytes(inFile_)) return false;
     for (;;) {
-      const std::size_t got = std::fread(head, 1, 8, file_);
-      const bool idat = got == 8 && std::memcmp(head + 4, "IDAT", 4) == 0;
-      // The image data ends at the first other chunk, or where the file does.
-      if (inData && !idat) return true;
-      if (got != 8) return fail("cut short");
-      const std::uint32_t length = be32(head);
-      const std::string type = nameOf(head + 4);
+      if (std::fread(first_, 1, 8, file_) != 8) return fail("cut short");
+      const std::uint32_t length = be32(first_);
+      const std::string type = nameOf(first_ + 4);
       if (length > 0x7fffffffu) return fail("PNG unsigned integer out of range");
-      if (!std::all_of(head + 4, head + 8, isLetter)) return fail(type + ": invalid chunk type");
-      if (idat) {
+      if (!std::all_of(first_ + 4, first_ + 8, isLetter))
+        return fail(type + ": invalid chunk type");
+      if (type == "IDAT") {
         if (h.colour == kPalette && c.paletteEntries == 0)
           return fail("IDAT: Missing PLTE before IDAT");
-        if (length > inFile - c.compressedBytes) return fail("cut short");
-        // Past what the picture can need: the stream must have ended before.
-        if (length > most - c.compressedBytes) return true;
-        std::uint8_t* at = data + c.compressedBytes;
-        if (!exactly(at, length) || !crcHolds(head + 4, at, length)) return false;
-        c.compressedBytes += length;
-        inData = true;
-      } else if (type == "PLTE") {
-        if (!palette(c, length, head + 4)) return false;
+        return true;
+      }
+      if (type == "PLTE") {
+        if (!palette(c, length, first_ + 4)) return false;
       } else if (type == "tRNS" && length <= 256) {
-        if (!transparency(c, length, head + 4)) return false;
-      } else if (head[4] >= 'A' && head[4] <= 'Z') {
+        if (!transparency(c, length, first_ + 4)) return false;
+      } else if (first_[4] >= 'A' && first_[4] <= 'Z') {
         return fail(type + (type == "IEND" ? ": out of place" : ": unhandled critical chunk"));
       } else if (!skip(length + std::size_t{4})) {
         return false;
       }
     }
+  }
+
+  // The most compressed bytes the image data can hold.
+  std::size_t bound() const { return std::min(most_, inFile_); }
+
+  enum class Next { kData, kEnd, kFailed };
+  // The next chunk of the image data, its CRC checked, read to `at` in `to` (taken for it) and
+  // `length` long. The data ends at the first other chunk, or where the file does.
+  Next next(Buffer& to, std::size_t at, std::size_t& length) {
+    std::uint8_t head[8];
+    if (!begun_) {
+      std::memcpy(head, first_, 8);
+      begun_ = true;
+    } else if (std::fread(head, 1, 8, file_) != 8 || std::memcmp(head + 4, "IDAT", 4) != 0) {
+      return Next::kEnd;
+    } else if (be32(head) > 0x7fffffffu) {
+      return failed("PNG unsigned integer out of range");
+    }
+    length = be32(head);
+    if (length > inFile_ - read_) return failed("cut short");
+    // Past what the picture can need: the stream must have ended before.
+    if (length > most_ - read_) return Next::kEnd;
+    std::uint8_t* data = to.take(at + length) + at;
+    if (!exactly(data, length) || !crcHolds(head + 4, data, length)) return Next::kFailed;
+    read_ += length;
+    return Next::kData;
   }
 
  private:
@@ -320,9 +337,16 @@ class ChunkWalk {
     return true;
   }
 
+  Next failed(const std::string& words) {
+    fail(words);
+    return Next::kFailed;
+  }
+
   std::FILE* file_;
-  Buffer& compressed_;
   std::string& why_;
+  std::size_t most_ = 0, inFile_ = 0, read_ = 0;  // compressed bytes: the bounds, and read so far
+  std::uint8_t first_[8]{};                       // the first chunk of image data's header
+  bool begun_ = false;
 };
 
 std::uint32_t sampleAt(const std::uint8_t* in, std::size_t index, int depth) {
@@ -388,27 +412,16 @@ void toRgba(const Chunks& c, const std::uint8_t* in, std::uint32_t width, std::u
   }
 }
 
-// The image data inflated into `out`, exactly `outBytes` of rows, with `spare` bytes more for a
-// stream that holds more; the outcome as libdeflate tells it.
-libdeflate_result inflate(const Buffer& compressed, std::size_t compressedBytes, std::uint8_t* out,
-                          std::size_t outBytes, std::size_t spare) {
+// The image data inflated whole into `out`, exactly `outBytes` of rows; the outcome as libdeflate
+// tells it.
+libdeflate_result inflateWhole(const Buffer& compressed, std::size_t compressedBytes,
+                               std::uint8_t* out, std::size_t outBytes) {
   thread_local Decompressor inflater;
   if (!inflater.d) throw std::bad_alloc();
   std::size_t got = 0;
   const auto result = libdeflate_zlib_decompress(inflater.d, compressed.bytes(), compressedBytes,
-                                                 out, outBytes + spare, &got);
+                                                 out, outBytes, &got);
   return result == LIBDEFLATE_SUCCESS && got < outBytes ? LIBDEFLATE_SHORT_OUTPUT : result;
-}
-
-std::string inflateFailure(libdeflate_result result) {
-  switch (result) {
-    case LIBDEFLATE_SHORT_OUTPUT:
-      return "cannot be decoded: Not enough image data";
-    case LIBDEFLATE_INSUFFICIENT_SPACE:
-      return "cannot be decoded: Too much image data";
-    default:
-      return "cannot be decoded: IDAT: bad compressed data";
-  }
 }
 
 // An RGBA8 file inflated into the picture itself, each row then restored to its place, its
@@ -427,50 +440,75 @@ bool restoreInPlace(const Header& h, std::uint8_t* to, PngRows& rows) {
   return true;
 }
 
-// Rows inflated into a buffer of their own, restored there and made RGBA8, then given one by one
-// (or put into the whole picture, when given); false for a filter type PNG does not have.
-bool restoreRows(const Chunks& c, std::uint8_t* data, std::uint8_t* whole, PngRows& rows) {
+// Rows inflated a band at a time as the stream comes, restored there and made RGBA8, then given
+// one by one (or put into the whole picture, when given); the failure's words, or none. What the
+// stream holds comes before what its rows hold: a bad filter type is told only of a stream that
+// is whole.
+std::string streamRows(const Chunks& c, Inflater& in, std::uint8_t* whole, PngRows& rows) {
   const Header& h = c.header;
   const bool asIs = h.colour == kRgba && h.depth == 8;
   const std::size_t rgbaBytes = std::size_t{h.width} * 4;
   std::vector<std::uint8_t> rgbaRow(asIs ? 0 : rgbaBytes);
   // Adam7's passes each hold some pixels of every part: the picture is whole after the last.
   std::vector<std::uint8_t> all(h.interlace ? rgbaBytes * h.height : 0);
-  std::vector<std::uint8_t> zeros(h.rowBytes(h.width));
+  const std::size_t widest = h.rowBytes(h.width) + 1;
+  const std::size_t bandRows = std::max<std::size_t>(1, kBandBytes / widest);
+  // The row above the band first (zeros above a pass's first), then the band's rows.
+  std::vector<std::uint8_t> band(widest * (bandRows + 1));
   const int pixel = std::max(1, h.bits() / 8);
-  std::uint8_t* p = data;
+  bool filtersHold = true;
   std::uint32_t y = 0;
   for (const Pass& pass : passesOf(h)) {
     const std::uint32_t w = pass.width(h.width), passRows = pass.height(h.height);
     if (w == 0) continue;
-    const std::size_t bytes = h.rowBytes(w);
-    const std::uint8_t* prev = zeros.data();
-    for (std::uint32_t r = 0; r < passRows; ++r, p += bytes + 1) {
-      std::uint8_t* line = p + 1;
-      if (!unfilterRow(p[0], line, line, prev, bytes, pixel)) return false;
-      prev = line;
-      const std::uint8_t* rgba = line;
-      if (!asIs) {
-        toRgba(c, line, w, rgbaRow.data());
-        rgba = rgbaRow.data();
+    const std::size_t bytes = h.rowBytes(w), stride = bytes + 1;
+    std::fill_n(band.begin(), bytes, 0);
+    for (std::uint32_t r = 0; r < passRows;) {
+      const auto n = static_cast<std::uint32_t>(std::min<std::size_t>(bandRows, passRows - r));
+      std::uint8_t* p = band.data() + widest;
+      if (!in.fill(p, n * stride)) {
+        return in.state() == Inflater::State::kEnded
+                   ? "cannot be decoded: Not enough image data"
+                   : "cannot be decoded: IDAT: bad compressed data";
       }
-      if (h.interlace) {
-        std::uint8_t* to =
-            all.data() + (std::size_t{pass.y0 + r * pass.dy} * h.width + pass.x0) * 4;
-        for (std::uint32_t x = 0; x < w; ++x, to += std::size_t{pass.dx} * 4)
-          std::memcpy(to, rgba + std::size_t{x} * 4, 4);
-      } else if (whole) {
-        std::uint8_t* to = whole + std::size_t{y++} * rgbaBytes;
-        std::memcpy(to, rgba, rgbaBytes);
-        rows.row(to);
-      } else {
-        rows.row(rgba);
+      // The rest of a stream whose filters failed is only inflated.
+      const std::uint8_t* prev = band.data();
+      const std::uint32_t end = r + n;
+      for (; filtersHold && r < end; ++r, p += stride) {
+        std::uint8_t* line = p + 1;
+        filtersHold = unfilterRow(p[0], line, line, prev, bytes, pixel);
+        if (!filtersHold) break;
+        prev = line;
+        const std::uint8_t* rgba = line;
+        if (!asIs) {
+          toRgba(c, line, w, rgbaRow.data());
+          rgba = rgbaRow.data();
+        }
+        if (h.interlace) {
+          std::uint8_t* to =
+              all.data() + (std::size_t{pass.y0 + r * pass.dy} * h.width + pass.x0) * 4;
+          for (std::uint32_t x = 0; x < w; ++x, to += std::size_t{pass.dx} * 4)
+            std::memcpy(to, rgba + std::size_t{x} * 4, 4);
+        } else if (whole) {
+          std::uint8_t* to = whole + std::size_t{y++} * rgbaBytes;
+          std::memcpy(to, rgba, rgbaBytes);
+          rows.row(to);
+        } else {
+          rows.row(rgba);
+        }
       }
+      r = end;
+      std::memmove(band.data(), prev, bytes);
     }
   }
+  if (!in.endsWithin(kMostSpareBytes)) {
+    return in.state() == Inflater::State::kGoing ? "cannot be decoded: Too much image data"
+                                                 : "cannot be decoded: IDAT: bad compressed data";
+  }
+  if (!filtersHold) return "cannot be decoded: bad adaptive filter value";
   if (h.interlace)
     for (std::uint32_t row = 0; row < h.height; ++row) rows.row(all.data() + row * rgbaBytes);
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -482,37 +520,63 @@ bool readPngRows(std::FILE* file, PngRows& rows, std::string& why) {
     ~Trim() { s.trim(); }
   } trim{scratch};
   Chunks c;
-  if (!ChunkWalk(file, scratch.compressed, why).read(c)) return false;
+  ChunkWalk walk(file, why);
+  if (!walk.begin(c)) return false;
   const Header& h = c.header;
   const std::size_t filtered = filteredBytes(h);
   const bool asIs = h.colour == kRgba && h.depth == 8;
-
   std::uint8_t* whole = rows.start(static_cast<int>(h.width), static_cast<int>(h.height),
                                    asIs && !h.interlace ? h.height : 0);
+  using Next = ChunkWalk::Next;
+  std::size_t length = 0;
   if (whole) {
-    const auto result = inflate(scratch.compressed, c.compressedBytes, whole, filtered, 0);
+    // Gathered whole and inflated by libdeflate into the picture itself: its fastest, and no
+    // buffer but the compressed bytes.
+    std::size_t gathered = 0;
+    scratch.compressed.take(walk.bound());
+    for (Next n; (n = walk.next(scratch.compressed, gathered, length)) != Next::kEnd;) {
+      if (n == Next::kFailed) return false;
+      gathered += length;
+    }
+    const auto result = inflateWhole(scratch.compressed, gathered, whole, filtered);
     if (result == LIBDEFLATE_SUCCESS) {
       if (restoreInPlace(h, whole, rows)) return true;
       why = "cannot be decoded: bad adaptive filter value";
       return false;
     }
-    // A stream longer than the rows goes the other way, which has room for it.
     if (result != LIBDEFLATE_INSUFFICIENT_SPACE) {
-      why = inflateFailure(result);
+      why = result == LIBDEFLATE_SHORT_OUTPUT ? "cannot be decoded: Not enough image data"
+                                              : "cannot be decoded: IDAT: bad compressed data";
       return false;
     }
+    // A stream longer than the rows is inflated again as a stream, which has room for the rest.
+    bool given = false;
+    Inflater in([&](std::span<const std::uint8_t>& piece) {
+      piece = {scratch.compressed.bytes(), gathered};
+      return !std::exchange(given, true);
+    });
+    why = streamRows(c, in, whole, rows);
+    return why.empty();
   }
-  std::uint8_t* data = scratch.filtered.take(filtered + kMostSpareBytes);
-  const auto result =
-      inflate(scratch.compressed, c.compressedBytes, data, filtered, kMostSpareBytes);
-  if (result != LIBDEFLATE_SUCCESS) {
-    why = inflateFailure(result);
-    return false;
-  }
-
-  if (restoreRows(c, data, whole, rows)) return true;
-  why = "cannot be decoded: bad adaptive filter value";
-  return false;
+  // Else each chunk is inflated as it is read, so that only a chunk and a band of rows are held.
+  bool walkFailed = false;
+  auto more = [&](std::span<const std::uint8_t>& piece) {
+    const Next n = walk.next(scratch.compressed, 0, length);
+    walkFailed = n == Next::kFailed;
+    piece = {scratch.compressed.bytes(), n == Next::kData ? length : 0};
+    return n == Next::kData;
+  };
+  Inflater in(more);
+  const std::string failure = streamRows(c, in, nullptr, rows);
+  // The chunks the stream did not reach are read as if it had been gathered whole: a damaged
+  // one is what fails the picture.
+  std::span<const std::uint8_t> rest;
+  if (in.state() != Inflater::State::kRanOut)
+    while (more(rest)) {
+    }
+  if (walkFailed) return false;
+  why = failure;
+  return why.empty();
 }
 
 }  // namespace engine

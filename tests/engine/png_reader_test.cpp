@@ -201,6 +201,76 @@ INSTANTIATE_TEST_SUITE_P(Sets, BookPngs,
                                                : std::string("RealKind");
                          });
 
+namespace {
+
+// The file with its image data cut again into chunks of `lengths`, over and over, in turn.
+std::string rechunked(const std::string& png, const std::vector<std::size_t>& lengths) {
+  using pngbytes::chunk;
+  std::string before, data, after;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const auto* p = reinterpret_cast<const unsigned char*>(png.data() + at);
+    const std::size_t length = std::size_t{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3];
+    const std::string type = png.substr(at + 4, 4), body = png.substr(at + 8, length);
+    if (type == "IDAT")
+      data += body;
+    else
+      (data.empty() ? before : after) += chunk(type, body);
+    at += 12 + length;
+  }
+  std::string out = pngbytes::kSignature + before;
+  for (std::size_t at = 0, i = 0; at < data.size(); ++i) {
+    const std::size_t n = std::min(lengths[i % lengths.size()], data.size() - at);
+    out += chunk("IDAT", data.substr(at, n));
+    at += n;
+  }
+  return out + after;
+}
+
+}  // namespace
+
+// Decoded smaller, a file's rows are inflated as its chunks are read, a band of rows at a time:
+// pictures of several bands, their image data cut anywhere (to a byte, to nothing), interlaced,
+// give libpng's pixels shrunk as any picture is; at their own size they are libpng's still.
+TEST(PngReader, ShrunkGivesLibpngsPixelsShrunk) {
+  struct Case {
+    Written w;
+    std::vector<std::size_t> chunks;
+    int shrink;
+  };
+  const std::vector<Case> cases = {
+      {{"RGBA 8, in chunks of 1, 0, 8191 and 7 bytes", PNG_COLOR_TYPE_RGBA, 8, 301, 230},
+       {1, 0, 8191, 7},
+       2},
+      {{"RGB 8, in chunks of 3 bytes", PNG_COLOR_TYPE_RGB, 8, 300, 231}, {3}, 3},
+      {{"grey 16, in one chunk", PNG_COLOR_TYPE_GRAY, 16, 500, 301}, {1u << 30}, 4},
+      {{"interlaced RGBA 8", PNG_COLOR_TYPE_RGBA, 8, 302, 229, true}, {4096, 1}, 2},
+      {{"interlaced palette 4", PNG_COLOR_TYPE_PALETTE, 4, 37, 11, true, true, 16}, {5}, 3},
+  };
+  engine::testing::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.w.what);
+    const std::string written = dir.file("written.png"), path = dir.file("kind.png");
+    ASSERT_EQ(writeWithLibpng(c.w, written), "");
+    const auto bytes = engine::readFile(written, std::size_t{64} << 20);
+    ASSERT_TRUE(bytes);
+    engine::testing::writeBytes(path, rechunked(*bytes, c.chunks));
+    ASSERT_NO_FATAL_FAILURE(expectAsLibpng(path));
+    const auto reference = pngreference::decode(*bytes);
+    ASSERT_TRUE(reference);
+    engine::Picture theirs;
+    theirs.width = reference->width;
+    theirs.height = reference->height;
+    theirs.rgba = reference->pixels;
+    const engine::PictureHandle want = engine::shrinkPicture(theirs, c.shrink);
+    std::string why;
+    const engine::PictureHandle ours = engine::decodePicture(path, c.shrink, &why);
+    ASSERT_TRUE(ours) << why;
+    ASSERT_EQ(ours->width, want->width);
+    ASSERT_EQ(ours->height, want->height);
+    EXPECT_TRUE(ours->rgba == want->rgba);
+  }
+}
+
 // In place, and moved down over the filter bytes of the rows above (as a picture inflated into
 // its own pixels is restored): the same bytes as the plain path's in place.
 TEST(PngUnfilter, RowsOfThreeAndFourBytesAPixelEqualThePlainPath) {

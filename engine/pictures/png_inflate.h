@@ -1,0 +1,37 @@
+// A zlib stream inflated as its compressed bytes come, as much of it at a time as there is room
+// for: the memory of a few rows, where inflating it whole needs a buffer of all of them.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace engine {
+
+class Inflater {
+ public:
+  // The next piece of the stream's bytes (it may hold none); false when there are no more.
+  using Source = std::function<bool(std::span<const std::uint8_t>&)>;
+  enum class State { kGoing, kEnded, kBad, kRanOut };
+
+  explicit Inflater(Source more);
+  ~Inflater();
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+
+  // Exactly `n` bytes into `to`; false when the stream ended, was bad or ran out of bytes first.
+  bool fill(std::uint8_t* to, std::size_t n);
+  // Whether the stream ends within `most` more bytes, which are dropped.
+  bool endsWithin(std::size_t most);
+  State state() const { return state_; }
+
+ private:
+  Source more_;
+  z_stream z_{};
+  State state_ = State::kGoing;
+};
+
+}  // namespace engine
