@@ -2,12 +2,13 @@
 // for: the memory of a few rows, where inflating it whole needs a buffer of all of them.
 #pragma once
 
-#include <zlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
+
+struct inflate_state;
 
 namespace engine {
 
@@ -29,8 +30,11 @@ class Inflater {
   State state() const { return state_; }
 
  private:
+  bool feed();
+
   Source more_;
-  z_stream z_{};
+  std::unique_ptr<inflate_state> s_;
+  bool begun_ = false;
   State state_ = State::kGoing;
 };
 
