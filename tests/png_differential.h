@@ -25,17 +25,12 @@ inline bool readOurs(std::string_view bytes, pngreference::Rgba& out, std::strin
   if (bytes.size() < 8 || bytes.substr(0, 8) != engine::kPngSignature) return false;
   std::FILE* file = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
   if (!file) return false;
-  // Rows one by one for files of an odd width, the whole picture for the others.
   struct Rows : engine::PngRows {
     pngreference::Rgba& out;
-    std::vector<std::uint8_t> whole;
     explicit Rows(pngreference::Rgba& o) : out(o) {}
-    std::uint8_t* start(int w, int h, std::size_t spare) override {
+    void start(int w, int h) override {
       out.width = w;
       out.height = h;
-      if (spare == 0 || w % 2 == 1) return nullptr;
-      whole.resize(static_cast<std::size_t>(w) * h * 4 + spare);
-      return whole.data();
     }
     void row(const std::uint8_t* rgba) override {
       out.pixels.insert(out.pixels.end(), rgba, rgba + static_cast<std::size_t>(out.width) * 4);

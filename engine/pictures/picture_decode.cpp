@@ -137,10 +137,8 @@ struct ShrunkRows {
   std::optional<BlockRow> block;
   ShrunkRows* next = nullptr;
 
-  // The picture sized for a file of fileW x fileH whose rows come w wide and h high, with room for
-  // `spare` bytes more.
-  void start(Picture& into, int fileW, int fileH, int w, int h, int blockSide,
-             std::size_t spare = 0) {
+  // The picture sized for a file of fileW x fileH whose rows come w wide and h high.
+  void start(Picture& into, int fileW, int fileH, int w, int h, int blockSide) {
     pic = &into;
     side = blockSide;
     height = h;
@@ -149,7 +147,6 @@ struct ShrunkRows {
     into.sourceHeight = fileH;
     into.width = shrunkSide(w, side);
     into.height = shrunkSide(h, side);
-    into.rgba.reserve(into.bytes() + spare);
     into.rgba.resize(into.bytes());
     if (side > 1) block.emplace(into.width, side, w);
   }
@@ -157,8 +154,7 @@ struct ShrunkRows {
     std::uint8_t* out = pic->rgba.data() + static_cast<std::size_t>(y / side) * pic->width * 4;
     ++y;
     if (side == 1) {
-      // A decoder may have put the row in its place already.
-      if (row != out) std::memcpy(out, row, static_cast<std::size_t>(pic->width) * 4);
+      std::memcpy(out, row, static_cast<std::size_t>(pic->width) * 4);
     } else {
       block->add(row);
       if (y % side != 0 && y != height) return;
@@ -175,8 +171,8 @@ struct Decoding {
   int smallerSide = 1;
   ShrunkRows rows, copy;
 
-  void start(int fileW, int fileH, int w, int h, int block, std::size_t spare = 0) {
-    rows.start(pic, fileW, fileH, w, h, block, spare);
+  void start(int fileW, int fileH, int w, int h, int block) {
+    rows.start(pic, fileW, fileH, w, h, block);
     if (!smaller) return;
     copy.start(*smaller, fileW, fileH, pic.width, pic.height, smallerSide);
     rows.next = &copy;
@@ -199,24 +195,14 @@ bool decodePng(const std::string& path, int shrink, Decoding& d, bool& notPng, s
     notPng = true;
     return false;
   }
-  // At the file's own size a plain RGBA8 file is inflated into the picture itself.
   struct Into : PngRows {
     Decoding& d;
     int shrink;
-    bool inPlace = false;
     Into(Decoding& decoding, int blockSide) : d(decoding), shrink(blockSide) {}
-    std::uint8_t* start(int w, int h, std::size_t spare) override {
-      d.start(w, h, w, h, shrink, spare);
-      if (shrink > 1 || spare == 0) return nullptr;
-      inPlace = true;
-      d.pic.rgba.resize(d.pic.bytes() + spare);
-      return d.pic.rgba.data();
-    }
+    void start(int w, int h) override { d.start(w, h, w, h, shrink); }
     void row(const std::uint8_t* rgba) override { d.rows.add(rgba); }
   } into(d, shrink);
-  const bool ok = readPngRows(file.get(), into, why);
-  if (into.inPlace) d.pic.rgba.resize(d.pic.bytes());
-  return ok;
+  return readPngRows(file.get(), into, why);
 }
 
 // A JPEG scaled by the decoder as far as it can, then shrunk the rest of the way by blocks;

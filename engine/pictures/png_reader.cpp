@@ -1,6 +1,6 @@
 #include "engine/pictures/png_reader.h"
 
-#include <libdeflate.h>
+#include <isa-l/crc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -104,7 +104,7 @@ std::size_t mostCompressed(const Header& h, std::size_t filtered) {
 // up to this much more.
 constexpr std::size_t kMostSpareBytes = 65536;
 
-// Rows not inflated in place are inflated about this much at a time.
+// Rows are inflated about this much at a time: a worker's memory for them, and few calls.
 constexpr std::size_t kBandBytes = std::size_t{128} << 10;
 
 // A thread's buffers, kept for its next decode up to this size: larger ones go back to the
@@ -149,11 +149,6 @@ struct Scratch {
   void trim() {
     if (compressed.capacity() > kKeptBytes) compressed.release();
   }
-};
-
-struct Decompressor {
-  libdeflate_decompressor* d = libdeflate_alloc_decompressor();
-  ~Decompressor() { libdeflate_free_decompressor(d); }
 };
 
 std::uint32_t be32(const std::uint8_t* p) {
@@ -227,13 +222,10 @@ class ChunkWalk {
     }
   }
 
-  // The most compressed bytes the image data can hold.
-  std::size_t bound() const { return std::min(most_, inFile_); }
-
   enum class Next { kData, kEnd, kFailed };
-  // The next chunk of the image data, its CRC checked, read to `at` in `to` (taken for it) and
-  // `length` long. The data ends at the first other chunk, or where the file does.
-  Next next(Buffer& to, std::size_t at, std::size_t& length) {
+  // The next chunk of the image data, its CRC checked, read into `to` (taken for it) and `length`
+  // long. The data ends at the first other chunk, or where the file does.
+  Next next(Buffer& to, std::size_t& length) {
     std::uint8_t head[8];
     if (!begun_) {
       std::memcpy(head, first_, 8);
@@ -247,7 +239,7 @@ class ChunkWalk {
     if (length > inFile_ - read_) return failed("cut short");
     // Past what the picture can need: the stream must have ended before.
     if (length > most_ - read_) return Next::kEnd;
-    std::uint8_t* data = to.take(at + length) + at;
+    std::uint8_t* data = to.take(length);
     if (!exactly(data, length) || !crcHolds(head + 4, data, length)) return Next::kFailed;
     read_ += length;
     return Next::kData;
@@ -282,7 +274,7 @@ class ChunkWalk {
   }
   static bool crcIs(const std::uint8_t* type, const std::uint8_t* data, std::size_t n,
                     const std::uint8_t* told) {
-    return libdeflate_crc32(libdeflate_crc32(0, type, 4), data, n) == be32(told);
+    return crc32_gzip_refl(crc32_gzip_refl(0, type, 4), data, n) == be32(told);
   }
   // The CRC after a critical chunk's data: one that fails it fails the decode.
   bool crcHolds(const std::uint8_t* type, const std::uint8_t* data, std::size_t n) {
@@ -412,39 +404,11 @@ void toRgba(const Chunks& c, const std::uint8_t* in, std::uint32_t width, std::u
   }
 }
 
-// The image data inflated whole into `out`, exactly `outBytes` of rows; the outcome as libdeflate
-// tells it.
-libdeflate_result inflateWhole(const Buffer& compressed, std::size_t compressedBytes,
-                               std::uint8_t* out, std::size_t outBytes) {
-  thread_local Decompressor inflater;
-  if (!inflater.d) throw std::bad_alloc();
-  std::size_t got = 0;
-  const auto result = libdeflate_zlib_decompress(inflater.d, compressed.bytes(), compressedBytes,
-                                                 out, outBytes, &got);
-  return result == LIBDEFLATE_SUCCESS && got < outBytes ? LIBDEFLATE_SHORT_OUTPUT : result;
-}
-
-// An RGBA8 file inflated into the picture itself, each row then restored to its place, its
-// filter byte's width before where it was inflated (the row above already restored there).
-bool restoreInPlace(const Header& h, std::uint8_t* to, PngRows& rows) {
-  const std::size_t bytes = std::size_t{h.width} * 4;
-  std::vector<std::uint8_t> zeros(bytes);
-  const std::uint8_t* prev = zeros.data();
-  for (std::uint32_t y = 0; y < h.height; ++y) {
-    const std::uint8_t* from = to + y * (bytes + 1);
-    std::uint8_t* row = to + y * bytes;
-    if (!unfilterRow(from[0], from + 1, row, prev, bytes, 4)) return false;
-    rows.row(row);
-    prev = row;
-  }
-  return true;
-}
-
 // Rows inflated a band at a time as the stream comes, restored there and made RGBA8, then given
-// one by one (or put into the whole picture, when given); the failure's words, or none. What the
+// one by one; the failure's words, or none. What the
 // stream holds comes before what its rows hold: a bad filter type is told only of a stream that
 // is whole.
-std::string streamRows(const Chunks& c, Inflater& in, std::uint8_t* whole, PngRows& rows) {
+std::string streamRows(const Chunks& c, Inflater& in, PngRows& rows) {
   const Header& h = c.header;
   const bool asIs = h.colour == kRgba && h.depth == 8;
   const std::size_t rgbaBytes = std::size_t{h.width} * 4;
@@ -457,7 +421,6 @@ std::string streamRows(const Chunks& c, Inflater& in, std::uint8_t* whole, PngRo
   std::vector<std::uint8_t> band(widest * (bandRows + 1));
   const int pixel = std::max(1, h.bits() / 8);
   bool filtersHold = true;
-  std::uint32_t y = 0;
   for (const Pass& pass : passesOf(h)) {
     const std::uint32_t w = pass.width(h.width), passRows = pass.height(h.height);
     if (w == 0) continue;
@@ -489,10 +452,6 @@ std::string streamRows(const Chunks& c, Inflater& in, std::uint8_t* whole, PngRo
               all.data() + (std::size_t{pass.y0 + r * pass.dy} * h.width + pass.x0) * 4;
           for (std::uint32_t x = 0; x < w; ++x, to += std::size_t{pass.dx} * 4)
             std::memcpy(to, rgba + std::size_t{x} * 4, 4);
-        } else if (whole) {
-          std::uint8_t* to = whole + std::size_t{y++} * rgbaBytes;
-          std::memcpy(to, rgba, rgbaBytes);
-          rows.row(to);
         } else {
           rows.row(rgba);
         }
@@ -523,51 +482,19 @@ bool readPngRows(std::FILE* file, PngRows& rows, std::string& why) {
   ChunkWalk walk(file, why);
   if (!walk.begin(c)) return false;
   const Header& h = c.header;
-  const std::size_t filtered = filteredBytes(h);
-  const bool asIs = h.colour == kRgba && h.depth == 8;
-  std::uint8_t* whole = rows.start(static_cast<int>(h.width), static_cast<int>(h.height),
-                                   asIs && !h.interlace ? h.height : 0);
+  rows.start(static_cast<int>(h.width), static_cast<int>(h.height));
+  // Each chunk is inflated as it is read, so that only a chunk and a band of rows are held.
   using Next = ChunkWalk::Next;
   std::size_t length = 0;
-  if (whole) {
-    // Gathered whole and inflated by libdeflate into the picture itself: its fastest, and no
-    // buffer but the compressed bytes.
-    std::size_t gathered = 0;
-    scratch.compressed.take(walk.bound());
-    for (Next n; (n = walk.next(scratch.compressed, gathered, length)) != Next::kEnd;) {
-      if (n == Next::kFailed) return false;
-      gathered += length;
-    }
-    const auto result = inflateWhole(scratch.compressed, gathered, whole, filtered);
-    if (result == LIBDEFLATE_SUCCESS) {
-      if (restoreInPlace(h, whole, rows)) return true;
-      why = "cannot be decoded: bad adaptive filter value";
-      return false;
-    }
-    if (result != LIBDEFLATE_INSUFFICIENT_SPACE) {
-      why = result == LIBDEFLATE_SHORT_OUTPUT ? "cannot be decoded: Not enough image data"
-                                              : "cannot be decoded: IDAT: bad compressed data";
-      return false;
-    }
-    // A stream longer than the rows is inflated again as a stream, which has room for the rest.
-    bool given = false;
-    Inflater in([&](std::span<const std::uint8_t>& piece) {
-      piece = {scratch.compressed.bytes(), gathered};
-      return !std::exchange(given, true);
-    });
-    why = streamRows(c, in, whole, rows);
-    return why.empty();
-  }
-  // Else each chunk is inflated as it is read, so that only a chunk and a band of rows are held.
   bool walkFailed = false;
   auto more = [&](std::span<const std::uint8_t>& piece) {
-    const Next n = walk.next(scratch.compressed, 0, length);
+    const Next n = walk.next(scratch.compressed, length);
     walkFailed = n == Next::kFailed;
     piece = {scratch.compressed.bytes(), n == Next::kData ? length : 0};
     return n == Next::kData;
   };
   Inflater in(more);
-  const std::string failure = streamRows(c, in, nullptr, rows);
+  const std::string failure = streamRows(c, in, rows);
   // The chunks the stream did not reach are read as if it had been gathered whole: a damaged
   // one is what fails the picture.
   std::span<const std::uint8_t> rest;

@@ -1,6 +1,6 @@
 // PNG files read by the engine itself: the chunks walked with every size checked before anything
-// is made for it, the image data inflated (whole into the picture, or a band of rows at a time as
-// its chunks are read) and its rows unfiltered a pixel at a time.
+// is made for it, the image data inflated a band of rows at a time as its chunks are read and its
+// rows unfiltered a pixel at a time.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +16,9 @@ inline constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 class PngRows {
  public:
   virtual ~PngRows() = default;
-  // The picture's size, when its image data begins; nothing is made for it before. With
-  // `spare` > 0 (an RGBA8 file that is not interlaced) it may return the whole picture, rows of
-  // width * 4 bytes with `spare` bytes after them, for the image data to be inflated and
-  // restored in place (no buffer of its own, no copy); nullptr: the rows one by one.
-  virtual std::uint8_t* start(int width, int height, std::size_t spare) = 0;
-  // Each row, top to bottom; where it lies, when the whole picture was given.
+  // The picture's size, when its image data begins; nothing is made for it before.
+  virtual void start(int width, int height) = 0;
+  // Each row, top to bottom.
   virtual void row(const std::uint8_t* rgba) = 0;
 };
 
