@@ -120,7 +120,7 @@ std::vector<std::string> picturesOf(const AssetFolders& folders, const PageData&
   return files;
 }
 
-std::vector<std::string> picturesByFirstSight(const AssetFolders& folders, const PageData& page) {
+FirstSight picturesBySight(const AssetFolders& folders, const PageData& page) {
   // A picture shown at its smaller copy's size or less (a card parked small until it flies)
   // looks no better than that copy, and a key's pressed picture waits for a press: the
   // pictures seen at full size first.
@@ -133,9 +133,15 @@ std::vector<std::string> picturesByFirstSight(const AssetFolders& folders, const
     if (!f.pressed && !(f.scale && std::abs(*f.scale) * engine::PictureCache::kPreviewSide <= 1))
       seenLarge.insert(*path);
   }
-  std::stable_partition(files.begin(), files.end(),
-                        [&](const std::string& f) { return seenLarge.count(f) > 0; });
-  return files;
+  FirstSight out;
+  for (auto& f : files) (seenLarge.count(f) ? out.first : out.later).push_back(std::move(f));
+  return out;
+}
+
+std::vector<std::string> picturesByFirstSight(const AssetFolders& folders, const PageData& page) {
+  FirstSight sight = picturesBySight(folders, page);
+  sight.first.insert(sight.first.end(), sight.later.begin(), sight.later.end());
+  return sight.first;
 }
 
 std::vector<engine::PictureUse> pictureUsesOf(const AssetFolders& folders, const PageData& page) {
@@ -194,79 +200,73 @@ void preparePage(Runtime& rt, const PageData& page) {
 }
 
 void prefetchAround(Runtime& rt, const PageData& shown) {
-  struct Next {
-    double pixels = 0;                                       // to decode
-    std::size_t bytes = 0;                                   // to keep, at the drawn size
-    std::vector<std::pair<std::string, std::size_t>> files;  // with the bytes each takes
+  // A file the next pages want: its pixels to decode, the bytes it keeps at the drawn size, and
+  // whether a page shows it at first (a turn shows smaller copies until those are sharp).
+  struct Wanted {
+    std::string path;
+    double pixels = 0;
+    std::size_t bytes = 0;
+    bool seenFirst = false;
     bool fits = false;
   };
   engine::PictureCache& pictures = rt.engine.pictures();
+  const AssetFolders folders = assetFolders(rt);
+  std::vector<Wanted> wanted;
+  std::map<std::string, std::size_t> index;  // into wanted
+  std::vector<std::string> sounds;
+  const auto own = picturesOf(folders, shown);
+  const std::set<std::string> ownSet(own.begin(), own.end());
   // Sizes are read once a run: a stat or a header per file on every turn cost the turn.
   auto keptBytes = [&](const std::string& f) {
     const auto size = pictures.sizes().of(f);
     return size ? pictures.keptBytes(f, *size) : 0;
   };
-  std::vector<Next> next;
-  std::vector<std::string> sounds;
-  const auto own = picturesOf(rt, shown);
-  const std::set<std::string> ownSet(own.begin(), own.end());
   std::size_t ownBytes = 0;
   for (const auto& f : own) ownBytes += keptBytes(f);
   for (int n : linkedPages(shown)) {
     if (n < 0 || static_cast<std::size_t>(n) >= rt.pages.size() || !rt.pages[n]) continue;
     const PageData& page = *rt.pages[n];
-    pictures.use(pictureUsesOf(rt, page));
+    pictures.use(pictureUsesOf(folders, page));
     for (auto& f : soundsOf(rt, page)) sounds.push_back(std::move(f));
-    Next item;
-    for (auto& f : picturesOf(rt, page)) {
-      if (ownSet.count(f)) continue;
-      std::size_t bytes = 0;
-      if (const auto size = pictures.sizes().of(f)) {
-        item.pixels += size->pixels();
-        bytes = pictures.keptBytes(f, *size);
-        item.bytes += bytes;
+    const FirstSight sight = picturesBySight(folders, page);
+    for (const auto& [files, first] : {std::pair{&sight.first, true}, {&sight.later, false}})
+      for (const std::string& f : *files) {
+        if (ownSet.count(f)) continue;
+        auto [at, added] = index.try_emplace(f, wanted.size());
+        if (!added) {
+          wanted[at->second].seenFirst |= first;
+          continue;
+        }
+        const auto size = pictures.sizes().of(f);
+        wanted.push_back({f, size ? size->pixels() : 0, keptBytes(f), first});
       }
-      item.files.emplace_back(std::move(f), bytes);
-    }
-    next.push_back(std::move(item));
   }
-  // Where not every page fits, the costliest come first: a cheap page decodes in the time of a
-  // turn, a costly one not. Pages share files, so that a page counted whole may take less.
+  // Where not all fit, what a page shows at first before what it shows later, the largest
+  // first: a small file decodes in the time of a turn, a large one not. A file that pages share
+  // takes its room once.
+  std::vector<Wanted*> byNeed;
+  for (auto& w : wanted) byNeed.push_back(&w);
+  std::stable_sort(byNeed.begin(), byNeed.end(), [](const Wanted* a, const Wanted* b) {
+    if (a->seenFirst != b->seenFirst) return a->seenFirst;
+    return a->bytes > b->bytes;
+  });
   std::size_t room = rt.engine.memoryLeftBesides(ownBytes);
-  std::vector<Next*> byCost;
-  for (auto& item : next) byCost.push_back(&item);
-  std::stable_sort(byCost.begin(), byCost.end(),
-                   [](const Next* a, const Next* b) { return a->bytes > b->bytes; });
-  for (Next* item : byCost) {
-    if (item->bytes > room) continue;
-    room -= item->bytes;
-    item->fits = true;
-  }
-  // The cheapest page first: the most pages ready soonest.
-  std::stable_sort(next.begin(), next.end(),
-                   [](const Next& a, const Next& b) { return a.pixels < b.pixels; });
-  std::vector<std::string> files;
-  std::set<std::string> seen;
   std::size_t neededBytes = ownBytes;
-  for (auto& item : next) {
-    if (!item.fits) continue;
-    for (auto& [f, bytes] : item.files) {
-      if (!seen.insert(f).second) continue;
-      neededBytes += bytes;
-      files.push_back(std::move(f));
-    }
+  for (Wanted* w : byNeed) {
+    if (w->bytes > room) continue;
+    room -= w->bytes;
+    neededBytes += w->bytes;
+    w->fits = true;
   }
-  // The pages without room are shown at once from smaller copies, where the window keeps them.
-  std::vector<std::string> previewsOnly;
-  for (auto& item : next) {
-    if (item.fits) continue;
-    for (auto& [f, bytes] : item.files)
-      if (seen.insert(f).second) previewsOnly.push_back(std::move(f));
-  }
+  // The files seen at first are decoded before those seen later; those without room are shown
+  // at once from smaller copies, where the window keeps them.
+  std::vector<std::string> first, later, previewsOnly;
+  for (auto& w : wanted)
+    (!w.fits ? previewsOnly : w.seenFirst ? first : later).push_back(std::move(w.path));
   // Grown before the prefetch, so that the workers find the room; shrunk after it has marked
   // what to keep, so that only the rest goes.
   if (neededBytes > rt.engine.memoryBudget()) rt.engine.keepRoomFor(neededBytes);
-  pictures.prefetch(files, previewsOnly);
+  pictures.prefetch(first, previewsOnly, later);
   rt.engine.audio().cache().prefetch(sounds);
   rt.engine.keepRoomFor(neededBytes);
 }

@@ -48,6 +48,12 @@ AssetFolders assetFolders(const Runtime& rt);
 // Picture files of the layers, each once, in layer order.
 std::vector<std::string> picturesOf(const AssetFolders& folders, const PageData& page);
 std::vector<std::string> picturesOf(const Runtime& rt, const PageData& page);
+// The files of picturesOf that a layer shows at first at more than a quarter of their size, and
+// the others (parked small, a key's pressed picture), each in layer order.
+struct FirstSight {
+  std::vector<std::string> first, later;
+};
+FirstSight picturesBySight(const AssetFolders& folders, const PageData& page);
 // The files of picturesOf, those a layer shows at first at more than a quarter of their size first.
 std::vector<std::string> picturesByFirstSight(const AssetFolders& folders, const PageData& page);
 // Where the page draws each picture file at most: its size on the content area, times the

@@ -242,21 +242,27 @@ void PictureCache::preload(const std::vector<std::string>& paths) {
 }
 
 void PictureCache::prefetch(const std::vector<std::string>& paths,
-                            const std::vector<std::string>& previewsOnly) {
+                            const std::vector<std::string>& previewsOnly,
+                            const std::vector<std::string>& later) {
   // Cheapest first by the pixels to decode, as far as the headers told them (read ahead).
-  auto withCost = [&](const std::vector<std::string>& files) {
+  auto withCost = [&](const std::vector<std::string>& files, double after) {
     std::vector<std::pair<std::string, double>> out;
     out.reserve(files.size());
     for (const auto& p : files) {
       const auto size = sizes_.of(p);
-      out.emplace_back(p, size ? size->pixels() : 0);
+      out.emplace_back(p, after + (size ? size->pixels() : 0));
     }
     return out;
   };
-  service_.prefetch(kind_, withCost(paths));
+  auto wanted = withCost(paths, 0);
+  // After every file of `paths`: none costs more than they all do together.
+  double all = 0;
+  for (const auto& w : wanted) all += w.second;
+  for (auto& w : withCost(later, all)) wanted.push_back(std::move(w));
+  service_.prefetch(kind_, wanted);
   if (!previewsOn()) return;
   // The copies of `paths` are wanted with them (AssetService::setStandIn).
-  service_.prefetch(previewKind_, withCost(previewsOnly), AssetPriority::Spare);
+  service_.prefetch(previewKind_, withCost(previewsOnly, 0), AssetPriority::Spare);
 }
 
 void PictureCache::startWorkers(int count) {

@@ -133,9 +133,11 @@ class PictureCache : private AssetKind {
   // prefetching before, and are kept over other unheld pictures. Only the workers decode
   // them, cheapest first by the pixels their headers told; without workers this only marks
   // them. With previews on, the workers then decode smaller copies of `previewsOnly`, files of
-  // pages for which there is no room.
+  // pages for which there is no room. `later` are wanted as `paths` are, and decoded after them
+  // (what the pages show later).
   void prefetch(const std::vector<std::string>& paths,
-                const std::vector<std::string>& previewsOnly = {});
+                const std::vector<std::string>& previewsOnly = {},
+                const std::vector<std::string>& later = {});
   // Decodes preloads on `count` more workers of the service from now on; only the first call
   // counts.
   void startWorkers(int count);

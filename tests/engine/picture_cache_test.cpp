@@ -393,6 +393,22 @@ TEST(PictureCache, PrefetchedPicturesGoLastAndPrefetchingStopsAtTheBudget) {
   EXPECT_EQ(cache.size(), 3u);
 }
 
+TEST(PictureCache, PicturesSeenLaterAreDecodedAfterTheOthers) {
+  Files f;
+  PictureCache cache;
+  cache.startWorkers(1);
+  Picture large;
+  large.width = large.height = 128;
+  large.rgba.assign(128 * 128 * 4, 0);
+  const std::string seenFirst = f.save("first.png", large), seenLater = f.png("later.png");
+  // The one worker takes the jobs once both are queued: the cheaper one would come first.
+  cache.prefetch({seenFirst}, {}, {seenLater});
+  cache.waitLoaded();
+  std::vector<std::string> order;
+  for (const auto& p : cache.takePreloaded()) order.push_back(p->path);
+  EXPECT_EQ(order, (std::vector<std::string>{seenFirst, seenLater}));
+}
+
 TEST(PictureCache, OverTheBudgetANewPictureLeavesWhatTheNextPagesWantLast) {
   Files f;
   PictureCache cache;

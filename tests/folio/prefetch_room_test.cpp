@@ -1,8 +1,12 @@
 // Decoding ahead for the pages a page leads to: room for them at the size they are drawn, the
-// budget grown to it within its ceiling, and the costliest page kept when not all fit.
+// budget grown to it within its ceiling, and where not all fit, what the pages show at first and
+// the largest files.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/headless/headless.h"
 #include "fixture.h"
@@ -30,11 +34,24 @@ struct Around {
     page(4, "cheap4.png", 64, {});
     h.engine->pictures().setOutputScale(0);  // at the files' own size
   }
+  // A page of square pictures, each `scale` of its file's side (none: the file's own size).
+  struct Shows {
+    std::string file;
+    int side;
+    std::optional<double> scale{};
+  };
   void page(int n, const std::string& file, int side, std::vector<int> links) {
-    fixture::writePng(dir.file("img/" + file), side, side);
+    page(n, {{file, side}}, std::move(links));
+  }
+  void page(int n, const std::vector<Shows>& shows, std::vector<int> links) {
     auto p = std::make_shared<folio::PageData>();
     p->number = n;
-    p->layers = {fixture::image(file, folio::ImageLayer{file, double(side), double(side)})};
+    for (const Shows& s : shows) {
+      fixture::writePng(dir.file("img/" + s.file), s.side, s.side);
+      const double side = s.side;
+      p->layers.push_back(fixture::image(
+          s.file, {.file = s.file, .width = side, .height = side, .scale = s.scale}));
+    }
     folio::EventCommand e;
     e.name = "go";
     for (int to : links) e.actions.push_back(folio::GotoPage{to});
@@ -70,7 +87,7 @@ TEST(PrefetchRoom, TheBudgetGrowsToWhatThePagesAroundNeedAndBackAfter) {
   EXPECT_LE(e.pictures().bytes(), 20 * kKiB);
 }
 
-TEST(PrefetchRoom, WhereNotAllFitTheCostliestPageIsKeptOverCheaperOnes) {
+TEST(PrefetchRoom, WhereNotAllFitTheLargestFilesAreKeptOverSmallerOnes) {
   Around a;
   engine::Engine& e = *a.h.engine;
   // Room for the shown page, the costly page and one cheap one.
@@ -80,6 +97,39 @@ TEST(PrefetchRoom, WhereNotAllFitTheCostliestPageIsKeptOverCheaperOnes) {
   folio::prefetchAround(a.rt, *a.rt.pages[1]);
   EXPECT_EQ(a.decodedAhead(), (std::set<std::string>{a.path("costly.png"), a.path("cheap3.png")}));
   EXPECT_EQ(e.memoryBudget(), (4 + 64 + 16) * kKiB);
+}
+
+TEST(PrefetchRoom, AFileThatPagesShareTakesItsRoomOnce) {
+  Around a;
+  engine::Engine& e = *a.h.engine;
+  // Pages 2 and 3 each show their own 32 x 32 picture (4 KiB) and a shared one of 64 x 64
+  // (16 KiB): with the shown page's 4 KiB, room for all of it, not for both pages counted whole.
+  a.page(1, "shown.png", 32, {2, 3});
+  a.page(2, {{"own2.png", 32}, {"shared.png", 64}}, {});
+  a.page(3, {{"own3.png", 32}, {"shared.png", 64}}, {});
+  e.setMemoryBudget(20 * kKiB, (4 + 4 + 4 + 16) * kKiB);
+  e.startDecoding(2, false);
+  engine::PictureHandle shown = e.pictures().get(a.path("shown.png"));
+  folio::prefetchAround(a.rt, *a.rt.pages[1]);
+  EXPECT_EQ(a.decodedAhead(),
+            (std::set<std::string>{a.path("own2.png"), a.path("own3.png"), a.path("shared.png")}));
+  EXPECT_EQ(e.memoryBudget(), (4 + 4 + 4 + 16) * kKiB);
+}
+
+TEST(PrefetchRoom, WhatAPageShowsAtFirstHasRoomBeforeWhatItShowsLater) {
+  Around a;
+  engine::Engine& e = *a.h.engine;
+  // Page 2 shows a 128 x 128 picture (64 KiB) and a 32 x 32 one (4 KiB) at first, and a 64 x 64
+  // one (16 KiB) parked at a tenth of its size until it flies.
+  a.page(1, "shown.png", 32, {2});
+  a.page(2, {{"large.png", 128}, {"parked.png", 64, 0.1}, {"small.png", 32}}, {});
+  // Room for the shown page, the large picture and one of 16 KiB.
+  e.setMemoryBudget(20 * kKiB, (4 + 64 + 16) * kKiB);
+  e.startDecoding(2, false);
+  engine::PictureHandle shown = e.pictures().get(a.path("shown.png"));
+  folio::prefetchAround(a.rt, *a.rt.pages[1]);
+  EXPECT_EQ(a.decodedAhead(), (std::set<std::string>{a.path("large.png"), a.path("small.png")}));
+  EXPECT_EQ(e.memoryBudget(), (4 + 64 + 4) * kKiB);
 }
 
 TEST(PrefetchRoom, TheCeilingGrowsWithThePixelsTheOutputDraws) {
