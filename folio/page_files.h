@@ -71,8 +71,9 @@ std::vector<int> linkedPages(const PageData& page);
 // Records where the page draws its pictures and decodes them and its sounds before the page is
 // built.
 void preparePage(Runtime& rt, const PageData& page);
-// Queues for decoding ahead what the pages the shown page leads to need, cheapest page first,
-// in place of what was queued for the page before.
+// Queues for decoding ahead what the pages the shown page leads to need, in place of what was
+// queued for the page before: where the room does not hold it all, the files they show at first
+// before the others, the largest first, and smaller copies of the rest.
 void prefetchAround(Runtime& rt, const PageData& shown);
 
 }  // namespace folio
