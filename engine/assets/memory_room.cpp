@@ -6,13 +6,12 @@
 namespace engine {
 
 std::size_t budgetCeilingFor(std::size_t base, double outputScale) {
-  // 22 MiB more for each 1024 x 768 output pixels, up to four of them (2048 x 1536). At 1024 x
+  // 25 MiB more for each 1024 x 768 output pixels, up to four of them (2048 x 1536). At 1024 x
   // 768 the costliest pages around one come to about 90 MiB of pictures plus their sounds; at
   // 2048 x 1536 to about 390 MiB, more than the program can hold besides its other memory
   // (the window's surface, pictures being decoded and uploaded), so there the largest files
-  // the pages show at first take the room; with 25 MiB, the room filled file by file, the
-  // program peaked at 455 MiB there.
-  constexpr std::size_t kPerScreen = std::size_t{22} << 20;
+  // the pages show at first take the room; with 30 MiB the program peaked just over 450 MiB there.
+  constexpr std::size_t kPerScreen = std::size_t{25} << 20;
   const double screens = outputScale > 0 ? std::min(4.0, outputScale * outputScale * 4) : 4.0;
   return base + static_cast<std::size_t>(kPerScreen * screens);
 }

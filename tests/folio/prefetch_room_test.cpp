@@ -135,15 +135,15 @@ TEST(PrefetchRoom, WhatAPageShowsAtFirstHasRoomBeforeWhatItShowsLater) {
 TEST(PrefetchRoom, TheCeilingGrowsWithThePixelsTheOutputDraws) {
   // A 1024 x 768 output draws a content unit on half a pixel, 2048 x 1536 on one.
   const std::size_t base = std::size_t{150} << 20;
-  EXPECT_EQ(engine::budgetCeilingFor(base, 0.5), base + (std::size_t{22} << 20));
-  EXPECT_EQ(engine::budgetCeilingFor(base, 1.0), base + (std::size_t{88} << 20));
+  EXPECT_EQ(engine::budgetCeilingFor(base, 0.5), base + (std::size_t{25} << 20));
+  EXPECT_EQ(engine::budgetCeilingFor(base, 1.0), base + (std::size_t{100} << 20));
   EXPECT_EQ(engine::budgetCeilingFor(base, 2.0), engine::budgetCeilingFor(base, 1.0));
   EXPECT_EQ(engine::budgetCeilingFor(base, 0), engine::budgetCeilingFor(base, 1.0));
   fixture::TempFolder dir;
   auto h = engine::headless::makeHeadlessEngine({}, {dir.path.string(), "", ""});
   h.engine->pictures().setOutputScale(0.5);
   h.engine->setMemoryBudget(base);
-  EXPECT_EQ(h.engine->memoryCeiling(), base + (std::size_t{22} << 20));
+  EXPECT_EQ(h.engine->memoryCeiling(), base + (std::size_t{25} << 20));
   h.engine->keepRoomFor(std::size_t{400} << 20);
   EXPECT_EQ(h.engine->memoryBudget(), h.engine->memoryCeiling());
   h.engine->keepRoomFor(0);
