@@ -20,7 +20,7 @@ void paintItem(Picture& out, const DrawItem& item, const Affine& view, PixelMix 
   const PixelRect r = clipped ? itemPixels(item, view, out.width, out.height)
                               : reachPixels(item, view, out.width, out.height);
   const Picture* pic = item.picture.get();
-  if (pic && pic->pixelsReleased()) return;
+  if (pic && !pic->holdsPixels()) return;
   for (int py = r.y0; py < r.y1; ++py) {
     for (int px = r.x0; px < r.x1; ++px) {
       double lx, ly;

@@ -30,10 +30,6 @@ ShownFrame::Change ShownFrame::next(const PlacedFrame& frame) const {
 }
 
 void ShownFrame::shown(PlacedFrame frame) {
-  textures_.clear();
-  textures_.reserve(frame.items.size());
-  for (const DrawItem& i : frame.items)
-    textures_.push_back(i.picture ? i.picture->texture : std::shared_ptr<void>{});
   frame_ = std::move(frame);
   known_ = true;
 }

@@ -3,7 +3,6 @@
 // parts that differ.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "engine/draw/pixel_rect.h"
@@ -28,9 +27,9 @@ class ShownFrame {
   void forget() { known_ = false; }
 
  private:
+  // Its items hold their pictures, whose textures a renderer keeps while they live: none of
+  // them is destroyed, and its address taken by a new one, while it is compared against.
   PlacedFrame frame_;
-  // Each item's texture as it was drawn, held so that a new one is never taken for it.
-  std::vector<std::shared_ptr<void>> textures_;
   bool known_ = false;
 };
 

@@ -31,6 +31,17 @@ int pictureDecodeThreads() {
   return static_cast<int>(std::clamp(cores / 2, 2u, 4u));
 }
 
+StandIn::StandIn(PictureHandle copy) : copy_(std::move(copy)) {
+  path = copy_->path;
+  width = copy_->width;
+  height = copy_->height;
+  sourceWidth = copy_->sourceWidth;
+  sourceHeight = copy_->sourceHeight;
+  opaque = copy_->opaque;
+  standIn = true;
+  pixels = Pixels::released;  // its copy's are drawn
+}
+
 PictureCache::PictureCache() : own_(std::make_unique<AssetService>()), service_(*own_) {
   registerKinds();
 }
@@ -112,6 +123,12 @@ PictureHandle decodeUsable(const std::string& path, int shrink, SmallerCopy* cop
   return pic;
 }
 
+// A smaller copy just decoded, that nobody else holds yet, marked as one that stands in.
+PictureHandle standingIn(PictureHandle copy) {
+  if (copy) std::const_pointer_cast<Picture>(copy)->standIn = true;
+  return copy;
+}
+
 }  // namespace
 
 AssetDecoded PictureCache::decode(const std::string& path, const AssetProbe& probe) {
@@ -122,7 +139,7 @@ AssetDecoded PictureCache::decode(const std::string& path, const AssetProbe& pro
   PictureHandle pic = decodeUsable(path, probe.plan, wantCopy ? &copy : nullptr);
   if (!pic) return d;
   if (copy.picture && !service_.peek(previewKind_, path))
-    service_.put(previewKind_, path, copy.picture, copy.picture->bytes());
+    service_.put(previewKind_, path, standingIn(copy.picture), copy.picture->bytes());
   d.bytes = pic->bytes();
   d.value = std::move(pic);
   return d;
@@ -138,7 +155,7 @@ AssetProbe PictureCache::Previews::probe(const std::string& path, bool) {
 AssetDecoded PictureCache::Previews::decode(const std::string& path, const AssetProbe& probe) {
   AssetDecoded d;
   if (probe.width <= 0) return d;  // no header: not a picture to stand in for
-  PictureHandle pic = decodeUsable(path, probe.plan);
+  PictureHandle pic = standingIn(decodeUsable(path, probe.plan));
   if (!pic) return d;
   d.bytes = pic->bytes();
   d.value = std::move(pic);
@@ -171,12 +188,11 @@ PictureHandle PictureCache::get(const std::string& path) {
 
 PictureHandle PictureCache::standInFor(const std::string& path, const PictureHandle& preview) {
   std::lock_guard lock(mutex_);
-  std::weak_ptr<const Picture>& known = standIns_[path];
+  std::weak_ptr<const StandIn>& known = standIns_[path];
   if (auto shown = known.lock()) return shown;
-  // A copy of its own: what it is sharpened to goes with those who hold it, not with the cache.
-  // It shares the smaller copy's texture, made ahead, whose pixels went to it.
-  auto standIn = std::make_shared<Picture>(*preview);
-  standIn->standIn = true;
+  // One of its own over the copy: what it is sharpened to goes with those who hold it, not
+  // with the cache. It draws the copy itself, whose texture was made ahead.
+  auto standIn = std::make_shared<const StandIn>(preview);
   known = standIn;
   std::erase_if(standIns_, [](const auto& kv) { return kv.second.expired(); });
   return standIn;
@@ -189,7 +205,7 @@ void PictureCache::sharpen(const PictureHandle& picture) {
   if (it == standIns_.end()) return;
   auto standIn = it->second.lock();
   if (standIn && picture->width <= standIn->width) return;
-  if (standIn) standIn->sharper = picture;
+  if (standIn) standIn->sharpen(picture);
   standIns_.erase(it);
 }
 
@@ -202,7 +218,9 @@ bool decodedFromFile(const Picture& p) {
 }  // namespace
 
 void PictureCache::uploaded(const Picture& picture) {
-  if (decodedFromFile(picture)) std::vector<std::uint8_t>().swap(picture.rgba);
+  if (!decodedFromFile(picture)) return;
+  std::vector<std::uint8_t>().swap(picture.rgba);
+  picture.pixels = Picture::Pixels::released;
 }
 
 PictureHandle PictureCache::pixelsAgain(const Picture& p) const {

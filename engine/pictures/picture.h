@@ -18,9 +18,10 @@
 
 namespace engine {
 
-// RGBA8 pixels, row by row, possibly fewer than the file holds (see decodePicture).
-// `texture` belongs to a renderer that uploaded it. Once it holds the pixels of a picture
-// decoded from a file, the picture cache lets `rgba` go (see PictureCache::uploaded).
+// RGBA8 pixels, row by row, possibly fewer than the file holds (see decodePicture). A picture
+// holds its pixels, or it let them go once a renderer's texture held them (decoded from a file,
+// they can be decoded again: PictureCache::uploaded, pixelsAgain). Nothing of a renderer is
+// kept here: a renderer keeps its textures by the picture they show.
 struct Picture {
   std::string path;
   int width = 0;
@@ -29,26 +30,54 @@ struct Picture {
   int sourceHeight = 0;
   // Every pixel's alpha is 255 (known when decoded; false when not looked at).
   bool opaque = false;
+  // A smaller copy of a file's picture, shown in place of it until it is ready (a StandIn shows
+  // it): drawn for a few frames only.
+  bool standIn = false;
   // Emptied by the picture cache alone, once a texture holds them (PictureCache::uploaded).
   mutable std::vector<std::uint8_t> rgba;
-  mutable std::shared_ptr<void> texture;
-  // A smaller copy shown in place of the file's own picture until that is ready; `sharper` is
-  // set, on the thread that draws, once it is (and holds it for as long as this is shown).
-  bool standIn = false;
-  mutable std::shared_ptr<const Picture> sharper;
+  enum class Pixels { held, released };
+  mutable Pixels pixels = Pixels::held;
+
+  virtual ~Picture() = default;
+  Picture() = default;
+  Picture(const Picture&) = default;
+  Picture(Picture&&) = default;
+  Picture& operator=(const Picture&) = default;
+  Picture& operator=(Picture&&) = default;
 
   int fileWidth() const { return sourceWidth > 0 ? sourceWidth : width; }
   int fileHeight() const { return sourceHeight > 0 ? sourceHeight : height; }
   std::size_t bytes() const { return static_cast<std::size_t>(width) * height * 4; }
-  // Its pixels went to its texture: the picture cache let them go (PictureCache::uploaded).
-  bool pixelsReleased() const { return rgba.size() < bytes(); }
+  // Its pixels went to a renderer's texture (PictureCache::uploaded).
+  bool pixelsReleased() const { return pixels == Pixels::released; }
+  // Whether `rgba` holds every pixel, to be read or uploaded.
+  bool holdsPixels() const { return pixels == Pixels::held && rgba.size() >= bytes(); }
 };
 
 using PictureHandle = std::shared_ptr<const Picture>;
 
-// What to draw for a picture: the sharper one, once a stand-in has it.
+// What the picture cache gives for a file whose picture is not ready while a smaller copy of it
+// is: it shows the copy, and once the picture itself can be drawn (PictureCache::sharpen), the
+// picture, which it then holds for as long as it is held. Its size is the copy's.
+class StandIn final : public Picture {
+ public:
+  explicit StandIn(PictureHandle copy);
+  // What is drawn for it now.
+  const PictureHandle& shown() const { return sharper_ ? sharper_ : copy_; }
+  bool sharpened() const { return sharper_ != nullptr; }
+  // On the thread that draws.
+  void sharpen(PictureHandle picture) const { sharper_ = std::move(picture); }
+
+ private:
+  PictureHandle copy_;
+  mutable PictureHandle sharper_;
+};
+
+// What to draw for a picture: for a stand-in, what it shows.
 inline const PictureHandle& sharpest(const PictureHandle& p) {
-  return p && p->sharper ? p->sharper : p;
+  if (p && p->standIn)
+    if (const auto* s = dynamic_cast<const StandIn*>(p.get())) return s->shown();
+  return p;
 }
 
 // Workers for decoding pictures, from the cores the process may use: those left once drawing
@@ -145,7 +174,7 @@ class PictureCache : private AssetKind {
   bool loading() const;
   void waitLoaded();
   // Pictures that workers decoded since the last call and that are still cached, for the main
-  // thread to upload; then the smaller copies decoded so, whose textures their stand-ins share.
+  // thread to upload; then the smaller copies decoded so, which their stand-ins show.
   std::vector<PictureHandle> takePreloaded();
   // Work for a thread that waits in get() for a worker's picture, done without any lock: it
   // is told the file and the size its picture will have (0 x 0 until known), and returns
@@ -156,12 +185,12 @@ class PictureCache : private AssetKind {
   // With previews on, a copy `kPreviewSide` times smaller is kept of every picture decoded, and
   // the workers decode such copies of what the next pages want when there is no room for the
   // pictures themselves: they cost a sixteenth. A page whose picture is not ready is then given
-  // a stand-in of the copy at once, which `sharpen` later points at the picture itself.
+  // a stand-in showing the copy at once, which `sharpen` later points at the picture itself.
   static constexpr int kPreviewSide = 4;
   void setPreviews(bool on);
   bool previewsOn() const;
   // A decoded picture, once it can be drawn (its texture made): the stand-in of its file, if
-  // one is shown, draws it from now on. On the thread that draws.
+  // one is held, shows it from now on. On the thread that draws.
   void sharpen(const PictureHandle& picture);
 
   // A picture's texture holds its pixels now: one decoded from a file (a file's picture, a
@@ -233,7 +262,7 @@ class PictureCache : private AssetKind {
   bool started_ = false;
   bool previewsOn_ = false;
   // Stand-ins given out, by file, until sharpened; only their holders keep them.
-  std::map<std::string, std::weak_ptr<const Picture>> standIns_;
+  std::map<std::string, std::weak_ptr<const StandIn>> standIns_;
   PictureSizes sizes_;
 };
 

@@ -72,6 +72,26 @@ TEST(DrawDamage, ANewTextureIsAChange) {
   EXPECT_EQ(text(damagedPixels(placed(items, 512, 384, &one), placed(items, 512, 384, &one))), "");
 }
 
+// Another picture of the same size in the same place (a stand-in sharpened) is a change.
+TEST(DrawDamage, AnotherPictureIsAChange) {
+  auto pictured = [](PictureHandle pic) {
+    DrawItem i = square(400, 400, 80);
+    i.picture = std::move(pic);
+    i.srcW = i.srcH = 4;
+    return std::vector<DrawItem>{i};
+  };
+  auto picture = [] {
+    auto p = std::make_shared<Picture>();
+    p->width = p->height = 4;
+    return p;
+  };
+  const PictureHandle one = picture(), two = picture();
+  EXPECT_EQ(text(damagedPixels(placed(pictured(one), 512, 384), placed(pictured(two), 512, 384))),
+            "[100 100 121 121]");
+  EXPECT_EQ(text(damagedPixels(placed(pictured(one), 512, 384), placed(pictured(one), 512, 384))),
+            "");
+}
+
 TEST(DrawDamage, MergedRectanglesNeitherTouchNorAreTooMany) {
   // Touching ones become one; a row of many far apart is cut down to the most there may be.
   EXPECT_EQ(text(mergeDamage({{0, 0, 10, 10}, {10, 0, 20, 10}, {30, 30, 40, 40}}, 512, 384)),

@@ -485,7 +485,11 @@ TEST(PicturePreviews, AStandInIsGivenAtOnceAndDrawsThePictureOnceSharpened) {
   EXPECT_EQ(standIn->width, 16);
   EXPECT_EQ(cache.get(path), standIn) << "one stand-in for every holder";
   auto image = std::make_shared<Image>(standIn, 64, 64);
-  EXPECT_EQ(drawListOf(*image).at(0).picture, standIn);
+  const PictureHandle copy = drawListOf(*image).at(0).picture;
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy, standIn) << "it draws the copy itself";
+  EXPECT_TRUE(copy->standIn);
+  EXPECT_EQ(copy->width, 16);
 
   // Workers from here on: one done before the holders above would give them the picture.
   cache.setBudget(0);
@@ -502,8 +506,8 @@ TEST(PicturePreviews, AStandInIsGivenAtOnceAndDrawsThePictureOnceSharpened) {
 }
 
 // A smaller copy decoded ahead is handed on for upload as a picture is; a stand-in made of it
-// shares its texture, so that the page turned to uploads nothing for it.
-TEST(PicturePreviews, ACopyDecodedAheadIsHandedOnAndItsStandInSharesItsTexture) {
+// draws the copy itself, whose texture is made, so that the page turned to uploads nothing.
+TEST(PicturePreviews, ACopyDecodedAheadIsHandedOnAndItsStandInDrawsIt) {
   Files f;
   PictureCache cache;
   cache.setPreviews(true);
@@ -516,11 +520,11 @@ TEST(PicturePreviews, ACopyDecodedAheadIsHandedOnAndItsStandInSharesItsTexture) 
   const auto ahead = cache.takePreloaded();
   ASSERT_EQ(ahead.size(), 1u);
   EXPECT_EQ(ahead[0]->width, 16);
-  EXPECT_FALSE(ahead[0]->standIn);
-  ahead[0]->texture = std::make_shared<int>(7);  // as a renderer's upload leaves it
+  EXPECT_TRUE(ahead[0]->standIn);
   PictureHandle standIn = cache.get(a);
   ASSERT_TRUE(standIn->standIn);
-  EXPECT_EQ(standIn->texture, ahead[0]->texture);
+  EXPECT_NE(standIn, ahead[0]);
+  EXPECT_EQ(drawListOf(Image(standIn, 64, 64)).at(0).picture, ahead[0]);
   cache.waitLoaded();
 }
 

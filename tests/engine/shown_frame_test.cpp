@@ -25,16 +25,18 @@ std::shared_ptr<Picture> picture() {
   auto p = std::make_shared<Picture>();
   p->width = p->height = 4;
   p->rgba.assign(p->bytes(), 255);
-  p->texture = std::make_shared<int>(1);
   return p;
 }
 
+constexpr OutputTraits kKeepsPixels{false, false, true};
+
 // The items on an output that keeps its pixels between frames, drawn as `traits` say, each
-// picture with the texture it holds.
-PlacedFrame placed(const std::vector<DrawItem>& items, OutputTraits traits = {false, false, true}) {
+// picture with `texture`, or with one of its own (kept by it, as a renderer keeps them).
+PlacedFrame placed(const std::vector<DrawItem>& items, OutputTraits traits = kKeepsPixels,
+                   const void* texture = nullptr) {
   std::vector<const void*> textures;
   for (const DrawItem& i : items)
-    textures.push_back(i.picture ? i.picture->texture.get() : nullptr);
+    textures.push_back(!i.picture ? nullptr : texture ? texture : i.picture.get());
   return placeFrame(items, textures, W, H, traits);
 }
 
@@ -58,11 +60,18 @@ TEST(ShownFrame, NothingPartsOrAllOfTheOutput) {
   c = f.next(placed(moved, {}));
   EXPECT_TRUE(c.any && c.parts.empty()) << "an output that keeps no pixels is drawn whole";
 
-  // The picture's texture made again, the old one let go: the new one may lie where the old
-  // did, and is a change all the same.
-  pic->texture.reset();
-  pic->texture = std::make_shared<int>(2);
-  c = f.next(placed(items));
+  // The picture's texture made again (another renderer's): a change all the same.
+  int again = 0;
+  c = f.next(placed(items, kKeepsPixels, &again));
+  EXPECT_TRUE(c.any);
+  ASSERT_EQ(c.parts.size(), 1u);
+  EXPECT_EQ(c.parts[0], (PixelRect{300, 100, 321, 121}));
+
+  // Another picture of the same pixels in its place (a stand-in sharpened): a change all the
+  // same, where it lies.
+  std::vector<DrawItem> swapped = items;
+  swapped[1] = square(1200, picture());
+  c = f.next(placed(swapped));
   EXPECT_TRUE(c.any);
   ASSERT_EQ(c.parts.size(), 1u);
   EXPECT_EQ(c.parts[0], (PixelRect{300, 100, 321, 121}));

@@ -147,7 +147,6 @@ TEST_F(WindowCopies, APictureDrawnLargerThanItsPixelsKeepsThem) {
     sdl::SdlRenderer fresh(SDL_GetRenderer(window.window()), false);
     fresh.bands = 1;
     fresh.drawnSize = [&](const std::string&) { return sizes[i]; };
-    std::const_pointer_cast<Picture>(picture)->texture.reset();
     std::const_pointer_cast<Picture>(picture)->path = "ramp.png";
     fresh.draw(stage);
     shots[i] = fresh.readPixels();
@@ -194,7 +193,9 @@ TEST(OpenGlRenderer, FadesAndTintsACopyOnce) {
     // Whether SDL multiplies a texture's own modulation into its triangles or not, that stays
     // neutral, so that the colour counts once.
     for (const DrawItem& item : drawList(stage)) {
-      SDL_Texture* t = static_cast<sdl::PictureTexture*>(item.picture->texture.get())->texture;
+      const sdl::PictureTexture* texture = r.textures().find(*item.picture);
+      ASSERT_NE(texture, nullptr);
+      SDL_Texture* t = texture->sdl();
       Uint8 red = 0, green = 0, blue = 0, alpha = 0;
       ASSERT_EQ(SDL_GetTextureColorMod(t, &red, &green, &blue), 0);
       ASSERT_EQ(SDL_GetTextureAlphaMod(t, &alpha), 0);

@@ -80,15 +80,13 @@ std::string planned(const Case& c) {
       textures.push_back(nullptr);
       continue;
     }
-    held.push_back(std::make_unique<PictureTexture>());
+    const int pw = item.picture->width, ph = item.picture->height;
+    held.push_back(std::make_unique<PictureTexture>(nullptr, pw, ph, c.keptW > 0 ? c.keptW : pw,
+                                                    c.keptH > 0 ? c.keptH : ph));
     PictureTexture& t = *held.back();
-    t.pictureW = item.picture->width;
-    t.pictureH = item.picture->height;
-    t.textureW = c.keptW;
-    t.textureH = c.keptH;
     if (c.asked)
-      TextureStore::askPart(t, {0, 0, t.pictureW, t.pictureH}, static_cast<int>(item.width / 8),
-                            static_cast<int>(item.height / 8));
+      (void)t.askPart({0, 0, pw, ph}, static_cast<int>(item.width / 8),
+                      static_cast<int>(item.height / 8));
     textures.push_back(&t);
   }
   const PlacedFrame frame = placeFrame(c.items, {textures.begin(), textures.end()}, W, H, c.traits);

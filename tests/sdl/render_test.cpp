@@ -365,7 +365,7 @@ TEST_F(WindowRenderer, ATextureMadeAheadShowsThePictureLaterUploaded) {
     sdl::SdlRenderer r(sdl, false);
     r.makeAhead(file, side, side);
     PictureHandle pic = decodePicture(file);
-    r.upload(*pic);
+    r.upload(pic);
     r.draw(*stageOf(pic));
     ahead = r.readPixels();
     EXPECT_EQ(ahead.rgba, plain.rgba);

@@ -1,5 +1,5 @@
 // A still window presents again whatever changes what it shows though the draw list stays the
-// same: a picture's new texture, an alert drawn over the page and closed.
+// same: a stand-in sharpened, an alert drawn over the page and closed.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,15 +28,6 @@ std::shared_ptr<Picture> plain(Rgba c) {
   return std::const_pointer_cast<Picture>(makePicture(8, 8, std::vector<Rgba>(64, c)));
 }
 
-void paint(Picture& pic, Rgba c) {
-  for (std::size_t i = 0; i < pic.rgba.size(); i += 4) {
-    pic.rgba[i] = c.r;
-    pic.rgba[i + 1] = c.g;
-    pic.rgba[i + 2] = c.b;
-    pic.rgba[i + 3] = c.a;
-  }
-}
-
 }  // namespace
 
 class ShownFrames : public ::testing::Test {
@@ -53,14 +44,14 @@ class ShownFrames : public ::testing::Test {
   std::unique_ptr<Engine> engine;
 };
 
-// The same items, but the picture's texture is made anew (as when a stand-in is pointed at the
-// sharper pixels): the window must show the new one, whether the old texture is held elsewhere
-// or let go (the new one may then take its place in memory).
-TEST_F(ShownFrames, APictureGivenANewTextureIsPresentedAgain) {
+// The same items, but a stand-in sharpened to another picture: the window must show the new
+// one, whether the one shown before is held elsewhere or let go (the new one may then take its
+// place in memory).
+TEST_F(ShownFrames, AStandInSharpenedIsPresentedAgain) {
   const Rgba red{255, 0, 0}, green{0, 255, 0};
-  std::shared_ptr<Picture> pic = plain(red);
+  auto standIn = std::make_shared<const StandIn>(plain(red));
   engine->stage().insert(
-      image(pic, kContentWidth, kContentHeight, kContentWidth / 2, kContentHeight / 2));
+      image(standIn, kContentWidth, kContentHeight, kContentWidth / 2, kContentHeight / 2));
   struct Change {
     Rgba to;
     bool holdOld;
@@ -70,7 +61,7 @@ TEST_F(ShownFrames, APictureGivenANewTextureIsPresentedAgain) {
   std::uint64_t presentsAt = 0;
   Micros changedAt = 0;
   std::vector<Picture> shown;
-  std::shared_ptr<void> old;
+  PictureHandle old;
   window.run(*engine, [&] {
     if (window.presents() == 0 || engine->now() < changedAt + 400'000) return true;
     shown.push_back(windowPixels(window.window()));
@@ -79,10 +70,9 @@ TEST_F(ShownFrames, APictureGivenANewTextureIsPresentedAgain) {
     }
     if (next == std::size(changes)) return false;
     const Change& c = changes[next++];
-    paint(*pic, c.to);
-    old = c.holdOld ? std::move(pic->texture) : nullptr;
-    pic->texture.reset();
-    window.renderer()->upload(*pic);
+    old = c.holdOld ? standIn->shown() : nullptr;
+    standIn->sharpen(nullptr);
+    standIn->sharpen(plain(c.to));
     changedAt = engine->now();
     presentsAt = window.presents();
     return true;
@@ -227,8 +217,7 @@ TEST_F(ShownFrames, AFrameThatDrawsThePixelsShownPresentsNothing) {
   grow.to[Prop::YScale] = 1.002;
   grow.duration = 1.0;
   engine->tweens().make(growing, grow)->play();
-  auto small = plain({0, 255, 0});
-  small->standIn = true;
+  auto small = std::make_shared<const StandIn>(plain({0, 255, 0}));
   engine->stage().insert(image(small, 300, 300, -400, 400));
   std::uint64_t presentsAt = 0;
   bool sharpened = false, removed = false;
@@ -237,7 +226,7 @@ TEST_F(ShownFrames, AFrameThatDrawsThePixelsShownPresentsNothing) {
     if (now < 300'000) return true;
     if (presentsAt == 0) presentsAt = window.presents();
     if (!sharpened && now >= 400'000) {
-      small->sharper = plain({0, 0, 255});
+      small->sharpen(plain({0, 0, 255}));
       sharpened = true;
     }
     if (!removed && now >= 500'000) {

@@ -45,7 +45,9 @@ TEST_F(Textures, EachPictureIsUploadedOnce) {
   const PictureHandle picture = ramp(8, 8, 255);
   auto released = std::make_shared<Picture>(*ramp(8, 8, 255));
   released->path = "gone.png";
-  released->rgba.clear();  // its pixels went to another renderer's texture, with no cache here
+  // Its pixels went to another renderer's texture, with no cache here.
+  released->rgba.clear();
+  released->pixels = Picture::Pixels::released;
   const std::vector<PictureTexture*> textures =
       store.resolve({of(picture), DrawItem{}, of(picture), of(released)});
   ASSERT_EQ(textures.size(), 4u);
@@ -53,9 +55,9 @@ TEST_F(Textures, EachPictureIsUploadedOnce) {
   EXPECT_EQ(textures[1], nullptr) << "a fill has none";
   EXPECT_EQ(textures[2], textures[0]) << "the same picture, the same texture";
   EXPECT_EQ(textures[3], nullptr) << "no pixels to upload";
-  EXPECT_NE(textures[0]->pixels, nullptr) << "the software renderer's pixels are read";
+  EXPECT_NE(textures[0]->pixels(), nullptr) << "the software renderer's pixels are read";
   // Asked again, a picture that could not be shown is not tried again, nor told again.
-  EXPECT_EQ(store.textureFor(*released), nullptr);
+  EXPECT_EQ(store.textureFor(released), nullptr);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(told[0].find("gone.png"), std::string::npos) << told[0];
 }
@@ -64,30 +66,32 @@ TEST_F(Textures, APictureDrawnSmallerIsKeptAtTheSizeItIsDrawn) {
   struct Case {
     const char* what;
     std::optional<std::pair<double, double>> drawn;
-    int w, h;  // the texture's, 0 x 0 for the picture's own
+    int w, h;  // the texture's
   };
   const Case cases[] = {
-      {"drawn where unknown", std::nullopt, 0, 0},
+      {"drawn where unknown", std::nullopt, 40, 30},
       {"drawn smaller", std::pair{20.0, 10.0}, 20, 10},
-      {"drawn larger", std::pair{80.0, 60.0}, 0, 0},
-      {"larger on one side", std::pair{20.0, 60.0}, 0, 0},
+      {"drawn larger", std::pair{80.0, 60.0}, 40, 30},
+      {"larger on one side", std::pair{20.0, 60.0}, 40, 30},
   };
   for (const Case& c : cases) {
     hooks.drawnSize = [&](const std::string&) { return c.drawn; };
     TextureStore store(renderer, true, false, hooks);
     auto picture = std::make_shared<Picture>(*ramp(40, 30, 255));
     picture->path = "ramp.png";
-    const PictureTexture* t = store.textureFor(*picture);
+    const PictureTexture* t = store.textureFor(picture);
     ASSERT_NE(t, nullptr) << c.what;
-    EXPECT_EQ(t->textureW, c.w) << c.what;
-    EXPECT_EQ(t->textureH, c.h) << c.what;
+    ASSERT_NE(t->pixels(), nullptr) << c.what;
+    EXPECT_EQ(t->pixels()->width, c.w) << c.what;
+    EXPECT_EQ(t->pixels()->height, c.h) << c.what;
+    EXPECT_EQ(t->scaleX(), c.w / 40.0) << c.what;
   }
 }
 
 TEST_F(Textures, AScaledCopyStaysWhileFramesShowIt) {
   TextureStore store(renderer, true, false, hooks);
   const PictureHandle picture = ramp(16, 16, 255);
-  PictureTexture& t = *store.textureFor(*picture);
+  PictureTexture& t = *store.textureFor(picture);
   const SDL_Rect all{0, 0, 16, 16};
   store.startDraw(true);
   EXPECT_EQ(store.scaledCopy(t, all, 512, 512, 256, 192), nullptr) << "larger than the output";
@@ -95,13 +99,13 @@ TEST_F(Textures, AScaledCopyStaysWhileFramesShowIt) {
   ASSERT_NE(copy, nullptr);
   store.finishScales(nullptr);
   store.endDraw();
-  EXPECT_EQ(TextureStore::keptCopy(t, all, 40, 40), copy) << "shown by the frame";
-  EXPECT_EQ(TextureStore::keptCopy(t, all, 41, 40), nullptr) << "another size";
+  EXPECT_EQ(t.keptCopy(all, 40, 40), copy) << "shown by the frame";
+  EXPECT_EQ(t.keptCopy(all, 41, 40), nullptr) << "another size";
   store.startDraw(true);
   store.keepCopiesOf({&t});  // a frame drawn in parts that does not draw it
   store.endDraw();
-  EXPECT_EQ(TextureStore::keptCopy(t, all, 40, 40), copy) << "kept by a frame in parts";
+  EXPECT_EQ(t.keptCopy(all, 40, 40), copy) << "kept by a frame in parts";
   store.startDraw(true);
   store.endDraw();
-  EXPECT_EQ(TextureStore::keptCopy(t, all, 40, 40), nullptr) << "a frame without it";
+  EXPECT_EQ(t.keptCopy(all, 40, 40), nullptr) << "a frame without it";
 }

@@ -71,7 +71,7 @@ bool BandExecutor::add(const DrawStep& s) {
     case DrawStep::Kind::Scaled:
       if (s.scale == DrawStep::Scale::Once) return addScaled(s);
       if (PictureTexture* copy = s.scale == DrawStep::Scale::Kept
-                                     ? TextureStore::keptCopy(*s.texture, s.src, s.dst.w, s.dst.h)
+                                     ? s.texture->keptCopy(s.src, s.dst.w, s.dst.h)
                                      : nullptr)
         return addCopy(s, *copy, {0, 0, s.dst.w, s.dst.h});
       return false;
@@ -92,16 +92,17 @@ void BandExecutor::addStep(BandStep::Kind kind, std::size_t sources, const SDL_R
 }
 
 bool BandExecutor::addCopy(const DrawStep& s, PictureTexture& t, const SDL_Rect& src) {
-  if (!store_.bandSources(t, bands_)) return false;
+  SDL_Surface* const* sources = t.bandSources(bands_);
+  if (!sources) return false;
   // SDL cuts the part to the texture and then scales what no longer fits the destination.
-  const SDL_Rect whole{0, 0, t.pixelsW, t.pixelsH};
+  const SDL_Rect whole{0, 0, t.pixels()->width, t.pixels()->height};
   SDL_Rect part{};
   if (!SDL_IntersectRect(&src, &whole, &part)) return true;
   if (part.w != s.dst.w || part.h != s.dst.h) return false;
   // Kept by value: a scaled copy let go later in this frame leaves its headers until the next.
-  const std::size_t sources = stepSources_.size();
-  stepSources_.insert(stepSources_.end(), t.bandSources.begin(), t.bandSources.begin() + bands_);
-  addStep(BandStep::Kind::Copy, sources, part, s.dst, s);
+  const std::size_t first = stepSources_.size();
+  stepSources_.insert(stepSources_.end(), sources, sources + bands_);
+  addStep(BandStep::Kind::Copy, first, part, s.dst, s);
   return true;
 }
 
@@ -115,12 +116,13 @@ bool BandExecutor::addScaled(const DrawStep& s) {
   if (!from) return false;
   // Scaled only where it shows, when that picks the pixels that scaling it whole would.
   SDL_Rect whole = wholeAround(dst, shown);
-  SDL_Surface* into = scratchSurface(shown, t.format);
+  const Uint32 format = from->format->format;
+  SDL_Surface* into = scratchSurface(shown, format);
   if (!into || !canScaleRows(*from, s.src, *into, whole)) {
     SDL_FreeSurface(into);
     shown = dst;
     whole = {0, 0, dst.w, dst.h};
-    into = scratchSurface(shown, t.format);
+    into = scratchSurface(shown, format);
   }
   if (!into) {
     SDL_FreeSurface(from);
@@ -135,9 +137,10 @@ bool BandExecutor::addScaled(const DrawStep& s) {
 }
 
 SDL_Surface* BandExecutor::sourceOf(PictureTexture& t) {
-  if (!store_.texturePixels(t)) return nullptr;
+  if (!t.readPixels()) return nullptr;
+  const TexturePixels& p = *t.pixels();
   SDL_Surface* from =
-      SDL_CreateRGBSurfaceWithFormatFrom(t.pixels, t.pixelsW, t.pixelsH, 32, t.pitch, t.format);
+      SDL_CreateRGBSurfaceWithFormatFrom(p.data, p.width, p.height, 32, p.pitch, p.format);
   if (from && SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) == 0) return from;
   SDL_FreeSurface(from);
   return nullptr;

@@ -19,7 +19,7 @@ namespace engine::sdl {
 
 class BandExecutor {
  public:
-  explicit BandExecutor(TextureStore& store) : store_(store) {}
+  BandExecutor() = default;
   ~BandExecutor();
   BandExecutor(const BandExecutor&) = delete;
   BandExecutor& operator=(const BandExecutor&) = delete;
@@ -57,7 +57,6 @@ class BandExecutor {
   // Headers over the rows of each band of the window's surface, made again when it changes.
   bool bandTargets(SDL_Surface* out);
 
-  TextureStore& store_;
   SDL_Renderer* renderer_ = nullptr;
   int outputW_ = 0, outputH_ = 0, bands_ = 0;
   bool blendFills_ = false;  // whether the bands blend fills as SDL does on this output

@@ -105,8 +105,7 @@ bool FramePlanner::planUpright(const DrawItem& item, const PlacedItem& placed, D
     return true;
   }
   // The part in the texture's pixels, which may be fewer than the picture's.
-  const double sx = up->textureW > 0 ? static_cast<double>(up->textureW) / up->pictureW : 1;
-  const double sy = up->textureH > 0 ? static_cast<double>(up->textureH) / up->pictureH : 1;
+  const double sx = up->scaleX(), sy = up->scaleY();
   const auto x0 = std::lround(item.srcX * sx), y0 = std::lround(item.srcY * sy);
   step.src = {static_cast<int>(x0), static_cast<int>(y0),
               static_cast<int>(std::lround((item.srcX + item.srcW) * sx) - x0),
@@ -140,7 +139,7 @@ DrawStep::Scale FramePlanner::scaleOf(const DrawStep& step, const PictureTexture
   // The copy is kept from the second frame that draws the part at this size on: the first
   // (often a page's first) scales it for itself on the band threads rather than wait for a new
   // texture to be cleared on this one.
-  if (!TextureStore::samePart(t, step.src, dst.w, dst.h)) return Scale::Once;
+  if (!t.samePart(step.src, dst.w, dst.h)) return Scale::Once;
   // Larger than the output, it reaches past its edge, where SDL too scales the whole part onto
   // a surface of its own first.
   return keepable ? Scale::Kept : Scale::Once;
@@ -148,27 +147,27 @@ DrawStep::Scale FramePlanner::scaleOf(const DrawStep& step, const PictureTexture
 
 bool FramePlanner::planTurned(const DrawItem& item, const PlacedItem& placed, DrawStep& step,
                               const FrameOutput& out) {
-  PictureTexture* up = step.texture;
-  if (!out.surface || (up && !up->pixels) ||
-      !canDrawTurned(*out.surface->format, up ? up->format : 0))
+  const TexturePixels* px = step.texture ? step.texture->pixels() : nullptr;
+  if (!out.surface || (step.texture && !px) ||
+      !canDrawTurned(*out.surface->format, px ? px->format : 0))
     return false;
   const auto inv = step.toOutput.inverse();
   if (!inv || item.width <= 0 || item.height <= 0) return true;  // covers no pixel
   TurnedDraw& t = step.turned;
   t = {inv->a, inv->b, inv->c, inv->d, inv->e, inv->f, item.width, item.height};
-  if (up) {
+  if (px) {
     const Picture& pic = *item.picture;
-    const double kx = static_cast<double>(up->pixelsW) / std::max(1, pic.width);
-    const double ky = static_cast<double>(up->pixelsH) / std::max(1, pic.height);
-    t.pixels = up->pixels;
-    t.pitch = up->pitch;
-    t.pixelsW = up->pixelsW;
-    t.pixelsH = up->pixelsH;
+    const double kx = static_cast<double>(px->width) / std::max(1, pic.width);
+    const double ky = static_cast<double>(px->height) / std::max(1, pic.height);
+    t.pixels = px->data;
+    t.pitch = px->pitch;
+    t.pixelsW = px->width;
+    t.pixelsH = px->height;
     t.u0 = item.srcX * kx;
     t.v0 = item.srcY * ky;
     t.du = item.srcW / item.width * kx;
     t.dv = item.srcH / item.height * ky;
-    t.redLow = up->format == SDL_PIXELFORMAT_ABGR8888;
+    t.redLow = px->format == SDL_PIXELFORMAT_ABGR8888;
   }
   t.color = step.color;
   t.additive = item.additive;

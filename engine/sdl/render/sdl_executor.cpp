@@ -38,17 +38,17 @@ void SdlExecutor::draw(const DrawStep& s) {
       break;
     case DrawStep::Kind::Copy:
       s.texture->set(c, s.blend);
-      SDL_RenderCopy(renderer_, s.texture->texture, &s.src, &s.dst);
+      SDL_RenderCopy(renderer_, s.texture->sdl(), &s.src, &s.dst);
       break;
     case DrawStep::Kind::Scaled:
       if (PictureTexture* copy = s.scale == DrawStep::Scale::Kept
-                                     ? TextureStore::keptCopy(*s.texture, s.src, s.dst.w, s.dst.h)
+                                     ? s.texture->keptCopy(s.src, s.dst.w, s.dst.h)
                                      : nullptr) {
         copy->set(c, s.blend);
-        SDL_RenderCopy(renderer_, copy->texture, nullptr, &s.dst);
+        SDL_RenderCopy(renderer_, copy->sdl(), nullptr, &s.dst);
       } else {
         s.texture->set(c, s.blend);
-        SDL_RenderCopy(renderer_, s.texture->texture, &s.src, &s.dst);
+        SDL_RenderCopy(renderer_, s.texture->sdl(), &s.src, &s.dst);
       }
       break;
     case DrawStep::Kind::Turned:
@@ -96,7 +96,7 @@ void SdlExecutor::drawGeometry(const DrawStep& s) {
     s.texture->set({255, 255, 255, 255}, mode);
   else
     SDL_SetRenderDrawBlendMode(renderer_, mode);
-  if (SDL_RenderGeometry(renderer_, s.texture ? s.texture->texture : nullptr, v, 5, kIndices, 12) !=
+  if (SDL_RenderGeometry(renderer_, s.texture ? s.texture->sdl() : nullptr, v, 5, kIndices, 12) !=
           0 &&
       !reportedDrawError_) {
     reportedDrawError_ = true;

@@ -106,7 +106,7 @@ void SdlRenderer::keepScaledCopies(const std::vector<DrawStep>& steps, const Fra
   };
   // The parts asked first: a copy kept of the same texture at another size stays this frame.
   scaled(DrawStep::Scale::Once,
-         [](const DrawStep& s) { TextureStore::askPart(*s.texture, s.src, s.dst.w, s.dst.h); });
+         [&](const DrawStep& s) { store_.retire(s.texture->askPart(s.src, s.dst.w, s.dst.h)); });
   scaled(DrawStep::Scale::Kept, [&](const DrawStep& s) {
     store_.scaledCopy(*s.texture, s.src, s.dst.w, s.dst.h, out.width, out.height);
   });
@@ -122,7 +122,7 @@ bool SdlRenderer::uploadNext() {
     uploads_.pop_front();
     // Only what somebody but this queue still holds (the cache, an object) is worth a texture.
     if (pic.use_count() > 1) {
-      store_.textureFor(*pic);
+      store_.textureFor(pic);
       pictures->sharpen(pic);
       return true;
     }

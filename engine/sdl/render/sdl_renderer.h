@@ -55,6 +55,8 @@ class SdlRenderer : public RendererHooks {
   // SDL's software renderer draws upright items at whole pixels on the window's own surface,
   // whose pixels stay from frame to frame; other renderers draw triangles on a back buffer.
   OutputTraits traits() const { return {software_, software_ && fastOpaque, software_}; }
+  // The textures of its pictures.
+  const TextureStore& textures() const { return store_; }
   // Destroys the textures of pictures let go of since it last ran. The window calls it after
   // each frame it shows and in frames it does not draw, so that a page's first frame does not
   // wait for the last page's textures to go.
@@ -63,7 +65,7 @@ class SdlRenderer : public RendererHooks {
   Picture readPixels() const;
 
   // Makes the picture's texture now (a picture is uploaded once; draw() does it when needed).
-  void upload(const Picture& picture) { store_.textureFor(picture); }
+  void upload(const PictureHandle& picture) { store_.textureFor(picture); }
   // Pictures that the picture cache's workers decoded ahead (`pictures`), uploaded one by one
   // in the frames before they are drawn and while a page waits for a worker: the next that
   // somebody but this queue still holds is uploaded, and a stand-in shown for it draws it from
@@ -108,7 +110,7 @@ class SdlRenderer : public RendererHooks {
   FramePlanner planner_;
   SdlExecutor atOnce_;
   std::deque<PictureHandle> uploads_;
-  BandExecutor inBands_{store_};
+  BandExecutor inBands_;
 };
 
 }  // namespace engine::sdl

@@ -15,57 +15,91 @@ void RendererHooks::say(const std::string& text) const {
   engine::say(console, text);
 }
 
-// Textures must be destroyed on the thread that draws, but a picture may be dropped anywhere
-// (the picture cache's workers too): dropped textures wait here for the next draw.
-struct TextureGraveyard {
-  std::mutex mutex;
-  std::vector<SDL_Texture*> dead;
-  // Headers of band threads over texture pixels: SDL ties a source's blit state to its last
-  // destination, so they are freed only while no band is drawn.
-  std::vector<SDL_Surface*> deadHeaders;
-  bool alive = true;  // false once the store is gone, and with it every texture
-
-  void bury(SDL_Texture* t, std::vector<SDL_Surface*>& headers) {
-    std::lock_guard lock(mutex);
-    if (alive && t) dead.push_back(t);
-    if (alive)
-      deadHeaders.insert(deadHeaders.end(), headers.begin(), headers.end());
-    else
-      for (SDL_Surface* h : headers) SDL_FreeSurface(h);
-  }
-  void destroyDead() {
-    std::vector<SDL_Texture*> now;
-    std::vector<SDL_Surface*> headers;
-    {
-      std::lock_guard lock(mutex);
-      now.swap(dead);
-      headers.swap(deadHeaders);
-    }
-    for (SDL_Surface* h : headers) SDL_FreeSurface(h);
-    for (SDL_Texture* t : now) SDL_DestroyTexture(t);
-  }
-};
+PictureTexture::PictureTexture(SDL_Texture* texture, int pictureW, int pictureH, int textureW,
+                               int textureH)
+    : texture_(texture),
+      pictureW_(std::max(1, pictureW)),
+      pictureH_(std::max(1, pictureH)),
+      textureW_(textureW),
+      textureH_(textureH) {}
 
 PictureTexture::~PictureTexture() {
-  if (owner) owner->bury(texture, bandSources);
+  // The copy first: its headers may have blitted from this one's.
+  scaled_.reset();
+  for (SDL_Surface* h : bandSources_) SDL_FreeSurface(h);
+  if (texture_) SDL_DestroyTexture(texture_);
 }
 
 void PictureTexture::set(SDL_Color want, SDL_BlendMode mode) {
-  if (want.r != mod.r || want.g != mod.g || want.b != mod.b)
-    SDL_SetTextureColorMod(texture, want.r, want.g, want.b);
-  if (want.a != mod.a) SDL_SetTextureAlphaMod(texture, want.a);
-  if (mode != blend) SDL_SetTextureBlendMode(texture, mode);
-  mod = want;
-  blend = mode;
+  if (want.r != mod_.r || want.g != mod_.g || want.b != mod_.b)
+    SDL_SetTextureColorMod(texture_, want.r, want.g, want.b);
+  if (want.a != mod_.a) SDL_SetTextureAlphaMod(texture_, want.a);
+  if (mode != blend_) SDL_SetTextureBlendMode(texture_, mode);
+  mod_ = want;
+  blend_ = mode;
+}
+
+bool PictureTexture::readPixels() {
+  if (pixels_.data) return true;
+  int access = 0;
+  void* data = nullptr;
+  TexturePixels read;
+  if (SDL_QueryTexture(texture_, &read.format, &access, &read.width, &read.height) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING ||
+      SDL_LockTexture(texture_, nullptr, &data, &read.pitch) != 0)
+    return false;
+  // The software renderer's texture is its surface: locking hands out its very pixels.
+  SDL_UnlockTexture(texture_);
+  read.data = data;
+  pixels_ = read;
+  return true;
+}
+
+SDL_Surface* const* PictureTexture::bandSources(int bands) {
+  if (!readPixels()) return nullptr;
+  while (bandSources_.size() < static_cast<std::size_t>(bands)) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data, pixels_.width, pixels_.height,
+                                                        32, pixels_.pitch, pixels_.format);
+    if (!s) return nullptr;
+    bandSources_.push_back(s);
+  }
+  return bandSources_.data();
+}
+
+bool PictureTexture::samePart(const SDL_Rect& src, int w, int h) const {
+  return src.x == part_.x && src.y == part_.y && src.w == part_.w && src.h == part_.h &&
+         w == partW_ && h == partH_;
+}
+
+std::unique_ptr<PictureTexture> PictureTexture::askPart(const SDL_Rect& src, int w, int h) {
+  part_ = src;
+  partW_ = w;
+  partH_ = h;
+  return std::move(scaled_);
+}
+
+PictureTexture* PictureTexture::keptCopy(const SDL_Rect& src, int w, int h) const {
+  return samePart(src, w, h) ? scaled_.get() : nullptr;
+}
+
+PictureTexture* PictureTexture::keepCopy(std::unique_ptr<PictureTexture> copy, std::uint64_t draw) {
+  scaled_ = std::move(copy);
+  shownAt_ = draw;
+  return scaled_.get();
+}
+
+void PictureTexture::copyShownBy(std::uint64_t draw) {
+  if (scaled_) shownAt_ = draw;
+}
+
+std::unique_ptr<PictureTexture> PictureTexture::dropCopyUnless(std::uint64_t draw) {
+  if (shownAt_ == draw) return nullptr;
+  return std::move(scaled_);
 }
 
 TextureStore::TextureStore(SDL_Renderer* renderer, bool software, bool smooth,
                            const RendererHooks& hooks)
-    : renderer_(renderer),
-      software_(software),
-      smooth_(smooth),
-      hooks_(hooks),
-      graveyard_(std::make_shared<TextureGraveyard>()) {}
+    : renderer_(renderer), software_(software), smooth_(smooth), hooks_(hooks) {}
 
 TextureStore::~TextureStore() {
   for (PendingScale& p : pendingScales_) {
@@ -73,11 +107,6 @@ TextureStore::~TextureStore() {
     SDL_FreeSurface(p.into);
   }
   for (const Ahead& a : ahead_) SDL_DestroyTexture(a.texture);
-  graveyard_->destroyDead();
-  std::lock_guard lock(graveyard_->mutex);
-  graveyard_->alive = false;
-  for (SDL_Surface* h : graveyard_->deadHeaders) SDL_FreeSurface(h);
-  graveyard_->deadHeaders.clear();
 }
 
 namespace {
@@ -157,22 +186,30 @@ std::vector<PictureTexture*> TextureStore::resolve(const std::vector<DrawItem>& 
   std::vector<PictureTexture*> textures;
   textures.reserve(items.size());
   for (const DrawItem& item : items)
-    textures.push_back(item.picture ? textureFor(*item.picture) : nullptr);
+    textures.push_back(item.picture ? textureFor(item.picture) : nullptr);
   return textures;
 }
 
-PictureTexture* TextureStore::textureFor(const Picture& picture) {
-  if (auto* up = static_cast<PictureTexture*>(picture.texture.get()); up && up->owner == graveyard_)
-    return up->texture ? up : nullptr;
-  auto up = std::make_shared<PictureTexture>();
-  up->owner = graveyard_;
-  up->self = up;
+const PictureTexture* TextureStore::find(const Picture& picture) const {
+  const auto it = held_.find(&picture);
+  return it != held_.end() && !it->second.picture.expired() ? it->second.texture.get() : nullptr;
+}
+
+PictureTexture* TextureStore::textureFor(const PictureHandle& picture) {
+  auto [it, made] = held_.try_emplace(picture.get());
+  // One held for a picture gone, whose place a new one took, is not this one's.
+  if (!made && it->second.picture.expired()) made = true;
+  if (made) it->second = {picture, make(*picture)};
+  return it->second.texture.get();
+}
+
+std::unique_ptr<PictureTexture> TextureStore::make(const Picture& picture) {
   // Pixels that went to an earlier renderer's texture come from the picture cache again.
   PictureHandle again;
-  const std::uint8_t* pixels = picture.rgba.data();
+  const std::uint8_t* pixels = picture.holdsPixels() ? picture.rgba.data() : nullptr;
   if (picture.pixelsReleased()) {
     again = hooks_.pictures ? hooks_.pictures->pixelsAgain(picture) : nullptr;
-    pixels = again ? again->rgba.data() : nullptr;
+    pixels = again && again->holdsPixels() ? again->rgba.data() : nullptr;
   }
   const auto [tw, th] = textureSize(picture.path, picture.width, picture.height);
   SDL_Texture* made = nullptr;
@@ -188,26 +225,19 @@ PictureTexture* TextureStore::textureFor(const Picture& picture) {
     t = makeSmallerTexture(renderer_, picture.width, picture.height, pixels, tw, th, made);
   else if (pixels)
     t = makeTexture(renderer_, software_, picture.width, picture.height, pixels, made);
-  up->pictureW = picture.width;
-  up->pictureH = picture.height;
-  if (smaller) {
-    up->textureW = tw;
-    up->textureH = th;
-  }
   if (!pixels && made) SDL_DestroyTexture(made);
-  if (t) {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    // The software renderer shows the nearest texel, as its triangles always did: scaled
-    // copies that filter would go through new surfaces on every copy there.
-    SDL_SetTextureScaleMode(t, smooth_ && !software_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    up->texture = t;
-    if (software_) texturePixels(*up);
-    if (hooks_.pictures) hooks_.pictures->uploaded(picture);
-  } else {
+  if (!t) {
     hooks_.say("picture " + picture.path + " cannot be shown: " + SDL_GetError());
+    return nullptr;
   }
-  picture.texture = up;
-  return up->texture ? up.get() : nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  // The software renderer shows the nearest texel, as its triangles always did: scaled
+  // copies that filter would go through new surfaces on every copy there.
+  SDL_SetTextureScaleMode(t, smooth_ && !software_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  auto texture = std::make_unique<PictureTexture>(t, picture.width, picture.height, tw, th);
+  if (software_) texture->readPixels();
+  if (hooks_.pictures) hooks_.pictures->uploaded(picture);
+  return texture;
 }
 
 void TextureStore::startDraw(bool counted) {
@@ -220,112 +250,55 @@ void TextureStore::startDraw(bool counted) {
 }
 
 void TextureStore::endDraw() {
-  std::erase_if(scaledOnes_, [&](const std::weak_ptr<PictureTexture>& weak) {
-    const auto up = weak.lock();
-    if (!up || !up->scaled) return true;
-    if (up->usedAt == draws_) return false;
-    up->scaled.reset();
-    return true;
-  });
+  for (auto& [picture, held] : held_)
+    if (held.texture) retire(held.texture->dropCopyUnless(draws_));
 }
 
 void TextureStore::keepCopiesOf(const std::vector<PictureTexture*>& textures) {
-  for (PictureTexture* up : textures)
-    if (up && up->scaled) up->usedAt = draws_;
+  for (PictureTexture* t : textures)
+    if (t) t->copyShownBy(draws_);
 }
 
 void TextureStore::collect() {
-  graveyard_->destroyDead();
+  std::erase_if(held_, [](const auto& kv) { return kv.second.picture.expired(); });
+  retired_.clear();
 }
 
-bool TextureStore::texturePixels(PictureTexture& up) {
-  if (!up.pixels) {
-    int access = 0;
-    void* pixels = nullptr;
-    if (SDL_QueryTexture(up.texture, &up.format, &access, &up.pixelsW, &up.pixelsH) != 0 ||
-        access != SDL_TEXTUREACCESS_STREAMING ||
-        SDL_LockTexture(up.texture, nullptr, &pixels, &up.pitch) != 0)
-      return false;
-    // The software renderer's texture is its surface: locking hands out its very pixels.
-    SDL_UnlockTexture(up.texture);
-    up.pixels = pixels;
-  }
-  return true;
-}
-
-bool TextureStore::bandSources(PictureTexture& up, int bands) {
-  if (!texturePixels(up)) return false;
-  while (up.bandSources.size() < static_cast<std::size_t>(bands)) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(up.pixels, up.pixelsW, up.pixelsH, 32,
-                                                        up.pitch, up.format);
-    if (!s) return false;
-    up.bandSources.push_back(s);
-  }
-  return true;
-}
-
-bool TextureStore::samePart(const PictureTexture& up, const SDL_Rect& src, int w, int h) {
-  return src.x == up.part.x && src.y == up.part.y && src.w == up.part.w && src.h == up.part.h &&
-         w == up.partW && h == up.partH;
-}
-
-void TextureStore::askPart(PictureTexture& up, const SDL_Rect& src, int w, int h) {
-  up.part = src;
-  up.partW = w;
-  up.partH = h;
-  up.scaled.reset();
+void TextureStore::retire(std::unique_ptr<PictureTexture> copy) {
+  if (copy) retired_.push_back(std::move(copy));
 }
 
 PictureTexture* TextureStore::scaledCopy(PictureTexture& up, const SDL_Rect& src, int w, int h,
                                          int outputW, int outputH) {
-  if (samePart(up, src, w, h) && up.scaled) {
-    up.usedAt = draws_;
-    return up.scaled.get();
+  if (PictureTexture* kept = up.keptCopy(src, w, h)) {
+    up.copyShownBy(draws_);
+    return kept;
   }
   // Made whenever the part or its size changes: a scaled draw straight from the picture would
   // blend other pixels than the copy does (and than SDL does past the output's edge), so that
   // what an item shows would hang on what it showed before.
-  askPart(up, src, w, h);
+  retire(up.askPart(src, w, h));
   if (static_cast<long>(w) * h > static_cast<long>(outputW) * outputH) return nullptr;
-  Uint32 format = 0;
-  int access = 0, tw = 0, th = 0;
-  if (SDL_QueryTexture(up.texture, &format, &access, &tw, &th) != 0 ||
-      access != SDL_TEXTUREACCESS_STREAMING)
-    return nullptr;
   // Only the software renderer draws upright items itself, so its textures are their surfaces.
-  SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
-  void* into = nullptr;
-  int intoPitch = 0;
+  if (!up.readPixels()) return nullptr;
+  const TexturePixels& from = *up.pixels();
+  SDL_Texture* t = SDL_CreateTexture(renderer_, from.format, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!t) return nullptr;
-  bool made = false;
-  if (texturePixels(up) && SDL_LockTexture(t, nullptr, &into, &intoPitch) == 0) {
-    // Scaled with the frame's other copies at once, on the band threads, before anything draws.
-    SDL_UnlockTexture(t);
-    SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(up.pixels, tw, th, 32, up.pitch, format);
-    SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(into, w, h, 32, intoPitch, format);
-    made = a && b && SDL_SetSurfaceBlendMode(a, SDL_BLENDMODE_NONE) == 0;
-    if (made) {
-      pendingScales_.push_back({a, b, src, {0, 0, w, h}});
-    } else {
-      SDL_FreeSurface(a);
-      SDL_FreeSurface(b);
-    }
-  }
-  if (!made) {
-    SDL_DestroyTexture(t);
+  auto copy = std::make_unique<PictureTexture>(t, w, h, w, h);
+  if (!copy->readPixels()) return nullptr;
+  const TexturePixels& into = *copy->pixels();
+  // Scaled with the frame's other copies at once, on the band threads, before anything draws.
+  SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(from.data, from.width, from.height, 32,
+                                                      from.pitch, from.format);
+  SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(into.data, w, h, 32, into.pitch, into.format);
+  if (!a || !b || SDL_SetSurfaceBlendMode(a, SDL_BLENDMODE_NONE) != 0) {
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
     return nullptr;
   }
+  pendingScales_.push_back({a, b, src, {0, 0, w, h}});
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  up.scaled = std::make_unique<PictureTexture>();
-  up.scaled->owner = graveyard_;
-  up.scaled->texture = t;
-  up.usedAt = draws_;
-  scaledOnes_.push_back(up.self);
-  return up.scaled.get();
-}
-
-PictureTexture* TextureStore::keptCopy(PictureTexture& up, const SDL_Rect& src, int w, int h) {
-  return samePart(up, src, w, h) ? up.scaled.get() : nullptr;
+  return up.keepCopy(std::move(copy), draws_);
 }
 
 void TextureStore::finishScales(BandPool* pool) {

@@ -1,6 +1,6 @@
-// The textures of pictures on one SDL renderer: uploads, textures made before their pixels are
-// there, the scaled copies kept while a part is drawn at one size, and the graveyard where
-// textures dropped on any thread wait for the thread that draws.
+// The textures of pictures on one SDL renderer, kept by the picture each shows until it goes:
+// uploads, textures made before their pixels are there, and the scaled copies kept while a part
+// is drawn at one size.
 #pragma once
 
 #include <SDL.h>
@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,6 @@
 namespace engine::sdl {
 
 class BandPool;
-struct TextureGraveyard;
 
 // What the renderer's owner tells it, read at each use.
 struct RendererHooks {
@@ -38,33 +38,69 @@ struct RendererHooks {
   void say(const std::string& text) const;
 };
 
-// What Picture::texture holds: the texture and the store it belongs to, with the modulation and
-// blending last set on it (SDL is told only of changes).
-struct PictureTexture {
-  SDL_Texture* texture = nullptr;  // nullptr: the upload failed, and is not tried again
-  std::shared_ptr<TextureGraveyard> owner;
-  // The picture's size, and the texture's when it keeps the picture smaller (0: the same).
-  int pictureW = 0, pictureH = 0, textureW = 0, textureH = 0;
-  SDL_Color mod{255, 255, 255, 255};
-  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-  // A part of the picture at the size it was drawn, kept while it is drawn so frame after
-  // frame: the software renderer then copies it unscaled, several times faster than scaling.
-  std::unique_ptr<PictureTexture> scaled;
-  SDL_Rect part{};  // of this texture, that `scaled` shows, or was last asked for
-  int partW = 0, partH = 0;
-  std::uint64_t usedAt = 0;  // the draw that last showed `scaled`
-  std::weak_ptr<PictureTexture> self;
-  // The texture's own pixels (once read), and a header over them for each band thread.
-  void* pixels = nullptr;
-  int pitch = 0, pixelsW = 0, pixelsH = 0;
+// The pixels of a texture that our own loops read: the software renderer's textures are its
+// surfaces.
+struct TexturePixels {
+  void* data = nullptr;
+  int pitch = 0, width = 0, height = 0;
   Uint32 format = 0;
-  std::vector<SDL_Surface*> bandSources;
-
-  ~PictureTexture();
-  // The modulation and blending a copy from it wants.
-  void set(SDL_Color want, SDL_BlendMode mode);
 };
 
+// One texture on an SDL renderer, of a picture or of a part of one scaled, destroyed with it
+// (on the thread that draws): what copies from it need of it.
+class PictureTexture {
+ public:
+  // Takes `texture`, made for a pictureW x pictureH picture at textureW x textureH (fewer
+  // pixels when the picture is drawn smaller).
+  PictureTexture(SDL_Texture* texture, int pictureW, int pictureH, int textureW, int textureH);
+  ~PictureTexture();
+  PictureTexture(const PictureTexture&) = delete;
+  PictureTexture& operator=(const PictureTexture&) = delete;
+
+  SDL_Texture* sdl() const { return texture_; }
+  // From the picture's pixels to the texture's.
+  double scaleX() const { return static_cast<double>(textureW_) / pictureW_; }
+  double scaleY() const { return static_cast<double>(textureH_) / pictureH_; }
+  // Sets the modulation and blending a copy from it wants; SDL is told only of changes.
+  void set(SDL_Color want, SDL_BlendMode mode);
+
+  // Its own pixels, once read; none until then, or when they cannot be read.
+  const TexturePixels* pixels() const { return pixels_.data ? &pixels_ : nullptr; }
+  // Reads them (a streaming texture's, locked once); false when they cannot be.
+  bool readPixels();
+  // Headers over them, one for each of `bands` band threads (a blit keeps state in its
+  // source); none when they cannot be made.
+  SDL_Surface* const* bandSources(int bands);
+
+  // A part of it at the size it is drawn, kept while it is drawn so frame after frame: the
+  // software renderer then copies it unscaled, several times faster than scaling.
+  // Whether `src` at w x h is the part kept, or last asked for.
+  bool samePart(const SDL_Rect& src, int w, int h) const;
+  // Records the part asked for now; a copy of another part is let go, and given back.
+  [[nodiscard]] std::unique_ptr<PictureTexture> askPart(const SDL_Rect& src, int w, int h);
+  // The copy of that part kept now; none when there is none.
+  PictureTexture* keptCopy(const SDL_Rect& src, int w, int h) const;
+  // Keeps `copy` of the part asked last, shown by draw `draw`.
+  PictureTexture* keepCopy(std::unique_ptr<PictureTexture> copy, std::uint64_t draw);
+  // Draw `draw` shows the copy kept, if any.
+  void copyShownBy(std::uint64_t draw);
+  // The copy is let go unless draw `draw` showed it, and given back.
+  [[nodiscard]] std::unique_ptr<PictureTexture> dropCopyUnless(std::uint64_t draw);
+
+ private:
+  SDL_Texture* texture_;
+  int pictureW_, pictureH_, textureW_, textureH_;
+  SDL_Color mod_{255, 255, 255, 255};
+  SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+  TexturePixels pixels_;
+  std::vector<SDL_Surface*> bandSources_;
+  std::unique_ptr<PictureTexture> scaled_;
+  SDL_Rect part_{};  // of this texture, that `scaled_` shows, or was last asked for
+  int partW_ = 0, partH_ = 0;
+  std::uint64_t shownAt_ = 0;  // the draw that last showed `scaled_`
+};
+
+// The textures of pictures on one renderer, each kept for as long as its picture lives.
 class TextureStore {
  public:
   // `software`: SDL's software renderer, whose textures are surfaces we may read.
@@ -73,11 +109,16 @@ class TextureStore {
   TextureStore(const TextureStore&) = delete;
   TextureStore& operator=(const TextureStore&) = delete;
 
-  // The picture's texture, made now when it has none of this store; nullptr when it cannot be
-  // shown. The pixels of the software renderer's textures are read too, for our own loops.
-  PictureTexture* textureFor(const Picture& picture);
+  // The picture's texture, made now when it has none here; nullptr when it cannot be shown
+  // (that is not tried again). The pixels of the software renderer's textures are read too, for
+  // our own loops.
+  PictureTexture* textureFor(const PictureHandle& picture);
   // The textures of the items' pictures, each as textureFor() gives it (none for a fill).
   std::vector<PictureTexture*> resolve(const std::vector<DrawItem>& items);
+  // The texture made here for the picture, which draws; none when it has none.
+  const PictureTexture* find(const Picture& picture) const;
+  // Textures held, of pictures still alive or gone since collect().
+  std::size_t size() const { return held_.size(); }
   // A texture for the file's picture before its pixels are there (while a worker decodes
   // them), so that its upload only fills it. Unused, it goes at the draw after next.
   void makeAhead(const std::string& path, int width, int height);
@@ -90,39 +131,37 @@ class TextureStore {
   // The scaled copies of these textures stay (a frame drawn in parts keeps what it does not
   // draw).
   void keepCopiesOf(const std::vector<PictureTexture*>& textures);
-  // Destroys the textures of pictures let go of since it last ran.
+  // Destroys the textures of pictures gone since it last ran (a picture may go on any thread),
+  // and the scaled copies let go.
   void collect();
+  // A scaled copy let go: destroyed by the next collect(), once its frame is shown (what was
+  // drawn from it may still be queued, and band headers blitted from it).
+  void retire(std::unique_ptr<PictureTexture> copy);
 
-  // The texture's own pixels recorded in `t` (the software renderer's textures are its
-  // surfaces); false when they cannot be read.
-  bool texturePixels(PictureTexture& t);
-  // Headers over them, one for each of `bands` band threads (a blit keeps state in its source);
-  // false when they cannot be made.
-  bool bandSources(PictureTexture& t, int bands);
-
-  // Whether `src` at w x h is the part that `t`'s scaled copy shows or was last asked for.
-  static bool samePart(const PictureTexture& t, const SDL_Rect& src, int w, int h);
-  // Records the part asked for now; a copy of another part goes.
-  static void askPart(PictureTexture& t, const SDL_Rect& src, int w, int h);
   // The part `src` of the picture at w x h, kept from this draw on (made when the last draw
   // showed another); none when it would hold more pixels than the w x h output, or cannot be
   // made. A new one is scaled by finishScales().
   PictureTexture* scaledCopy(PictureTexture& t, const SDL_Rect& src, int w, int h, int outputW,
                              int outputH);
-  // The copy of that part kept now; none when there is none.
-  static PictureTexture* keptCopy(PictureTexture& t, const SDL_Rect& src, int w, int h);
   // Scales the copies made since it last ran, on the pool's threads when given.
   void finishScales(BandPool* pool);
 
  private:
   // The texture's size for a w x h picture of the file.
   std::pair<int, int> textureSize(const std::string& path, int width, int height) const;
+  // A texture of the picture's pixels, or of those decoded again; none when it cannot be made.
+  std::unique_ptr<PictureTexture> make(const Picture& picture);
 
   SDL_Renderer* renderer_;
   bool software_, smooth_;
   const RendererHooks& hooks_;
-  std::shared_ptr<TextureGraveyard> graveyard_;
   std::uint64_t draws_ = 0;
+  // By the picture each shows; a picture that cannot be shown keeps none.
+  struct Held {
+    std::weak_ptr<const Picture> picture;
+    std::unique_ptr<PictureTexture> texture;
+  };
+  std::unordered_map<const Picture*, Held> held_;
   struct Ahead {
     std::string path;
     int width, height;
@@ -130,8 +169,8 @@ class TextureStore {
     std::uint64_t madeAtDraw;
   };
   std::vector<Ahead> ahead_;
-  std::vector<std::weak_ptr<PictureTexture>> scaledOnes_;  // those that hold a scaled copy
   std::vector<PendingScale> pendingScales_;
+  std::vector<std::unique_ptr<PictureTexture>> retired_;
 };
 
 }  // namespace engine::sdl
