@@ -109,3 +109,81 @@ TEST_F(Textures, AScaledCopyStaysWhileFramesShowIt) {
   store.endDraw();
   EXPECT_EQ(t.keptCopy(all, 40, 40), nullptr) << "a frame without it";
 }
+
+namespace {
+
+// The texel at (x, y) of a texture whose pixels were read.
+Rgba texel(const PictureTexture& t, int x, int y) {
+  const TexturePixels& p = *t.pixels();
+  SDL_PixelFormat* format = SDL_AllocFormat(p.format);
+  const Uint32 word =
+      *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(p.data) + y * p.pitch + x * 4);
+  Rgba c{};
+  SDL_GetRGBA(word, format, &c.r, &c.g, &c.b, &c.a);
+  SDL_FreeFormat(format);
+  return c;
+}
+
+// A picture of one colour whose memory goes with it (not with the last weak reference to it, as
+// one made by make_shared): a new one may be made where it was.
+PictureHandle plainAlone(Rgba c) {
+  return PictureHandle(new Picture(*makePicture(4, 4, std::vector<Rgba>(16, c))));
+}
+
+}  // namespace
+
+// A texture lives as long as its picture, wherever that goes: collect() lets go of those whose
+// picture is gone, and a picture made where a gone one was gets a texture of its own pixels.
+TEST_F(Textures, APictureGoneTakesItsTextureWithIt) {
+  TextureStore store(renderer, true, false, hooks);
+  const Rgba red{255, 0, 0}, green{0, 255, 0};
+  PictureHandle kept = makePicture(4, 4, std::vector<Rgba>(16, red));
+  PictureHandle gone = plainAlone(red);
+  ASSERT_NE(store.textureFor(kept), nullptr);
+  ASSERT_NE(store.textureFor(gone), nullptr);
+  EXPECT_EQ(store.size(), 2u);
+  const Picture* was = gone.get();
+  gone.reset();
+  EXPECT_EQ(store.find(*kept), store.textureFor(kept)) << "the one kept stays";
+  // A new picture, likely where the gone one was, before its texture is collected.
+  std::vector<PictureHandle> others;
+  for (int i = 0; i < 8 && (others.empty() || others.back().get() != was); ++i)
+    others.push_back(plainAlone(green));
+  const PictureTexture* fresh = store.textureFor(others.back());
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_TRUE(near(texel(*fresh, 1, 1), green, 0)) << describe(texel(*fresh, 1, 1));
+  others.clear();
+  store.collect();
+  EXPECT_EQ(store.size(), 1u) << "only the kept picture's texture is left";
+  EXPECT_NE(store.find(*kept), nullptr);
+}
+
+// After a device reset the new renderer's store makes a picture's texture again: a file's
+// picture that let its pixels go has the picture cache decode them again; one made in memory
+// kept them.
+TEST_F(Textures, ATextureLostIsMadeAgainFromThePicture) {
+  const std::string file = (docs.path / "ramp.png").string();
+  ASSERT_TRUE(savePngFile(*ramp(8, 8, 255), file));
+  PictureCache cache;
+  hooks.pictures = &cache;
+  const PictureHandle fromFile = cache.get(file);
+  ASSERT_TRUE(fromFile);
+  const PictureHandle inMemory = ramp(8, 8, 255);
+  const Rgba want{159, 95, 56};  // the ramp's texel (5, 3)
+  {
+    TextureStore first(renderer, true, false, hooks);
+    ASSERT_NE(first.textureFor(fromFile), nullptr);
+    ASSERT_NE(first.textureFor(inMemory), nullptr);
+    EXPECT_TRUE(near(texel(*first.find(*fromFile), 5, 3), want, 0));
+  }
+  EXPECT_TRUE(fromFile->pixelsReleased());
+  EXPECT_TRUE(fromFile->rgba.empty());
+  EXPECT_FALSE(inMemory->pixelsReleased());
+  TextureStore again(renderer, true, false, hooks);
+  for (const PictureHandle& p : {fromFile, inMemory}) {
+    const PictureTexture* t = again.textureFor(p);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(near(texel(*t, 5, 3), want, 0)) << describe(texel(*t, 5, 3));
+  }
+  EXPECT_TRUE(told.empty());
+}
