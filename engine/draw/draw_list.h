@@ -27,7 +27,7 @@ struct DrawItem {
   bool additive = false;
   // Only this box of the content area shows the item (the clipping groups above it).
   std::optional<Box> clip;
-  // Equal items draw the same pixels while their picture keeps its pixels and texture.
+  // Equal items draw the same pixels.
   bool operator==(const DrawItem&) const = default;
 };
 

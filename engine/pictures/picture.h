@@ -194,7 +194,7 @@ class PictureCache : private AssetKind {
   void sharpen(const PictureHandle& picture);
 
   // A picture's texture holds its pixels now: one decoded from a file (a file's picture, a
-  // smaller copy, a stand-in) lets them go, to be decoded again should the texture be lost;
+  // smaller copy) lets them go, to be decoded again should the texture be lost;
   // others (drawn text, made in memory) keep them. On the thread that draws.
   void uploaded(const Picture& picture);
   // The pixels of a picture that let them go, decoded again from its file as they were, at its
