@@ -208,10 +208,16 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
     std::size_t bytes = 0;
     bool seenFirst = false;
     bool fits = false;
+    bool passed = false;  // no room was left for it
+  };
+  // Each next page's files, by index into wanted: those it shows at first, then the rest.
+  struct Next {
+    std::vector<std::size_t> first, later;
   };
   engine::PictureCache& pictures = rt.engine.pictures();
   const AssetFolders folders = assetFolders(rt);
   std::vector<Wanted> wanted;
+  std::vector<Next> nexts;
   std::map<std::string, std::size_t> index;  // into wanted
   std::vector<std::string> sounds;
   const auto own = picturesOf(folders, shown);
@@ -229,10 +235,12 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
     pictures.use(pictureUsesOf(folders, page));
     for (auto& f : soundsOf(rt, page)) sounds.push_back(std::move(f));
     const FirstSight sight = picturesBySight(folders, page);
+    Next& next = nexts.emplace_back();
     for (const auto& [files, first] : {std::pair{&sight.first, true}, {&sight.later, false}})
       for (const std::string& f : *files) {
         if (ownSet.count(f)) continue;
         auto [at, added] = index.try_emplace(f, wanted.size());
+        (first ? next.first : next.later).push_back(at->second);
         if (!added) {
           wanted[at->second].seenFirst |= first;
           continue;
@@ -241,22 +249,35 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
         wanted.push_back({f, size ? size->pixels() : 0, keptBytes(f), first});
       }
   }
-  // Where not all fit, what a page shows at first before what it shows later, the largest
-  // first: a small file decodes in the time of a turn, a large one not. A file that pages share
-  // takes its room once.
-  std::vector<Wanted*> byNeed;
-  for (auto& w : wanted) byNeed.push_back(&w);
-  std::stable_sort(byNeed.begin(), byNeed.end(), [](const Wanted* a, const Wanted* b) {
-    if (a->seenFirst != b->seenFirst) return a->seenFirst;
-    return a->bytes > b->bytes;
-  });
+  // Where not all fit, the page with the most pixels left to decode gets room for its largest
+  // file next, what pages show at first before what they show later: a turn waits for what its
+  // page has left, so the room evens that out. A file that pages share takes its room once.
   std::size_t room = rt.engine.memoryLeftBesides(ownBytes);
   std::size_t neededBytes = ownBytes;
-  for (Wanted* w : byNeed) {
-    if (w->bytes > room) continue;
-    room -= w->bytes;
-    neededBytes += w->bytes;
-    w->fits = true;
+  for (auto part : {&Next::first, &Next::later}) {
+    for (;;) {
+      Wanted* largest = nullptr;
+      double most = -1;
+      for (const Next& next : nexts) {
+        double left = 0;
+        Wanted* its = nullptr;
+        for (std::size_t i : next.*part) {
+          Wanted& w = wanted[i];
+          if (w.fits || w.passed) continue;
+          left += w.pixels;
+          if (!its || w.bytes > its->bytes) its = &w;
+        }
+        if (its && left > most) most = left, largest = its;
+      }
+      if (!largest) break;
+      if (largest->bytes > room) {
+        largest->passed = true;
+        continue;
+      }
+      room -= largest->bytes;
+      neededBytes += largest->bytes;
+      largest->fits = true;
+    }
   }
   // The files seen at first are decoded before those seen later; those without room are shown
   // at once from smaller copies, where the window keeps them.

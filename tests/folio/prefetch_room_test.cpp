@@ -1,6 +1,6 @@
 // Decoding ahead for the pages a page leads to: room for them at the size they are drawn, the
 // budget grown to it within its ceiling, and where not all fit, what the pages show at first and
-// the largest files.
+// room evened out between the pages.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -97,6 +97,24 @@ TEST(PrefetchRoom, WhereNotAllFitTheLargestFilesAreKeptOverSmallerOnes) {
   folio::prefetchAround(a.rt, *a.rt.pages[1]);
   EXPECT_EQ(a.decodedAhead(), (std::set<std::string>{a.path("costly.png"), a.path("cheap3.png")}));
   EXPECT_EQ(e.memoryBudget(), (4 + 64 + 16) * kKiB);
+}
+
+TEST(PrefetchRoom, WhereNotAllFitThePageWithTheMostLeftGetsRoomNext) {
+  Around a;
+  engine::Engine& e = *a.h.engine;
+  // Page 2 shows one 128 x 128 picture (64 KiB); pages 3 and 4 four of 64 x 64 each (16 KiB).
+  // With room for 128 KiB, page 2 and two of each other page's: none is left with more than
+  // 32 KiB to decode on its turn, where the largest files first would leave page 4 all of its 64.
+  a.page(1, "shown.png", 32, {2, 3, 4});
+  a.page(3, {{"a3.png", 64}, {"b3.png", 64}, {"c3.png", 64}, {"d3.png", 64}}, {});
+  a.page(4, {{"a4.png", 64}, {"b4.png", 64}, {"c4.png", 64}, {"d4.png", 64}}, {});
+  e.setMemoryBudget(20 * kKiB, (4 + 128) * kKiB);
+  e.startDecoding(2, false);
+  engine::PictureHandle shown = e.pictures().get(a.path("shown.png"));
+  folio::prefetchAround(a.rt, *a.rt.pages[1]);
+  EXPECT_EQ(a.decodedAhead(),
+            (std::set<std::string>{a.path("costly.png"), a.path("a3.png"), a.path("b3.png"),
+                                   a.path("a4.png"), a.path("b4.png")}));
 }
 
 TEST(PrefetchRoom, AFileThatPagesShareTakesItsRoomOnce) {
