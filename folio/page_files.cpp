@@ -130,7 +130,8 @@ FirstSight picturesBySight(const AssetFolders& folders, const PageData& page) {
     auto path = picturePath(folders, f);
     if (!path) continue;
     addOnce(files, seen, *path);
-    if (!f.pressed && !(f.scale && std::abs(*f.scale) * engine::PictureCache::kPreviewSide <= 1))
+    if (!f.pressed &&
+        !(f.scale && std::abs(*f.scale) * engine::PictureCache::kSmallerCopySide <= 1))
       seenLarge.insert(*path);
   }
   FirstSight out;
@@ -281,13 +282,13 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
   }
   // The files seen at first are decoded before those seen later; those without room are shown
   // at once from smaller copies, where the window keeps them.
-  std::vector<std::string> first, later, previewsOnly;
+  std::vector<std::string> first, later, smallerCopiesOnly;
   for (auto& w : wanted)
-    (!w.fits ? previewsOnly : w.seenFirst ? first : later).push_back(std::move(w.path));
+    (!w.fits ? smallerCopiesOnly : w.seenFirst ? first : later).push_back(std::move(w.path));
   // Grown before the prefetch, so that the workers find the room; shrunk after it has marked
   // what to keep, so that only the rest goes.
   if (neededBytes > rt.engine.memoryBudget()) rt.engine.keepRoomFor(neededBytes);
-  pictures.prefetch(first, previewsOnly, later);
+  pictures.prefetch(first, smallerCopiesOnly, later);
   rt.engine.audio().cache().prefetch(sounds);
   rt.engine.keepRoomFor(neededBytes);
 }

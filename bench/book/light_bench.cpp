@@ -207,7 +207,7 @@ struct Turn {
   // own resolution, no smaller copy standing in (ms when the first was); infinite when the next
   // tap came first.
   double sharpMs = 0;
-  bool standIns = false;  // smaller copies stood in at first
+  bool smallerCopies = false;  // smaller copies stood in at first
   // When the book began the change (enter), built the page and showed it (show-will), ended
   // the change (show-did), from the tap; how long the seen frame took to draw and to present;
   // the CPU of the main thread and of the whole process from the tap to the seen present.
@@ -312,8 +312,8 @@ void printTurns(const std::string& row, const Figures& f, bool window) {
     const std::vector<Turn> bySharp = by(sharp);
     std::printf("  sharp: ");
     stats(bySharp, sharp);
-    const long copies =
-        std::count_if(f.turns.begin(), f.turns.end(), [](const Turn& t) { return t.standIns; });
+    const long copies = std::count_if(f.turns.begin(), f.turns.end(),
+                                      [](const Turn& t) { return t.smallerCopies; });
     const long never = std::count_if(f.turns.begin(), f.turns.end(),
                                      [](const Turn& t) { return !std::isfinite(t.sharpMs); });
     const long quiet = std::count_if(f.turns.begin(), f.turns.end(),
@@ -960,7 +960,7 @@ void windowTour(const Settings& s) {
       SDL_GetWindowSize(window.window(), &w, &h);
       const engine::Affine view = engine::contentToOutput(w, h);
       for (const engine::DrawItem& i : engine::drawList(e.stage()))
-        if (i.picture && i.picture->standIn && !engine::itemPixels(i, view, w, h).empty())
+        if (i.picture && i.picture->smallerCopy && !engine::itemPixels(i, view, w, h).empty())
           return false;
       if (marks.fadeMs > 0 && !marks.did) {
         const auto current = e.scenes().current();
@@ -1001,11 +1001,11 @@ void windowTour(const Settings& s) {
           t.mainCpuMs = used.main - watch->cpu.main;
           t.allCpuMs = used.all - watch->cpu.all;
           t.mainReadyMs = used.mainReady - watch->cpu.mainReady;
-          t.standIns = !sharpNow();
-          t.sharpMs = t.standIns ? std::numeric_limits<double>::infinity() : t.ms;
+          t.smallerCopies = !sharpNow();
+          t.sharpMs = t.smallerCopies ? std::numeric_limits<double>::infinity() : t.ms;
           f.turns.push_back(t);
           watch->turn = f.turns.size() - 1;
-          if (t.standIns) sharpening = Sharpening{f.turns.size() - 1, watch->from};
+          if (t.smallerCopies) sharpening = Sharpening{f.turns.size() - 1, watch->from};
           return;
         }
         if (shown && (presented || quiet)) watch->turn = kNotCounted;

@@ -75,8 +75,8 @@ void AssetService::removeKind(Kind kind) {
   std::erase_if(wanted_, [&](const Key& k) { return k.kind == kind; });
   std::erase_if(shown_, [&](const Key& k) { return k.kind == kind; });
   bytes_ -= kinds_[kind].bytes;
-  if (const Kind small = kinds_[kind].standIn; small >= 0) kinds_[small].standsInFor = -1;
-  if (const Kind of = kinds_[kind].standsInFor; of >= 0) kinds_[of].standIn = -1;
+  if (const Kind small = kinds_[kind].smallerCopyKind; small >= 0) kinds_[small].smallerCopyOf = -1;
+  if (const Kind of = kinds_[kind].smallerCopyOf; of >= 0) kinds_[of].smallerCopyKind = -1;
   kinds_[kind] = KindState{};
   lock.unlock();
 }
@@ -126,7 +126,7 @@ void AssetService::dropLocked(std::map<Key, Entry>::iterator it, Freed& freed) {
 }
 
 void AssetService::trimLocked(bool wantedToo, Freed& freed) {
-  if (!overBudget(budget_, bytes_, standInAllowanceLocked())) return;
+  if (!overBudget(budget_, bytes_, smallerCopyAllowanceLocked())) return;
   std::vector<std::size_t> ahead(kinds_.size());
   for (std::size_t k = 0; k < kinds_.size(); ++k)
     if (kinds_[k].kind && kinds_[k].kind->keptAhead)
@@ -141,14 +141,14 @@ void AssetService::trimLocked(bool wantedToo, Freed& freed) {
   std::priority_queue<Candidate, std::vector<Candidate>, std::greater<>> next;
   for (const auto& [key, e] : entries_)
     if (freeableLocked(key, e)) next.emplace(rankOf(key, e), key);
-  while (overBudget(budget_, bytes_, standInAllowanceLocked()) && !next.empty()) {
+  while (overBudget(budget_, bytes_, smallerCopyAllowanceLocked()) && !next.empty()) {
     const auto [rank, key] = next.top();
     next.pop();
     auto it = entries_.find(key);
     // Gone, or a smaller copy queued again below once its file went.
     if (it == entries_.end() || rankOf(key, it->second) != rank) continue;
     // Smaller copies have their share besides the budget.
-    if (keptAsStandInLocked(key.kind)) continue;
+    if (keptAsSmallerCopyLocked(key.kind)) continue;
     const bool wanted = std::get<0>(rank);
     if (wanted && !wantedToo) continue;
     const KindState& ks = kinds_[key.kind];
@@ -159,29 +159,29 @@ void AssetService::trimLocked(bool wantedToo, Freed& freed) {
     }
     dropLocked(it, freed);
     // Its smaller copy may now be wanted no longer.
-    if (ks.standIn < 0) continue;
-    const Key copy{ks.standIn, key.path};
+    if (ks.smallerCopyKind < 0) continue;
+    const Key copy{ks.smallerCopyKind, key.path};
     if (auto c = entries_.find(copy); c != entries_.end() && freeableLocked(copy, c->second))
       next.emplace(rankOf(copy, c->second), copy);
   }
 }
 
-std::size_t AssetService::standInAllowanceLocked() const {
+std::size_t AssetService::smallerCopyAllowanceLocked() const {
   std::size_t bytes = 0;
   for (const KindState& ks : kinds_)
-    if (ks.kind && ks.standsInFor >= 0) bytes += std::min(ks.bytes, smallerCopyShare(budget_));
+    if (ks.kind && ks.smallerCopyOf >= 0) bytes += std::min(ks.bytes, smallerCopyShare(budget_));
   return bytes;
 }
 
 bool AssetService::roomAheadLocked(int rank, std::size_t bytes) const {
   std::size_t freeable = 0, coming = 0;
   for (const auto& [key, e] : entries_) {
-    if (e.decoding && kinds_[key.kind].standsInFor < 0) coming += e.coming;
-    if (freeableLocked(key, e) && !keptAsStandInLocked(key.kind) &&
+    if (e.decoding && kinds_[key.kind].smallerCopyOf < 0) coming += e.coming;
+    if (freeableLocked(key, e) && !keptAsSmallerCopyLocked(key.kind) &&
         (!wantedLocked(key) || kinds_[key.kind].kind->trimRank < rank))
       freeable += e.bytes;
   }
-  return roomAhead(budget_, {bytes_, coming, standInAllowanceLocked(), freeable}, bytes);
+  return roomAhead(budget_, {bytes_, coming, smallerCopyAllowanceLocked(), freeable}, bytes);
 }
 
 std::size_t AssetService::aheadBytesLocked(Kind kind) const {
@@ -357,7 +357,7 @@ void AssetService::runJob(const Job& job, bool fromWorker) {
   }
   if (probed && !fitsAheadLocked(job.key.kind, *k, *probed)) {
     probed.reset();
-    const Kind small = kinds_[job.key.kind].standIn;
+    const Kind small = kinds_[job.key.kind].smallerCopyKind;
     if (small < 0 || !kinds_[small].kind) return;
     key.kind = small;
     k = kinds_[small].kind;
@@ -408,16 +408,16 @@ void AssetService::request(Kind kind, const std::string& path) {
   changed_.notify_all();
 }
 
-void AssetService::setStandIn(Kind kind, Kind small) {
+void AssetService::setSmallerCopyKind(Kind kind, Kind small) {
   std::lock_guard lock(mutex_);
-  if (const Kind was = kinds_[kind].standIn; was >= 0) kinds_[was].standsInFor = -1;
-  kinds_[kind].standIn = small;
-  if (small >= 0) kinds_[small].standsInFor = kind;
+  if (const Kind was = kinds_[kind].smallerCopyKind; was >= 0) kinds_[was].smallerCopyOf = -1;
+  kinds_[kind].smallerCopyKind = small;
+  if (small >= 0) kinds_[small].smallerCopyOf = kind;
 }
 
 bool AssetService::wantedLocked(const Key& key) const {
   if (wanted_.count(key)) return true;
-  const Kind of = kinds_[key.kind].standsInFor;
+  const Kind of = kinds_[key.kind].smallerCopyOf;
   if (of < 0) return false;
   const Key file{of, key.path};
   return wanted_.count(file) || shown_.count(file) || entries_.count(file);

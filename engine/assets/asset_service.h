@@ -130,7 +130,7 @@ class AssetService {
   // (a smaller copy, which needs next to none); -1: none. A smaller copy is kept as long as
   // its file is: wanted while the file is, cached or shown. Up to their smallerCopyShare of
   // the budget, copies are kept besides the budget.
-  void setStandIn(Kind kind, Kind small);
+  void setSmallerCopyKind(Kind kind, Kind small);
 
   // Work that comes back (a long sound's ring refilled while it plays): a worker runs `step`
   // before any file once it is due, now and then `every` after each run, for as long as it
@@ -190,8 +190,8 @@ class AssetService {
     std::size_t bytes = 0;
     int busy = 0;
     bool ahead = false;
-    Kind standIn = -1;
-    Kind standsInFor = -1;
+    Kind smallerCopyKind = -1;
+    Kind smallerCopyOf = -1;
     std::vector<std::weak_ptr<const void>> decodedAhead;
   };
   using Freed = std::vector<std::shared_ptr<const void>>;
@@ -210,11 +210,11 @@ class AssetService {
   // wanted but of a kind that goes before it, makes room.
   bool roomAheadLocked(int rank, std::size_t bytes) const;
   // What smaller copies take within their share, which the budget does not count.
-  std::size_t standInAllowanceLocked() const;
+  std::size_t smallerCopyAllowanceLocked() const;
   // Smaller copies that stay whatever the trim: within their share of the budget.
-  bool keptAsStandInLocked(Kind kind) const {
+  bool keptAsSmallerCopyLocked(Kind kind) const {
     const KindState& ks = kinds_[kind];
-    return ks.standsInFor >= 0 && ks.bytes <= smallerCopyShare(budget_);
+    return ks.smallerCopyOf >= 0 && ks.bytes <= smallerCopyShare(budget_);
   }
   // Bytes of the kind's files that the next pages want and the shown page does not.
   std::size_t aheadBytesLocked(Kind kind) const;

@@ -31,14 +31,14 @@ int pictureDecodeThreads() {
   return static_cast<int>(std::clamp(cores / 2, 2u, 4u));
 }
 
-StandIn::StandIn(PictureHandle copy) : copy_(std::move(copy)) {
+CopyGivenOut::CopyGivenOut(PictureHandle copy) : copy_(std::move(copy)) {
   path = copy_->path;
   width = copy_->width;
   height = copy_->height;
   sourceWidth = copy_->sourceWidth;
   sourceHeight = copy_->sourceHeight;
   opaque = copy_->opaque;
-  standIn = true;
+  smallerCopy = true;
   pixels = Pixels::released;  // its copy's are drawn
 }
 
@@ -55,14 +55,14 @@ void PictureCache::registerKinds() {
   trimRank = 1;
   handsOn = true;
   kind_ = service_.addKind(*this);
-  previews_.handsOn = true;
-  previewKind_ = service_.addKind(previews_);
+  smallerCopies_.handsOn = true;
+  smallerCopyKind_ = service_.addKind(smallerCopies_);
 }
 
 PictureCache::~PictureCache() {
   if (own_) own_->stopWorkers();
   service_.removeKind(kind_);
-  service_.removeKind(previewKind_);
+  service_.removeKind(smallerCopyKind_);
 }
 
 std::optional<std::pair<double, double>> PictureCache::wantedLocked(const std::string& path) const {
@@ -125,7 +125,7 @@ PictureHandle decodeUsable(const std::string& path, int shrink, SmallerCopy* cop
 
 // A smaller copy just decoded, that nobody else holds yet, marked as one that stands in.
 PictureHandle standingIn(PictureHandle copy) {
-  if (copy) std::const_pointer_cast<Picture>(copy)->standIn = true;
+  if (copy) std::const_pointer_cast<Picture>(copy)->smallerCopy = true;
   return copy;
 }
 
@@ -134,25 +134,25 @@ PictureHandle standingIn(PictureHandle copy) {
 AssetDecoded PictureCache::decode(const std::string& path, const AssetProbe& probe) {
   AssetDecoded d;
   // The copy is made of the rows as they are decoded: from the file it would cost a decode.
-  SmallerCopy copy{kPreviewSide, nullptr};
-  const bool wantCopy = previewsOn() && !service_.peek(previewKind_, path);
+  SmallerCopy copy{kSmallerCopySide, nullptr};
+  const bool wantCopy = smallerCopiesOn() && !service_.peek(smallerCopyKind_, path);
   PictureHandle pic = decodeUsable(path, probe.plan, wantCopy ? &copy : nullptr);
   if (!pic) return d;
-  if (copy.picture && !service_.peek(previewKind_, path))
-    service_.put(previewKind_, path, standingIn(copy.picture), copy.picture->bytes());
+  if (copy.picture && !service_.peek(smallerCopyKind_, path))
+    service_.put(smallerCopyKind_, path, standingIn(copy.picture), copy.picture->bytes());
   d.bytes = pic->bytes();
   d.value = std::move(pic);
   return d;
 }
 
-AssetProbe PictureCache::Previews::probe(const std::string& path, bool) {
+AssetProbe PictureCache::SmallerCopies::probe(const std::string& path, bool) {
   AssetProbe p;
   const auto size = cache_.sizes_.of(path);
   if (!size) return p;
-  return probeShrunk(*size, std::min(kMaxShrink, cache_.planFor(path, *size) * kPreviewSide));
+  return probeShrunk(*size, std::min(kMaxShrink, cache_.planFor(path, *size) * kSmallerCopySide));
 }
 
-AssetDecoded PictureCache::Previews::decode(const std::string& path, const AssetProbe& probe) {
+AssetDecoded PictureCache::SmallerCopies::decode(const std::string& path, const AssetProbe& probe) {
   AssetDecoded d;
   if (probe.width <= 0) return d;  // no header: not a picture to stand in for
   PictureHandle pic = standingIn(decodeUsable(path, probe.plan));
@@ -169,16 +169,17 @@ bool PictureCache::serves(const std::string&, const void* value) {
 
 PictureHandle PictureCache::get(const std::string& path) {
   WaitWork work;
-  bool previews = false;
+  bool copies = false;
   {
     std::lock_guard lock(mutex_);
     work = whileWaiting_;
-    previews = previewsOn_;
+    copies = smallerCopiesOn_;
   }
-  if (previews && !service_.peek(kind_, path)) {
-    if (auto small = std::static_pointer_cast<const Picture>(service_.peek(previewKind_, path))) {
+  if (copies && !service_.peek(kind_, path)) {
+    if (auto small =
+            std::static_pointer_cast<const Picture>(service_.peek(smallerCopyKind_, path))) {
       service_.request(kind_, path);
-      return standInFor(path, small);
+      return smallerCopyFor(path, small);
     }
   }
   AssetService::WaitWork wait;
@@ -186,27 +187,27 @@ PictureHandle PictureCache::get(const std::string& path) {
   return std::static_pointer_cast<const Picture>(service_.get(kind_, path, wait));
 }
 
-PictureHandle PictureCache::standInFor(const std::string& path, const PictureHandle& preview) {
+PictureHandle PictureCache::smallerCopyFor(const std::string& path, const PictureHandle& kept) {
   std::lock_guard lock(mutex_);
-  std::weak_ptr<const StandIn>& known = standIns_[path];
+  std::weak_ptr<const CopyGivenOut>& known = smallerCopiesGiven_[path];
   if (auto shown = known.lock()) return shown;
   // One of its own over the copy: what it is sharpened to goes with those who hold it, not
   // with the cache. It draws the copy itself, whose texture was made ahead.
-  auto standIn = std::make_shared<const StandIn>(preview);
-  known = standIn;
-  std::erase_if(standIns_, [](const auto& kv) { return kv.second.expired(); });
-  return standIn;
+  auto copy = std::make_shared<const CopyGivenOut>(kept);
+  known = copy;
+  std::erase_if(smallerCopiesGiven_, [](const auto& kv) { return kv.second.expired(); });
+  return copy;
 }
 
 void PictureCache::sharpen(const PictureHandle& picture) {
-  if (!picture || picture->standIn) return;
+  if (!picture || picture->smallerCopy) return;
   std::lock_guard lock(mutex_);
-  auto it = standIns_.find(picture->path);
-  if (it == standIns_.end()) return;
-  auto standIn = it->second.lock();
-  if (standIn && picture->width <= standIn->width) return;
-  if (standIn) standIn->sharpen(picture);
-  standIns_.erase(it);
+  auto it = smallerCopiesGiven_.find(picture->path);
+  if (it == smallerCopiesGiven_.end()) return;
+  auto copy = it->second.lock();
+  if (copy && picture->width <= copy->width) return;
+  if (copy) copy->sharpen(picture);
+  smallerCopiesGiven_.erase(it);
 }
 
 namespace {
@@ -230,7 +231,7 @@ PictureHandle PictureCache::pixelsAgain(const Picture& p) const {
   // smallest that gives its size.
   const int plan = planFor(p.path, {fileW, fileH});
   int shrink = 0;
-  for (const int s : {plan, std::min(kMaxShrink, plan * kPreviewSide)})
+  for (const int s : {plan, std::min(kMaxShrink, plan * kSmallerCopySide)})
     if (!shrink && shrinkGives(s, fileW, fileH, p.width, p.height)) shrink = s;
   for (int s = 1; !shrink && s <= kMaxShrink; ++s)
     if (shrinkGives(s, fileW, fileH, p.width, p.height)) shrink = s;
@@ -239,20 +240,20 @@ PictureHandle PictureCache::pixelsAgain(const Picture& p) const {
   return again && again->width == p.width && again->height == p.height ? again : nullptr;
 }
 
-void PictureCache::setPreviews(bool on) {
+void PictureCache::setSmallerCopies(bool on) {
   bool started = false;
   {
     std::lock_guard lock(mutex_);
-    previewsOn_ = on;
+    smallerCopiesOn_ = on;
     started = started_;
   }
-  service_.setStandIn(kind_, on ? previewKind_ : -1);
-  if (started) service_.decodeAhead(previewKind_, on);
+  service_.setSmallerCopyKind(kind_, on ? smallerCopyKind_ : -1);
+  if (started) service_.decodeAhead(smallerCopyKind_, on);
 }
 
-bool PictureCache::previewsOn() const {
+bool PictureCache::smallerCopiesOn() const {
   std::lock_guard lock(mutex_);
-  return previewsOn_;
+  return smallerCopiesOn_;
 }
 
 void PictureCache::preload(const std::vector<std::string>& paths) {
@@ -260,7 +261,7 @@ void PictureCache::preload(const std::vector<std::string>& paths) {
 }
 
 void PictureCache::prefetch(const std::vector<std::string>& paths,
-                            const std::vector<std::string>& previewsOnly,
+                            const std::vector<std::string>& smallerCopiesOnly,
                             const std::vector<std::string>& later) {
   // Cheapest first by the pixels to decode, as far as the headers told them (read ahead).
   auto withCost = [&](const std::vector<std::string>& files, double after) {
@@ -278,9 +279,9 @@ void PictureCache::prefetch(const std::vector<std::string>& paths,
   for (const auto& w : wanted) all += w.second;
   for (auto& w : withCost(later, all)) wanted.push_back(std::move(w));
   service_.prefetch(kind_, wanted);
-  if (!previewsOn()) return;
-  // The copies of `paths` are wanted with them (AssetService::setStandIn).
-  service_.prefetch(previewKind_, withCost(previewsOnly, 0), AssetPriority::Spare);
+  if (!smallerCopiesOn()) return;
+  // The copies of `paths` are wanted with them (AssetService::setSmallerCopyKind).
+  service_.prefetch(smallerCopyKind_, withCost(smallerCopiesOnly, 0), AssetPriority::Spare);
 }
 
 void PictureCache::startWorkers(int count) {
@@ -290,22 +291,22 @@ void PictureCache::startWorkers(int count) {
     started_ = true;
   }
   service_.decodeAhead(kind_, true);
-  service_.decodeAhead(previewKind_, previewsOn());
+  service_.decodeAhead(smallerCopyKind_, smallerCopiesOn());
   service_.addWorkers(count);
 }
 
 bool PictureCache::loading() const {
-  return service_.loading(kind_) || service_.loading(previewKind_);
+  return service_.loading(kind_) || service_.loading(smallerCopyKind_);
 }
 
 void PictureCache::waitLoaded() {
   service_.waitLoaded(kind_);
-  service_.waitLoaded(previewKind_);
+  service_.waitLoaded(smallerCopyKind_);
 }
 
 std::vector<PictureHandle> PictureCache::takePreloaded() {
   std::vector<PictureHandle> out;
-  for (const AssetService::Kind k : {kind_, previewKind_})
+  for (const AssetService::Kind k : {kind_, smallerCopyKind_})
     for (auto& v : service_.takeDecodedAhead(k))
       out.push_back(std::static_pointer_cast<const Picture>(std::move(v)));
   return out;
@@ -353,12 +354,12 @@ std::size_t PictureCache::size() const {
 }
 
 std::size_t PictureCache::bytes() const {
-  return service_.bytes(kind_) + service_.bytes(previewKind_);
+  return service_.bytes(kind_) + service_.bytes(smallerCopyKind_);
 }
 
 void PictureCache::clear() {
   service_.clear(kind_);
-  service_.clear(previewKind_);
+  service_.clear(smallerCopyKind_);
   sizes_.forget();
 }
 

@@ -30,9 +30,9 @@ struct Picture {
   int sourceHeight = 0;
   // Every pixel's alpha is 255 (known when decoded; false when not looked at).
   bool opaque = false;
-  // A smaller copy of a file's picture, shown in place of it until it is ready (a StandIn shows
-  // it): drawn for a few frames only.
-  bool standIn = false;
+  // A smaller copy of a file's picture, shown in place of it until it is ready (a CopyGivenOut
+  // shows it): drawn for a few frames only.
+  bool smallerCopy = false;
   // Emptied by the picture cache alone, once a texture holds them (PictureCache::uploaded).
   mutable std::vector<std::uint8_t> rgba;
   enum class Pixels { held, released };
@@ -59,9 +59,9 @@ using PictureHandle = std::shared_ptr<const Picture>;
 // What the picture cache gives for a file whose picture is not ready while a smaller copy of it
 // is: it shows the copy, and once the picture itself can be drawn (PictureCache::sharpen), the
 // picture, which it then holds for as long as it is held. Its size is the copy's.
-class StandIn final : public Picture {
+class CopyGivenOut final : public Picture {
  public:
-  explicit StandIn(PictureHandle copy);
+  explicit CopyGivenOut(PictureHandle copy);
   // What is drawn for it now.
   const PictureHandle& shown() const { return sharper_ ? sharper_ : copy_; }
   bool sharpened() const { return sharper_ != nullptr; }
@@ -73,10 +73,10 @@ class StandIn final : public Picture {
   mutable PictureHandle sharper_;
 };
 
-// What to draw for a picture: for a stand-in, what it shows.
+// What to draw for a picture: for a smaller copy, what it shows.
 inline const PictureHandle& sharpest(const PictureHandle& p) {
-  if (p && p->standIn)
-    if (const auto* s = dynamic_cast<const StandIn*>(p.get())) return s->shown();
+  if (p && p->smallerCopy)
+    if (const auto* s = dynamic_cast<const CopyGivenOut*>(p.get())) return s->shown();
   return p;
 }
 
@@ -161,11 +161,11 @@ class PictureCache : private AssetKind {
   // Files that pages the shown one leads to will need: they replace what was queued for
   // prefetching before, and are kept over other unheld pictures. Only the workers decode
   // them, cheapest first by the pixels their headers told; without workers this only marks
-  // them. With previews on, the workers then decode smaller copies of `previewsOnly`, files of
-  // pages for which there is no room. `later` are wanted as `paths` are, and decoded after them
-  // (what the pages show later).
+  // them. With smaller copies on, the workers then decode smaller copies of `smallerCopiesOnly`,
+  // files of pages for which there is no room. `later` are wanted as `paths` are, and decoded after
+  // them (what the pages show later).
   void prefetch(const std::vector<std::string>& paths,
-                const std::vector<std::string>& previewsOnly = {},
+                const std::vector<std::string>& smallerCopiesOnly = {},
                 const std::vector<std::string>& later = {});
   // Decodes preloads on `count` more workers of the service from now on; only the first call
   // counts.
@@ -174,7 +174,7 @@ class PictureCache : private AssetKind {
   bool loading() const;
   void waitLoaded();
   // Pictures that workers decoded since the last call and that are still cached, for the main
-  // thread to upload; then the smaller copies decoded so, which their stand-ins show.
+  // thread to upload; then the smaller copies decoded so, which their smaller copies show.
   std::vector<PictureHandle> takePreloaded();
   // Work for a thread that waits in get() for a worker's picture, done without any lock: it
   // is told the file and the size its picture will have (0 x 0 until known), and returns
@@ -182,14 +182,15 @@ class PictureCache : private AssetKind {
   using WaitWork = std::function<bool(const std::string& path, int width, int height)>;
   void setWhileWaiting(WaitWork work);
 
-  // With previews on, a copy `kPreviewSide` times smaller is kept of every picture decoded, and
-  // the workers decode such copies of what the next pages want when there is no room for the
-  // pictures themselves: they cost a sixteenth. A page whose picture is not ready is then given
-  // a stand-in showing the copy at once, which `sharpen` later points at the picture itself.
-  static constexpr int kPreviewSide = 4;
-  void setPreviews(bool on);
-  bool previewsOn() const;
-  // A decoded picture, once it can be drawn (its texture made): the stand-in of its file, if
+  // With smaller copies on, a copy `kSmallerCopySide` times smaller is kept of every picture
+  // decoded, and the workers decode such copies of what the next pages want when there is no room
+  // for the pictures themselves: they cost a sixteenth. A page whose picture is not ready is then
+  // given a smaller copy showing the copy at once, which `sharpen` later points at the picture
+  // itself.
+  static constexpr int kSmallerCopySide = 4;
+  void setSmallerCopies(bool on);
+  bool smallerCopiesOn() const;
+  // A decoded picture, once it can be drawn (its texture made): the smaller copy of its file, if
   // one is held, shows it from now on. On the thread that draws.
   void sharpen(const PictureHandle& picture);
 
@@ -229,9 +230,9 @@ class PictureCache : private AssetKind {
   bool serves(const std::string& path, const void* value) override;
 
   // Smaller copies, decoded from the file when the next pages' pictures find no room.
-  class Previews : public AssetKind {
+  class SmallerCopies : public AssetKind {
    public:
-    explicit Previews(PictureCache& cache) : cache_(cache) {
+    explicit SmallerCopies(PictureCache& cache) : cache_(cache) {
       trimRank = 3;  // last: they are small and save a wait
     }
     AssetProbe probe(const std::string& path, bool ahead) override;
@@ -243,7 +244,7 @@ class PictureCache : private AssetKind {
   void registerKinds();
   // How the file will be decoded for its uses: the block side, 1 for the file's own size.
   int planFor(const std::string& path, const PictureFileSize& size) const;
-  PictureHandle standInFor(const std::string& path, const PictureHandle& preview);
+  PictureHandle smallerCopyFor(const std::string& path, const PictureHandle& kept);
 
   // The size the picture is wanted at on the output, in pixels; none for the file's own size.
   std::optional<std::pair<double, double>> wantedLocked(const std::string& path) const;
@@ -252,17 +253,17 @@ class PictureCache : private AssetKind {
   std::unique_ptr<AssetService> own_;
   AssetService& service_;
   AssetService::Kind kind_;
-  Previews previews_{*this};
-  AssetService::Kind previewKind_ = -1;
+  SmallerCopies smallerCopies_{*this};
+  AssetService::Kind smallerCopyKind_ = -1;
   // Guards the uses, the output scale and the wait work; never held while calling the service.
   mutable std::mutex mutex_;
   std::map<std::string, std::pair<double, double>> uses_;
   double outputScale_ = 0;
   WaitWork whileWaiting_;
   bool started_ = false;
-  bool previewsOn_ = false;
-  // Stand-ins given out, by file, until sharpened; only their holders keep them.
-  std::map<std::string, std::weak_ptr<const StandIn>> standIns_;
+  bool smallerCopiesOn_ = false;
+  // Smaller copies given out, by file, until sharpened; only their holders keep them.
+  std::map<std::string, std::weak_ptr<const CopyGivenOut>> smallerCopiesGiven_;
   PictureSizes sizes_;
 };
 

@@ -295,7 +295,7 @@ void SdlApp::prepare(Engine& engine) {
   if (renderer_) renderer_->pictures = &engine.pictures();
   fitPictures(engine);
   // A page whose pictures are late shows smaller copies of them at once.
-  engine.pictures().setPreviews(true);
+  engine.pictures().setSmallerCopies(true);
   engine.setMemoryBudget(options_.memoryBudget);
   // A sound decoded before the mixer is open would open a silent one in its place.
   engine.startDecoding(options_.decodeThreads, soundOpen_);

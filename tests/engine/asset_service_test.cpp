@@ -126,7 +126,7 @@ struct AheadBesideCopies {
     pictures.weight = std::move(pictureWeights);
     pictures.tellsWeight = true;
     copies.weight = std::move(copyWeights);
-    service.setStandIn(p, c);
+    service.setSmallerCopyKind(p, c);
     service.decodeAhead(p, true);
     service.setBudget(1000);
     service.put(c, "old", std::make_shared<int>(1), 100);
@@ -254,7 +254,7 @@ TEST(AssetService, ACopyWhoseFileGoesInATrimGoesAsOneNobodyWants) {
   AssetService service;
   const auto p = service.addKind(pictures);
   const auto c = service.addKind(copies);
-  service.setStandIn(p, c);
+  service.setSmallerCopyKind(p, c);
   service.setBudget(1100);  // a copy beyond the share of 137 bytes counts
   service.get(p, "x");
   service.put(c, "x", std::make_shared<int>(0), 200);
@@ -324,7 +324,7 @@ TEST(AssetService, PicturesAndSoundsFromSeveralThreadsWhileWorkersRunAndTrimsHap
   {
     engine::PictureCache pictures(service);
     engine::SoundCache sounds(mixer, service);
-    pictures.setPreviews(true);  // copies made on the workers, looked for by every get
+    pictures.setSmallerCopies(true);  // copies made on the workers, looked for by every get
     service.setBudget(3 * 48 * 48 * 4);
     pictures.startWorkers(2);
     sounds.startWorker();
@@ -468,16 +468,16 @@ TEST(AssetService, SpareJobsComeLastCostliestFirstOnHalfTheWorkers) {
             (std::vector<std::string>{"spare costly", "shown", "spare middle", "spare cheap"}));
 }
 
-// A next page's file without room is decoded as its smaller stand-in; a stand-in is kept as
+// A next page's file without room is decoded as its smaller copy; a smaller copy is kept as
 // long as its file is (here: cached), over a newer one of a file that nobody wants.
-TEST(AssetService, WhatFindsNoRoomIsDecodedAsItsStandInWhichStaysWithItsFile) {
+TEST(AssetService, WhatFindsNoRoomIsDecodedAsItsSmallerCopyWhichStaysWithItsFile) {
   FakeKind pictures(1), copies(3);
   pictures.tellsWeight = true;     // as a picture's header tells its size
   copies.weight = {{"next", 20}};  // beyond the share of the budget copies always have
   AssetService service;
   const auto p = service.addKind(pictures);
   const auto c = service.addKind(copies);
-  service.setStandIn(p, c);
+  service.setSmallerCopyKind(p, c);
   service.decodeAhead(p, true);
   service.addWorkers(1);
   auto shown = service.get(p, "shown");  // 100 bytes, held

@@ -72,7 +72,7 @@ TEST(DrawDamage, ANewTextureIsAChange) {
   EXPECT_EQ(text(damagedPixels(placed(items, 512, 384, &one), placed(items, 512, 384, &one))), "");
 }
 
-// Another picture of the same size in the same place (a stand-in sharpened) is a change.
+// Another picture of the same size in the same place (a smaller copy sharpened) is a change.
 TEST(DrawDamage, AnotherPictureIsAChange) {
   auto pictured = [](PictureHandle pic) {
     DrawItem i = square(400, 400, 80);

@@ -447,11 +447,11 @@ std::string quarters(const Files& f, const std::string& name) {
   return f.save(name, p);
 }
 
-constexpr std::size_t kPreviewBytes = 16 * 16 * 4;
+constexpr std::size_t kSmallerCopyBytes = 16 * 16 * 4;
 
 }  // namespace
 
-TEST(PicturePreviews, ASmallerCopyIsTheMeanOfItsBlocksOfTheSameFile) {
+TEST(PictureSmallerCopies, ASmallerCopyIsTheMeanOfItsBlocksOfTheSameFile) {
   Files f;
   PictureHandle full = decodePicture(quarters(f, "q.png"));
   ASSERT_TRUE(full);
@@ -466,29 +466,29 @@ TEST(PicturePreviews, ASmallerCopyIsTheMeanOfItsBlocksOfTheSameFile) {
   EXPECT_EQ(odd->width, 13) << "a last narrower block";
 }
 
-// A page whose picture went, but not its smaller copy, gets a stand-in at once; once the
-// picture is decoded again and sharpened, everything holding the stand-in draws the picture.
-TEST(PicturePreviews, AStandInIsGivenAtOnceAndDrawsThePictureOnceSharpened) {
+// A page whose picture went, but not its smaller copy, gets a copy of its own at once; once the
+// picture is decoded again and sharpened, everything holding that copy draws the picture.
+TEST(PictureSmallerCopies, ASmallerCopyIsGivenAtOnceAndDrawsThePictureOnceSharpened) {
   Files f;
   PictureCache cache;
-  cache.setPreviews(true);
+  cache.setSmallerCopies(true);
   const std::string path = quarters(f, "q.png");
   std::weak_ptr<const Picture> first = cache.get(path);
-  EXPECT_TRUE(first.expired() || cache.bytes() == kPictureBytes + kPreviewBytes);
-  cache.setBudget(kPreviewBytes);  // the picture goes (nobody holds it), its copy stays
+  EXPECT_TRUE(first.expired() || cache.bytes() == kPictureBytes + kSmallerCopyBytes);
+  cache.setBudget(kSmallerCopyBytes);  // the picture goes (nobody holds it), its copy stays
   EXPECT_TRUE(first.expired());
-  EXPECT_EQ(cache.bytes(), kPreviewBytes);
+  EXPECT_EQ(cache.bytes(), kSmallerCopyBytes);
 
-  PictureHandle standIn = cache.get(path);
-  ASSERT_TRUE(standIn);
-  EXPECT_TRUE(standIn->standIn);
-  EXPECT_EQ(standIn->width, 16);
-  EXPECT_EQ(cache.get(path), standIn) << "one stand-in for every holder";
-  auto image = std::make_shared<Image>(standIn, 64, 64);
+  PictureHandle given = cache.get(path);
+  ASSERT_TRUE(given);
+  EXPECT_TRUE(given->smallerCopy);
+  EXPECT_EQ(given->width, 16);
+  EXPECT_EQ(cache.get(path), given) << "one copy for every holder";
+  auto image = std::make_shared<Image>(given, 64, 64);
   const PictureHandle copy = drawListOf(*image).at(0).picture;
   ASSERT_TRUE(copy);
-  EXPECT_NE(copy, standIn) << "it draws the copy itself";
-  EXPECT_TRUE(copy->standIn);
+  EXPECT_NE(copy, given) << "it draws the copy itself";
+  EXPECT_TRUE(copy->smallerCopy);
   EXPECT_EQ(copy->width, 16);
 
   // Workers from here on: one done before the holders above would give them the picture.
@@ -505,12 +505,12 @@ TEST(PicturePreviews, AStandInIsGivenAtOnceAndDrawsThePictureOnceSharpened) {
   EXPECT_EQ(cache.get(path), decoded[0]) << "later holders get the picture itself";
 }
 
-// A smaller copy decoded ahead is handed on for upload as a picture is; a stand-in made of it
+// A smaller copy decoded ahead is handed on for upload as a picture is; the one given out of it
 // draws the copy itself, whose texture is made, so that the page turned to uploads nothing.
-TEST(PicturePreviews, ACopyDecodedAheadIsHandedOnAndItsStandInDrawsIt) {
+TEST(PictureSmallerCopies, ACopyDecodedAheadIsHandedOnAndItsStandInDrawsIt) {
   Files f;
   PictureCache cache;
-  cache.setPreviews(true);
+  cache.setSmallerCopies(true);
   cache.setBudget(kPictureBytes);
   cache.startWorkers(1);
   const std::string a = quarters(f, "a.png");
@@ -520,52 +520,52 @@ TEST(PicturePreviews, ACopyDecodedAheadIsHandedOnAndItsStandInDrawsIt) {
   const auto ahead = cache.takePreloaded();
   ASSERT_EQ(ahead.size(), 1u);
   EXPECT_EQ(ahead[0]->width, 16);
-  EXPECT_TRUE(ahead[0]->standIn);
-  PictureHandle standIn = cache.get(a);
-  ASSERT_TRUE(standIn->standIn);
-  EXPECT_NE(standIn, ahead[0]);
-  EXPECT_EQ(drawListOf(Image(standIn, 64, 64)).at(0).picture, ahead[0]);
+  EXPECT_TRUE(ahead[0]->smallerCopy);
+  PictureHandle copy = cache.get(a);
+  ASSERT_TRUE(copy->smallerCopy);
+  EXPECT_NE(copy, ahead[0]);
+  EXPECT_EQ(drawListOf(Image(copy, 64, 64)).at(0).picture, ahead[0]);
   cache.waitLoaded();
 }
 
 // The next pages' pictures that find no room, and those of pages without room at all, are
 // decoded as smaller copies, which are kept as long as their files are wanted.
-TEST(PicturePreviews, WhatFindsNoRoomIsDecodedAsASmallerCopy) {
+TEST(PictureSmallerCopies, WhatFindsNoRoomIsDecodedAsASmallerCopy) {
   Files f;
   PictureCache cache;
-  cache.setPreviews(true);
-  cache.setBudget(kPictureBytes + 3 * kPreviewBytes);
+  cache.setSmallerCopies(true);
+  cache.setBudget(kPictureBytes + 3 * kSmallerCopyBytes);
   cache.startWorkers(2);
   const std::string a = quarters(f, "a.png"), b = quarters(f, "b.png"), c = quarters(f, "c.png");
   cache.prefetch({a, b}, {c});
   cache.waitLoaded();
   // The copies come after the pictures, on their own: waited for by what they weigh.
-  for (int i = 0; i < 500 && cache.bytes() < kPictureBytes + 3 * kPreviewBytes; ++i)
+  for (int i = 0; i < 500 && cache.bytes() < kPictureBytes + 3 * kSmallerCopyBytes; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(cache.bytes(), kPictureBytes + 3 * kPreviewBytes)
+  EXPECT_EQ(cache.bytes(), kPictureBytes + 3 * kSmallerCopyBytes)
       << "one picture, the copy made with it, and copies of the other two";
-  PictureHandle standIn = cache.get(c);  // first: its picture is decoded from now on
-  EXPECT_TRUE(standIn->standIn);
+  PictureHandle copy = cache.get(c);  // first: its picture is decoded from now on
+  EXPECT_TRUE(copy->smallerCopy);
   for (const std::string& p : {a, b}) EXPECT_TRUE(cache.get(p)) << p;
   cache.waitLoaded();
 }
 
 // Over their share, the copies of files the next pages want outlast those of files nobody
 // wants, though made earlier and with the pictures themselves gone.
-TEST(PicturePreviews, ACopyOfAFileTheNextPagesWantOutlastsOneNobodyWants) {
+TEST(PictureSmallerCopies, ACopyOfAFileTheNextPagesWantOutlastsOneNobodyWants) {
   Files f;
   PictureCache cache;
-  cache.setPreviews(true);
+  cache.setSmallerCopies(true);
   const std::string wanted = quarters(f, "wanted.png"), unwanted = quarters(f, "unwanted.png");
   std::weak_ptr<const Picture> first = cache.get(wanted);
   first = cache.get(unwanted);  // nobody holds them: both copies are made as they are decoded
   cache.prefetch({wanted});     // no workers: marks what is cached
-  cache.setBudget(16 * kPreviewBytes);  // an eighth of it holds both copies
-  EXPECT_EQ(cache.bytes(), 64 * 64 * 4 + 2 * kPreviewBytes)
+  cache.setBudget(16 * kSmallerCopyBytes);  // an eighth of it holds both copies
+  EXPECT_EQ(cache.bytes(), 64 * 64 * 4 + 2 * kSmallerCopyBytes)
       << "the picture nobody wants went; the copies in their share are besides the budget";
-  cache.setBudget(kPreviewBytes);  // the copies are over their share now
-  EXPECT_EQ(cache.bytes(), kPreviewBytes);
-  PictureHandle standIn = cache.get(wanted);
-  ASSERT_TRUE(standIn);
-  EXPECT_TRUE(standIn->standIn) << "its copy stayed";
+  cache.setBudget(kSmallerCopyBytes);  // the copies are over their share now
+  EXPECT_EQ(cache.bytes(), kSmallerCopyBytes);
+  PictureHandle copy = cache.get(wanted);
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(copy->smallerCopy) << "its copy stayed";
 }

@@ -67,7 +67,7 @@ TEST(ShownFrame, NothingPartsOrAllOfTheOutput) {
   ASSERT_EQ(c.parts.size(), 1u);
   EXPECT_EQ(c.parts[0], (PixelRect{300, 100, 321, 121}));
 
-  // Another picture of the same pixels in its place (a stand-in sharpened): a change all the
+  // Another picture of the same pixels in its place (a smaller copy sharpened): a change all the
   // same, where it lies.
   std::vector<DrawItem> swapped = items;
   swapped[1] = square(1200, picture());

@@ -38,7 +38,7 @@ std::pair<Picture, Picture> bothWays(sdl::SdlApp& window, const Group& stage, bo
 }  // namespace
 
 // Items across the band edges: a backdrop, translucent and tinted pictures, pictures drawn at
-// other sizes, a stand-in, translucent and glowing fills, a clipping group, a turned picture.
+// other sizes, a smaller copy, translucent and glowing fills, a clipping group, a turned picture.
 // What the bands cannot draw (a glowing fill, a larger picture cut by a clip) the renderer draws
 // between them, under the items after it.
 TEST(BandedDraw, AStageLooksAsDrawnOnOneThread) {
@@ -73,9 +73,9 @@ TEST(BandedDraw, AStageLooksAsDrawnOnOneThread) {
     over->alpha = 0.7;
     stage.insert(over);
     // A smaller copy standing in for a picture, drawn at the picture's size past the edge.
-    auto standIn = std::make_shared<Picture>(*ramp(70, 50, 255));
-    standIn->standIn = true;
-    stage.insert(image(standIn, 900, 640, 1800, 1000));
+    auto copy = std::make_shared<Picture>(*ramp(70, 50, 255));
+    copy->smallerCopy = true;
+    stage.insert(image(copy, 900, 640, 1800, 1000));
     // Drawn smaller and larger than its pixels.
     stage.insert(image(ramp(256, 192, 255), 700, 500, 1200, 760));
     stage.insert(image(ramp(300, 300, 200), 150, 150, 300, 1200));

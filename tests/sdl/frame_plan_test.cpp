@@ -225,14 +225,14 @@ TEST(FramePlanner, StepsOfAFrame) {
 }
 
 // A scaled copy is kept at its size from the second frame in bands that draws it so on; a
-// stand-in, shown for a few frames only, and a copy larger than the output are scaled for each
+// smaller copy, shown for a few frames only, and a copy larger than the output are scaled for each
 // frame alone.
 TEST(FramePlanner, HowACopyIsScaled) {
   const DrawItem scaled = box(800, 800, 400, 400, 10, 10);
-  DrawItem standIn = scaled;
+  DrawItem smallerCopy = scaled;
   auto small = std::make_shared<Picture>(*scaled.picture);
-  small->standIn = true;
-  standIn.picture = small;
+  small->smallerCopy = true;
+  smallerCopy.picture = small;
   const DrawItem larger = box(-800, -800, 4096, 3072, 10, 10);
   struct Way {
     const char* what;
@@ -244,7 +244,7 @@ TEST(FramePlanner, HowACopyIsScaled) {
       {"on one thread: kept at once", scaled, false, false, ", kept"},
       {"in bands, the first frame: once", scaled, true, false, ", once"},
       {"in bands, the frame after: kept", scaled, true, true, ", kept"},
-      {"a stand-in: once", standIn, true, true, ", once"},
+      {"a smaller copy: once", smallerCopy, true, true, ", once"},
       {"larger than the output, in bands: once", larger, true, true, ", once"},
       {"larger than the output, on one thread: by SDL", larger, false, true, ", by SDL"},
   };

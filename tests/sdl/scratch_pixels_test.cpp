@@ -68,7 +68,7 @@ TEST(ScratchPixels, AFrameOfSmallPartsLeavesBlocksThatALargePartFits) {
   ScratchPixels s;
   const std::size_t screen = std::size_t{12} << 20;
   s.setSizes(screen, screen * 3);
-  // Thirty small stand-ins, then a page of one that covers the screen, then back.
+  // Thirty smaller copies, then a page of one that covers the screen, then back.
   std::vector<std::size_t> small(30, std::size_t{900} << 10);
   takeAll(s, small);
   s.release();

@@ -1,5 +1,5 @@
 // A still window presents again whatever changes what it shows though the draw list stays the
-// same: a stand-in sharpened, an alert drawn over the page and closed.
+// same: a smaller copy sharpened, an alert drawn over the page and closed.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -44,14 +44,14 @@ class ShownFrames : public ::testing::Test {
   std::unique_ptr<Engine> engine;
 };
 
-// The same items, but a stand-in sharpened to another picture: the window must show the new
+// The same items, but a smaller copy sharpened to another picture: the window must show the new
 // one, whether the one shown before is held elsewhere or let go (the new one may then take its
 // place in memory).
 TEST_F(ShownFrames, AStandInSharpenedIsPresentedAgain) {
   const Rgba red{255, 0, 0}, green{0, 255, 0};
-  auto standIn = std::make_shared<const StandIn>(plain(red));
+  auto copy = std::make_shared<const CopyGivenOut>(plain(red));
   engine->stage().insert(
-      image(standIn, kContentWidth, kContentHeight, kContentWidth / 2, kContentHeight / 2));
+      image(copy, kContentWidth, kContentHeight, kContentWidth / 2, kContentHeight / 2));
   struct Change {
     Rgba to;
     bool holdOld;
@@ -70,9 +70,9 @@ TEST_F(ShownFrames, AStandInSharpenedIsPresentedAgain) {
     }
     if (next == std::size(changes)) return false;
     const Change& c = changes[next++];
-    old = c.holdOld ? standIn->shown() : nullptr;
-    standIn->sharpen(nullptr);
-    standIn->sharpen(plain(c.to));
+    old = c.holdOld ? copy->shown() : nullptr;
+    copy->sharpen(nullptr);
+    copy->sharpen(plain(c.to));
     changedAt = engine->now();
     presentsAt = window.presents();
     return true;
@@ -194,7 +194,7 @@ TEST_F(ShownFrames, AnAlertIsDrawnOverThePageWhereItsLayoutSays) {
     EXPECT_TRUE(near(at(s.x, s.y), s.want, 2)) << s.what << ": got " << describe(at(s.x, s.y));
 }
 
-// Changes that draw no new pixel present nothing: a stand-in outside the window made sharp, the
+// Changes that draw no new pixel present nothing: a smaller copy outside the window made sharp, the
 // last page taken from below the opaque new one, a square that grows below a pixel.
 TEST_F(ShownFrames, AFrameThatDrawsThePixelsShownPresentsNothing) {
   auto old = std::make_shared<Rect>(400, 400);
@@ -217,7 +217,7 @@ TEST_F(ShownFrames, AFrameThatDrawsThePixelsShownPresentsNothing) {
   grow.to[Prop::YScale] = 1.002;
   grow.duration = 1.0;
   engine->tweens().make(growing, grow)->play();
-  auto small = std::make_shared<const StandIn>(plain({0, 255, 0}));
+  auto small = std::make_shared<const CopyGivenOut>(plain({0, 255, 0}));
   engine->stage().insert(image(small, 300, 300, -400, 400));
   std::uint64_t presentsAt = 0;
   bool sharpened = false, removed = false;

@@ -27,7 +27,7 @@ bool BandExecutor::startFrame(SDL_Renderer* renderer, const FrameOutput& out, in
       !bandTargets(surface))
     return false;
   blendFills_ = isXrgbWords(*surface->format);
-  // Blocks of a screen each, three of them kept: enough for the stand-ins of the fullest pages.
+  // Blocks of a screen each, three kept: enough for the smaller copies of the fullest pages.
   const std::size_t screen = static_cast<std::size_t>(outputW_) * outputH_ * 4;
   scratch_.setSizes(screen, screen * 3);
   return true;

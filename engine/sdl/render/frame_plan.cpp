@@ -121,21 +121,21 @@ bool FramePlanner::planUpright(const DrawItem& item, const PlacedItem& placed, D
   // copy first and then cuts it, exactly.)
   if (scaled && placed.clip && !placed.clip->holds(px)) return false;
   step.kind = scaled ? DrawStep::Kind::Scaled : DrawStep::Kind::Copy;
-  if (scaled) step.scale = scaleOf(step, *up, item.picture->standIn, out);
+  if (scaled) step.scale = scaleOf(step, *up, item.picture->smallerCopy, out);
   steps_.push_back(step);
   return true;
 }
 
-DrawStep::Scale FramePlanner::scaleOf(const DrawStep& step, const PictureTexture& t, bool standIn,
-                                      const FrameOutput& out) {
+DrawStep::Scale FramePlanner::scaleOf(const DrawStep& step, const PictureTexture& t,
+                                      bool smallerCopy, const FrameOutput& out) {
   using Scale = DrawStep::Scale;
   const SDL_Rect& dst = step.dst;
   // A copy larger than the output would cost more than it saves.
   const bool keepable =
       static_cast<long>(dst.w) * dst.h <= static_cast<long>(out.width) * out.height;
   if (!out.banded) return keepable ? Scale::Kept : Scale::BySdl;
-  // A stand-in shows for a few frames only: scaled for each on the band threads rather than kept.
-  if (standIn) return Scale::Once;
+  // A smaller copy shows for a few frames only: scaled for each on the band threads, not kept.
+  if (smallerCopy) return Scale::Once;
   // The copy is kept from the second frame that draws the part at this size on: the first
   // (often a page's first) scales it for itself on the band threads rather than wait for a new
   // texture to be cleared on this one.

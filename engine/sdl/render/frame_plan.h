@@ -98,7 +98,7 @@ class FramePlanner {
   bool planUpright(const DrawItem& item, const PlacedItem& placed, DrawStep& step,
                    const FrameOutput& out);
   // How a scaled copy of `t` is scaled.
-  static DrawStep::Scale scaleOf(const DrawStep& step, const PictureTexture& t, bool standIn,
+  static DrawStep::Scale scaleOf(const DrawStep& step, const PictureTexture& t, bool smallerCopy,
                                  const FrameOutput& out);
   // A turned item as our own loop draws it; false when it cannot.
   bool planTurned(const DrawItem& item, const PlacedItem& placed, DrawStep& step,

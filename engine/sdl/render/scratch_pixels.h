@@ -1,6 +1,6 @@
 // Pixels that live for one banded frame (copies scaled for it alone), kept from frame to frame
 // up to a limit: fresh memory costs a page fault for each page first written, and giving it
-// back as much again, several milliseconds a frame for a page of large stand-ins.
+// back as much again, several milliseconds a frame for a page of smaller copies drawn large.
 #pragma once
 
 #include <cstddef>

@@ -68,7 +68,7 @@ class SdlRenderer : public RendererHooks {
   void upload(const PictureHandle& picture) { store_.textureFor(picture); }
   // Pictures that the picture cache's workers decoded ahead (`pictures`), uploaded one by one
   // in the frames before they are drawn and while a page waits for a worker: the next that
-  // somebody but this queue still holds is uploaded, and a stand-in shown for it draws it from
+  // somebody but this queue still holds is uploaded, and a smaller copy shown for it draws it from
   // then on. False when none is left.
   bool uploadNext();
   bool uploadsWaiting() const { return !uploads_.empty(); }
