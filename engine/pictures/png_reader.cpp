@@ -365,7 +365,31 @@ std::uint8_t eightBits(std::uint32_t v, int depth) {
 }
 
 // One row of restored samples as RGBA8 (RGBA8 rows are already so).
+// The common kinds of 8-bit rows, opaque RGB and palette, in loops of their own: the general
+// one below, a sample at a time, took as long as inflating the row.
+bool eightBitToRgba(const Chunks& c, const std::uint8_t* in, std::uint32_t width,
+                    std::uint8_t* out) {
+  const Header& h = c.header;
+  if (h.depth != 8) return false;
+  if (h.colour == kRgb && !c.hasClear) {
+    for (std::uint32_t x = 0; x < width; ++x, in += 3, out += 4) {
+      out[0] = in[0];
+      out[1] = in[1];
+      out[2] = in[2];
+      out[3] = 255;
+    }
+    return true;
+  }
+  if (h.colour == kPalette) {
+    for (std::uint32_t x = 0; x < width; ++x, out += 4)
+      std::memcpy(out, &c.palette[std::size_t{in[x]} * 4], 4);
+    return true;
+  }
+  return false;
+}
+
 void toRgba(const Chunks& c, const std::uint8_t* in, std::uint32_t width, std::uint8_t* out) {
+  if (eightBitToRgba(c, in, width, out)) return;
   const Header& h = c.header;
   const int d = h.depth;
   const auto channels = static_cast<std::size_t>(h.channels());

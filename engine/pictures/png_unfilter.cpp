@@ -27,18 +27,32 @@ std::uint8_t plus(std::uint8_t byte, int prediction) {
 
 #if defined(__SSE2__)
 // A whole pixel of N bytes in the low lanes. Each pixel depends on the one before it, so the gain
-// is doing its bytes at once, with the predictor's comparisons in 16-bit lanes.
+// is doing its bytes at once, with the predictor's comparisons in 16-bit lanes. Three bytes are
+// put together in a register: copied through memory, each pixel's load waited for two narrower
+// stores, which made RGB rows three times slower than RGBA ones.
 template <int N>
 __m128i loadPixel(const std::uint8_t* p) {
   std::uint32_t v = 0;
-  std::memcpy(&v, p, N);
+  if constexpr (N == 3) {
+    std::uint16_t low = 0;
+    std::memcpy(&low, p, 2);
+    v = low | std::uint32_t{p[2]} << 16;
+  } else {
+    std::memcpy(&v, p, N);
+  }
   return _mm_cvtsi32_si128(static_cast<int>(v));
 }
 
 template <int N>
 void storePixel(std::uint8_t* p, __m128i v) {
   const auto x = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
-  std::memcpy(p, &x, N);
+  if constexpr (N == 3) {
+    const auto low = static_cast<std::uint16_t>(x);
+    std::memcpy(p, &low, 2);
+    p[2] = static_cast<std::uint8_t>(x >> 16);
+  } else {
+    std::memcpy(p, &x, N);
+  }
 }
 
 // Each pixel is loaded before it is stored, and a store ends before the next pixel's bytes: `out`
