@@ -139,8 +139,19 @@ FirstSight picturesBySight(const AssetFolders& folders, const PageData& page) {
   return out;
 }
 
-std::vector<std::string> picturesByFirstSight(const AssetFolders& folders, const PageData& page) {
+std::vector<std::string> picturesByFirstSight(const AssetFolders& folders, const PageData& page,
+                                              engine::PictureSizes& sizes) {
   FirstSight sight = picturesBySight(folders, page);
+  // The page is sharp once its last file is, and the workers take them in this order: the
+  // longest to decode started first ends the soonest. A file of unknown size weighs nothing.
+  std::vector<std::pair<double, std::string>> bySize;
+  for (auto& f : sight.first) {
+    const auto size = sizes.of(f);
+    bySize.emplace_back(size ? size->pixels() : 0, std::move(f));
+  }
+  std::stable_sort(bySize.begin(), bySize.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (std::size_t i = 0; i < bySize.size(); ++i) sight.first[i] = std::move(bySize[i].second);
   sight.first.insert(sight.first.end(), sight.later.begin(), sight.later.end());
   return sight.first;
 }
@@ -195,7 +206,8 @@ std::vector<int> linkedPages(const PageData& page) {
 
 void preparePage(Runtime& rt, const PageData& page) {
   rt.engine.pictures().use(pictureUsesOf(rt, page));
-  rt.engine.pictures().preload(picturesByFirstSight(assetFolders(rt), page));
+  rt.engine.pictures().preload(
+      picturesByFirstSight(assetFolders(rt), page, rt.engine.pictures().sizes()));
   // On the workers with the pictures: the page's layers would decode them one by one.
   rt.engine.audio().cache().preloadAhead(soundsOf(rt, page));
 }

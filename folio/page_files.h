@@ -54,8 +54,10 @@ struct FirstSight {
   std::vector<std::string> first, later;
 };
 FirstSight picturesBySight(const AssetFolders& folders, const PageData& page);
-// The files of picturesOf, those a layer shows at first at more than a quarter of their size first.
-std::vector<std::string> picturesByFirstSight(const AssetFolders& folders, const PageData& page);
+// The files of picturesOf, those a layer shows at first at more than a quarter of their size
+// first, the largest of them (in pixels) first; the others after, in layer order.
+std::vector<std::string> picturesByFirstSight(const AssetFolders& folders, const PageData& page,
+                                              engine::PictureSizes& sizes);
 // Where the page draws each picture file at most: its size on the content area, times the
 // larger of the layer's scale and the scales its tweens go to, times what tweens of its
 // groups make of them.

@@ -87,9 +87,10 @@ TEST(LayerFiles, EachKindOfLayerNamesItsFilesInLayerOrder) {
 }
 
 // The shown page's pictures are decoded in the order a child first sees them: at full size
-// first, then those parked at a quarter of their size or less (whose smaller copy shows them as
-// well) and a key's pressed picture, each kind in layer order.
-TEST(LayerFiles, PicturesSeenAtFullSizeComeFirst) {
+// first, the largest of them first (the page is sharp when the last is done), then those parked
+// at a quarter of their size or less (whose smaller copy shows them as well) and a key's pressed
+// picture, in layer order.
+TEST(LayerFiles, PicturesSeenAtFullSizeComeFirstTheLargestFirst) {
   folio::PageData page;
   page.number = 8;
   folio::ButtonLayer key{.variant = folio::ButtonLayer::Variant::Key,
@@ -107,7 +108,13 @@ TEST(LayerFiles, PicturesSeenAtFullSizeComeFirst) {
       {"s_spritesheet_",
        folio::SpriteLayer{.sheet = "sheet.png", .sheetWidth = 9, .sheetHeight = 3, .scale = 0.5}},
   };
-  EXPECT_EQ(folio::picturesByFirstSight(folio::AssetFolders{"", "", "i/", "s/"}, page),
-            (std::vector<std::string>{"i/key.png", "i/twin.png", "i/still.png", "s/sheet.png",
+  engine::PictureSizes sizes;
+  sizes.tell("s/sheet.png", engine::PictureFileSize{300, 200});
+  sizes.tell("i/still.png", engine::PictureFileSize{100, 50});
+  sizes.tell("i/card.png", engine::PictureFileSize{900, 900});  // parked: after, however large
+  sizes.tell("i/key.png", std::nullopt);                        // unknown: weighs nothing
+  sizes.tell("i/twin.png", std::nullopt);
+  EXPECT_EQ(folio::picturesByFirstSight(folio::AssetFolders{"", "", "i/", "s/"}, page, sizes),
+            (std::vector<std::string>{"s/sheet.png", "i/still.png", "i/key.png", "i/twin.png",
                                       "i/card.png", "i/quarter.png", "i/key-down.png"}));
 }
