@@ -220,6 +220,7 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
     double pixels = 0;
     std::size_t bytes = 0;
     bool seenFirst = false;
+    int pagesFirst = 0;  // how many of the next pages show it at first
     bool fits = false;
     bool passed = false;  // no room was left for it
   };
@@ -254,17 +255,20 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
         if (ownSet.count(f)) continue;
         auto [at, added] = index.try_emplace(f, wanted.size());
         (first ? next.first : next.later).push_back(at->second);
-        if (!added) {
-          wanted[at->second].seenFirst |= first;
-          continue;
+        if (added) {
+          const auto size = pictures.sizes().of(f);
+          wanted.push_back({f, size ? size->pixels() : 0, keptBytes(f)});
         }
-        const auto size = pictures.sizes().of(f);
-        wanted.push_back({f, size ? size->pixels() : 0, keptBytes(f), first});
+        Wanted& w = wanted[at->second];
+        w.seenFirst |= first;
+        w.pagesFirst += first ? 1 : 0;
       }
   }
   // Where not all fit, the page with the most pixels left to decode gets room for its largest
   // file next, what pages show at first before what they show later: a turn waits for what its
-  // page has left, so the room evens that out. A file that pages share takes its room once.
+  // page has left, so the room evens that out. A file that pages share takes its room once, and
+  // one that more of them show at first goes before the page's others: a turn with any file
+  // left shows a smaller copy for a frame at least, however small the file.
   std::size_t room = rt.engine.memoryLeftBesides(ownBytes);
   std::size_t neededBytes = ownBytes;
   for (auto part : {&Next::first, &Next::later}) {
@@ -278,7 +282,8 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
           Wanted& w = wanted[i];
           if (w.fits || w.passed) continue;
           left += w.pixels;
-          if (!its || w.bytes > its->bytes) its = &w;
+          if (!its || std::pair{w.pagesFirst, w.bytes} > std::pair{its->pagesFirst, its->bytes})
+            its = &w;
         }
         if (its && left > most) most = left, largest = its;
       }

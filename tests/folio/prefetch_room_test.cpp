@@ -134,6 +134,24 @@ TEST(PrefetchRoom, AFileThatPagesShareTakesItsRoomOnce) {
   EXPECT_EQ(e.memoryBudget(), (4 + 4 + 4 + 16) * kKiB);
 }
 
+TEST(PrefetchRoom, AFileThatMorePagesShowAtFirstHasRoomBeforeTheirOwn) {
+  Around a;
+  engine::Engine& e = *a.h.engine;
+  // Pages 2, 3 and 4 each show their own 64 x 64 picture (16 KiB) and a shared 32 x 32 one
+  // (4 KiB). With room for 48 KiB, two pages whole and the third's own picture left, where the
+  // largest files first would leave each of the three the shared one to decode on its turn.
+  a.page(1, "shown.png", 32, {2, 3, 4});
+  a.page(2, {{"own2.png", 64}, {"shared.png", 32}}, {});
+  a.page(3, {{"own3.png", 64}, {"shared.png", 32}}, {});
+  a.page(4, {{"own4.png", 64}, {"shared.png", 32}}, {});
+  e.setMemoryBudget(20 * kKiB, (4 + 48) * kKiB);
+  e.startDecoding(2, false);
+  engine::PictureHandle shown = e.pictures().get(a.path("shown.png"));
+  folio::prefetchAround(a.rt, *a.rt.pages[1]);
+  EXPECT_EQ(a.decodedAhead(),
+            (std::set<std::string>{a.path("shared.png"), a.path("own2.png"), a.path("own3.png")}));
+}
+
 TEST(PrefetchRoom, WhatAPageShowsAtFirstHasRoomBeforeWhatItShowsLater) {
   Around a;
   engine::Engine& e = *a.h.engine;
