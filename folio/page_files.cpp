@@ -269,6 +269,8 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
   // page has left, so the room evens that out. A file that pages share takes its room once, and
   // one that more of them show at first goes before the page's others: a turn with any file
   // left shows a smaller copy for a frame at least, however small the file.
+  // The next pages' sounds first: the sounds of the page before, which they replace, leave room.
+  rt.engine.audio().cache().prefetch(sounds);
   std::size_t room = rt.engine.memoryLeftBesides(ownBytes);
   std::size_t neededBytes = ownBytes;
   for (auto part : {&Next::first, &Next::later}) {
@@ -306,7 +308,6 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
   // what to keep, so that only the rest goes.
   if (neededBytes > rt.engine.memoryBudget()) rt.engine.keepRoomFor(neededBytes);
   pictures.prefetch(first, smallerCopiesOnly, later);
-  rt.engine.audio().cache().prefetch(sounds);
   rt.engine.keepRoomFor(neededBytes);
 }
 

@@ -623,6 +623,15 @@ std::size_t AssetService::bytes(Kind kind) const {
   return kinds_[kind].bytes;
 }
 
+std::size_t AssetService::keptBytes(Kind kind) const {
+  std::lock_guard lock(mutex_);
+  std::size_t kept = 0;
+  for (const auto& [key, e] : entries_)
+    if (key.kind == kind && e.value && (!freeableLocked(key, e) || wantedLocked(key)))
+      kept += e.bytes;
+  return kept;
+}
+
 std::size_t AssetService::size(Kind kind) const {
   std::lock_guard lock(mutex_);
   std::size_t n = 0;

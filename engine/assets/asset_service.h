@@ -152,6 +152,9 @@ class AssetService {
 
   std::size_t bytes() const;
   std::size_t bytes(Kind kind) const;
+  // Bytes of the kind's values that a trim would not let go of: held besides the service,
+  // shown or wanted.
+  std::size_t keptBytes(Kind kind) const;
   std::size_t size(Kind kind) const;
   // Lets go of the kind's values; files being decoded stay marked so that their waiters are
   // answered.

@@ -65,7 +65,8 @@ void Engine::keepRoomFor(std::size_t pictureBytes) {
 }
 
 std::size_t Engine::memoryLeftBesides(std::size_t pictureBytes) {
-  return room_.leftBesides(pictureBytes + audio_.cache().bytes(), pictures_.outputScale());
+  // Sounds that nobody holds or wants any more go in the next trim: they leave room.
+  return room_.leftBesides(pictureBytes + audio_.cache().keptBytes(), pictures_.outputScale());
 }
 
 void Engine::applyBudget(std::size_t bytes) {

@@ -113,7 +113,8 @@ class Engine {
   std::size_t memoryBudget() const { return budget_; }
   // The most the budget grows to now; 0 for no limit.
   std::size_t memoryCeiling() const;
-  // What the ceiling leaves besides `pictureBytes` and the sounds decoded now.
+  // What the ceiling leaves besides `pictureBytes` and the sounds decoded now that a trim would
+  // keep (held, shown or wanted).
   std::size_t memoryLeftBesides(std::size_t pictureBytes);
   // Pictures on `pictureThreads` workers and, with `sounds`, sounds on one decode ahead from
   // now on (a window whose sound is not open yet starts the sound worker itself later).

@@ -144,6 +144,10 @@ std::size_t SoundCache::bytes() const {
   return service_.bytes(kind_);
 }
 
+std::size_t SoundCache::keptBytes() const {
+  return service_.keptBytes(kind_);
+}
+
 std::size_t SoundCache::size() const {
   return service_.size(kind_);
 }

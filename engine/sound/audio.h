@@ -84,6 +84,8 @@ class SoundCache : private AssetKind {
   // The service's budget, for every kind it holds (0: no limit).
   void setBudget(std::size_t bytes);
   std::size_t bytes() const;
+  // What of those bytes a trim would not let go of: sounds held, shown or wanted.
+  std::size_t keptBytes() const;
   std::size_t size() const;
   // With `wantedToo` false, lets go only of what no next page wants.
   void trim(bool wantedToo = true);

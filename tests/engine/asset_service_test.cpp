@@ -292,6 +292,25 @@ TEST(AssetService, TheShownPagesFilesStayUntilTheNextPageReplacesThem) {
   EXPECT_TRUE(sound.expired());
 }
 
+// What a trim would keep of a kind: the values held besides the service, the shown page's and
+// those the next pages want; not one that nobody holds or wants any more.
+TEST(AssetService, KeptBytesLeaveOutWhatATrimWouldLetGo) {
+  FakeKind sounds;
+  AssetService service;
+  const auto s = service.addKind(sounds);
+  const std::shared_ptr<const void> held = service.get(s, "held");
+  service.get(s, "let go");
+  service.preload(s, {"shown"});
+  service.prefetch(s, {{"wanted", 0}});
+  service.get(s, "wanted");
+  EXPECT_EQ(service.bytes(s), 400u);
+  EXPECT_EQ(service.keptBytes(s), 300u);
+  // Another page's sounds in their place: only the one still held is kept.
+  service.preload(s, {});
+  service.prefetch(s, {});
+  EXPECT_EQ(service.keptBytes(s), 100u);
+}
+
 TEST(AssetService, AFileChangedOnDiskIsDecodedAgain) {
   FakeKind kind;
   AssetService service;
