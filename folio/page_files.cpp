@@ -214,13 +214,12 @@ void preparePage(Runtime& rt, const PageData& page) {
 
 void prefetchAround(Runtime& rt, const PageData& shown) {
   // A file the next pages want: its pixels to decode, the bytes it keeps at the drawn size, and
-  // whether a page shows it at first (a turn shows smaller copies until those are sharp).
+  // how many pages show it at first (a turn shows smaller copies until those are sharp).
   struct Wanted {
     std::string path;
     double pixels = 0;
     std::size_t bytes = 0;
-    bool seenFirst = false;
-    int pagesFirst = 0;  // how many of the next pages show it at first
+    int pagesFirst = 0;
     bool fits = false;
     bool passed = false;  // no room was left for it
   };
@@ -259,9 +258,7 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
           const auto size = pictures.sizes().of(f);
           wanted.push_back({f, size ? size->pixels() : 0, keptBytes(f)});
         }
-        Wanted& w = wanted[at->second];
-        w.seenFirst |= first;
-        w.pagesFirst += first ? 1 : 0;
+        wanted[at->second].pagesFirst += first ? 1 : 0;
       }
   }
   // Where not all fit, the page with the most pixels left to decode gets room for its largest
@@ -303,7 +300,7 @@ void prefetchAround(Runtime& rt, const PageData& shown) {
   // at once from smaller copies, where the window keeps them.
   std::vector<std::string> first, later, smallerCopiesOnly;
   for (auto& w : wanted)
-    (!w.fits ? smallerCopiesOnly : w.seenFirst ? first : later).push_back(std::move(w.path));
+    (!w.fits ? smallerCopiesOnly : w.pagesFirst > 0 ? first : later).push_back(std::move(w.path));
   // Grown before the prefetch, so that the workers find the room; shrunk after it has marked
   // what to keep, so that only the rest goes.
   if (neededBytes > rt.engine.memoryBudget()) rt.engine.keepRoomFor(neededBytes);
