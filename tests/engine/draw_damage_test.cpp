@@ -38,6 +38,7 @@ PlacedFrame placed(const std::vector<DrawItem>& items, int w, int h, const void*
 TEST(DrawDamage, OldAndNewBoundsOfWhatChanged) {
   constexpr int W = 512, H = 384;  // a quarter of the content area
   const DrawItem a = square(400, 400, 80), b = square(1200, 800, 40), c = square(1220, 820, 40);
+  const DrawItem faint = square(400, 400, 80, 0.5);  // shows what lies below
   DrawItem clipped = square(400, 400, 400);
   clipped.clip = Box{400, 400, 480, 440};
   struct Case {
@@ -56,6 +57,8 @@ TEST(DrawDamage, OldAndNewBoundsOfWhatChanged) {
       {"one added on top", {a}, {a, b}, "[300 200 311 211]"},
       {"one taken from below", {b, a}, {a}, "[300 200 311 211]"},
       {"one put between the others: only it", {a, b}, {a, c, b}, "[305 205 316 216]"},
+      {"one more of the same on top", {faint, faint}, {faint, faint, faint}, "[100 100 121 121]"},
+      {"one of three the same taken", {faint, faint, faint}, {faint, faint}, "[100 100 121 121]"},
       {"its clip cuts it", {}, {clipped}, "[100 100 120 110]"},
       {"most of the output: all of it", {a}, {a, square(0, 0, 1800)}, "[0 0 512 384]"},
       {"past the output's edge: cut to it", {}, {square(2000, 1500, 100)}, "[500 375 512 384]"},
