@@ -29,6 +29,17 @@ engine::EmitterParams flyingParticles() {
   return p;
 }
 
+// 500 x 120 at (100, 100), of content three times as wide.
+std::shared_ptr<engine::ScrollArea> scrollArea(engine::Engine& e) {
+  auto area = e.newScrollArea(500, 120);
+  area->x = area->y = 100;
+  auto wide = e.newRect(1500, 100);
+  wide->anchorX = 0;
+  wide->y = 60;
+  area->content().insert(wide);
+  return area;
+}
+
 struct Case {
   std::string name;
   std::function<void(engine::Engine&)> setUp;
@@ -123,6 +134,30 @@ TEST(NextWork, MoversAreDueNowTimersWhenDueAndTheRestNever) {
          ASSERT_TRUE(em->particles().empty());
        },
        std::nullopt},
+      {"a scroll area a finger drags",
+       [](engine::Engine& e) {
+         auto area = scrollArea(e);
+         e.stage().insert(area);
+         e.touch(300, 150, true);
+         e.touchMove(250, 150);
+         ASSERT_TRUE(area->dragging());
+       },
+       0},
+      {"a scroll area the finger let go",
+       [](engine::Engine& e) {
+         e.stage().insert(scrollArea(e));
+         e.touch(300, 150, true);
+         e.touchMove(250, 150);
+         e.touch(250, 150, false);
+       },
+       std::nullopt},
+      {"a scroll area sliding to a place",
+       [](engine::Engine& e) {
+         auto area = scrollArea(e);
+         e.stage().insert(area);
+         area->scrollToPosition(-300, std::nullopt);
+       },
+       0},
       {"a scene change",
        [](engine::Engine& e) {
          e.scenes().newScene("a");
