@@ -541,25 +541,44 @@ TEST(AssetService, DecodingAheadStopsBeforeItPushesOutWhatItDecodedForTheNextPag
 }
 
 // What is being decoded counts at the weight its header told: with a file of 600 bytes being
-// decoded here and now, a next page's file of 600 finds no room in a budget of 1000.
+// decoded here and now, a next page's file of 600 finds no room in a budget of 1000. A smaller
+// copy being decoded counts for nothing: it takes no room from the budget once it is there.
 TEST(AssetService, DecodingAheadCountsTheFilesBeingDecodedElsewhere) {
-  FakeKind kind;
-  kind.weight = {{"here", 600}, {"next", 600}};
-  kind.tellsWeight = true;
-  kind.held = {"here"};
-  AssetService service;
-  const auto k = service.addKind(kind);
-  service.decodeAhead(k, true);
-  service.setBudget(1000);
-  service.addWorkers(1);
-  std::thread waiting([&] { EXPECT_TRUE(service.get(k, "here")); });
-  kind.waitStarted(1);
-  service.prefetch(k, {{"next", 1}});
-  service.waitLoaded(k);
-  EXPECT_EQ(kind.decodes("next"), 0);
-  kind.letGo("here");
-  waiting.join();
-  EXPECT_EQ(service.bytes(), 600u);
+  struct Case {
+    const char* what;
+    bool copyHere;  // what is decoded here is a smaller copy
+    std::size_t hereWeight, nextWeight;
+    int nextDecodes;
+    std::size_t bytes;
+  };
+  const Case cases[] = {
+      {"a file", false, 600, 600, 0, 600 + 100},  // the next file's copy instead
+      {"a smaller copy", true, 100, 950, 1, 100 + 950},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeKind pictures(1), copies(3);
+    pictures.tellsWeight = copies.tellsWeight = true;
+    FakeKind& here = c.copyHere ? copies : pictures;
+    here.weight = {{"here", c.hereWeight}};
+    here.held = {"here"};
+    pictures.weight["next"] = c.nextWeight;
+    AssetService service;
+    const auto p = service.addKind(pictures);
+    const auto k = service.addKind(copies);
+    service.setSmallerCopyKind(p, k);
+    service.decodeAhead(p, true);
+    service.setBudget(1000);
+    service.addWorkers(1);
+    std::thread waiting([&] { EXPECT_TRUE(service.get(c.copyHere ? k : p, "here")); });
+    here.waitStarted(1);
+    service.prefetch(p, {{"next", 1}});
+    service.waitLoaded(p);
+    EXPECT_EQ(pictures.decodes("next"), c.nextDecodes);
+    here.letGo("here");
+    waiting.join();
+    EXPECT_EQ(service.bytes(), c.bytes);
+  }
 }
 
 // Smaller copies within their share are besides the budget: a trim lets go of a file the next

@@ -134,6 +134,23 @@ TEST(PrefetchRoom, AFileThatPagesShareTakesItsRoomOnce) {
   EXPECT_EQ(e.memoryBudget(), (4 + 4 + 4 + 16) * kKiB);
 }
 
+TEST(PrefetchRoom, TheShownPagesOwnFilesTakeNoRoomAgainForTheNextPages) {
+  Around a;
+  engine::Engine& e = *a.h.engine;
+  // Pages 2 and 3 show the shown page's 32 x 32 picture (4 KiB, held already) and one of their
+  // own of 64 x 64 (16 KiB): room for the shown page and both of theirs, where counting the
+  // shown one again for them, first as two pages show it, would leave one out.
+  a.page(1, "shown.png", 32, {2, 3});
+  a.page(2, {{"shown.png", 32}, {"own2.png", 64}}, {});
+  a.page(3, {{"shown.png", 32}, {"own3.png", 64}}, {});
+  e.setMemoryBudget(20 * kKiB, (4 + 16 + 16) * kKiB);
+  e.startDecoding(2, false);
+  engine::PictureHandle shown = e.pictures().get(a.path("shown.png"));
+  folio::prefetchAround(a.rt, *a.rt.pages[1]);
+  EXPECT_EQ(a.decodedAhead(), (std::set<std::string>{a.path("own2.png"), a.path("own3.png")}));
+  EXPECT_EQ(e.memoryBudget(), (4 + 16 + 16) * kKiB);
+}
+
 TEST(PrefetchRoom, AFileThatMorePagesShowAtFirstHasRoomBeforeTheirOwn) {
   Around a;
   engine::Engine& e = *a.h.engine;
