@@ -95,6 +95,7 @@ TEST_F(Textures, AScaledCopyStaysWhileFramesShowIt) {
   const SDL_Rect all{0, 0, 16, 16};
   store.startDraw(true);
   EXPECT_EQ(store.scaledCopy(t, all, 512, 512, 256, 192), nullptr) << "larger than the output";
+  EXPECT_NE(store.scaledCopy(t, all, 256, 192, 256, 192), nullptr) << "as large as the output";
   PictureTexture* copy = store.scaledCopy(t, all, 40, 40, 256, 192);
   ASSERT_NE(copy, nullptr);
   store.finishScales(nullptr);
@@ -186,4 +187,64 @@ TEST_F(Textures, ATextureLostIsMadeAgainFromThePicture) {
     EXPECT_TRUE(near(texel(*t, 5, 3), want, 0)) << describe(texel(*t, 5, 3));
   }
   EXPECT_TRUE(told.empty());
+}
+
+namespace {
+
+// While it lives, SDL finds no memory for anything new; what it holds is let go as ever.
+class SdlWithoutMemory {
+ public:
+  SdlWithoutMemory() {
+    SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+    SDL_SetMemoryFunctions(none, noneOf, noneAgain, free_);
+  }
+  ~SdlWithoutMemory() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+  SdlWithoutMemory(const SdlWithoutMemory&) = delete;
+  SdlWithoutMemory& operator=(const SdlWithoutMemory&) = delete;
+
+ private:
+  static void* SDLCALL none(size_t) { return nullptr; }
+  static void* SDLCALL noneOf(size_t, size_t) { return nullptr; }
+  static void* SDLCALL noneAgain(void*, size_t) { return nullptr; }
+  SDL_malloc_func malloc_ = nullptr;
+  SDL_calloc_func calloc_ = nullptr;
+  SDL_realloc_func realloc_ = nullptr;
+  SDL_free_func free_ = nullptr;
+};
+
+}  // namespace
+
+// A texture made ahead, while a worker decodes the picture between two draws, is there for the
+// next draw's upload, which only fills it: the picture shows even where SDL could make no
+// texture then. Unused, it goes at the draw after next.
+TEST_F(Textures, ATextureMadeAheadIsThereForTheNextDrawsUpload) {
+  struct Case {
+    const char* what;
+    int drawsStarted;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"uploaded in the next draw", 1, true},
+      {"uploaded in the draw after next", 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    told.clear();
+    TextureStore store(renderer, true, false, hooks);
+    store.startDraw(true);
+    auto picture = std::make_shared<Picture>(*ramp(8, 8, 255));
+    picture->path = "late.png";
+    store.makeAhead("late.png", 8, 8);
+    for (int i = 0; i < c.drawsStarted; ++i) store.startDraw(true);
+    const PictureTexture* t = nullptr;
+    {
+      const SdlWithoutMemory noMemory;
+      t = store.textureFor(picture);
+    }
+    EXPECT_EQ(t != nullptr, c.shown);
+    EXPECT_EQ(told.empty(), c.shown);
+    if (t) {
+      EXPECT_TRUE(near(texel(*t, 5, 3), {159, 95, 56}, 0)) << describe(texel(*t, 5, 3));
+    }
+  }
 }
