@@ -15,10 +15,6 @@ std::int64_t frameAtOrAfter(Micros t) {
   return k;
 }
 
-Uint32 millisUntil(Micros from, Micros to) {
-  return to > from ? static_cast<Uint32>((to - from + 999) / 1000) : 0;
-}
-
 // Of the frames before `work`, no further than kLongestSleep after `now`.
 Micros wakeAt(std::optional<Micros> work, Micros engineNow, Micros now) {
   return std::min(work.value_or(engineNow + FramePacer::kLongestSleep),
@@ -26,6 +22,10 @@ Micros wakeAt(std::optional<Micros> work, Micros engineNow, Micros now) {
 }
 
 }  // namespace
+
+Uint32 millisUntil(Micros from, Micros to) {
+  return to > from ? static_cast<Uint32>((to - from + 999) / 1000) : 0;
+}
 
 FramePacer::FramePacer(Micros start)
     : start_(start),

@@ -12,6 +12,10 @@
 
 namespace engine::sdl {
 
+// The wait from `from` until `to` in whole milliseconds, rounded up: a shorter one would wake
+// before `to` and look again and again until it comes. 0 once `to` is there.
+Uint32 millisUntil(Micros from, Micros to);
+
 class FramePacer {
  public:
   // `start` is the engine's time as the first frame is due.

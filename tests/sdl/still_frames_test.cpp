@@ -11,6 +11,7 @@
 
 #include "engine/base/format.h"
 #include "engine/headless/headless.h"
+#include "engine/sdl/frame_pacer.h"
 #include "engine/sdl/sdl_app.h"
 #include "test_support.h"
 
@@ -211,4 +212,19 @@ TEST_F(StillFrames, AChangeATimerBeginsEndsWithoutWaitingAFrame) {
   EXPECT_EQ(shows[1].first, "scene b show-did");
   EXPECT_LT(shows[1].second - shows[0].second, frameTime(1))
       << shows[0].second << " " << shows[1].second;
+}
+
+// The window sleeps until its next frame in whole milliseconds: a wait rounded down would wake
+// before the frame and look again and again until it is due.
+TEST(FramePacer, WaitsWholeMillisecondsToTheFrameRoundedUp) {
+  struct Case {
+    Micros from, to;
+    Uint32 ms;
+  };
+  const Case cases[] = {
+      {0, 16'667, 17},   {1'000, 2'000, 1}, {1'000, 1'001, 1},
+      {5'000, 5'000, 0}, {5'000, 4'000, 0}, {0, 100'000, 100},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(sdl::millisUntil(c.from, c.to), c.ms) << c.from << " to " << c.to;
 }
