@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "engine/sdl/event_wait.h"
 #include "engine/sdl/sdl_app.h"
 #include "test_support.h"
 
@@ -20,9 +21,10 @@ void pushMouse(Uint32 type, int x, int y, Uint32 which = 0) {
   SDL_PushEvent(&e);
 }
 
-void pushMotion(int x, int y, Uint32 buttons) {
+void pushMotion(int x, int y, Uint32 buttons, Uint32 which = 0) {
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
+  e.motion.which = which;
   e.motion.state = buttons;
   e.motion.x = x;
   e.motion.y = y;
@@ -145,6 +147,8 @@ TEST_F(WindowInput, DraggingMovesAScrollAreaAndTapsNothing) {
   pushMouse(SDL_MOUSEBUTTONDOWN, 300, 20);
   pushMotion(250, 20, SDL_BUTTON_LMASK);
   pushMotion(200, 30, SDL_BUTTON_LMASK);
+  // The mouse motion SDL makes from a finger moves nothing, even while the mouse is held.
+  pushMotion(500, 30, SDL_BUTTON_LMASK, SDL_TOUCH_MOUSEID);
   pushMouse(SDL_MOUSEBUTTONUP, 200, 30);
   pushFinger(SDL_FINGERDOWN, 1, 0.5f, 0.1f);
   pushFinger(SDL_FINGERMOTION, 1, 0.55f, 0.1f);
@@ -153,6 +157,36 @@ TEST_F(WindowInput, DraggingMovesAScrollAreaAndTapsNothing) {
   EXPECT_NEAR(area->scrollX(), -400 + 102.4, 1e-3);  // 100 window points left, 5% of 2048 right
   EXPECT_EQ(area->scrollY(), 0);
   EXPECT_TRUE(taps.empty());
+}
+
+// A frame takes presses, releases and keys at once; pointer motion alone waits for the frame's
+// tick.
+TEST_F(WindowInput, OnlyMotionWaitsForTheFramesTick) {
+  struct Case {
+    const char* what;
+    Uint32 type;
+    bool urgent;
+  };
+  const Case cases[] = {
+      {"mouse motion", SDL_MOUSEMOTION, false},
+      {"finger motion", SDL_FINGERMOTION, false},
+      {"a click", SDL_MOUSEBUTTONDOWN, true},
+      {"a click's end", SDL_MOUSEBUTTONUP, true},
+      {"a finger down", SDL_FINGERDOWN, true},
+      {"a finger up", SDL_FINGERUP, true},
+      {"a key", SDL_KEYDOWN, true},
+      {"the wheel", SDL_MOUSEWHEEL, true},
+      {"a window event", SDL_WINDOWEVENT, true},
+  };
+  for (const Case& c : cases) {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    ASSERT_FALSE(sdl::urgentInputQueued()) << "nothing queued";
+    SDL_Event e{};
+    e.type = c.type;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << c.what;
+    EXPECT_EQ(sdl::urgentInputQueued(), c.urgent) << c.what;
+  }
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 TEST_F(WindowInput, EscapeAndTheBackKeyAreBack) {
