@@ -1,11 +1,13 @@
 // PNG files an artist's folder may hold that are damaged or lie: each is refused with words that
 // say what is wrong, or decoded as far as a damage does not matter (an ancillary chunk's CRC, a
-// file cut after its image data), and never with more memory than its picture can need.
+// file cut after its image data), and never with more memory than its picture can need; what
+// is decoded is what libpng decodes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "common/png_reference.h"
 #include "engine/pictures/picture.h"
 #include "png_bytes.h"
 #include "test_files.h"
@@ -38,6 +40,16 @@ std::string png(const std::string& before, const std::string& data = chunk("IDAT
 std::string palettePng(const std::string& trns) {
   return kSignature + ihdr(2, 1, 8, 3) + chunk("PLTE", std::string("\xff\0\0", 3)) + trns +
          chunk("IDAT", zlibbed(std::string(3, '\0'))) + kEnd;
+}
+
+// A 2 x 1 picture of 4 bits, entries 0 and 1 of a palette of 256 (entry i is i, 255 - i, 7)
+// whose first `clear` entries are clear.
+std::string longPalettePng(std::size_t clear) {
+  std::string rgb;
+  for (int i = 0; i < 256; ++i) rgb += {static_cast<char>(i), static_cast<char>(255 - i), 7};
+  return kSignature + ihdr(2, 1, 4, 3) + chunk("PLTE", rgb) +
+         chunk("tRNS", std::string(clear, '\0')) +
+         chunk("IDAT", zlibbed(std::string("\0\x01", 2))) + kEnd;
 }
 
 std::string withLastByteFlipped(std::string s) {
@@ -76,6 +88,10 @@ TEST(PngFaults, AreToldOrPassedOverAsTheyMatter) {
        kSignature + ihdr(2, 1, 8, 3) + clear + chunk("PLTE", std::string("\xff\0\0", 3)) +
            chunk("IDAT", zlibbed(std::string(3, '\0'))) + kEnd,
        "", 255},
+      {"a palette longer than its depth can index, and transparency longer than that",
+       longPalettePng(32), "", 255},
+      {"a palette longer than its depth can index, and transparency as long as that",
+       longPalettePng(16), "", 0},
       {"image data past what the picture can need, after its stream",
        png("", idat + chunk("IDAT", std::string(std::size_t{3} << 20, 'x'))), ""},
       {"the image data in two chunks",
@@ -143,6 +159,11 @@ TEST(PngFaults, AreToldOrPassedOverAsTheyMatter) {
       EXPECT_EQ(why, c.why);
       if (!c.why.empty() || !pic) continue;
       EXPECT_EQ(pic->rgba[3], c.alpha);
+      const auto theirs = pngreference::decode(c.bytes);
+      if (shrink == 1 && theirs) {
+        EXPECT_EQ(pic->width, theirs->width);
+        EXPECT_TRUE(pic->rgba == theirs->pixels);
+      }
     }
   }
 }
