@@ -487,8 +487,11 @@ std::string streamRows(const Chunks& c, Inflater& in, PngRows& rows) {
     }
   }
   if (!in.endsWithin(kMostSpareBytes)) {
-    return in.state() == Inflater::State::kGoing ? "cannot be decoded: Too much image data"
-                                                 : "cannot be decoded: IDAT: bad compressed data";
+    // A stream that ended just past the bound holds too much as well.
+    const Inflater::State s = in.state();
+    return s == Inflater::State::kGoing || s == Inflater::State::kEnded
+               ? "cannot be decoded: Too much image data"
+               : "cannot be decoded: IDAT: bad compressed data";
   }
   if (!filtersHold) return "cannot be decoded: bad adaptive filter value";
   if (h.interlace)
