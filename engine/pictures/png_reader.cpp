@@ -300,7 +300,9 @@ class ChunkWalk {
     std::uint8_t rgb[768];
     if (!exactly(rgb, length) || !crcHolds(type, rgb, length)) return false;
     if (!needed) return true;  // a suggestion for screens of few colours
-    c.paletteEntries = length / 3;
+    // Entries past what the depth can index are dropped, as libpng drops them: a tRNS longer
+    // than the entries left is then passed over.
+    c.paletteEntries = std::min(length / 3, std::uint32_t{1} << c.header.depth);
     for (std::uint32_t i = 0; i < c.paletteEntries; ++i)
       std::memcpy(&c.palette[i * 4], &rgb[i * 3], 3);
     return true;
@@ -485,8 +487,11 @@ std::string streamRows(const Chunks& c, Inflater& in, PngRows& rows) {
     }
   }
   if (!in.endsWithin(kMostSpareBytes)) {
-    return in.state() == Inflater::State::kGoing ? "cannot be decoded: Too much image data"
-                                                 : "cannot be decoded: IDAT: bad compressed data";
+    // A stream that ended just past the bound holds too much as well.
+    const Inflater::State s = in.state();
+    return s == Inflater::State::kGoing || s == Inflater::State::kEnded
+               ? "cannot be decoded: Too much image data"
+               : "cannot be decoded: IDAT: bad compressed data";
   }
   if (!filtersHold) return "cannot be decoded: bad adaptive filter value";
   if (h.interlace)

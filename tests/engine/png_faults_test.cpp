@@ -1,11 +1,13 @@
 // PNG files an artist's folder may hold that are damaged or lie: each is refused with words that
 // say what is wrong, or decoded as far as a damage does not matter (an ancillary chunk's CRC, a
-// file cut after its image data), and never with more memory than its picture can need.
+// file cut after its image data), and never with more memory than its picture can need; what
+// is decoded is what libpng decodes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "common/png_reference.h"
 #include "engine/pictures/picture.h"
 #include "png_bytes.h"
 #include "test_files.h"
@@ -38,6 +40,16 @@ std::string png(const std::string& before, const std::string& data = chunk("IDAT
 std::string palettePng(const std::string& trns) {
   return kSignature + ihdr(2, 1, 8, 3) + chunk("PLTE", std::string("\xff\0\0", 3)) + trns +
          chunk("IDAT", zlibbed(std::string(3, '\0'))) + kEnd;
+}
+
+// A 2 x 1 picture of 4 bits, entries 0 and 1 of a palette of 256 (entry i is i, 255 - i, 7)
+// whose first `clear` entries are clear.
+std::string longPalettePng(std::size_t clear) {
+  std::string rgb;
+  for (int i = 0; i < 256; ++i) rgb += {static_cast<char>(i), static_cast<char>(255 - i), 7};
+  return kSignature + ihdr(2, 1, 4, 3) + chunk("PLTE", rgb) +
+         chunk("tRNS", std::string(clear, '\0')) +
+         chunk("IDAT", zlibbed(std::string("\0\x01", 2))) + kEnd;
 }
 
 std::string withLastByteFlipped(std::string s) {
@@ -76,6 +88,10 @@ TEST(PngFaults, AreToldOrPassedOverAsTheyMatter) {
        kSignature + ihdr(2, 1, 8, 3) + clear + chunk("PLTE", std::string("\xff\0\0", 3)) +
            chunk("IDAT", zlibbed(std::string(3, '\0'))) + kEnd,
        "", 255},
+      {"a palette longer than its depth can index, and transparency longer than that",
+       longPalettePng(32), "", 255},
+      {"a palette longer than its depth can index, and transparency as long as that",
+       longPalettePng(16), "", 0},
       {"image data past what the picture can need, after its stream",
        png("", idat + chunk("IDAT", std::string(std::size_t{3} << 20, 'x'))), ""},
       {"the image data in two chunks",
@@ -104,8 +120,11 @@ TEST(PngFaults, AreToldOrPassedOverAsTheyMatter) {
        "cannot be decoded: cut short"},
       {"the stream's check value wrong", png("", chunk("IDAT", withLastByteFlipped(kData))),
        "cannot be decoded: IDAT: bad compressed data"},
-      {"more image data than rows",
-       png("", chunk("IDAT", zlibbed(rows() + std::string(100, '\0')))), ""},
+      {"image data 65,536 bytes past its rows",
+       png("", chunk("IDAT", zlibbed(rows() + std::string(65536, '\0')))), ""},
+      {"image data 65,537 bytes past its rows",
+       png("", chunk("IDAT", zlibbed(rows() + std::string(65537, '\0')))),
+       "cannot be decoded: Too much image data"},
       {"a zlib header PNG does not take", png("", chunk("IDAT", "\x79" + kData.substr(1))),
        "cannot be decoded: IDAT: bad compressed data"},
       {"a zlib header of a window over 32 KiB",
@@ -129,6 +148,10 @@ TEST(PngFaults, AreToldOrPassedOverAsTheyMatter) {
        "cannot be decoded: IEND: out of place"},
       {"RGB of 4 bits", kSignature + ihdr(4, 3, 4, 2) + idat + kEnd,
        "cannot be decoded: Invalid IHDR data"},
+      {"a palette of 16 bits, its second pixel past the palette",
+       kSignature + ihdr(2, 1, 16, 3) + chunk("PLTE", std::string("\xff\0\0", 3)) +
+           chunk("IDAT", zlibbed(std::string("\0\0\0\x01\0", 5))) + kEnd,
+       "cannot be decoded: Invalid IHDR data"},
       {"colour type 5", kSignature + ihdr(4, 3, 8, 5) + idat + kEnd,
        "cannot be decoded: Invalid IHDR data"},
   };
@@ -143,6 +166,11 @@ TEST(PngFaults, AreToldOrPassedOverAsTheyMatter) {
       EXPECT_EQ(why, c.why);
       if (!c.why.empty() || !pic) continue;
       EXPECT_EQ(pic->rgba[3], c.alpha);
+      const auto theirs = pngreference::decode(c.bytes);
+      if (shrink == 1 && theirs) {
+        EXPECT_EQ(pic->width, theirs->width);
+        EXPECT_TRUE(pic->rgba == theirs->pixels);
+      }
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -174,6 +175,81 @@ TEST(PngReader, GivesWhatLibpngGivesForTransparencyOutOfRange) {
     SCOPED_TRACE(m.what);
     const std::string path = dir.file("made.png");
     engine::testing::writeBytes(path, m.bytes);
+    expectAsLibpng(path);
+  }
+}
+
+namespace {
+
+// With a the byte to the left, b above and c above left, u = a - c and v = b - c, the predictor
+// is |v| from a, |u| from b and |u + v| from c: u = -2v ties a with c, v = -2u ties b with c
+// (a tie of a with b alone needs a == b). Sample (x, y) of channel j is 128 + s (2x - d), s 1 or
+// -1 by channel, d the sum of the steps down to row y, 4 and 1 in turn: a step of 4 ties a with c,
+// one of 1 b with c, and the channels of a pixel take the steps in turns of their own. Every
+// byte past the first row and column ties; each row is of the Paeth filter.
+struct Tied {
+  const char* what;
+  int colour, depth, channels;
+};
+
+std::string paethTiedPng(const Tied& t, int width, int height, int& ties) {
+  const int sampleBytes = t.depth / 8, pixel = t.channels * sampleBytes;
+  const auto rowBytes = static_cast<std::size_t>(width * pixel);
+  std::vector<int> down(static_cast<std::size_t>(t.channels), 0);
+  std::vector<std::uint8_t> prev(rowBytes, 0), row(rowBytes);
+  std::string filtered;
+  ties = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int j = 0; j < t.channels; ++j) down[j] += y == 0 ? 0 : (y + j) % 2 ? 1 : 4;
+    for (int x = 0; x < width; ++x)
+      for (int j = 0; j < t.channels; ++j) {
+        const int s = j % 2 ? -1 : 1;
+        const auto v = static_cast<std::uint8_t>(128 + s * (2 * x - down[j]));
+        for (int k = 0; k < sampleBytes; ++k) row[x * pixel + j * sampleBytes + k] = v;
+      }
+    filtered += '\4';
+    for (std::size_t i = 0; i < rowBytes; ++i) {
+      const bool first = i < static_cast<std::size_t>(pixel);
+      const int a = first ? 0 : row[i - pixel], b = prev[i], c = first ? 0 : prev[i - pixel];
+      const int p = a + b - c;
+      const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+      ties += (pa == pc && pa < pb && a != c) || (pb == pc && pb < pa && b != c);
+      const int predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      filtered += static_cast<char>(row[i] - predicted);
+    }
+    prev = row;
+  }
+  using namespace pngbytes;
+  return kSignature +
+         ihdr(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), t.depth,
+              t.colour) +
+         chunk("IDAT", zlibbed(filtered)) + chunk("IEND", "");
+}
+
+}  // namespace
+
+// Paeth rows whose every byte ties, for each path of the unfilter: the plain one for pixels of
+// 1, 2, 6 and 8 bytes, the vector one for 3 and 4.
+TEST(PngReader, GivesWhatLibpngGivesForPaethTies) {
+  const std::vector<Tied> kinds = {
+      {"grey 8, plain", PNG_COLOR_TYPE_GRAY, 8, 1},
+      {"grey and alpha 8, plain", PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2},
+      {"grey 16, plain", PNG_COLOR_TYPE_GRAY, 16, 1},
+      {"RGB 16, plain", PNG_COLOR_TYPE_RGB, 16, 3},
+      {"RGBA 16, plain", PNG_COLOR_TYPE_RGBA, 16, 4},
+      {"RGB 8, in vectors", PNG_COLOR_TYPE_RGB, 8, 3},
+      {"RGBA 8, in vectors", PNG_COLOR_TYPE_RGBA, 8, 4},
+      {"grey and alpha 16, in vectors", PNG_COLOR_TYPE_GRAY_ALPHA, 16, 2},
+  };
+  engine::testing::TempDir dir;
+  for (const Tied& t : kinds) {
+    SCOPED_TRACE(t.what);
+    const int width = 16, height = 8;
+    int ties = 0;
+    const std::string bytes = paethTiedPng(t, width, height, ties);
+    ASSERT_EQ(ties, (width - 1) * (height - 1) * t.channels * t.depth / 8);
+    const std::string path = dir.file("tied.png");
+    engine::testing::writeBytes(path, bytes);
     expectAsLibpng(path);
   }
 }
