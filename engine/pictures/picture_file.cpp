@@ -76,6 +76,7 @@ std::string pictureSizeRefusal(std::int64_t width, std::int64_t height) {
 }
 
 std::string pictureHeaderRefusal(std::string_view bytes) {
+  if (bytes.empty()) return "empty";
   const auto h = readPictureHeader(bytes);
   if (!h) return "not a PNG or JPEG picture";
   return pictureSizeRefusal(h->width, h->height);
