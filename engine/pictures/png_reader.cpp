@@ -1,6 +1,5 @@
 #include "engine/pictures/png_reader.h"
 
-#include <isa-l/crc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -156,6 +155,12 @@ std::uint32_t be32(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[2]) << 8 | p[3];
 }
 
+// The CRC after a chunk's data, in `told`, is that of its type and data.
+bool crcIs(const std::uint8_t* type, const std::uint8_t* data, std::size_t n,
+           const std::uint8_t* told) {
+  return chunkCrc(type, data, n) == be32(told);
+}
+
 bool isLetter(std::uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -271,10 +276,6 @@ class ChunkWalk {
   }
   bool skip(std::size_t n) {
     return std::fseek(file_, static_cast<long>(n), SEEK_CUR) == 0 || fail("cut short");
-  }
-  static bool crcIs(const std::uint8_t* type, const std::uint8_t* data, std::size_t n,
-                    const std::uint8_t* told) {
-    return crc32_gzip_refl(crc32_gzip_refl(0, type, 4), data, n) == be32(told);
   }
   // The CRC after a critical chunk's data: one that fails it fails the decode.
   bool crcHolds(const std::uint8_t* type, const std::uint8_t* data, std::size_t n) {
