@@ -21,28 +21,7 @@ namespace {
 
 enum Colour { kGrey = 0, kRgb = 2, kPalette = 3, kGreyAlpha = 4, kRgba = 6 };
 
-struct Header {
-  std::uint32_t width = 0, height = 0;
-  int depth = 0, colour = 0, interlace = 0;
-  int channels() const {
-    switch (colour) {
-      case kRgb:
-        return 3;
-      case kGreyAlpha:
-        return 2;
-      case kRgba:
-        return 4;
-      default:
-        return 1;
-    }
-  }
-  int bits() const { return channels() * depth; }
-  std::size_t rowBytes(std::uint32_t w) const {
-    return (static_cast<std::size_t>(w) * bits() + 7) / 8;
-  }
-};
-
-bool validHeader(const Header& h, int compression, int filter) {
+bool validHeader(const PngHeader& h, int compression, int filter) {
   const int d = h.depth;
   const bool depthFits = [&] {
     switch (h.colour) {
@@ -76,13 +55,13 @@ constexpr std::array<Pass, 7> kAdam7{{{0, 0, 8, 8},
                                       {1, 0, 2, 2},
                                       {0, 1, 1, 2}}};
 
-std::span<const Pass> passesOf(const Header& h) {
+std::span<const Pass> passesOf(const PngHeader& h) {
   if (h.interlace) return kAdam7;
   return kWhole;
 }
 
 // The filtered bytes of every row of every pass, each row led by its filter type.
-std::size_t filteredBytes(const Header& h) {
+std::size_t filteredBytes(const PngHeader& h) {
   std::size_t n = 0;
   for (const Pass& p : passesOf(h)) {
     const std::uint32_t w = p.width(h.width), rows = p.height(h.height);
@@ -94,7 +73,7 @@ std::size_t filteredBytes(const Header& h) {
 // The most compressed bytes the picture can need: its filtered bytes as a zlib stream of stored
 // blocks (5 bytes of each block's header, a block holding a row at least, up to 32 KiB; 6 of the
 // stream's own), and room for the block headers of writers that never store.
-std::size_t mostCompressed(const Header& h, std::size_t filtered) {
+std::size_t mostCompressed(const PngHeader& h, std::size_t filtered) {
   const std::size_t block = std::clamp<std::size_t>(h.rowBytes(h.width) + 1, 1, 32566);
   return filtered + 6 + 5 * (filtered / block + 1) + (std::size_t{1} << 20);
 }
@@ -181,7 +160,7 @@ std::string nameOf(const std::uint8_t* type) {
 
 // What the chunks before the image data said, and how much image data there is.
 struct Chunks {
-  Header header;
+  PngHeader header;
   std::array<std::uint8_t, 256 * 4> palette{};  // RGBA; entries the file lacks are opaque black
   std::uint32_t paletteEntries = 0;
   // The grey level or colour that is transparent, in samples of the file's depth.
@@ -197,7 +176,7 @@ class ChunkWalk {
   // The chunks before the image data, up to the header of its first chunk.
   bool begin(Chunks& c) {
     if (!header(c.header)) return false;
-    const Header& h = c.header;
+    const PngHeader& h = c.header;
     for (std::size_t i = 0; i < 256; ++i) c.palette[i * 4 + 3] = 255;
     // Bounded before anything is made: by what the picture can need, and by the file.
     most_ = mostCompressed(h, filteredBytes(h));
@@ -251,21 +230,12 @@ class ChunkWalk {
   }
 
  private:
-  bool header(Header& h) {
-    std::uint8_t head[8], ihdr[13];
-    if (!exactly(head, 8)) return false;
-    if (be32(head) != 13 || std::memcmp(head + 4, "IHDR", 4) != 0) return fail("IHDR: invalid");
-    if (!exactly(ihdr, 13) || !crcHolds(head + 4, ihdr, 13)) return false;
-    h.width = be32(ihdr);
-    h.height = be32(ihdr + 4);
-    h.depth = ihdr[8];
-    h.colour = ihdr[9];
-    h.interlace = ihdr[12];
-    if (const std::string refusal = pictureSizeRefusal(h.width, h.height); !refusal.empty()) {
-      why_ = "refused: " + refusal;
-      return false;
-    }
-    return validHeader(h, ihdr[10], ihdr[11]) || fail("Invalid IHDR data");
+  bool header(PngHeader& h) {
+    char chunk[kPngHeaderChunkBytes];
+    if (!exactly(chunk, sizeof chunk)) return false;
+    const std::optional<PngHeader> read = readPngHeader({chunk, sizeof chunk}, why_);
+    if (read) h = *read;
+    return read && why_.empty();
   }
   bool fail(const std::string& words) {
     why_ = "cannot be decoded: " + words;
@@ -311,7 +281,7 @@ class ChunkWalk {
     std::uint8_t b[256], told[4];
     if (!exactly(b, length) || !exactly(told, 4)) return false;
     if (!crcIs(type, b, length, told) || c.hasClear) return true;
-    const Header& h = c.header;
+    const PngHeader& h = c.header;
     // Compared with the samples at the file's depth: bits above it do not count.
     const std::uint32_t mask = (1u << h.depth) - 1;
     auto sample = [&](std::size_t i) {
@@ -370,7 +340,7 @@ std::uint8_t eightBits(std::uint32_t v, int depth) {
 // one below, a sample at a time, took as long as inflating the row.
 bool eightBitToRgba(const Chunks& c, const std::uint8_t* in, std::uint32_t width,
                     std::uint8_t* out) {
-  const Header& h = c.header;
+  const PngHeader& h = c.header;
   if (h.depth != 8) return false;
   if (h.colour == kRgb && !c.hasClear) {
     for (std::uint32_t x = 0; x < width; ++x, in += 3, out += 4) {
@@ -391,7 +361,7 @@ bool eightBitToRgba(const Chunks& c, const std::uint8_t* in, std::uint32_t width
 
 void toRgba(const Chunks& c, const std::uint8_t* in, std::uint32_t width, std::uint8_t* out) {
   if (eightBitToRgba(c, in, width, out)) return;
-  const Header& h = c.header;
+  const PngHeader& h = c.header;
   const int d = h.depth;
   const auto channels = static_cast<std::size_t>(h.channels());
   auto clear = [&](std::uint32_t r, std::uint32_t g, std::uint32_t b) {
@@ -434,7 +404,7 @@ void toRgba(const Chunks& c, const std::uint8_t* in, std::uint32_t width, std::u
 // stream holds comes before what its rows hold: a bad filter type is told only of a stream that
 // is whole.
 std::string streamRows(const Chunks& c, Inflater& in, PngRows& rows) {
-  const Header& h = c.header;
+  const PngHeader& h = c.header;
   const bool asIs = h.colour == kRgba && h.depth == 8;
   const std::size_t rgbaBytes = std::size_t{h.width} * 4;
   std::vector<std::uint8_t> rgbaRow(asIs ? 0 : rgbaBytes);
@@ -497,6 +467,43 @@ std::string streamRows(const Chunks& c, Inflater& in, PngRows& rows) {
 
 }  // namespace
 
+int PngHeader::channels() const {
+  switch (colour) {
+    case kRgb:
+      return 3;
+    case kGreyAlpha:
+      return 2;
+    case kRgba:
+      return 4;
+    default:
+      return 1;
+  }
+}
+
+std::optional<PngHeader> readPngHeader(std::string_view chunk, std::string& why) {
+  const auto* b = reinterpret_cast<const std::uint8_t*>(chunk.data());
+  if (chunk.size() < kPngHeaderChunkBytes || be32(b) != 13 || std::memcmp(b + 4, "IHDR", 4) != 0) {
+    why = "cannot be decoded: IHDR: invalid";
+    return std::nullopt;
+  }
+  const std::uint8_t* ihdr = b + 8;
+  PngHeader h;
+  h.width = be32(ihdr);
+  h.height = be32(ihdr + 4);
+  h.depth = ihdr[8];
+  h.colour = ihdr[9];
+  h.interlace = ihdr[12];
+  why.clear();
+  if (!crcIs(b + 4, ihdr, 13, ihdr + 13)) {
+    why = "cannot be decoded: IHDR: CRC error";
+  } else if (const std::string refusal = pictureSizeRefusal(h.width, h.height); !refusal.empty()) {
+    why = "refused: " + refusal;
+  } else if (!validHeader(h, ihdr[10], ihdr[11])) {
+    why = "cannot be decoded: Invalid IHDR data";
+  }
+  return h;
+}
+
 bool readPngRows(std::FILE* file, PngRows& rows, std::string& why) {
   thread_local Scratch scratch;
   struct Trim {
@@ -506,7 +513,7 @@ bool readPngRows(std::FILE* file, PngRows& rows, std::string& why) {
   Chunks c;
   ChunkWalk walk(file, why);
   if (!walk.begin(c)) return false;
-  const Header& h = c.header;
+  const PngHeader& h = c.header;
   rows.start(static_cast<int>(h.width), static_cast<int>(h.height));
   // Each chunk is inflated as it is read, so that only a chunk and a band of rows are held.
   using Next = ChunkWalk::Next;
