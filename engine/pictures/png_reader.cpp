@@ -70,12 +70,11 @@ std::size_t filteredBytes(const PngHeader& h) {
   return n;
 }
 
-// The most compressed bytes the picture can need: its filtered bytes as a zlib stream of stored
-// blocks (5 bytes of each block's header, a block holding a row at least, up to 32 KiB; 6 of the
-// stream's own), and room for the block headers of writers that never store.
-std::size_t mostCompressed(const PngHeader& h, std::size_t filtered) {
-  const std::size_t block = std::clamp<std::size_t>(h.rowBytes(h.width) + 1, 1, 32566);
-  return filtered + 6 + 5 * (filtered / block + 1) + (std::size_t{1} << 20);
+// The most compressed bytes the picture's rows can take: each of their bytes in deflate's longest
+// code (15 bits), and room for the headers of its blocks and of the stream. Writers make less:
+// stored blocks add 5 bytes to each 64 KiB, and a writer that never stores makes noise 9/8 long.
+std::size_t mostCompressed(std::size_t filtered) {
+  return 2 * filtered + (std::size_t{1} << 20);
 }
 
 // Streams that hold more than the rows (padding some writers leave) decode as far as the rows go,
@@ -178,9 +177,8 @@ class ChunkWalk {
     if (!header(c.header)) return false;
     const PngHeader& h = c.header;
     for (std::size_t i = 0; i < 256; ++i) c.palette[i * 4 + 3] = 255;
-    // Bounded before anything is made: by what the picture can need, and by the file.
-    most_ = mostCompressed(h, filteredBytes(h));
-    inFile_ = most_;
+    // Bounded before anything is made: by what the rows can take, and by the file.
+    most_ = mostCompressed(filteredBytes(h));
     if (!fileBytes(inFile_)) return false;
     for (;;) {
       if (std::fread(first_, 1, 8, file_) != 8) return fail("cut short");
@@ -206,9 +204,10 @@ class ChunkWalk {
     }
   }
 
-  enum class Next { kData, kEnd, kFailed };
+  enum class Next { kData, kEnd, kPastRows, kFailed };
   // The next chunk of the image data, its CRC checked, read into `to` (taken for it) and `length`
-  // long. The data ends at the first other chunk, or where the file does.
+  // long. The data ends at the first other chunk, or where the file does; a chunk past what the
+  // rows can take is not read.
   Next next(Buffer& to, std::size_t& length) {
     std::uint8_t head[8];
     if (!begun_) {
@@ -221,8 +220,7 @@ class ChunkWalk {
     }
     length = be32(head);
     if (length > inFile_ - read_) return failed("cut short");
-    // Past what the picture can need: the stream must have ended before.
-    if (length > most_ - read_) return Next::kEnd;
+    if (length > most_ - read_) return Next::kPastRows;
     std::uint8_t* data = to.take(length);
     if (!exactly(data, length) || !crcHolds(head + 4, data, length)) return Next::kFailed;
     read_ += length;
@@ -307,8 +305,9 @@ class ChunkWalk {
 
   std::FILE* file_;
   std::string& why_;
-  std::size_t most_ = 0, inFile_ = 0, read_ = 0;  // compressed bytes: the bounds, and read so far
-  std::uint8_t first_[8]{};                       // the first chunk of image data's header
+  // Compressed bytes: what the rows can take, what the file holds (when it can tell), read so far.
+  std::size_t most_ = 0, inFile_ = SIZE_MAX, read_ = 0;
+  std::uint8_t first_[8]{};  // the first chunk of image data's header
   bool begun_ = false;
 };
 
@@ -518,19 +517,25 @@ bool readPngRows(std::FILE* file, PngRows& rows, std::string& why) {
   // Each chunk is inflated as it is read, so that only a chunk and a band of rows are held.
   using Next = ChunkWalk::Next;
   std::size_t length = 0;
-  bool walkFailed = false;
+  bool walkFailed = false, pastRows = false;
   auto more = [&](std::span<const std::uint8_t>& piece) {
     const Next n = walk.next(scratch.compressed, length);
     walkFailed = n == Next::kFailed;
+    pastRows = n == Next::kPastRows;
     piece = {scratch.compressed.bytes(), n == Next::kData ? length : 0};
     return n == Next::kData;
   };
   Inflater in(more);
-  const std::string failure = streamRows(c, in, rows);
+  std::string failure = streamRows(c, in, rows);
+  const bool ranOut = in.state() == Inflater::State::kRanOut;
+  // A stream that wants more than its rows can take is told so; after one that has ended, such a
+  // chunk ends the image data unread.
+  if (ranOut && pastRows && !failure.empty())
+    failure = "cannot be decoded: IDAT: compressed data too large";
   // The chunks the stream did not reach are read as if it had been gathered whole: a damaged
   // one is what fails the picture.
   std::span<const std::uint8_t> rest;
-  if (in.state() != Inflater::State::kRanOut)
+  if (!ranOut)
     while (more(rest)) {
     }
   if (walkFailed) return false;

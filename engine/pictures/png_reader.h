@@ -52,8 +52,9 @@ class PngRows {
 // not decoded whole (rows may have been given), with `why` saying so: "refused: ..." (a size
 // over pictureSizeRefusal's limits, known before anything is made for it) or "cannot be
 // decoded: ..." ("cut short" for a file that ends early, "IDAT: CRC error" for a damaged chunk
-// the picture needs). Ancillary chunks with a wrong CRC are passed over; what follows the image
-// data is not read.
+// the picture needs, "IDAT: compressed data too large" for more than deflate can take for its
+// rows). Ancillary chunks with a wrong CRC are passed over; what follows the image data is not
+// read.
 bool readPngRows(std::FILE* file, PngRows& rows, std::string& why);
 
 }  // namespace engine

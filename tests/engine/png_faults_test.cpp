@@ -40,6 +40,13 @@ std::string palettePng(const std::string& trns) {
          chunk("IDAT", zlibbed(std::string(3, '\0'))) + kEnd;
 }
 
+// The stream of the rows' image data led by `blocks` empty stored blocks, 5 bytes each.
+std::string afterEmptyBlocks(std::size_t blocks) {
+  std::string empty;
+  for (std::size_t i = 0; i < blocks; ++i) empty += std::string("\0\0\0\xff\xff", 5);
+  return kData.substr(0, 2) + empty + kData.substr(2);
+}
+
 std::string withLastByteFlipped(std::string s) {
   s.back() = static_cast<char>(s.back() ^ 1);
   return s;
@@ -104,6 +111,11 @@ TEST(PngFaults, AreToldOrPassedOverAsTheyMatter) {
        "cannot be decoded: cut short"},
       {"the stream's check value wrong", png("", chunk("IDAT", withLastByteFlipped(kData))),
        "cannot be decoded: IDAT: bad compressed data"},
+      {"a stream of more bytes than its rows can take",
+       png("", chunk("IDAT", afterEmptyBlocks(220'000))),
+       "cannot be decoded: IDAT: compressed data too large"},
+      {"a stream of more bytes than its rows, within what they can take",
+       png("", chunk("IDAT", afterEmptyBlocks(1000))), ""},
       {"more image data than rows",
        png("", chunk("IDAT", zlibbed(rows() + std::string(100, '\0')))), ""},
       {"a zlib header PNG does not take", png("", chunk("IDAT", "\x79" + kData.substr(1))),
@@ -146,3 +158,4 @@ TEST(PngFaults, AreToldOrPassedOverAsTheyMatter) {
     }
   }
 }
+
