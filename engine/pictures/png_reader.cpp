@@ -407,8 +407,11 @@ std::string streamRows(const Chunks& c, Inflater& in, PngRows& rows) {
   const bool asIs = h.colour == kRgba && h.depth == 8;
   const std::size_t rgbaBytes = std::size_t{h.width} * 4;
   std::vector<std::uint8_t> rgbaRow(asIs ? 0 : rgbaBytes);
-  // Adam7's passes each hold some pixels of every part: the picture is whole after the last.
-  std::vector<std::uint8_t> all(h.interlace ? rgbaBytes * h.height : 0);
+  // Adam7's passes each hold some pixels of every part: the picture is whole after the last. Its
+  // pages are mapped and left untouched until a pass fills them, so that a file costs what its
+  // passes fill and not the picture its header claims.
+  Buffer all;
+  std::uint8_t* const picture = h.interlace ? all.take(rgbaBytes * h.height) : nullptr;
   const std::size_t widest = h.rowBytes(h.width) + 1;
   const std::size_t bandRows = std::max<std::size_t>(1, kBandBytes / widest);
   // The row above the band first (zeros above a pass's first), then the band's rows.
@@ -442,8 +445,7 @@ std::string streamRows(const Chunks& c, Inflater& in, PngRows& rows) {
           rgba = rgbaRow.data();
         }
         if (h.interlace) {
-          std::uint8_t* to =
-              all.data() + (std::size_t{pass.y0 + r * pass.dy} * h.width + pass.x0) * 4;
+          std::uint8_t* to = picture + (std::size_t{pass.y0 + r * pass.dy} * h.width + pass.x0) * 4;
           for (std::uint32_t x = 0; x < w; ++x, to += std::size_t{pass.dx} * 4)
             std::memcpy(to, rgba + std::size_t{x} * 4, 4);
         } else {
@@ -460,7 +462,7 @@ std::string streamRows(const Chunks& c, Inflater& in, PngRows& rows) {
   }
   if (!filtersHold) return "cannot be decoded: bad adaptive filter value";
   if (h.interlace)
-    for (std::uint32_t row = 0; row < h.height; ++row) rows.row(all.data() + row * rgbaBytes);
+    for (std::uint32_t row = 0; row < h.height; ++row) rows.row(picture + row * rgbaBytes);
   return {};
 }
 

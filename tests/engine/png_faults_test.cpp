@@ -3,11 +3,13 @@
 // file cut after its image data), and never with more memory than its picture can need.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/pictures/picture.h"
 #include "png_bytes.h"
+#include "png_differential.h"
 #include "test_files.h"
 
 using namespace pngbytes;
@@ -159,3 +161,38 @@ TEST(PngFaults, AreToldOrPassedOverAsTheyMatter) {
   }
 }
 
+namespace {
+
+// A figure of the process's memory from /proc/self/status, in kB: VmRSS now, VmHWM its peak.
+long memoryKb(const std::string& figure) {
+  std::ifstream status("/proc/self/status");
+  for (std::string word; status >> word;) {
+    long kb = 0;
+    if (word == figure + ":" && status >> kb) return kb;
+  }
+  return -1;
+}
+
+}  // namespace
+
+// A file that claims a large picture and holds a few rows of it costs those rows, interlaced or
+// not: Adam7 puts the picture together in memory that only its passes touch.
+TEST(PngFaults, CostWhatTheirBytesFillNotWhatTheirHeaderClaims) {
+  for (const int interlace : {0, 1}) {
+    SCOPED_TRACE(interlace ? "interlaced" : "not interlaced");
+    // 74 bytes that claim 8192 x 1536 RGBA, 48 MiB of pixels.
+    const std::string bytes = kSignature + ihdr(8192, 1536, 8, 6, interlace) +
+                              chunk("IDAT", zlibbed(std::string(1000, '\0'))) + kEnd;
+    {
+      std::ofstream peak("/proc/self/clear_refs");
+      ASSERT_TRUE(peak << "5" << std::flush) << "the peak of resident memory cannot be reset";
+    }
+    const long before = memoryKb("VmRSS");
+    ASSERT_GT(before, 0);
+    pngreference::Rgba rows;
+    std::string why;
+    EXPECT_FALSE(pngdifferential::readOurs(bytes, rows, why));
+    EXPECT_EQ(why, "cannot be decoded: Not enough image data");
+    EXPECT_LT(memoryKb("VmHWM") - before, 8 * 1024);
+  }
+}
