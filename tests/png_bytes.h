@@ -1,5 +1,5 @@
 // PNG files written chunk by chunk, for the tests of what the decoder must refuse or get right:
-// chunks of any type, length and CRC, image data compressed with zlib or written as it is.
+// chunks of any type, length and CRC, image data compressed with zlib, or as fixed-code literals.
 #pragma once
 
 #include <zlib.h>
@@ -43,6 +43,40 @@ inline std::string zlibbed(const std::string& raw) {
            reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
   packed.resize(size);
   return packed;
+}
+
+// A zlib stream of the bytes as one block of fixed codes, each byte a literal: what a writer that
+// never stores a block makes of noise, up to 9/8 of the bytes (8 bits for 0-143, 9 for 144-255).
+inline std::string zlibbedAsLiterals(const std::string& raw) {
+  // Each code with its bits reversed, as it goes out highest bit first.
+  auto reversed = [](std::uint32_t code, int length) {
+    std::uint32_t r = 0;
+    for (int i = 0; i < length; ++i) r |= (code >> i & 1) << (length - 1 - i);
+    return r;
+  };
+  std::uint32_t codes[256];
+  int lengths[256];
+  for (std::uint32_t v = 0; v < 256; ++v) {
+    lengths[v] = v < 144 ? 8 : 9;
+    codes[v] = reversed(v < 144 ? 0x30 + v : 0x190 + v - 144, lengths[v]);
+  }
+  std::string packed = "\x78\x01";
+  std::uint64_t bits = 0;  // the stream's next bits, its first lowest
+  int count = 0;
+  auto put = [&](std::uint32_t v, int length) {
+    bits |= std::uint64_t{v} << count;
+    count += length;
+    for (; count >= 8; count -= 8, bits >>= 8) packed += static_cast<char>(bits);
+  };
+  put(0b011, 3);  // the last block, of fixed codes
+  for (const char c : raw)
+    put(codes[static_cast<unsigned char>(c)], lengths[static_cast<unsigned char>(c)]);
+  put(0, 7);  // the block's end
+  if (count > 0) put(0, 8 - count);
+  const auto check = static_cast<std::uint32_t>(adler32(adler32(0, nullptr, 0),
+                                                        reinterpret_cast<const Bytef*>(raw.data()),
+                                                        static_cast<uInt>(raw.size())));
+  return packed + be32(check);
 }
 
 }  // namespace pngbytes

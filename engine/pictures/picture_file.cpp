@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "engine/base/system.h"
+#include "engine/pictures/png_reader.h"
 
 namespace engine {
 
@@ -13,17 +14,15 @@ unsigned be16(std::string_view b, std::size_t at) {
          static_cast<unsigned char>(b[at + 1]);
 }
 
-std::uint32_t be32(std::string_view b, std::size_t at) {
-  return static_cast<std::uint32_t>(be16(b, at)) << 16 | be16(b, at + 2);
-}
-
+// The size of the reader's own reading of the header; what else is wrong with it the decoder
+// tells.
 std::optional<PictureHeader> pngHeader(std::string_view b) {
-  constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
-  if (b.size() < 24 || b.substr(0, 8) != kSignature || b.substr(12, 4) != "IHDR")
-    return std::nullopt;
-  const std::uint32_t w = be32(b, 16), h = be32(b, 20);
-  if (w > 0x7fffffff || h > 0x7fffffff) return std::nullopt;
-  return PictureHeader{PictureHeader::Format::Png, static_cast<int>(w), static_cast<int>(h)};
+  if (!b.starts_with(kPngSignature)) return std::nullopt;
+  std::string unused;
+  const auto h = readPngHeader(b.substr(kPngSignature.size()), unused);
+  if (!h || h->width > 0x7fffffff || h->height > 0x7fffffff) return std::nullopt;
+  return PictureHeader{PictureHeader::Format::Png, static_cast<int>(h->width),
+                       static_cast<int>(h->height)};
 }
 
 unsigned byteAt(std::string_view b, std::size_t at) {
@@ -76,6 +75,7 @@ std::string pictureSizeRefusal(std::int64_t width, std::int64_t height) {
 }
 
 std::string pictureHeaderRefusal(std::string_view bytes) {
+  if (bytes.empty()) return "empty";
   const auto h = readPictureHeader(bytes);
   if (!h) return "not a PNG or JPEG picture";
   return pictureSizeRefusal(h->width, h->height);

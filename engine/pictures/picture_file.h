@@ -32,7 +32,7 @@ std::optional<PictureHeader> readPictureHeader(std::string_view bytes);
 // Why a picture of that size is not decoded (no size, over the limits); empty when it may be.
 std::string pictureSizeRefusal(std::int64_t width, std::int64_t height);
 
-// Why the bytes are not decoded (not a PNG or JPEG, no size, over the limits); empty when
+// Why the bytes are not decoded (empty, not a PNG or JPEG, no size, over the limits); empty when
 // they may be.
 std::string pictureHeaderRefusal(std::string_view bytes);
 

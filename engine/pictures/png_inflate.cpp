@@ -1,11 +1,16 @@
 #include "engine/pictures/png_inflate.h"
 
+#include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
 
 #include <algorithm>
 #include <array>
 
 namespace engine {
+
+std::uint32_t chunkCrc(const std::uint8_t* type, const std::uint8_t* data, std::size_t n) {
+  return crc32_gzip_refl(crc32_gzip_refl(0, type, 4), data, n);
+}
 
 Inflater::Inflater(Source more) : more_(std::move(more)), s_(std::make_unique<inflate_state>()) {
   isal_inflate_init(s_.get());

@@ -1,5 +1,6 @@
 // A zlib stream inflated as its compressed bytes come, as much of it at a time as there is room
-// for: the memory of a few rows, where inflating it whole needs a buffer of all of them.
+// for: the memory of a few rows, where inflating it whole needs a buffer of all of them. Both this
+// and the CRC of a PNG chunk are ISA-L's.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,9 @@
 struct inflate_state;
 
 namespace engine {
+
+// The CRC of a PNG chunk: of its 4 bytes of type, then its `n` of data.
+std::uint32_t chunkCrc(const std::uint8_t* type, const std::uint8_t* data, std::size_t n);
 
 class Inflater {
  public:

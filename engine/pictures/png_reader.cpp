@@ -1,6 +1,5 @@
 #include "engine/pictures/png_reader.h"
 
-#include <isa-l/crc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -22,28 +21,7 @@ namespace {
 
 enum Colour { kGrey = 0, kRgb = 2, kPalette = 3, kGreyAlpha = 4, kRgba = 6 };
 
-struct Header {
-  std::uint32_t width = 0, height = 0;
-  int depth = 0, colour = 0, interlace = 0;
-  int channels() const {
-    switch (colour) {
-      case kRgb:
-        return 3;
-      case kGreyAlpha:
-        return 2;
-      case kRgba:
-        return 4;
-      default:
-        return 1;
-    }
-  }
-  int bits() const { return channels() * depth; }
-  std::size_t rowBytes(std::uint32_t w) const {
-    return (static_cast<std::size_t>(w) * bits() + 7) / 8;
-  }
-};
-
-bool validHeader(const Header& h, int compression, int filter) {
+bool validHeader(const PngHeader& h, int compression, int filter) {
   const int d = h.depth;
   const bool depthFits = [&] {
     switch (h.colour) {
@@ -77,13 +55,13 @@ constexpr std::array<Pass, 7> kAdam7{{{0, 0, 8, 8},
                                       {1, 0, 2, 2},
                                       {0, 1, 1, 2}}};
 
-std::span<const Pass> passesOf(const Header& h) {
+std::span<const Pass> passesOf(const PngHeader& h) {
   if (h.interlace) return kAdam7;
   return kWhole;
 }
 
 // The filtered bytes of every row of every pass, each row led by its filter type.
-std::size_t filteredBytes(const Header& h) {
+std::size_t filteredBytes(const PngHeader& h) {
   std::size_t n = 0;
   for (const Pass& p : passesOf(h)) {
     const std::uint32_t w = p.width(h.width), rows = p.height(h.height);
@@ -92,12 +70,11 @@ std::size_t filteredBytes(const Header& h) {
   return n;
 }
 
-// The most compressed bytes the picture can need: its filtered bytes as a zlib stream of stored
-// blocks (5 bytes of each block's header, a block holding a row at least, up to 32 KiB; 6 of the
-// stream's own), and room for the block headers of writers that never store.
-std::size_t mostCompressed(const Header& h, std::size_t filtered) {
-  const std::size_t block = std::clamp<std::size_t>(h.rowBytes(h.width) + 1, 1, 32566);
-  return filtered + 6 + 5 * (filtered / block + 1) + (std::size_t{1} << 20);
+// The most compressed bytes the picture's rows can take: each of their bytes in deflate's longest
+// code (15 bits), and room for the headers of its blocks and of the stream. Writers make less:
+// stored blocks add 5 bytes to each 64 KiB, and a writer that never stores makes noise 9/8 long.
+std::size_t mostCompressed(std::size_t filtered) {
+  return 2 * filtered + (std::size_t{1} << 20);
 }
 
 // Streams that hold more than the rows (padding some writers leave) decode as far as the rows go,
@@ -156,6 +133,12 @@ std::uint32_t be32(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[2]) << 8 | p[3];
 }
 
+// The CRC after a chunk's data, in `told`, is that of its type and data.
+bool crcIs(const std::uint8_t* type, const std::uint8_t* data, std::size_t n,
+           const std::uint8_t* told) {
+  return chunkCrc(type, data, n) == be32(told);
+}
+
 bool isLetter(std::uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -176,7 +159,7 @@ std::string nameOf(const std::uint8_t* type) {
 
 // What the chunks before the image data said, and how much image data there is.
 struct Chunks {
-  Header header;
+  PngHeader header;
   std::array<std::uint8_t, 256 * 4> palette{};  // RGBA; entries the file lacks are opaque black
   std::uint32_t paletteEntries = 0;
   // The grey level or colour that is transparent, in samples of the file's depth.
@@ -192,11 +175,10 @@ class ChunkWalk {
   // The chunks before the image data, up to the header of its first chunk.
   bool begin(Chunks& c) {
     if (!header(c.header)) return false;
-    const Header& h = c.header;
+    const PngHeader& h = c.header;
     for (std::size_t i = 0; i < 256; ++i) c.palette[i * 4 + 3] = 255;
-    // Bounded before anything is made: by what the picture can need, and by the file.
-    most_ = mostCompressed(h, filteredBytes(h));
-    inFile_ = most_;
+    // Bounded before anything is made: by what the rows can take, and by the file.
+    most_ = mostCompressed(filteredBytes(h));
     if (!fileBytes(inFile_)) return false;
     for (;;) {
       if (std::fread(first_, 1, 8, file_) != 8) return fail("cut short");
@@ -222,9 +204,10 @@ class ChunkWalk {
     }
   }
 
-  enum class Next { kData, kEnd, kFailed };
+  enum class Next { kData, kEnd, kPastRows, kFailed };
   // The next chunk of the image data, its CRC checked, read into `to` (taken for it) and `length`
-  // long. The data ends at the first other chunk, or where the file does.
+  // long. The data ends at the first other chunk, or where the file does; a chunk past what the
+  // rows can take is not read.
   Next next(Buffer& to, std::size_t& length) {
     std::uint8_t head[8];
     if (!begun_) {
@@ -237,8 +220,7 @@ class ChunkWalk {
     }
     length = be32(head);
     if (length > inFile_ - read_) return failed("cut short");
-    // Past what the picture can need: the stream must have ended before.
-    if (length > most_ - read_) return Next::kEnd;
+    if (length > most_ - read_) return Next::kPastRows;
     std::uint8_t* data = to.take(length);
     if (!exactly(data, length) || !crcHolds(head + 4, data, length)) return Next::kFailed;
     read_ += length;
@@ -246,21 +228,12 @@ class ChunkWalk {
   }
 
  private:
-  bool header(Header& h) {
-    std::uint8_t head[8], ihdr[13];
-    if (!exactly(head, 8)) return false;
-    if (be32(head) != 13 || std::memcmp(head + 4, "IHDR", 4) != 0) return fail("IHDR: invalid");
-    if (!exactly(ihdr, 13) || !crcHolds(head + 4, ihdr, 13)) return false;
-    h.width = be32(ihdr);
-    h.height = be32(ihdr + 4);
-    h.depth = ihdr[8];
-    h.colour = ihdr[9];
-    h.interlace = ihdr[12];
-    if (const std::string refusal = pictureSizeRefusal(h.width, h.height); !refusal.empty()) {
-      why_ = "refused: " + refusal;
-      return false;
-    }
-    return validHeader(h, ihdr[10], ihdr[11]) || fail("Invalid IHDR data");
+  bool header(PngHeader& h) {
+    char chunk[kPngHeaderChunkBytes];
+    if (!exactly(chunk, sizeof chunk)) return false;
+    const std::optional<PngHeader> read = readPngHeader({chunk, sizeof chunk}, why_);
+    if (read) h = *read;
+    return read && why_.empty();
   }
   bool fail(const std::string& words) {
     why_ = "cannot be decoded: " + words;
@@ -271,10 +244,6 @@ class ChunkWalk {
   }
   bool skip(std::size_t n) {
     return std::fseek(file_, static_cast<long>(n), SEEK_CUR) == 0 || fail("cut short");
-  }
-  static bool crcIs(const std::uint8_t* type, const std::uint8_t* data, std::size_t n,
-                    const std::uint8_t* told) {
-    return crc32_gzip_refl(crc32_gzip_refl(0, type, 4), data, n) == be32(told);
   }
   // The CRC after a critical chunk's data: one that fails it fails the decode.
   bool crcHolds(const std::uint8_t* type, const std::uint8_t* data, std::size_t n) {
@@ -312,7 +281,7 @@ class ChunkWalk {
     std::uint8_t b[256], told[4];
     if (!exactly(b, length) || !exactly(told, 4)) return false;
     if (!crcIs(type, b, length, told) || c.hasClear) return true;
-    const Header& h = c.header;
+    const PngHeader& h = c.header;
     // Compared with the samples at the file's depth: bits above it do not count.
     const std::uint32_t mask = (1u << h.depth) - 1;
     auto sample = [&](std::size_t i) {
@@ -338,8 +307,9 @@ class ChunkWalk {
 
   std::FILE* file_;
   std::string& why_;
-  std::size_t most_ = 0, inFile_ = 0, read_ = 0;  // compressed bytes: the bounds, and read so far
-  std::uint8_t first_[8]{};                       // the first chunk of image data's header
+  // Compressed bytes: what the rows can take, what the file holds (when it can tell), read so far.
+  std::size_t most_ = 0, inFile_ = SIZE_MAX, read_ = 0;
+  std::uint8_t first_[8]{};  // the first chunk of image data's header
   bool begun_ = false;
 };
 
@@ -371,7 +341,7 @@ std::uint8_t eightBits(std::uint32_t v, int depth) {
 // one below, a sample at a time, took as long as inflating the row.
 bool eightBitToRgba(const Chunks& c, const std::uint8_t* in, std::uint32_t width,
                     std::uint8_t* out) {
-  const Header& h = c.header;
+  const PngHeader& h = c.header;
   if (h.depth != 8) return false;
   if (h.colour == kRgb && !c.hasClear) {
     for (std::uint32_t x = 0; x < width; ++x, in += 3, out += 4) {
@@ -392,7 +362,7 @@ bool eightBitToRgba(const Chunks& c, const std::uint8_t* in, std::uint32_t width
 
 void toRgba(const Chunks& c, const std::uint8_t* in, std::uint32_t width, std::uint8_t* out) {
   if (eightBitToRgba(c, in, width, out)) return;
-  const Header& h = c.header;
+  const PngHeader& h = c.header;
   const int d = h.depth;
   const auto channels = static_cast<std::size_t>(h.channels());
   auto clear = [&](std::uint32_t r, std::uint32_t g, std::uint32_t b) {
@@ -435,12 +405,15 @@ void toRgba(const Chunks& c, const std::uint8_t* in, std::uint32_t width, std::u
 // stream holds comes before what its rows hold: a bad filter type is told only of a stream that
 // is whole.
 std::string streamRows(const Chunks& c, Inflater& in, PngRows& rows) {
-  const Header& h = c.header;
+  const PngHeader& h = c.header;
   const bool asIs = h.colour == kRgba && h.depth == 8;
   const std::size_t rgbaBytes = std::size_t{h.width} * 4;
   std::vector<std::uint8_t> rgbaRow(asIs ? 0 : rgbaBytes);
-  // Adam7's passes each hold some pixels of every part: the picture is whole after the last.
-  std::vector<std::uint8_t> all(h.interlace ? rgbaBytes * h.height : 0);
+  // Adam7's passes each hold some pixels of every part: the picture is whole after the last. Its
+  // pages are mapped and left untouched until a pass fills them, so that a file costs what its
+  // passes fill and not the picture its header claims.
+  Buffer all;
+  std::uint8_t* const picture = h.interlace ? all.take(rgbaBytes * h.height) : nullptr;
   const std::size_t widest = h.rowBytes(h.width) + 1;
   const std::size_t bandRows = std::max<std::size_t>(1, kBandBytes / widest);
   // The row above the band first (zeros above a pass's first), then the band's rows.
@@ -474,8 +447,7 @@ std::string streamRows(const Chunks& c, Inflater& in, PngRows& rows) {
           rgba = rgbaRow.data();
         }
         if (h.interlace) {
-          std::uint8_t* to =
-              all.data() + (std::size_t{pass.y0 + r * pass.dy} * h.width + pass.x0) * 4;
+          std::uint8_t* to = picture + (std::size_t{pass.y0 + r * pass.dy} * h.width + pass.x0) * 4;
           for (std::uint32_t x = 0; x < w; ++x, to += std::size_t{pass.dx} * 4)
             std::memcpy(to, rgba + std::size_t{x} * 4, 4);
         } else {
@@ -495,11 +467,48 @@ std::string streamRows(const Chunks& c, Inflater& in, PngRows& rows) {
   }
   if (!filtersHold) return "cannot be decoded: bad adaptive filter value";
   if (h.interlace)
-    for (std::uint32_t row = 0; row < h.height; ++row) rows.row(all.data() + row * rgbaBytes);
+    for (std::uint32_t row = 0; row < h.height; ++row) rows.row(picture + row * rgbaBytes);
   return {};
 }
 
 }  // namespace
+
+int PngHeader::channels() const {
+  switch (colour) {
+    case kRgb:
+      return 3;
+    case kGreyAlpha:
+      return 2;
+    case kRgba:
+      return 4;
+    default:
+      return 1;
+  }
+}
+
+std::optional<PngHeader> readPngHeader(std::string_view chunk, std::string& why) {
+  const auto* b = reinterpret_cast<const std::uint8_t*>(chunk.data());
+  if (chunk.size() < kPngHeaderChunkBytes || be32(b) != 13 || std::memcmp(b + 4, "IHDR", 4) != 0) {
+    why = "cannot be decoded: IHDR: invalid";
+    return std::nullopt;
+  }
+  const std::uint8_t* ihdr = b + 8;
+  PngHeader h;
+  h.width = be32(ihdr);
+  h.height = be32(ihdr + 4);
+  h.depth = ihdr[8];
+  h.colour = ihdr[9];
+  h.interlace = ihdr[12];
+  why.clear();
+  if (!crcIs(b + 4, ihdr, 13, ihdr + 13)) {
+    why = "cannot be decoded: IHDR: CRC error";
+  } else if (const std::string refusal = pictureSizeRefusal(h.width, h.height); !refusal.empty()) {
+    why = "refused: " + refusal;
+  } else if (!validHeader(h, ihdr[10], ihdr[11])) {
+    why = "cannot be decoded: Invalid IHDR data";
+  }
+  return h;
+}
 
 bool readPngRows(std::FILE* file, PngRows& rows, std::string& why) {
   thread_local Scratch scratch;
@@ -510,24 +519,30 @@ bool readPngRows(std::FILE* file, PngRows& rows, std::string& why) {
   Chunks c;
   ChunkWalk walk(file, why);
   if (!walk.begin(c)) return false;
-  const Header& h = c.header;
+  const PngHeader& h = c.header;
   rows.start(static_cast<int>(h.width), static_cast<int>(h.height));
   // Each chunk is inflated as it is read, so that only a chunk and a band of rows are held.
   using Next = ChunkWalk::Next;
   std::size_t length = 0;
-  bool walkFailed = false;
+  bool walkFailed = false, pastRows = false;
   auto more = [&](std::span<const std::uint8_t>& piece) {
     const Next n = walk.next(scratch.compressed, length);
     walkFailed = n == Next::kFailed;
+    pastRows = n == Next::kPastRows;
     piece = {scratch.compressed.bytes(), n == Next::kData ? length : 0};
     return n == Next::kData;
   };
   Inflater in(more);
-  const std::string failure = streamRows(c, in, rows);
+  std::string failure = streamRows(c, in, rows);
+  const bool ranOut = in.state() == Inflater::State::kRanOut;
+  // A stream that wants more than its rows can take is told so; after one that has ended, such a
+  // chunk ends the image data unread.
+  if (ranOut && pastRows && !failure.empty())
+    failure = "cannot be decoded: IDAT: compressed data too large";
   // The chunks the stream did not reach are read as if it had been gathered whole: a damaged
   // one is what fails the picture.
   std::span<const std::uint8_t> rest;
-  if (in.state() != Inflater::State::kRanOut)
+  if (!ranOut)
     while (more(rest)) {
     }
   if (walkFailed) return false;

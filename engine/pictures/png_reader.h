@@ -3,14 +3,38 @@
 // rows unfiltered a pixel at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
 inline constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
+
+// What a PNG's header chunk says of its picture, and what its rows take.
+struct PngHeader {
+  std::uint32_t width = 0, height = 0;
+  int depth = 0, colour = 0, interlace = 0;
+
+  int channels() const;
+  int bits() const { return channels() * depth; }
+  std::size_t rowBytes(std::uint32_t w) const {
+    return (static_cast<std::size_t>(w) * bits() + 7) / 8;
+  }
+};
+
+// The header chunk's length, type, data and CRC, which follow the signature.
+inline constexpr std::size_t kPngHeaderChunkBytes = 25;
+
+// The header chunk read from the first kPngHeaderChunkBytes of `chunk`; nullopt when they are
+// too few or another chunk's ("cannot be decoded: IHDR: invalid" in `why`). `why` is left empty
+// when the picture may be decoded, else says as the reader does what is wrong: "cannot be
+// decoded: IHDR: CRC error", "refused: " and pictureSizeRefusal's words, or "cannot be decoded:
+// Invalid IHDR data".
+std::optional<PngHeader> readPngHeader(std::string_view chunk, std::string& why);
 
 // Where the rows of a PNG go.
 class PngRows {
@@ -28,8 +52,9 @@ class PngRows {
 // not decoded whole (rows may have been given), with `why` saying so: "refused: ..." (a size
 // over pictureSizeRefusal's limits, known before anything is made for it) or "cannot be
 // decoded: ..." ("cut short" for a file that ends early, "IDAT: CRC error" for a damaged chunk
-// the picture needs). Ancillary chunks with a wrong CRC are passed over; what follows the image
-// data is not read.
+// the picture needs, "IDAT: compressed data too large" for more than deflate can take for its
+// rows). Ancillary chunks with a wrong CRC are passed over; what follows the image data is not
+// read.
 bool readPngRows(std::FILE* file, PngRows& rows, std::string& why);
 
 }  // namespace engine

@@ -217,6 +217,7 @@ TEST(FailedDecodes, SayWhy) {
       {"ended.jpg", grey.substr(0, grey.size() - 100) + jb::kEnd, "cannot be decoded: cut short"},
       {"ended_progressive.jpg", progressive.substr(0, progressive.size() - 100) + jb::kEnd,
        "cannot be decoded: cut short"},
+      {"empty.png", "", "refused: empty"},
       {"text.png", "not a picture at all", "refused: not a PNG or JPEG picture"},
       {"webp.png", jpegbytes::webp(), "refused: not a PNG or JPEG picture"},
       {"huffman.jpg",

@@ -4,12 +4,14 @@
 // is decoded is what libpng decodes.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/png_reference.h"
 #include "engine/pictures/picture.h"
 #include "png_bytes.h"
+#include "png_differential.h"
 #include "test_files.h"
 
 using namespace pngbytes;
@@ -50,6 +52,13 @@ std::string longPalettePng(std::size_t clear) {
   return kSignature + ihdr(2, 1, 4, 3) + chunk("PLTE", rgb) +
          chunk("tRNS", std::string(clear, '\0')) +
          chunk("IDAT", zlibbed(std::string("\0\x01", 2))) + kEnd;
+}
+
+// The stream of the rows' image data led by `blocks` empty stored blocks, 5 bytes each.
+std::string afterEmptyBlocks(std::size_t blocks) {
+  std::string empty;
+  for (std::size_t i = 0; i < blocks; ++i) empty += std::string("\0\0\0\xff\xff", 5);
+  return kData.substr(0, 2) + empty + kData.substr(2);
 }
 
 std::string withLastByteFlipped(std::string s) {
@@ -125,6 +134,11 @@ TEST(PngFaults, AreToldOrPassedOverAsTheyMatter) {
       {"image data 65,537 bytes past its rows",
        png("", chunk("IDAT", zlibbed(rows() + std::string(65537, '\0')))),
        "cannot be decoded: Too much image data"},
+      {"a stream of more bytes than its rows can take",
+       png("", chunk("IDAT", afterEmptyBlocks(220'000))),
+       "cannot be decoded: IDAT: compressed data too large"},
+      {"a stream of more bytes than its rows, within what they can take",
+       png("", chunk("IDAT", afterEmptyBlocks(1000))), ""},
       {"a zlib header PNG does not take", png("", chunk("IDAT", "\x79" + kData.substr(1))),
        "cannot be decoded: IDAT: bad compressed data"},
       {"a zlib header of a window over 32 KiB",
@@ -172,5 +186,41 @@ TEST(PngFaults, AreToldOrPassedOverAsTheyMatter) {
         EXPECT_TRUE(pic->rgba == theirs->pixels);
       }
     }
+  }
+}
+
+namespace {
+
+// A figure of the process's memory from /proc/self/status, in kB: VmRSS now, VmHWM its peak.
+long memoryKb(const std::string& figure) {
+  std::ifstream status("/proc/self/status");
+  for (std::string word; status >> word;) {
+    long kb = 0;
+    if (word == figure + ":" && status >> kb) return kb;
+  }
+  return -1;
+}
+
+}  // namespace
+
+// A file that claims a large picture and holds a few rows of it costs those rows, interlaced or
+// not: Adam7 puts the picture together in memory that only its passes touch.
+TEST(PngFaults, CostWhatTheirBytesFillNotWhatTheirHeaderClaims) {
+  for (const int interlace : {0, 1}) {
+    SCOPED_TRACE(interlace ? "interlaced" : "not interlaced");
+    // 74 bytes that claim 8192 x 1536 RGBA, 48 MiB of pixels.
+    const std::string bytes = kSignature + ihdr(8192, 1536, 8, 6, interlace) +
+                              chunk("IDAT", zlibbed(std::string(1000, '\0'))) + kEnd;
+    {
+      std::ofstream peak("/proc/self/clear_refs");
+      ASSERT_TRUE(peak << "5" << std::flush) << "the peak of resident memory cannot be reset";
+    }
+    const long before = memoryKb("VmRSS");
+    ASSERT_GT(before, 0);
+    pngreference::Rgba rows;
+    std::string why;
+    EXPECT_FALSE(pngdifferential::readOurs(bytes, rows, why));
+    EXPECT_EQ(why, "cannot be decoded: Not enough image data");
+    EXPECT_LT(memoryKb("VmHWM") - before, 8 * 1024);
   }
 }

@@ -254,6 +254,26 @@ TEST(PngReader, GivesWhatLibpngGivesForPaethTies) {
   }
 }
 
+// A writer that never stores a block writes noise up to 9/8 as long as its rows: RGB at the
+// content area's size, its samples all of nine-bit codes, as one block of fixed codes.
+TEST(PngReader, DecodesImageDataLongerThanItsRowsAsLibpngDoes) {
+  using namespace pngbytes;
+  std::mt19937 rng(9);
+  std::string raw;
+  for (int y = 0; y < 1536; ++y) {
+    raw += '\0';
+    for (int i = 0; i < 2048 * 3; ++i) raw += static_cast<char>(144 + rng() % 112);
+  }
+  const std::string packed = zlibbedAsLiterals(raw);
+  ASSERT_EQ(raw.size(), 9'438'720u);
+  ASSERT_GT(packed.size(), 10'600'000u);
+  engine::testing::TempDir dir;
+  const std::string path = dir.file("noise.png");
+  engine::testing::writeBytes(
+      path, kSignature + ihdr(2048, 1536, 8, 2) + chunk("IDAT", packed) + chunk("IEND", ""));
+  expectAsLibpng(path);
+}
+
 // The placeholders always; the real-kind pictures where they are (TUNEVALE_REAL_ASSETS).
 class BookPngs : public ::testing::TestWithParam<std::string> {};
 

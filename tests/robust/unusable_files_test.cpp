@@ -90,6 +90,8 @@ const std::vector<Case> kCases = {
     {"webp_flag", kFlag, [](const std::string&) { return jpegbytes::webp(); }, true, kTapFlag,
      "refused: not a PNG or JPEG picture; the placeholder stands in", "dump {\"page\":28,",
      "absent"},
+    {"empty_flag", kFlag, [](const std::string&) { return std::string(); }, true, kTapFlag,
+     "refused: empty; the placeholder stands in", "dump {\"page\":28,", "absent"},
     {"text_flag", kFlag, [](const std::string&) { return std::string("a flag, in words\n"); }, true,
      kTapFlag, "refused: not a PNG or JPEG picture; the placeholder stands in",
      "dump {\"page\":28,", "absent"},
