@@ -114,6 +114,7 @@ bool AvInput::open(const std::string& path, std::string& why) {
     why = "cannot be decoded: empty";
     return false;
   }
+  why = "cannot be decoded: out of memory";
   constexpr int kBuffer = 32 * 1024;
   auto* buffer = static_cast<unsigned char*>(av_malloc(kBuffer));
   if (!buffer) return false;
@@ -261,6 +262,9 @@ class StreamDecoder::Av : public AvStream {
     why = lengthRefusal(seconds(), input_.size());
     if (!why.empty()) return false;
     framesLeft_ = static_cast<std::int64_t>(mostSecondsIn(input_.size()) * out_.freq);
+    // Channels the converter cannot take (it takes at most 64) are a kind not read.
+    why = "cannot be decoded: a kind not read (" + std::to_string(codec_->ch_layout.nb_channels) +
+          " channels)";
     if (codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
       av_channel_layout_default(&codec_->ch_layout, codec_->ch_layout.nb_channels);
     AVChannelLayout layout;
@@ -275,7 +279,9 @@ class StreamDecoder::Av : public AvStream {
       const std::vector<double> matrix(static_cast<std::size_t>(out_.channels), 1.0);
       if (swr_set_matrix(swr_, matrix.data(), 1) < 0) return false;
     }
-    return swr_init(swr_) >= 0;
+    if (swr_init(swr_) < 0) return false;
+    why.clear();
+    return true;
   }
 
   // How long the file says it plays, in seconds; below 0 when it does not say.
