@@ -2,9 +2,9 @@
 // a frame hidden from the header check (at 65500 and 16384 a side), a scan bomb, scans that each
 // read every block of a large picture again, files cut short or of another kind under a
 // painting's or a flag's name, a sound missing or unreadable, or whose header says it has no
-// channels or more than 64. Each is told once on the console with the file and why, within
-// seconds and bounded memory, and the book goes on: the page is reached, and with placeholders
-// the flag stands and takes its tap.
+// channels or more than 64, or plays longer than its bytes hold. Each is told once on the console
+// with the file and why, within seconds and bounded memory, and the book goes on: the page is
+// reached, and with placeholders the flag stands and takes its tap.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -64,6 +64,15 @@ std::string noChannels(std::uint16_t tag, std::uint16_t bits, const std::string&
 std::string extensiblePcm(std::uint16_t bits) {
   return wavbytes::le16(bits) + wavbytes::le32(0) +
          std::string("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 16);
+}
+
+// 64 KiB of GSM (65,596 bytes in all) whose fact chunk says it plays 4500 s: more than the
+// 4099 s that so many bytes can hold at 16 a second.
+std::string gsmClaiming4500s() {
+  using wavbytes::le16, wavbytes::le32;
+  const std::string gsm =
+      le16(0x31) + le16(1) + le32(8000) + le32(1625) + le16(65) + le16(0) + le16(2) + le16(320);
+  return wavbytes::wave(gsm, samples64k(), wavbytes::chunk("fact", le32(4500 * 8000)));
 }
 
 struct Case {
@@ -155,6 +164,10 @@ const std::vector<Case> kCases = {
     {"entry_sound_at_1_mhz", "audios/ESP_cards_0608.mp3",
      [](const std::string&) { return wav8(1000000); }, false, kToPage3,
      "refused: 1000000 Hz is a rate no sound has", kPage3, "audio play 7 ESP_cards_0608.mp3"},
+    {"entry_sound_claiming_more_than_its_bytes_hold", "audios/ESP_cards_0608.mp3",
+     [](const std::string&) { return gsmClaiming4500s(); }, false, kToPage3,
+     "refused: 4500 s of sound is more than 65596 bytes hold", kPage3,
+     "audio play 7 ESP_cards_0608.mp3"},
     // The mixer's own readers divide by the channels a header claims.
     {"cover_music_pcm_of_no_channels", kCoverMusic,
      [](const std::string&) { return noChannels(1, 8); }, false, kPastCoverMusic, kNoSound,
