@@ -55,7 +55,9 @@ struct VideoFrame {
 // Frames of one file, in order; can go back to the start.
 class VideoDecoder {
  public:
-  static std::unique_ptr<VideoDecoder> open(const std::string& path);
+  // nullptr when the file holds no video the library decodes; `why` then says why, as for a
+  // sound ("cannot be read: ...", "cannot be decoded: ...").
+  static std::unique_ptr<VideoDecoder> open(const std::string& path, std::string* why = nullptr);
   virtual ~VideoDecoder() = default;
   // The next frame; false at the end.
   virtual bool next(VideoFrame& frame) = 0;
