@@ -79,8 +79,8 @@ class AvInput {
   AvInput& operator=(const AvInput&) = delete;
 
   // Opens the file and reads its container's header; false when it is not a regular file or
-  // not a container the library reads.
-  bool open(const std::string& path, std::string& why);
+  // not a container the library reads (then "not a " and `noun`, "sound" or "video").
+  bool open(const std::string& path, const std::string& noun, std::string& why);
   AVFormatContext* format() const { return format_; }
   std::int64_t size() const { return size_; }
 
@@ -101,7 +101,7 @@ AvInput::~AvInput() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool AvInput::open(const std::string& path, std::string& why) {
+bool AvInput::open(const std::string& path, const std::string& noun, std::string& why) {
   struct stat st {};
   std::string unread;
   fd_ = openAssetFile(path, &st, &unread);
@@ -114,6 +114,7 @@ bool AvInput::open(const std::string& path, std::string& why) {
     why = "cannot be decoded: empty";
     return false;
   }
+  why = "cannot be decoded: out of memory";
   constexpr int kBuffer = 32 * 1024;
   auto* buffer = static_cast<unsigned char*>(av_malloc(kBuffer));
   if (!buffer) return false;
@@ -130,7 +131,7 @@ bool AvInput::open(const std::string& path, std::string& why) {
   // A kind the library knows whose header it cannot read is cut short.
   const AVInputFormat* kind = nullptr;
   if (av_probe_input_buffer2(io_, &kind, nullptr, nullptr, 0, 0) < 0 || !kind) {
-    why = "cannot be decoded: not a sound";
+    why = "cannot be decoded: not a " + noun;
     return false;
   }
   why = "cannot be decoded: cut short";
@@ -181,10 +182,11 @@ class AvStream {
   // False with `why` telling what kept the stream from being opened.
   bool openStream(const std::string& path, AVMediaType kind, std::string& why) {
     routeMediaLog();
-    if (!input_.open(path, why)) return false;
+    const std::string noun = kind == AVMEDIA_TYPE_VIDEO ? "video" : "sound";
+    if (!input_.open(path, noun, why)) return false;
     format_ = input_.format();
     if (avformat_find_stream_info(format_, nullptr) < 0) return false;
-    why = "cannot be decoded: not a sound";
+    why = "cannot be decoded: not a " + noun;
     stream_ = av_find_best_stream(format_, kind, -1, -1, nullptr, 0);
     if (stream_ < 0) return false;
     const AVCodecParameters* params = format_->streams[stream_]->codecpar;
@@ -261,6 +263,9 @@ class StreamDecoder::Av : public AvStream {
     why = lengthRefusal(seconds(), input_.size());
     if (!why.empty()) return false;
     framesLeft_ = static_cast<std::int64_t>(mostSecondsIn(input_.size()) * out_.freq);
+    // Channels the converter cannot take (it takes at most 64) are a kind not read.
+    why = "cannot be decoded: a kind not read (" + std::to_string(codec_->ch_layout.nb_channels) +
+          " channels)";
     if (codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
       av_channel_layout_default(&codec_->ch_layout, codec_->ch_layout.nb_channels);
     AVChannelLayout layout;
@@ -275,7 +280,9 @@ class StreamDecoder::Av : public AvStream {
       const std::vector<double> matrix(static_cast<std::size_t>(out_.channels), 1.0);
       if (swr_set_matrix(swr_, matrix.data(), 1) < 0) return false;
     }
-    return swr_init(swr_) >= 0;
+    if (swr_init(swr_) < 0) return false;
+    why.clear();
+    return true;
   }
 
   // How long the file says it plays, in seconds; below 0 when it does not say.
@@ -383,11 +390,13 @@ class AvDecoder : public VideoDecoder, AvStream {
  public:
   ~AvDecoder() override { sws_freeContext(sws_); }
 
-  bool open(const std::string& path) {
-    std::string why;
+  bool open(const std::string& path, std::string& why) {
     if (!openStream(path, AVMEDIA_TYPE_VIDEO, why)) return false;
     timeBase_ = av_q2d(format_->streams[stream_]->time_base);
-    return codec_->width > 0 && codec_->height > 0;
+    why = "cannot be decoded: no frame size";
+    if (codec_->width <= 0 || codec_->height <= 0) return false;
+    why.clear();
+    return true;
   }
 
   bool next(VideoFrame& frame) override { return nextFrame() && convert(frame); }
@@ -426,9 +435,12 @@ class AvDecoder : public VideoDecoder, AvStream {
 
 }  // namespace
 
-std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::string& path) {
+std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::string& path, std::string* why) {
   auto d = std::make_unique<AvDecoder>();
-  if (!d->open(path)) return nullptr;
+  std::string reason;
+  const bool opened = d->open(path, reason);
+  if (why) *why = std::move(reason);
+  if (!opened) return nullptr;
   return d;
 }
 

@@ -27,8 +27,9 @@ class StreamDecoder {
   StreamDecoder& operator=(const StreamDecoder&) = delete;
 
   // False when it is not a regular file with a sound the library decodes into `out`; `why` then
-  // says so: "refused: " by what the file says (a rate no sound has, longer than its size
-  // holds), or "cannot be decoded: " and why (empty, not a sound, a kind not read).
+  // always says so: "cannot be read: ", "refused: " by what the file says (a rate no sound has,
+  // longer than its size holds), or "cannot be decoded: " and why (empty, not a sound, a kind
+  // not read, out of memory).
   bool open(const std::string& path, const StreamFormat& out, std::string* why = nullptr);
   // How long the file says it plays, in seconds; below 0 when it does not say.
   double seconds() const;
@@ -54,7 +55,9 @@ struct VideoFrame {
 // Frames of one file, in order; can go back to the start.
 class VideoDecoder {
  public:
-  static std::unique_ptr<VideoDecoder> open(const std::string& path);
+  // nullptr when the file holds no video the library decodes; `why` then says why, as for a
+  // sound ("cannot be read: ...", "cannot be decoded: ...").
+  static std::unique_ptr<VideoDecoder> open(const std::string& path, std::string* why = nullptr);
   virtual ~VideoDecoder() = default;
   // The next frame; false at the end.
   virtual bool next(VideoFrame& frame) = 0;

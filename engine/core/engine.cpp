@@ -433,7 +433,14 @@ std::shared_ptr<Emitter> Engine::newEmitter(EmitterParams params, const std::str
 }
 
 std::shared_ptr<Video> Engine::newVideo(const std::string& path, double w, double h) {
-  return std::make_shared<Video>(path, w, h);
+  // A file found unusable is not opened again while it is as it was.
+  std::unique_ptr<VideoDecoder> decoder;
+  if (unusableWhy(path).empty()) {
+    std::string why;
+    decoder = VideoDecoder::open(path, &why);
+    if (!decoder) markUnusable(path, why);
+  }
+  return std::make_shared<Video>(std::move(decoder), w, h);
 }
 
 }  // namespace engine

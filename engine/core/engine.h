@@ -141,6 +141,8 @@ class Engine {
   std::shared_ptr<Canvas> newCanvas();
   // The texture is optional: without one, particles are squares of their colour.
   std::shared_ptr<Emitter> newEmitter(EmitterParams params, const std::string& texturePath);
+  // A file that holds no video is found unusable, as a picture or sound is, and not opened
+  // again while it is as it was.
   std::shared_ptr<Video> newVideo(const std::string& path, double w, double h);
   std::shared_ptr<ScrollArea> newScrollArea(double w, double h);
 

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-Video::Video(const std::string& path, double w, double h)
-    : DisplayObject(Kind::Video), decoder_(VideoDecoder::open(path)) {
+Video::Video(std::unique_ptr<VideoDecoder> decoder, double w, double h)
+    : DisplayObject(Kind::Video), decoder_(std::move(decoder)) {
   width_ = w;
   height_ = h;
   showUpTo(0);

@@ -15,8 +15,8 @@ class VideoDecoder;
 
 class Video : public DisplayObject {
  public:
-  // Without a decodable file the object shows a `blank` rectangle of its size.
-  Video(const std::string& path, double w, double h);
+  // Without a decoder (no decodable file) the object shows a `blank` rectangle of its size.
+  Video(std::unique_ptr<VideoDecoder> decoder, double w, double h);
   ~Video() override;
 
   void play();

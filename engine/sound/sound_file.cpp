@@ -99,8 +99,9 @@ bool tooLong(double seconds) {
 // near the limit, or of no known length, asks the mixer, whose exact length a streamed sound then
 // plays. No decode goes on past the limit, whatever a header says: a file that turns out longer is
 // timed by its packets (both decoders take the length its header claims) and streamed. The
-// mixer's music loaders see only what the stream decoder reads: their libraries print their
-// doubts about the others on standard error.
+// mixer's loaders see only what the stream decoder opens: a file it refuses or cannot decode is
+// no sound, whatever its kind (they trust what a header says, down to a count of no channels
+// that they divide by, and print their doubts on standard error).
 std::shared_ptr<void> decodeIfShort(const std::string& path, double& lengthMs, double& seconds,
                                     std::string& why) {
   const bool ownLoader = ownLoaderReads(path);
@@ -112,7 +113,7 @@ std::shared_ptr<void> decodeIfShort(const std::string& path, double& lengthMs, d
     seconds = streamSeconds(path, &why);
   else
     data = decodeByStream(path, seconds, nearLimit, longer, why);
-  if (why.starts_with("refused") || (!ownLoader && !why.empty())) return nullptr;
+  if (!why.empty()) return nullptr;
   if (!data) {
     if (longer)
       seconds = std::max(seconds, countedSeconds(path));
@@ -167,7 +168,8 @@ bool readSound(Sound& sound) {
     if (!openMixerLocked(true, nullptr)) return false;
     sound.data = decodeIfShort(sound.path, sound.lengthMs, seconds, sound.why);
     sound.streamed = false;
-    if (sound.data || !tooLong(seconds)) return sound.data != nullptr;
+    // A file found no sound is not opened again to stream it.
+    if (sound.data || !sound.why.empty() || !tooLong(seconds)) return sound.data != nullptr;
     if (!mixerStreamFormat(format)) return false;
   }
   // What the mixer or the packets tell is held to the file's size as what its header says is.

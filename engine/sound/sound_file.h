@@ -33,7 +33,8 @@ std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
 // Reads a sound for a mixer: decoded whole (data a PcmSound), or, when it plays longer than
 // longestWholeSoundMs(), opened for streaming (`streamed`, data a LongSound with its length
 // from the stream decoder's duration, or from its packets when it plays longer than it says).
-// False when it cannot be read; `why` tells why a readable file was not taken.
+// False when it cannot be read; `why` tells why a readable file was not taken. Only a file that
+// the stream decoder opens is given to the mixer library's loaders.
 bool readSound(Sound& sound);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/assets/asset_service.h"
+#include "engine/assets/resource_path.h"
 #include "engine/codecs/av_decode.h"
 
 namespace engine {
@@ -175,12 +176,12 @@ void StreamPlay::mix(std::uint8_t* out, std::size_t bytes) {
 }
 
 // Each pass decodes the file from its start again, past the head, so that every pass is the
-// same frames.
+// same frames. A file found unusable since, while it is as it was then, is not opened again.
 bool StreamPlay::openPass() {
   passOpen_ = true;
   fedInPass_ = 0;
   decoder_ = std::make_unique<StreamDecoder>();
-  if (!decoder_->open(sound_->path, sound_->format)) {
+  if (!unusableWhy(sound_->path).empty() || !decoder_->open(sound_->path, sound_->format)) {
     decoder_.reset();  // the pass plays as silence
     return false;
   }

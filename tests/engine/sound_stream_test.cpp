@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/assets/asset_service.h"
+#include "engine/assets/resource_path.h"
 #include "test_files.h"
 
 namespace {
@@ -133,6 +134,20 @@ TEST_F(SoundStreamTest, WhenDecodingFallsBehindThePlayKeepsItsTime) {
   // Then it catches up, at the frame the play has reached.
   const auto late = mix(play, kFileFrames - head - kRate / 2, true);
   EXPECT_EQ(firstWrong(late, head + kRate / 2), -1);
+  EXPECT_TRUE(play.ended());
+}
+
+TEST_F(SoundStreamTest, AFileFoundUnusableSinceIsNotOpenedForAPass) {
+  auto sound = open(kFileMs);
+  ASSERT_NE(sound, nullptr);
+  StreamPlay play(sound, 0);
+  engine::markUnusable(path, "cannot be decoded: not a sound");
+  // The head, decoded before, plays; the rest of the pass is silence.
+  const auto heard = mix(play, kFileFrames, true);
+  const std::int64_t head = sound->headFrames();
+  EXPECT_EQ(firstWrong({heard.begin(), heard.begin() + head}, 0), -1);
+  EXPECT_EQ(std::vector<std::int16_t>(heard.begin() + head, heard.end()),
+            std::vector<std::int16_t>(static_cast<std::size_t>(kFileFrames - head), 0));
   EXPECT_TRUE(play.ended());
 }
 

@@ -2,6 +2,7 @@
 // bodies and videos, driven by taps on buttons whose commands call them.
 #include <gtest/gtest.h>
 
+#include "engine/assets/resource_path.h"
 #include "engine/headless/raster.h"
 #include "families_rig.h"
 #include "folio/extlib/particle_designer.h"
@@ -345,4 +346,12 @@ TEST(ObjectFamilies, VideoPlaysPausesAndRewinds) {
       rig.place("none", rig.h.engine->newVideo(rig.res.file("c.png.none"), 64, 64), 300, 800);
   EXPECT_FALSE(none->decodes());
   EXPECT_FALSE(none->picture());
+  // A file that holds no video is found unusable; one found so is not opened again while it is
+  // as it was.
+  const std::string words = rig.res.file("words.nut");
+  ASSERT_TRUE(engine::writeFile(words, "a video, in words\n"));
+  EXPECT_FALSE(rig.h.engine->newVideo(words, 64, 64)->decodes());
+  EXPECT_EQ(engine::unusableWhy(words), "cannot be decoded: not a video");
+  engine::markUnusable(file, "cannot be decoded: cut short");
+  EXPECT_FALSE(rig.h.engine->newVideo(file, 64, 64)->decodes());
 }

@@ -1,7 +1,8 @@
 // Files of the resource folder that the book cannot use, put where the walk to page 3 meets them:
 // a frame hidden from the header check (at 65500 and 16384 a side), a scan bomb, scans that each
 // read every block of a large picture again, files cut short or of another kind under a
-// painting's or a flag's name, a sound missing or unreadable. Each is told once on the console
+// painting's or a flag's name, a sound missing or unreadable, or whose header says it has no
+// channels or more than 64, or plays longer than its bytes hold. Each is told once on the console
 // with the file and why, within seconds and bounded memory, and the book goes on: the page is
 // reached, and with placeholders the flag stands and takes its tap.
 #include <gtest/gtest.h>
@@ -33,17 +34,45 @@ const std::string kPainting = "images/plktodospercuss.jpg";
 const std::string kFlag = "images/id_en.png";
 // The flag is there and takes its tap: the English start page.
 const std::string kTapFlag = "wait 500\ndump object id_en\ntapon id_en\nwait 300\ndump page\n";
+// The cover's first sound, and the next one it plays a second after it.
+const std::string kCoverMusic = "audios/musicalogo.mp3";
+const std::string kPastCoverMusic = "wait 2000\n";
+const std::string kNoSound = "cannot be decoded: not a sound";
 
 std::string cutInHalf(const std::string& bytes) {
   return bytes.substr(0, bytes.size() / 2);
 }
 
+std::string samples64k() {
+  std::string samples;
+  for (int i = 0; i < 65536; ++i) samples.push_back(static_cast<char>(128 + i % 50));
+  return samples;
+}
+
 // A mono 8-bit WAV of 64 KiB of samples (65,580 bytes) that says it plays at `rate`, its samples
 // of the kind `tag` (1: plain PCM).
 std::string wav8(std::uint32_t rate, std::uint16_t tag = 1) {
-  std::string samples;
-  for (int i = 0; i < 65536; ++i) samples.push_back(static_cast<char>(128 + i % 50));
-  return wavbytes::mono(rate, 8, samples, tag);
+  return wavbytes::mono(rate, 8, samples64k(), tag);
+}
+
+// A WAV at 8000 Hz whose header says it has no channels, of `bits` bits of the kind `tag`.
+std::string noChannels(std::uint16_t tag, std::uint16_t bits, const std::string& extra = "") {
+  return wavbytes::wave(wavbytes::format(tag, 0, 8000, bits, extra), samples64k());
+}
+
+// The extensible kind's own part: all of `bits` valid, no speakers, plain PCM samples.
+std::string extensiblePcm(std::uint16_t bits) {
+  return wavbytes::le16(bits) + wavbytes::le32(0) +
+         std::string("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 16);
+}
+
+// 64 KiB of GSM (65,596 bytes in all) whose fact chunk says it plays 4500 s: more than the
+// 4099 s that so many bytes can hold at 16 a second.
+std::string gsmClaiming4500s() {
+  using wavbytes::le16, wavbytes::le32;
+  const std::string gsm =
+      le16(0x31) + le16(1) + le32(8000) + le32(1625) + le16(65) + le16(0) + le16(2) + le16(320);
+  return wavbytes::wave(gsm, samples64k(), wavbytes::chunk("fact", le32(4500 * 8000)));
 }
 
 struct Case {
@@ -118,6 +147,13 @@ const std::vector<Case> kCases = {
      [](const std::string&) { return wav8(8000, 0x2222); }, false, "wait 2000\n",
      "cannot be decoded: a kind not read", "audio load cards2.mp3", "audio play 2 sound01.mp3"},
     // Converted at the rates they claim, a few kilobytes made gigabytes of the mixer's frames.
+    // More channels than the converter takes.
+    {"sound_of_65_channels", "audios/sound01.mp3",
+     [](const std::string&) {
+       return wavbytes::wave(wavbytes::format(1, 65, 8000, 8), samples64k());
+     },
+     false, "wait 2000\n", "cannot be decoded: a kind not read (65 channels)",
+     "audio load cards2.mp3", "audio play 2 sound01.mp3"},
     {"entry_sound_at_2_hz", "audios/ESP_cards_0608.mp3", [](const std::string&) { return wav8(2); },
      false, kToPage3, "refused: 2 Hz is a rate no sound has", kPage3,
      "audio play 7 ESP_cards_0608.mp3"},
@@ -130,6 +166,26 @@ const std::vector<Case> kCases = {
     {"entry_sound_at_1_mhz", "audios/ESP_cards_0608.mp3",
      [](const std::string&) { return wav8(1000000); }, false, kToPage3,
      "refused: 1000000 Hz is a rate no sound has", kPage3, "audio play 7 ESP_cards_0608.mp3"},
+    {"entry_sound_claiming_more_than_its_bytes_hold", "audios/ESP_cards_0608.mp3",
+     [](const std::string&) { return gsmClaiming4500s(); }, false, kToPage3,
+     "refused: 4500 s of sound is more than 65596 bytes hold", kPage3,
+     "audio play 7 ESP_cards_0608.mp3"},
+    // The mixer's own readers divide by the channels a header claims.
+    {"cover_music_pcm_of_no_channels", kCoverMusic,
+     [](const std::string&) { return noChannels(1, 8); }, false, kPastCoverMusic, kNoSound,
+     "audio play 2 sound01.mp3", "audio play 1 musicalogo.mp3"},
+    {"cover_music_float_of_no_channels", kCoverMusic,
+     [](const std::string&) { return noChannels(3, 32); }, false, kPastCoverMusic, kNoSound,
+     "audio play 2 sound01.mp3", "audio play 1 musicalogo.mp3"},
+    {"cover_music_a_law_of_no_channels", kCoverMusic,
+     [](const std::string&) { return noChannels(6, 8); }, false, kPastCoverMusic, kNoSound,
+     "audio play 2 sound01.mp3", "audio play 1 musicalogo.mp3"},
+    {"cover_music_mu_law_of_no_channels", kCoverMusic,
+     [](const std::string&) { return noChannels(7, 8); }, false, kPastCoverMusic, kNoSound,
+     "audio play 2 sound01.mp3", "audio play 1 musicalogo.mp3"},
+    {"cover_music_extensible_of_no_channels", kCoverMusic,
+     [](const std::string&) { return noChannels(0xfffe, 8, extensiblePcm(8)); }, false,
+     kPastCoverMusic, kNoSound, "audio play 2 sound01.mp3", "audio play 1 musicalogo.mp3"},
 };
 
 }  // namespace

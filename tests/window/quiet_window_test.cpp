@@ -15,6 +15,7 @@
 #include "engine/base/system.h"
 #include "engine/draw/picture_of.h"
 #include "engine/pictures/picture.h"
+#include "wav_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -84,22 +85,39 @@ TEST(QuietWindow, NoSoundDeviceIsOneLineWithoutTheSoundLibrarysOwn) {
   EXPECT_EQ(out.substr(out.find(':')), ": the book runs silent\n") << out;
 }
 
-TEST(QuietWindow, ACutSoundIsOneLineWithoutItsDecodersOwn) {
-  Scratch scratch;
+// The cover's first sound cut short, or a WAV whose header says it has no channels (the mixer's
+// own readers divide by them): one line each, with or without a sound device.
+TEST(QuietWindow, AnUnusableSoundIsOneLineWithoutItsDecodersOwn) {
   const fs::path own = fs::path(TUNEVALE_PROGRAM).parent_path() / "assets/assets/audios";
-  const fs::path cut = scratch.path / "art/assets/audios/musicalogo.mp3";
-  fs::create_directories(cut.parent_path());
   const auto bytes = engine::readFile((own / "musicalogo.mp3").string(), std::size_t{1} << 24);
   ASSERT_TRUE(bytes);
-  ASSERT_TRUE(engine::writeFile(cut.string(), bytes->substr(0, 200)));
-  const std::string out = run(scratch, {"--resources", (scratch.path / "art").string()},
-                              {{"SDL_AUDIODRIVER", "dummy"}});
-  // The folder's missing files, and the cut sound.
-  EXPECT_EQ(count(out, "\n"), 2u) << out;
-  EXPECT_EQ(count(out, "sound " + cut.string() +
-                           " cannot be decoded: cut short; the placeholder stands in\n"),
-            1u)
-      << out;
+  const std::string noChannels =
+      wavbytes::wave(wavbytes::format(1, 0, 8000, 8), std::string(65536, '\x80'));
+  struct Case {
+    const char* what;
+    std::string bytes, why;
+    std::vector<std::string> flags;
+  };
+  const Case cases[] = {
+      {"cut short", bytes->substr(0, 200), "cannot be decoded: cut short", {}},
+      {"of no channels", noChannels, "cannot be decoded: not a sound", {}},
+      {"of no channels, silent", noChannels, "cannot be decoded: not a sound", {"--silent"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch scratch;
+    const fs::path file = scratch.path / "art/assets/audios/musicalogo.mp3";
+    fs::create_directories(file.parent_path());
+    ASSERT_TRUE(engine::writeFile(file.string(), c.bytes));
+    std::vector<std::string> flags = {"--resources", (scratch.path / "art").string()};
+    flags.insert(flags.end(), c.flags.begin(), c.flags.end());
+    const std::string out = run(scratch, flags, {{"SDL_AUDIODRIVER", "dummy"}});
+    // The folder's missing files, and the sound.
+    EXPECT_EQ(count(out, "\n"), 2u) << out;
+    EXPECT_EQ(count(out, "sound " + file.string() + " " + c.why + "; the placeholder stands in\n"),
+              1u)
+        << out;
+  }
 }
 
 TEST(HalfFilledResources, MissingFilesAreToldOnceAndPlaceholdersStandInForThem) {
