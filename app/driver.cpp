@@ -128,10 +128,10 @@ class DriverSession::Impl {
     auto number = [&](double min, double max) -> std::optional<double> {
       std::string word;
       if (!(in >> word)) return std::nullopt;
-      return parseNumber(word, min, max);
+      return command_line::parseNumber(word, min, max);
     };
     if (cmd == "wait") {
-      const auto ms = number(0, kLongestMs);
+      const auto ms = number(0, command_line::kLongestMs);
       if (!ms || !extra(in)) return "wait needs a number of milliseconds from 0 to 86400000";
       const engine::Micros until =
           h_.engine->now() + static_cast<engine::Micros>(std::llround(*ms * 1000));
@@ -168,7 +168,7 @@ class DriverSession::Impl {
       h_.engine->key(name, phase == "down");
     } else if (cmd == "alert") {
       std::string word;
-      const auto n = (in >> word) ? parseWhole(word, 0, kMostButtons) : std::nullopt;
+      const auto n = (in >> word) ? command_line::parseWhole(word, 0, kMostButtons) : std::nullopt;
       if (!n || !extra(in)) return "alert needs a button number";
       const int button = static_cast<int>(*n);
       if (h_.system->alerts().empty()) return "no alert on screen";
@@ -184,10 +184,10 @@ class DriverSession::Impl {
     } else if (cmd == "screenshot") {
       std::string file, w, h;
       if (!(in >> file)) return "screenshot needs a file";
-      Size size{1024, 768};
+      command_line::Size size{1024, 768};
       if (in >> w) {
-        const auto width = parseWhole(w, 1, kLargestShot);
-        const auto height = (in >> h) ? parseWhole(h, 1, kLargestShot) : std::nullopt;
+        const auto width = command_line::parseWhole(w, 1, kLargestShot);
+        const auto height = (in >> h) ? command_line::parseWhole(h, 1, kLargestShot) : std::nullopt;
         if (!width || !height)
           return "screenshot size needs W H, each a whole number of pixels from 1 to 8192";
         if (!extra(in)) return "screenshot takes FILE [W H], nothing more";
@@ -335,8 +335,8 @@ engine::headless::HeadlessEngine& DriverSession::headless() {
   return impl_->h_;
 }
 
-Parsed parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options,
-                       std::string& scriptFile, std::string& error) {
+command_line::Parsed parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options,
+                                     std::string& scriptFile, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
@@ -348,30 +348,30 @@ Parsed parseDriverArgs(const std::vector<std::string>& args, DriverOptions& opti
       return true;
     };
     if (a == "--help" || a == "-h") {
-      return Parsed::Help;
+      return command_line::Parsed::Help;
     } else if (a == "--version") {
-      return Parsed::Version;
+      return command_line::Parsed::Version;
     } else if (a == "--resources") {
-      if (!value(options.resources)) return Parsed::Bad;
+      if (!value(options.resources)) return command_line::Parsed::Bad;
     } else if (a == "--placeholders") {
-      if (!value(options.placeholders)) return Parsed::Bad;
+      if (!value(options.placeholders)) return command_line::Parsed::Bad;
     } else if (a == "--documents") {
-      if (!value(options.documents)) return Parsed::Bad;
+      if (!value(options.documents)) return command_line::Parsed::Bad;
     } else if (a == "--caches") {
-      if (!value(options.caches)) return Parsed::Bad;
+      if (!value(options.caches)) return command_line::Parsed::Bad;
     } else if (a == "--platform") {
-      if (!value(options.platform)) return Parsed::Bad;
+      if (!value(options.platform)) return command_line::Parsed::Bad;
     } else if (a.size() > 1 && a[0] == '-') {
       error = "unknown option '" + a + "'";
-      return Parsed::Bad;
+      return command_line::Parsed::Bad;
     } else if (scriptFile.empty()) {
       scriptFile = a;
     } else {
       error = "one SCRIPT only, not '" + a + "' as well";
-      return Parsed::Bad;
+      return command_line::Parsed::Bad;
     }
   }
-  return Parsed::Run;
+  return command_line::Parsed::Run;
 }
 
 int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& options,

@@ -55,7 +55,7 @@ int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& op
               std::istream& script, std::ostream& out, std::ostream& err);
 
 // Parses the command line (without the program name); Bad with a message on a bad one.
-Parsed parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options,
-                       std::string& scriptFile, std::string& error);
+command_line::Parsed parseDriverArgs(const std::vector<std::string>& args, DriverOptions& options,
+                                     std::string& scriptFile, std::string& error);
 
 }  // namespace app

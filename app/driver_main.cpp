@@ -40,16 +40,16 @@ int run(int argc, char** argv) {
   std::string scriptFile, error;
   switch (app::parseDriverArgs(std::vector<std::string>(argv + 1, argv + argc), options, scriptFile,
                                error)) {
-    case app::Parsed::Help:
+    case command_line::Parsed::Help:
       std::cout << kUsage << kHelp;
       return 0;
-    case app::Parsed::Version:
-      std::cout << app::versionLine("book-driver") << "\n";
+    case command_line::Parsed::Version:
+      std::cout << command_line::versionLine("book-driver") << "\n";
       return 0;
-    case app::Parsed::Bad:
+    case command_line::Parsed::Bad:
       std::cerr << "book-driver: " << error << "\n" << kUsage;
       return 2;
-    case app::Parsed::Run:
+    case command_line::Parsed::Run:
       break;
   }
   if (scriptFile.empty() || scriptFile == "-")

@@ -53,9 +53,9 @@ const char* kHelp =
 
 constexpr int kLargestSide = 8192;
 const std::string kTimeWanted =
-    "a time in ms from 0 to " + std::to_string(static_cast<long>(app::kLongestMs));
+    "a time in ms from 0 to " + std::to_string(static_cast<long>(command_line::kLongestMs));
 
-using app::Parsed;
+using command_line::Parsed;
 
 Parsed parse(int argc, char** argv, Options& o, std::string& error) {
   std::vector<std::string> a(argv + 1, argv + argc);
@@ -67,8 +67,8 @@ Parsed parse(int argc, char** argv, Options& o, std::string& error) {
       return false;
     };
     auto time = [&](const std::string& v, double& into) {
-      const auto ms = app::parseNumber(v, 0, app::kLongestMs);
-      if (!ms) error = app::refusal(option, v, kTimeWanted);
+      const auto ms = command_line::parseNumber(v, 0, command_line::kLongestMs);
+      if (!ms) error = command_line::refusal(option, v, kTimeWanted);
       into = ms.value_or(-1);
       return ms.has_value();
     };
@@ -84,9 +84,9 @@ Parsed parse(int argc, char** argv, Options& o, std::string& error) {
       o.sdl.documents = a[++i];
     } else if (option == "--size") {
       if (!need(1)) return Parsed::Bad;
-      const auto size = app::parseSize(a[++i], 1, kLargestSide);
+      const auto size = command_line::parseSize(a[++i], 1, kLargestSide);
       if (!size) {
-        error = app::refusal(option, a[i], "WxH, each side from 1 to 8192");
+        error = command_line::refusal(option, a[i], "WxH, each side from 1 to 8192");
         return Parsed::Bad;
       }
       o.sdl.width = size->width;
@@ -119,8 +119,8 @@ Parsed parse(int argc, char** argv, Options& o, std::string& error) {
     }
   }
   if (o.screenshotAt >= 0 && o.quitAt >= 0 && o.screenshotAt > o.quitAt) {
-    error = "--screenshot at " + app::plainNumber(o.screenshotAt) + " ms comes after --quit-at " +
-            app::plainNumber(o.quitAt) + " ms";
+    error = "--screenshot at " + command_line::plainNumber(o.screenshotAt) +
+            " ms comes after --quit-at " + command_line::plainNumber(o.quitAt) + " ms";
     return Parsed::Bad;
   }
   return Parsed::Run;
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
       std::cout << kUsage << kHelp;
       return 0;
     case Parsed::Version:
-      std::cout << app::versionLine("tunevale") << "\n";
+      std::cout << command_line::versionLine("tunevale") << "\n";
       return 0;
     case Parsed::Bad:
       std::cerr << "tunevale: " << error << "\n" << kUsage;
@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
     if (!shot && app::quitSignal() == 0) {
       std::cerr << "error: " << o.screenshotFile << " not written: the book ended at "
                 << engine.now() / 1000 << " ms, before the screenshot at "
-                << app::plainNumber(o.screenshotAt) << " ms\n";
+                << command_line::plainNumber(o.screenshotAt) << " ms\n";
       status = 1;
     }
   }

@@ -123,13 +123,13 @@ std::vector<Expected> expectedFiles(const folio::Runtime& rt) {
   std::vector<folio::PageData> pages;
   for (const auto& page : rt.pages)
     if (page) pages.push_back(*page);
-  const assetgen::Plan plan = assetgen::planAssets(pages);
+  const asset_plan::Plan plan = asset_plan::planAssets(pages);
   std::vector<Expected> out;
   for (const auto& p : plan.pictures)
-    out.push_back({assetgen::kImageFolder + p.file, p.width, p.height});
+    out.push_back({asset_plan::kImageFolder + p.file, p.width, p.height});
   for (const auto& s : plan.sheets)
-    out.push_back({assetgen::kSpriteFolder + s.file, s.width, s.height});
-  for (const auto& s : plan.sounds) out.push_back({assetgen::kSoundFolder + s.file});
+    out.push_back({asset_plan::kSpriteFolder + s.file, s.width, s.height});
+  for (const auto& s : plan.sounds) out.push_back({asset_plan::kSoundFolder + s.file});
   return out;
 }
 

@@ -45,7 +45,7 @@ double decodeOursHalved(const std::string& path) {
 
 double decodeLibpng(const std::string& path) {
   const auto bytes = engine::readFile(path, std::size_t{64} << 20);
-  const auto p = bytes ? pngreference::decode(*bytes) : std::nullopt;
+  const auto p = bytes ? png_reference::decode(*bytes) : std::nullopt;
   return p ? static_cast<double>(p->width) * p->height : -1;
 }
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace app {
+namespace command_line {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::string versionLine(std::string_view program) {
   return std::string(program) + " " + TUNEVALE_VERSION;
 }
 
-}  // namespace app
+}  // namespace command_line

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace command_line {
 
 // What a command line asks for: a run, the help, the version, or nothing (a bad line, told why).
 enum class Parsed { Run, Help, Version, Bad };
@@ -41,4 +41,4 @@ std::string refusal(std::string_view option, std::string_view value, std::string
 // "PROGRAM VERSION": the project's version.
 std::string versionLine(std::string_view program);
 
-}  // namespace app
+}  // namespace command_line

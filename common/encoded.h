@@ -5,7 +5,7 @@
 
 #include "engine/base/system.h"
 
-namespace assetgen {
+namespace encoded {
 
 struct Encoded {
   std::string bytes;
@@ -19,4 +19,4 @@ inline std::string writeEncoded(const std::string& path, const Encoded& encoded)
   return engine::writeFile(path, encoded.bytes).failure;
 }
 
-}  // namespace assetgen
+}  // namespace encoded

@@ -9,7 +9,7 @@
 #include <csetjmp>
 #include <cstdlib>
 
-namespace assetgen {
+namespace jpeg_file {
 
 namespace {
 
@@ -61,14 +61,14 @@ bool compress(unsigned char** out, unsigned long* size, const std::uint8_t* rgb,
 
 }  // namespace
 
-Encoded encodeJpeg(const std::uint8_t* rgb, int width, int height, int quality) {
+encoded::Encoded encodeJpeg(const std::uint8_t* rgb, int width, int height, int quality) {
   if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
     return {{},
             "a JPEG cannot be " + std::to_string(width) + "x" + std::to_string(height) + " pixels"};
   unsigned char* bytes = nullptr;  // the library's, grown as it writes
   unsigned long size = 0;
   ErrorJump err{};
-  Encoded out;
+  encoded::Encoded out;
   if (compress(&bytes, &size, rgb, width, height, quality, err))
     out.bytes.assign(reinterpret_cast<const char*>(bytes), size);
   else
@@ -88,4 +88,4 @@ bool jpegName(const std::string& file) {
   return endsWith(".jpg") || endsWith(".jpeg");
 }
 
-}  // namespace assetgen
+}  // namespace jpeg_file

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace assetgen {
+namespace name_hash {
 
 inline std::uint64_t nameHash(std::string_view name) {
   std::uint64_t h = 14695981039346656037ull;  // FNV-1a
@@ -15,4 +15,4 @@ inline std::uint64_t nameHash(std::string_view name) {
   return h;
 }
 
-}  // namespace assetgen
+}  // namespace name_hash

@@ -10,7 +10,7 @@
 #include "engine/base/content.h"
 #include "folio/page_files.h"
 
-namespace assetgen {
+namespace asset_plan {
 
 namespace {
 
@@ -134,9 +134,10 @@ class Planner {
   void sound(int page, const std::string& layer, const folio::SoundLayer& data) {
     const std::string& file = data.file;
     if (!checkName(page, layer, file, kSoundFolder)) return;
-    const SoundRole role = soundRole(data);
-    SoundJob job{file, role, soundLengthMs(file, role), page};
-    const std::string variant = std::string(roleName(role)) + " (" + where(page, layer) + ")";
+    const sound_role::SoundRole role = sound_role::soundRole(data);
+    SoundJob job{file, role, sound_role::soundLengthMs(file, role), page};
+    const std::string variant =
+        std::string(sound_role::roleName(role)) + " (" + where(page, layer) + ")";
     auto [it, fresh] =
         sounds_.try_emplace(file, Entry<SoundJob>{job, where(page, layer), {variant}});
     if (fresh) return;
@@ -145,7 +146,8 @@ class Planner {
     e.differs = true;
     e.variants.push_back(variant);
     // The role that asks for the longer sound wins, so that no layer's sound ends too soon.
-    if (lengthRange(role).maxMs > lengthRange(e.job.role).maxMs) e.job = job;
+    if (sound_role::lengthRange(role).maxMs > sound_role::lengthRange(e.job.role).maxMs)
+      e.job = job;
   }
 
   Plan finish() {
@@ -157,7 +159,7 @@ class Planner {
         plan_.notes.push_back(std::string(kImageFolder) + file + ": the background of " +
                               e.background + " and drawn above other objects on " + e.cutout +
                               "; made as a cut-out");
-      if (e.job.kind == PictureKind::Cutout && jpegName(file)) {
+      if (e.job.kind == PictureKind::Cutout && jpeg_file::jpegName(file)) {
         plan_.notes.push_back(std::string(kImageFolder) + file + ": drawn above other objects on " +
                               e.cutout + ", but a JPEG holds no clear pixels; made opaque");
         e.job.kind = PictureKind::Background;
@@ -172,7 +174,8 @@ class Planner {
     }
     for (auto& [file, e] : sounds_) {
       if (e.differs)
-        note(kSoundFolder, file, e.variants, "made as " + std::string(roleName(e.job.role)));
+        note(kSoundFolder, file, e.variants,
+             "made as " + std::string(sound_role::roleName(e.job.role)));
       plan_.sounds.push_back(e.job);
     }
     return std::move(plan_);
@@ -267,4 +270,4 @@ std::vector<engine::FrameRect> distinctFrames(const std::vector<engine::FrameRec
   return out;
 }
 
-}  // namespace assetgen
+}  // namespace asset_plan

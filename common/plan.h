@@ -8,7 +8,7 @@
 #include "engine/scene/display.h"
 #include "folio/page_data.h"
 
-namespace assetgen {
+namespace asset_plan {
 
 // A background is a page's bottom picture covering the content area, with nothing under it but
 // plain rectangles it hides: opaque. A cut-out is drawn above something else (images over
@@ -35,7 +35,7 @@ struct SheetJob {
 
 struct SoundJob {
   std::string file;  // under the sound folder
-  SoundRole role = SoundRole::Instrument;
+  sound_role::SoundRole role = sound_role::SoundRole::Instrument;
   double lengthMs = 0;
   int page = 0;
 };
@@ -64,4 +64,4 @@ const char* kindName(PictureKind kind);
 // The frames without repeats, in the order of their first listing.
 std::vector<engine::FrameRect> distinctFrames(const std::vector<engine::FrameRect>& frames);
 
-}  // namespace assetgen
+}  // namespace asset_plan

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pngreference {
+namespace png_reference {
 
 struct Rgba {
   int width = 0, height = 0;
@@ -85,4 +85,4 @@ inline std::optional<Rgba> decode(std::string_view bytes, std::size_t mostPixels
   return out;
 }
 
-}  // namespace pngreference
+}  // namespace png_reference

@@ -7,7 +7,7 @@
 
 #include "common/name_hash.h"
 
-namespace assetgen {
+namespace sound_role {
 
 namespace {
 
@@ -110,7 +110,7 @@ LengthRange lengthRange(SoundRole role) {
 double soundLengthMs(std::string_view file, SoundRole role) {
   const LengthRange range = lengthRange(role);
   const auto span = static_cast<std::uint64_t>(range.maxMs - range.minMs) + 1;
-  return range.minMs + static_cast<double>(nameHash(file) % span);
+  return range.minMs + static_cast<double>(name_hash::nameHash(file) % span);
 }
 
-}  // namespace assetgen
+}  // namespace sound_role

@@ -5,7 +5,7 @@
 
 #include "folio/page_data.h"
 
-namespace assetgen {
+namespace sound_role {
 
 enum class SoundRole { Instrument, Spoken, Music, Narration };
 
@@ -24,4 +24,4 @@ LengthRange lengthRange(SoundRole role);
 // milliseconds.
 double soundLengthMs(std::string_view file, SoundRole role);
 
-}  // namespace assetgen
+}  // namespace sound_role

@@ -40,6 +40,23 @@ std::optional<std::string> readDocument(const std::string& path) {
   return engine::readTextFile(path, 1 << 20, /*followLinks=*/false);
 }
 
+std::optional<nlohmann::json> findVar(const std::optional<nlohmann::json>& list,
+                                      const std::string& name) {
+  if (!list || !list->is_array()) return std::nullopt;
+  for (const auto& rec : *list) {
+    if (rec.is_object() && rec.contains("name") && rec["name"] == name)
+      return rec.contains("value") ? std::optional<nlohmann::json>(rec["value"]) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void ensureFile(Runtime& rt, const std::string& path, const std::string& content) {
+  if (path.empty() || engine::nameTaken(path)) return;
+  // A file that another program made meanwhile is there as wanted.
+  if (const auto made = engine::createFile(path, content); !made && !engine::nameTaken(path))
+    rt.engine.print("could not create " + path + ": " + made.failure);
+}
+
 void Runtime::writeDocument(const std::string& path, const std::string& content) {
   const engine::WriteResult written = engine::writeFile(path, content, engine::WriteTo::ownFile);
   if (!written) engine.print("could not write " + path + ": " + written.failure);

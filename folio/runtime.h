@@ -66,6 +66,15 @@ class Runtime {
 // link, and never by waiting on the open.
 std::optional<std::string> readDocument(const std::string& path);
 
+// The value of the first record named `name` in a decoded variables list.
+std::optional<nlohmann::json> findVar(const std::optional<nlohmann::json>& list,
+                                      const std::string& name);
+
+// Creates a file of the documents folder with `content` when nothing at all is under its name:
+// a file that is there is kept, even one that cannot be read, and a link is never followed out
+// of the folder; a failure is told on the console.
+void ensureFile(Runtime& rt, const std::string& path, const std::string& content);
+
 // "page0" followed by the number: "page01", "page025".
 std::string pageName(int page);
 // "views.page025Scene"

@@ -13,12 +13,11 @@
 #include "folio/page_files.h"
 #include "folio/page_scene.h"
 #include "folio/runtime.h"
+#include "folio/vars.h"
 
 namespace folio {
 
 namespace {
-
-const char* kEmptyVars = "{{}}";
 
 // A command that acts only on the start-up phase "init".
 class StartupCommand : public Command {
@@ -36,15 +35,6 @@ std::shared_ptr<CommandModule> startupCommand(std::function<void(BusEvent&)> act
   auto m = std::make_shared<CommandModule>();
   m->make = [act] { return std::make_unique<StartupCommand>(act); };
   return m;
-}
-
-// Creates the file with `content` when nothing at all is under its name: a file that is there is
-// kept, even one that cannot be read, and a link is never followed out of the folder.
-void ensureFile(Runtime& rt, const std::string& path, const std::string& content) {
-  if (path.empty() || engine::nameTaken(path)) return;
-  // A file that another program made meanwhile is there as wanted.
-  if (const auto made = engine::createFile(path, content); !made && !engine::nameTaken(path))
-    rt.engine.print("could not create " + path + ": " + made.failure);
 }
 
 class ApplicationMediator : public Mediator {
@@ -113,16 +103,6 @@ void startRoutine(Runtime& rt) {
 }
 
 }  // namespace
-
-std::optional<nlohmann::json> findVar(const std::optional<nlohmann::json>& list,
-                                      const std::string& name) {
-  if (!list || !list->is_array()) return std::nullopt;
-  for (const auto& rec : *list) {
-    if (rec.is_object() && rec.contains("name") && rec["name"] == name)
-      return rec.contains("value") ? std::optional<nlohmann::json>(rec["value"]) : std::nullopt;
-  }
-  return std::nullopt;
-}
 
 // ---- Application context -----------------------------------------------------------------
 
@@ -211,58 +191,6 @@ void ApplicationView::trigger(const std::string& address) {
 
 void ApplicationView::destroy() {
   if (context) context->destroy();
-}
-
-// ---- Persisted variables -----------------------------------------------------------------
-
-Vars::Vars(Runtime& rt) : rt_(rt) {
-  ensureFile(rt_, rt_.varsPath(), kEmptyVars);
-  reload();
-}
-
-void Vars::reload() {
-  cache_ = rt_.readVars();
-}
-
-std::optional<nlohmann::json> Vars::plkVarCheck(const std::string& name) {
-  reload();
-  return findVar(cache_, name);
-}
-
-void Vars::saveFolioVars(const std::string& name, const nlohmann::json& value) {
-  const std::string path = rt_.varsPath();
-  auto text = readDocument(path);
-  if (!text) {
-    // Only a missing file is reset: one that is there but cannot be read is kept.
-    ensureFile(rt_, path, kEmptyVars);
-    reload();
-    return;
-  }
-  const std::string firstLine = text->substr(0, text->find('\n'));
-  nlohmann::json list = nlohmann::json::array();
-  if (firstLine == kEmptyVars || text->empty()) {
-    list.push_back({{"name", name}, {"value", value}});
-  } else {
-    bool found = false;
-    if (cache_ && cache_->is_array()) {
-      for (auto rec : *cache_) {
-        if (rec.is_object() && rec.contains("name") && rec["name"] == name) {
-          rec["value"] = value;
-          found = true;
-        }
-        list.push_back(rec);
-      }
-    }
-    if (!found) list.push_back({{"name", name}, {"value", value}});
-  }
-  rt_.writeDocument(path, list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-  reload();
-}
-
-void Vars::zeroesFolioVars() {
-  const std::string path = rt_.varsPath();
-  if (path.empty()) return;
-  rt_.writeDocument(path, kEmptyVars);
 }
 
 // ---- Modules -----------------------------------------------------------------------------

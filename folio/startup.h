@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "folio/page_data.h"
 #include "folio/wirework.h"
 
@@ -49,25 +47,6 @@ class ApplicationView : public View, public std::enable_shared_from_this<Applica
  private:
   Runtime& rt_;
 };
-
-// `components/folio/vars`: the persisted variables.
-class Vars : public Module {
- public:
-  explicit Vars(Runtime& rt);
-  std::optional<nlohmann::json> plkVarCheck(const std::string& name);
-  void saveFolioVars(const std::string& name, const nlohmann::json& value);
-  void zeroesFolioVars();
-  const std::optional<nlohmann::json>& cache() const { return cache_; }
-
- private:
-  void reload();
-  Runtime& rt_;
-  std::optional<nlohmann::json> cache_;
-};
-
-// The value of the first record named `name` in a decoded variables list.
-std::optional<nlohmann::json> findVar(const std::optional<nlohmann::json>& list,
-                                      const std::string& name);
 
 // Defines the framework's own modules (application, contexts, start-up commands, vars).
 void defineFrameworkModules(Runtime& rt);

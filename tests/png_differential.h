@@ -21,13 +21,13 @@ struct Outcome {
   std::string mismatch;  // empty when they agree
 };
 
-inline bool readOurs(std::string_view bytes, pngreference::Rgba& out, std::string& why) {
+inline bool readOurs(std::string_view bytes, png_reference::Rgba& out, std::string& why) {
   if (bytes.size() < 8 || bytes.substr(0, 8) != engine::kPngSignature) return false;
   std::FILE* file = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
   if (!file) return false;
   struct Rows : engine::PngRows {
-    pngreference::Rgba& out;
-    explicit Rows(pngreference::Rgba& o) : out(o) {}
+    png_reference::Rgba& out;
+    explicit Rows(png_reference::Rgba& o) : out(o) {}
     void start(int w, int h) override {
       out.width = w;
       out.height = h;
@@ -43,10 +43,10 @@ inline bool readOurs(std::string_view bytes, pngreference::Rgba& out, std::strin
 
 inline Outcome compare(std::string_view bytes) {
   Outcome o;
-  pngreference::Rgba ours;
+  png_reference::Rgba ours;
   o.ours = readOurs(bytes, ours, o.why);
   if (o.ours && static_cast<std::size_t>(ours.width) * ours.height > kMostPixels) return o;
-  const auto theirs = pngreference::decode(bytes, kMostPixels);
+  const auto theirs = png_reference::decode(bytes, kMostPixels);
   o.libpng = theirs.has_value();
   if (!o.ours || !o.libpng) return o;
   if (ours.width != theirs->width || ours.height != theirs->height)

@@ -93,11 +93,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.version) {
-    std::printf("%s\n", app::versionLine("make-assets").c_str());
+    std::printf("%s\n", command_line::versionLine("make-assets").c_str());
     return 0;
   }
   if (o.list) {
-    const assetgen::Plan plan = assetgen::planAssets(book::pages());
+    const asset_plan::Plan plan = asset_plan::planAssets(book::pages());
     std::fputs(assetgen::manifestCsv(plan).c_str(), stdout);
     for (const auto& error : plan.errors) std::fprintf(stderr, "error: %s\n", error.c_str());
     return plan.errors.empty() ? 0 : 1;
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   for (const auto& error : report.errors) std::fprintf(stderr, "error: %s\n", error.c_str());
   if (!o.manifest.empty()) {
     const engine::WriteResult written =
-        engine::writeFile(o.manifest, assetgen::manifestCsv(assetgen::planAssets(pages)));
+        engine::writeFile(o.manifest, assetgen::manifestCsv(asset_plan::planAssets(pages)));
     if (!written) {
       std::fprintf(stderr, "error: could not write %s: %s\n", o.manifest.c_str(),
                    written.failure.c_str());

@@ -258,7 +258,7 @@ void tell(const std::string& what) {
 // A part's row: its window's size and the time between its taps.
 std::string rowOf(const Settings& s) {
   return std::to_string(s.width) + "x" + std::to_string(s.height) + ", " +
-         app::plainNumber(s.gapMs) + " ms between taps";
+         command_line::plainNumber(s.gapMs) + " ms between taps";
 }
 
 // "1 jump", "4 jumps".
@@ -1098,8 +1098,8 @@ void windowTour(const Settings& s) {
           sharpening.reset();
           f.peakMiB = statusMiB("VmHWM");
           f.endMiB = statusMiB("VmRSS");
-          tell("window: idle CPU of still pages and the cover, " + app::plainNumber(s.idleSeconds) +
-               " s each");
+          tell("window: idle CPU of still pages and the cover, " +
+               command_line::plainNumber(s.idleSeconds) + " s each");
           lib->gotoPage(idle[0].page, "", 0, 0);
           phase = Phase::Idle;
           phaseAt = Clock::now();
@@ -1280,7 +1280,7 @@ void inChild(const std::function<void()>& fn) {
   endedWell(pid);
 }
 
-using app::Parsed;
+using command_line::Parsed;
 
 // Bad with a message on standard error when the options are not understood.
 Parsed parse(int argc, char** argv, Settings& s) {
@@ -1305,16 +1305,18 @@ Parsed parse(int argc, char** argv, Settings& s) {
     }
     const std::string v = argv[++i];
     auto bad = [&](const std::string& wanted) {
-      std::fprintf(stderr, "book-bench: %s\n", app::refusal(a, v, wanted).c_str());
+      std::fprintf(stderr, "book-bench: %s\n", command_line::refusal(a, v, wanted).c_str());
       return Parsed::Bad;
     };
     // A whole number within [min, max] into `into`, else the refusal.
     auto whole = [&](int& into, int min, int max) {
-      const auto n = app::parseWhole(v, min, max);
+      const auto n = command_line::parseWhole(v, min, max);
       if (n) into = static_cast<int>(*n);
       return n.has_value();
     };
-    const auto number = [&](double min, double max) { return app::parseNumber(v, min, max); };
+    const auto number = [&](double min, double max) {
+      return command_line::parseNumber(v, min, max);
+    };
     if (a == "--assets") {
       s.assets = v;
     } else if (a == "--only") {
@@ -1324,7 +1326,7 @@ Parsed parse(int argc, char** argv, Settings& s) {
       if (v != "opengl" && v != "software") return bad("opengl|software");
       s.renderer = v;
     } else if (a == "--window-size") {
-      const auto size = app::parseSize(v, 48, 8192);
+      const auto size = command_line::parseSize(v, 48, 8192);
       if (!size || size->width < 64) return bad("WxH, from 64x48 to 8192x8192");
       s.width = size->width;
       s.height = size->height;
@@ -1408,7 +1410,7 @@ int main(int argc, char** argv) {
       std::fputs(kHelp, stdout);
       return 0;
     case Parsed::Version:
-      std::printf("%s\n", app::versionLine("book-bench").c_str());
+      std::printf("%s\n", command_line::versionLine("book-bench").c_str());
       return 0;
     case Parsed::Bad:
       std::fputs(kUsage, stderr);
@@ -1449,7 +1451,7 @@ int main(int argc, char** argv) {
   }
   // The README's figures were taken on cores the machine left to the bench.
   if (const double load = loads()[0]; load > engine::usableCores())
-    tell("warning: the load average (" + app::plainNumber(std::round(load * 100) / 100) +
+    tell("warning: the load average (" + command_line::plainNumber(std::round(load * 100) / 100) +
          ") exceeds the number of cores the bench may use (" +
          std::to_string(engine::usableCores()) +
          "): its figures are not comparable to the README's");

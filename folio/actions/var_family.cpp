@@ -1,7 +1,7 @@
 // Var: the persisted variables back to none. Loading it loads the variables module.
 #include "folio/actions/family_makers.h"
 #include "folio/runtime.h"
-#include "folio/startup.h"
+#include "folio/vars.h"
 
 namespace folio {
 

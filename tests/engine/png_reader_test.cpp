@@ -95,7 +95,7 @@ std::string writeWithLibpng(const Written& w, const std::string& path) {
 void expectAsLibpng(const std::string& path) {
   const auto bytes = engine::readFile(path, std::size_t{64} << 20);
   ASSERT_TRUE(bytes) << path;
-  const auto reference = pngreference::decode(*bytes);
+  const auto reference = png_reference::decode(*bytes);
   ASSERT_TRUE(reference) << path;
   std::string why;
   const engine::PictureHandle ours = engine::decodePicture(path, 1, &why);
@@ -351,7 +351,7 @@ TEST(PngReader, ShrunkGivesLibpngsPixelsShrunk) {
     ASSERT_TRUE(bytes);
     engine::testing::writeBytes(path, rechunked(*bytes, c.chunks));
     ASSERT_NO_FATAL_FAILURE(expectAsLibpng(path));
-    const auto reference = pngreference::decode(*bytes);
+    const auto reference = png_reference::decode(*bytes);
     ASSERT_TRUE(reference);
     engine::Picture theirs;
     theirs.width = reference->width;

@@ -7,7 +7,7 @@
 #include "fixture.h"
 #include "folio/book_setup.h"
 #include "folio/runtime.h"
-#include "folio/startup.h"
+#include "folio/vars.h"
 
 using Json = nlohmann::json;
 

@@ -293,7 +293,7 @@ static int run(int argc, char** argv) {
       return 0;
     }
     if (option == "--version") {
-      std::cout << app::versionLine("book-monkey") << "\n";
+      std::cout << command_line::versionLine("book-monkey") << "\n";
       return 0;
     }
     static const std::set<std::string> valued = {"--seed",      "--steps",  "--resources",
@@ -303,8 +303,8 @@ static int run(int argc, char** argv) {
     const std::string& v = a[++i];
     std::string bad;
     auto whole = [&](std::int64_t min, std::int64_t max, const std::string& wanted) {
-      const auto n = app::parseWhole(v, min, max);
-      if (!n) bad = app::refusal(option, v, wanted);
+      const auto n = command_line::parseWhole(v, min, max);
+      if (!n) bad = command_line::refusal(option, v, wanted);
       return n.value_or(0);
     };
     if (option == "--seed")
@@ -323,8 +323,8 @@ static int run(int argc, char** argv) {
     if (!bad.empty()) return refuse(bad);
   }
   if (const char* env = std::getenv("TUNEVALE_MONKEY_STEPS"); env && steps == 0) {
-    const auto n = app::parseWhole(env, 1, kMostSteps);
-    if (!n) return refuse(app::refusal("TUNEVALE_MONKEY_STEPS", env, kStepsWanted));
+    const auto n = command_line::parseWhole(env, 1, kMostSteps);
+    if (!n) return refuse(command_line::refusal("TUNEVALE_MONKEY_STEPS", env, kStepsWanted));
     steps = *n;
   }
   if (steps == 0) steps = 3000;

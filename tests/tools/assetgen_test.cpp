@@ -125,15 +125,15 @@ TEST_F(GeneratedBook, SoundsDecodeToTheirLengthWithinTheirRole) {
       {"violin.mp3", 1000, 3000},
       {"A02_ES_04.mp3", 750, 1250},
   };
-  const assetgen::Plan plan = assetgen::planAssets(testpages::smallBook());
+  const asset_plan::Plan plan = asset_plan::planAssets(testpages::smallBook());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     auto job = std::find_if(plan.sounds.begin(), plan.sounds.end(),
-                            [&](const assetgen::SoundJob& j) { return j.file == c.file; });
+                            [&](const asset_plan::SoundJob& j) { return j.file == c.file; });
     ASSERT_NE(job, plan.sounds.end());
     double lengthMs = -1;
-    auto sound = engine::decodeSoundFile((dir_->path() / assetgen::kSoundFolder / c.file).string(),
-                                         lengthMs);
+    auto sound = engine::decodeSoundFile(
+        (dir_->path() / asset_plan::kSoundFolder / c.file).string(), lengthMs);
     ASSERT_NE(sound, nullptr);
     EXPECT_NEAR(lengthMs, job->lengthMs, 26.2);  // one MP3 frame
     EXPECT_GE(lengthMs, c.minMs - 26.2);
@@ -281,7 +281,7 @@ TEST(GenerateRealKind, SameFilesAndSizesWithTheWeightOfFinishedArt) {
   for (const auto& e : real.written) {
     SCOPED_TRACE(e.path);
     const fs::path a = dir.path() / "a" / e.path, b = dir.path() / "b" / e.path;
-    if (e.path.starts_with(assetgen::kSoundFolder)) {
+    if (e.path.starts_with(asset_plan::kSoundFolder)) {
       double msA = 0, msB = 0;
       ASSERT_NE(engine::decodeSoundFile(a.string(), msA), nullptr);
       ASSERT_NE(engine::decodeSoundFile(b.string(), msB), nullptr);

@@ -16,7 +16,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 TEST(Manifest, OneRowAFileWithItsKindSizeFramesGridCellsAndSound) {
-  const assetgen::Plan plan = assetgen::planAssets(testpages::smallBook());
+  const asset_plan::Plan plan = asset_plan::planAssets(testpages::smallBook());
   const std::vector<std::string> lines = linesOf(assetgen::manifestCsv(plan));
   ASSERT_EQ(lines.size(), 11u);
   const std::vector<std::string> pictures{

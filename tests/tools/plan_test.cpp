@@ -29,8 +29,8 @@ TEST(Plan, SizesAreRoundedToWholePixelsOfAtLeastOne) {
       {nan, 64, 1, 64},         {16384, 2, 16384, 2},
   };
   for (const Case& c : cases) {
-    const assetgen::Plan plan =
-        assetgen::planAssets({pageWith(1, {{"a_image_", image("a.png", c.width, c.height)}})});
+    const asset_plan::Plan plan =
+        asset_plan::planAssets({pageWith(1, {{"a_image_", image("a.png", c.width, c.height)}})});
     ASSERT_EQ(plan.pictures.size(), 1u);
     EXPECT_EQ(plan.pictures[0].width, c.pixelsWide) << c.width;
     EXPECT_EQ(plan.pictures[0].height, c.pixelsHigh) << c.height;
@@ -42,20 +42,20 @@ TEST(Plan, RefusesNamesOutsideTheFolderAndHugeSizes) {
   const char* badNames[] = {"",          "/etc/x.png", "../x.png", "p1/../../x.png",
                             "p1//x.png", "./x.png",    "p1\\x.png"};
   for (const char* name : badNames) {
-    const assetgen::Plan plan =
-        assetgen::planAssets({pageWith(4, {{"a_image_", image(name, 10, 10)}})});
+    const asset_plan::Plan plan =
+        asset_plan::planAssets({pageWith(4, {{"a_image_", image(name, 10, 10)}})});
     EXPECT_TRUE(plan.pictures.empty()) << name;
     ASSERT_EQ(plan.errors.size(), 1u) << name;
     EXPECT_NE(plan.errors[0].find("page 4, layer a_image_"), std::string::npos) << plan.errors[0];
   }
-  const assetgen::Plan huge =
-      assetgen::planAssets({pageWith(1, {{"a_image_", image("a.png", 100000, 10)}})});
+  const asset_plan::Plan huge =
+      asset_plan::planAssets({pageWith(1, {{"a_image_", image("a.png", 100000, 10)}})});
   EXPECT_TRUE(huge.pictures.empty());
   EXPECT_EQ(huge.errors.size(), 1u);
 }
 
 TEST(Plan, AFileNamedAtSeveralSizesIsMadeAtTheLargestAndNoted) {
-  const assetgen::Plan plan = assetgen::planAssets({
+  const asset_plan::Plan plan = asset_plan::planAssets({
       pageWith(
           2, {{"a_image_", image("shared.png", 100, 50)}, {"b_image_", image("same.png", 30, 30)}}),
       pageWith(3, {{"c_image_", image("shared.png", 200, 100)},
@@ -63,8 +63,8 @@ TEST(Plan, AFileNamedAtSeveralSizesIsMadeAtTheLargestAndNoted) {
                    {"e_image_", image("same.png", 30, 30)}}),
   });
   ASSERT_EQ(plan.pictures.size(), 2u);
-  const assetgen::PictureJob& same = plan.pictures[0];
-  const assetgen::PictureJob& shared = plan.pictures[1];
+  const asset_plan::PictureJob& same = plan.pictures[0];
+  const asset_plan::PictureJob& shared = plan.pictures[1];
   EXPECT_EQ(same.file, "same.png");
   EXPECT_EQ(shared.width, 200);
   EXPECT_EQ(shared.height, 100);
@@ -76,7 +76,7 @@ TEST(Plan, AFileNamedAtSeveralSizesIsMadeAtTheLargestAndNoted) {
 }
 
 TEST(Plan, ButtonsNameTheirImagesAndKeysTheirPressedImage) {
-  const assetgen::Plan plan = assetgen::planAssets(testpages::smallBook());
+  const asset_plan::Plan plan = asset_plan::planAssets(testpages::smallBook());
   std::vector<std::pair<std::string, std::string>> pictures;
   for (const auto& p : plan.pictures) pictures.emplace_back(p.file, p.object);
   const std::vector<std::pair<std::string, std::string>> expected{
@@ -99,7 +99,7 @@ TEST(Plan, ASheetNamedTwiceTakesTheLargerSheetWithItsFrames) {
   large.sheetWidth = 200;
   large.sheetHeight = 100;
   large.frames = {{0, 0, 100, 100}, {100, 0, 100, 100}, {100, 0, 100, 100}};
-  const assetgen::Plan plan = assetgen::planAssets(
+  const asset_plan::Plan plan = asset_plan::planAssets(
       {pageWith(1, {{"x_spritesheet_", small}}), pageWith(2, {{"y_spritesheet_", large}})});
   ASSERT_EQ(plan.sheets.size(), 1u);
   EXPECT_EQ(plan.sheets[0].width, 200);
@@ -113,10 +113,10 @@ TEST(Plan, ASoundTakenInTwoRolesGetsTheLongerOne) {
   once.file = "tune.mp3";
   folio::SoundLayer looped = once;
   looped.loops = -1;
-  const assetgen::Plan plan = assetgen::planAssets(
+  const asset_plan::Plan plan = asset_plan::planAssets(
       {pageWith(1, {{"page_audio_tune", once}}), pageWith(2, {{"page_audio_tune", looped}})});
   ASSERT_EQ(plan.sounds.size(), 1u);
-  EXPECT_EQ(plan.sounds[0].role, assetgen::SoundRole::Music);
+  EXPECT_EQ(plan.sounds[0].role, sound_role::SoundRole::Music);
   EXPECT_GE(plan.sounds[0].lengthMs, 15000);
   EXPECT_EQ(plan.notes.size(), 1u);
 }
@@ -127,7 +127,7 @@ TEST(Plan, NotesFramesThatLieOutsideTheSheet) {
   sprite.sheetWidth = 100;
   sprite.sheetHeight = 100;
   sprite.frames = {{0, 0, 100, 100}, {50, 50, 60, 10}, {0, 0, 0, 10}};
-  const assetgen::Plan plan = assetgen::planAssets({pageWith(1, {{"x_spritesheet_", sprite}})});
+  const asset_plan::Plan plan = asset_plan::planAssets({pageWith(1, {{"x_spritesheet_", sprite}})});
   ASSERT_EQ(plan.notes.size(), 2u);
   EXPECT_NE(plan.notes[0].find("frame 2"), std::string::npos);
   EXPECT_NE(plan.notes[1].find("frame 3"), std::string::npos);
@@ -150,7 +150,7 @@ folio::Layer buttonOf(const char* name, folio::ImageLayer im) {
 }
 
 TEST(Plan, OnlyAPagesBottomPictureCoveringTheContentIsABackground) {
-  using K = assetgen::PictureKind;
+  using K = asset_plan::PictureKind;
   folio::SpriteLayer sprite;
   sprite.sheet = "s.png";
   sprite.sheetWidth = sprite.sheetHeight = 10;
@@ -163,7 +163,7 @@ TEST(Plan, OnlyAPagesBottomPictureCoveringTheContentIsABackground) {
   key.pressedFile = "key_on.png";
   folio::GroupLayer group;
   group.members = {"grouped"};
-  const assetgen::Plan plan = assetgen::planAssets({
+  const asset_plan::Plan plan = asset_plan::planAssets({
       // Over a plain rectangle that it hides, a full page; above it, a card; a full-page
       // overlay above that.
       pageWith(1, {{"white_vector_", white},
@@ -220,7 +220,7 @@ TEST(Clearance, ButtonsUnderACutOutsEdgeWhereBothRestInItsPixels) {
       pageWith(3, {buttonOf("bar_button_but_go", placed("bar.png", 1000, 200, 1000, 1400)),
                    {"label_image_", placed("label.png", 200, 100, 1000, 1400)}}),
   };
-  const auto clear = assetgen::buttonsUnderCutouts(pages, assetgen::planAssets(pages));
+  const auto clear = assetgen::buttonsUnderCutouts(pages, asset_plan::planAssets(pages));
   std::map<std::string, std::vector<std::vector<int>>> boxes;
   for (const auto& [file, list] : clear)
     for (const auto& b : list) boxes[file].push_back({b.x, b.y, b.width, b.height});
@@ -233,11 +233,11 @@ TEST(Clearance, ButtonsUnderACutOutsEdgeWhereBothRestInItsPixels) {
 }
 
 TEST(Plan, ABackgroundDrawnAsACutOutElsewhereIsACutOutButAJpegStaysOpaque) {
-  using K = assetgen::PictureKind;
+  using K = asset_plan::PictureKind;
   folio::SpriteLayer sprite;
   sprite.sheet = "s.png";
   sprite.sheetWidth = sprite.sheetHeight = 10;
-  const assetgen::Plan plan = assetgen::planAssets({
+  const asset_plan::Plan plan = asset_plan::planAssets({
       pageWith(1, {{"a_image_", placed("both.png", 2048, 1536, 1024, 768)},
                    {"b_image_", placed("photo.JPG", 200, 100, 500, 500)}}),
       pageWith(2, {{"n_x_spritesheet_", sprite},

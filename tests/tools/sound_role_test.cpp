@@ -4,7 +4,7 @@
 
 namespace {
 
-using assetgen::SoundRole;
+using sound_role::SoundRole;
 
 TEST(SoundRole, FollowsTheLayerDataAndTheFileName) {
   struct Case {
@@ -36,7 +36,7 @@ TEST(SoundRole, FollowsTheLayerDataAndTheFileName) {
     folio::SoundLayer layer;
     layer.file = c.file;
     layer.loops = c.loops;
-    EXPECT_EQ(assetgen::soundRole(layer), c.role) << c.file << " loops " << c.loops;
+    EXPECT_EQ(sound_role::soundRole(layer), c.role) << c.file << " loops " << c.loops;
   }
 }
 
@@ -55,8 +55,8 @@ TEST(SoundRole, LengthsStayInTheRoleRangeAndRepeat) {
     double shortest = c.maxMs, longest = c.minMs;
     for (int i = 0; i < 500; ++i) {
       const std::string file = "sound" + std::to_string(i) + ".mp3";
-      const double ms = assetgen::soundLengthMs(file, c.role);
-      EXPECT_EQ(ms, assetgen::soundLengthMs(file, c.role));
+      const double ms = sound_role::soundLengthMs(file, c.role);
+      EXPECT_EQ(ms, sound_role::soundLengthMs(file, c.role));
       EXPECT_GE(ms, c.minMs) << file;
       EXPECT_LE(ms, c.maxMs) << file;
       shortest = std::min(shortest, ms);

@@ -26,7 +26,7 @@ namespace {
 struct Task {
   std::string path;  // relative to the resource folder
   std::string detail;
-  std::function<Encoded()> encode;
+  std::function<encoded::Encoded()> encode;
 };
 
 std::string sizeText(int w, int h) {
@@ -39,22 +39,22 @@ std::string secondsText(double ms) {
   return text;
 }
 
-std::string pictureDetail(const PictureJob& job) {
-  return std::string(kindName(job.kind)) + " " + sizeText(job.width, job.height);
+std::string pictureDetail(const asset_plan::PictureJob& job) {
+  return std::string(asset_plan::kindName(job.kind)) + " " + sizeText(job.width, job.height);
 }
 
-std::string sheetDetail(const SheetJob& job) {
+std::string sheetDetail(const asset_plan::SheetJob& job) {
   return "sheet " + sizeText(job.width, job.height) + ", " + std::to_string(job.frames.size()) +
          " frames";
 }
 
 // Both kinds of assets sound alike; only how the samples are written differs.
-using Mp3Encoder = Encoded (*)(const std::vector<float>&);
+using Mp3Encoder = encoded::Encoded (*)(const std::vector<float>&);
 
-void addSoundTasks(std::vector<Task>& tasks, const Plan& plan, Mp3Encoder encode) {
-  for (const SoundJob& job : plan.sounds) {
-    tasks.push_back({kSoundFolder + job.file,
-                     std::string(roleName(job.role)) + ", " + secondsText(job.lengthMs),
+void addSoundTasks(std::vector<Task>& tasks, const asset_plan::Plan& plan, Mp3Encoder encode) {
+  for (const asset_plan::SoundJob& job : plan.sounds) {
+    tasks.push_back({asset_plan::kSoundFolder + job.file,
+                     std::string(sound_role::roleName(job.role)) + ", " + secondsText(job.lengthMs),
                      [job, encode] {
                        const auto samples =
                            static_cast<std::size_t>(std::lround(job.lengthMs * kSoundRate / 1000));
@@ -63,43 +63,45 @@ void addSoundTasks(std::vector<Task>& tasks, const Plan& plan, Mp3Encoder encode
   }
 }
 
-std::vector<Task> realKindTasks(const Plan& plan) {
+std::vector<Task> realKindTasks(const asset_plan::Plan& plan) {
   std::vector<Task> tasks;
-  for (const PictureJob& job : plan.pictures) {
-    tasks.push_back({kImageFolder + job.file, pictureDetail(job), [job] {
-                       if (job.kind == PictureKind::Cutout)
+  for (const asset_plan::PictureJob& job : plan.pictures) {
+    tasks.push_back({asset_plan::kImageFolder + job.file, pictureDetail(job), [job] {
+                       if (job.kind == asset_plan::PictureKind::Cutout)
                          return pixelsPng(paintCutouts(job.width, job.height, job.file, {}));
-                       if (jpegName(job.file))
+                       if (jpeg_file::jpegName(job.file))
                          return pixelsJpeg(paintPhoto(job.width, job.height, job.file));
                        return pixelsPng(paintBackground(job.width, job.height, job.file));
                      }});
   }
-  for (const SheetJob& job : plan.sheets) {
-    tasks.push_back({kSpriteFolder + job.file, sheetDetail(job), [job] {
+  for (const asset_plan::SheetJob& job : plan.sheets) {
+    tasks.push_back({asset_plan::kSpriteFolder + job.file, sheetDetail(job), [job] {
                        return pixelsPng(paintCutouts(job.width, job.height, job.file,
-                                                     distinctFrames(job.frames)));
+                                                     asset_plan::distinctFrames(job.frames)));
                      }});
   }
   addSoundTasks(tasks, plan, stereoMp3Bytes);
   return tasks;
 }
 
-std::vector<Task> tasksFor(const std::vector<folio::PageData>& pages, const Plan& plan) {
+std::vector<Task> tasksFor(const std::vector<folio::PageData>& pages,
+                           const asset_plan::Plan& plan) {
   std::vector<Task> tasks;
   auto buttons = buttonsUnderCutouts(pages, plan);
-  for (const PictureJob& job : plan.pictures) {
+  for (const asset_plan::PictureJob& job : plan.pictures) {
     tasks.push_back(
-        {kImageFolder + job.file, pictureDetail(job), [job, clear = std::move(buttons[job.file])] {
+        {asset_plan::kImageFolder + job.file, pictureDetail(job),
+         [job, clear = std::move(buttons[job.file])] {
            const std::vector<std::string> lines{job.object, job.file,
                                                 "page " + std::to_string(job.page)};
-           const Canvas picture = job.kind == PictureKind::Cutout
+           const Canvas picture = job.kind == asset_plan::PictureKind::Cutout
                                       ? drawCutout(job.width, job.height, job.file, lines, clear)
                                       : drawCard(job.width, job.height, job.file, lines);
-           return jpegName(job.file) ? canvasJpeg(picture) : canvasPng(picture);
+           return jpeg_file::jpegName(job.file) ? canvasJpeg(picture) : canvasPng(picture);
          }});
   }
-  for (const SheetJob& job : plan.sheets) {
-    tasks.push_back({kSpriteFolder + job.file, sheetDetail(job), [job] {
+  for (const asset_plan::SheetJob& job : plan.sheets) {
+    tasks.push_back({asset_plan::kSpriteFolder + job.file, sheetDetail(job), [job] {
                        return canvasPng(drawSheet(job.width, job.height, job.file, job.frames));
                      }});
   }
@@ -116,7 +118,7 @@ bool present(const fs::path& p) {
 // Made whole or not at all, so that a run that stops half-way leaves no half-made file that a
 // later run would take for a finished one; whatever appeared under the name meanwhile is kept.
 std::string writeWhole(const Task& task, const fs::path& target) {
-  const Encoded encoded = task.encode();
+  const encoded::Encoded encoded = task.encode();
   if (!encoded.error.empty()) return encoded.error;
   const engine::WriteResult made = engine::createFile(target.string(), encoded.bytes);
   return made ? std::string() : "could not be written: " + made.failure;
@@ -138,13 +140,14 @@ void runAll(std::size_t n, const std::function<void(std::size_t)>& fn) {
 
 Report generate(const std::vector<folio::PageData>& pages, const std::string& resourceDir,
                 Style style) {
-  const Plan plan = planAssets(pages);
+  const asset_plan::Plan plan = asset_plan::planAssets(pages);
   Report report;
   report.notes = plan.notes;
   report.errors = plan.errors;
 
   // The three folders are there even when no page names a file in them yet.
-  for (const char* folder : {kImageFolder, kSpriteFolder, kSoundFolder}) {
+  for (const char* folder :
+       {asset_plan::kImageFolder, asset_plan::kSpriteFolder, asset_plan::kSoundFolder}) {
     std::error_code ec;
     fs::create_directories(fs::path(resourceDir) / folder, ec);
   }
@@ -167,7 +170,7 @@ Report generate(const std::vector<folio::PageData>& pages, const std::string& re
   }
 
   if (std::any_of(missing.begin(), missing.end(),
-                  [](const Task* t) { return t->path.starts_with(kSoundFolder); }))
+                  [](const Task* t) { return t->path.starts_with(asset_plan::kSoundFolder); }))
     prepareMp3Encoder();
   std::vector<std::string> errors(missing.size());
   runAll(missing.size(), [&](std::size_t i) {

@@ -94,7 +94,7 @@ void Canvas::outlineRoundedRect(int x, int y, int w, int h, int radius, int thic
 }
 
 Rgb calmColour(std::string_view name, double brightness) {
-  const double hue = static_cast<double>(nameHash(name) % 360) / 60.0;  // sector 0..6
+  const double hue = static_cast<double>(name_hash::nameHash(name) % 360) / 60.0;  // sector 0..6
   const double saturation = 0.3;
   const double v = std::clamp(brightness, 0.0, 1.0);
   const double c = v * saturation;

@@ -40,7 +40,7 @@ Box grown(const Box& b, double by) {
 
 // The part of `area` within `box`, in the pixels of the picture drawn over `box`, rounded
 // outwards.
-FigureBox inPixels(const Box& area, const Box& box, const PictureJob& job) {
+FigureBox inPixels(const Box& area, const Box& box, const asset_plan::PictureJob& job) {
   const double fx = job.width / (box.right - box.left), fy = job.height / (box.bottom - box.top);
   const int x0 = static_cast<int>(std::floor((std::max(area.left, box.left) - box.left) * fx));
   const int y0 = static_cast<int>(std::floor((std::max(area.top, box.top) - box.top) * fy));
@@ -79,10 +79,10 @@ struct Placed {
 }  // namespace
 
 std::map<std::string, std::vector<FigureBox>> buttonsUnderCutouts(
-    const std::vector<folio::PageData>& pages, const Plan& plan) {
-  std::map<std::string, const PictureJob*> cutouts;
-  for (const PictureJob& job : plan.pictures)
-    if (job.kind == PictureKind::Cutout) cutouts[job.file] = &job;
+    const std::vector<folio::PageData>& pages, const asset_plan::Plan& plan) {
+  std::map<std::string, const asset_plan::PictureJob*> cutouts;
+  for (const asset_plan::PictureJob& job : plan.pictures)
+    if (job.kind == asset_plan::PictureKind::Cutout) cutouts[job.file] = &job;
   std::map<std::string, std::vector<FigureBox>> out;
   for (const folio::PageData& page : pages) {
     std::map<std::string, std::vector<const folio::TweenLayer*>> tweens;

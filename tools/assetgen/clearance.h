@@ -17,6 +17,6 @@ namespace assetgen {
 // the buttons with a picture of their own that a page draws under it, with a gap all round;
 // wherever both rest: at their layer's place and where each of their tweens leaves them.
 std::map<std::string, std::vector<FigureBox>> buttonsUnderCutouts(
-    const std::vector<folio::PageData>& pages, const Plan& plan);
+    const std::vector<folio::PageData>& pages, const asset_plan::Plan& plan);
 
 }  // namespace assetgen

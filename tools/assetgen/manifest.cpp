@@ -64,7 +64,7 @@ std::string csvField(const std::string& text) {
 }
 
 std::string gridText(const std::vector<engine::FrameRect>& frames) {
-  const std::vector<engine::FrameRect> cells = distinctFrames(frames);
+  const std::vector<engine::FrameRect> cells = asset_plan::distinctFrames(frames);
   if (cells.empty()) return {};
   std::set<int> xs, ys;
   bool sameSize = true;
@@ -84,14 +84,14 @@ std::string gridText(const std::vector<engine::FrameRect>& frames) {
 
 std::string cellsText(const std::vector<engine::FrameRect>& frames) {
   std::string text;
-  for (const auto& c : distinctFrames(frames))
+  for (const auto& c : asset_plan::distinctFrames(frames))
     text += (text.empty() ? "" : "; ") + std::to_string(c.width) + "x" + std::to_string(c.height) +
             " at " + std::to_string(c.x) + "," + std::to_string(c.y);
   return text;
 }
 
 std::string frameCellsText(const std::vector<engine::FrameRect>& frames) {
-  const std::vector<engine::FrameRect> cells = distinctFrames(frames);
+  const std::vector<engine::FrameRect> cells = asset_plan::distinctFrames(frames);
   std::string text;
   for (const auto& f : frames) {
     const auto at = std::find_if(cells.begin(), cells.end(), [&](const engine::FrameRect& c) {
@@ -102,20 +102,21 @@ std::string frameCellsText(const std::vector<engine::FrameRect>& frames) {
   return text;
 }
 
-std::string manifestCsv(const Plan& plan) {
+std::string manifestCsv(const asset_plan::Plan& plan) {
   std::string csv = row({"file", "kind", "width", "height", "frames", "grid", "cells",
                          "frame cells", "seconds", "channels", "rate", "page"});
-  for (const PictureJob& p : plan.pictures)
-    csv += row({kImageFolder + p.file, kindName(p.kind), std::to_string(p.width),
-                std::to_string(p.height), "", "", "", "", "", "", "", std::to_string(p.page)});
-  for (const SheetJob& s : plan.sheets)
-    csv += row({kSpriteFolder + s.file, "sheet", std::to_string(s.width), std::to_string(s.height),
-                std::to_string(s.frames.size()), gridText(s.frames), cellsText(s.frames),
-                frameCellsText(s.frames), "", "", "", std::to_string(s.page)});
-  for (const SoundJob& s : plan.sounds)
-    csv += row({kSoundFolder + s.file, "sound", "", "", "", "", "", "", seconds(s.lengthMs),
-                std::to_string(kFinishedSoundChannels), std::to_string(kSoundRate),
-                std::to_string(s.page)});
+  for (const asset_plan::PictureJob& p : plan.pictures)
+    csv += row({asset_plan::kImageFolder + p.file, asset_plan::kindName(p.kind),
+                std::to_string(p.width), std::to_string(p.height), "", "", "", "", "", "", "",
+                std::to_string(p.page)});
+  for (const asset_plan::SheetJob& s : plan.sheets)
+    csv += row({asset_plan::kSpriteFolder + s.file, "sheet", std::to_string(s.width),
+                std::to_string(s.height), std::to_string(s.frames.size()), gridText(s.frames),
+                cellsText(s.frames), frameCellsText(s.frames), "", "", "", std::to_string(s.page)});
+  for (const asset_plan::SoundJob& s : plan.sounds)
+    csv += row({asset_plan::kSoundFolder + s.file, "sound", "", "", "", "", "", "",
+                seconds(s.lengthMs), std::to_string(kFinishedSoundChannels),
+                std::to_string(kSoundRate), std::to_string(s.page)});
   return csv;
 }
 

@@ -14,7 +14,7 @@ namespace assetgen {
 // kind (background, cut-out, sheet, sound), pixel size; a sheet's frames, grid, cells and the
 // cell of each frame; a sound's length in seconds, channels and rate; and the first page that
 // names it.
-std::string manifestCsv(const Plan& plan);
+std::string manifestCsv(const asset_plan::Plan& plan);
 
 // How a sheet's distinct frames lie: "6x3 of 602x602, margin 1, gap 2" for a full grid of equal
 // cells (the margin before the first cell, the gap between cells; "margin 1 left, 3 top" and

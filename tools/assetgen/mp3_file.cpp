@@ -40,7 +40,7 @@ Lame openEncoder(bool stereo = false) {
 }
 
 // The samples (and a right channel, when given) encoded with the info frame in front.
-Encoded encode(const std::vector<float>& samples, const std::vector<float>* right) {
+encoded::Encoded encode(const std::vector<float>& samples, const std::vector<float>* right) {
   Lame gf = openEncoder(right != nullptr);
   if (!gf) return {{}, "the MP3 encoder could not be set up"};
 
@@ -78,11 +78,11 @@ void prepareMp3Encoder() {
   openEncoder(true);
 }
 
-Encoded mp3Bytes(const std::vector<float>& samples) {
+encoded::Encoded mp3Bytes(const std::vector<float>& samples) {
   return encode(samples, nullptr);
 }
 
-Encoded stereoMp3Bytes(const std::vector<float>& samples) {
+encoded::Encoded stereoMp3Bytes(const std::vector<float>& samples) {
   constexpr std::size_t kDelay = 331;  // 7.5 ms
   std::vector<float> right(samples.size(), 0.0f);
   for (std::size_t i = kDelay; i < samples.size(); ++i) right[i] = 0.8f * samples[i - kDelay];
@@ -90,11 +90,11 @@ Encoded stereoMp3Bytes(const std::vector<float>& samples) {
 }
 
 std::string writeMp3(const std::string& path, const std::vector<float>& samples) {
-  return writeEncoded(path, mp3Bytes(samples));
+  return encoded::writeEncoded(path, mp3Bytes(samples));
 }
 
 std::string writeStereoMp3(const std::string& path, const std::vector<float>& samples) {
-  return writeEncoded(path, stereoMp3Bytes(samples));
+  return encoded::writeEncoded(path, stereoMp3Bytes(samples));
 }
 
 }  // namespace assetgen

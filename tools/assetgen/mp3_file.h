@@ -17,12 +17,12 @@ constexpr int kFinishedSoundChannels = 2;
 
 // Encodes mono samples (-1 to 1) at kSoundRate, with the encoder's info frame in front so that
 // decoders know the exact length.
-Encoded mp3Bytes(const std::vector<float>& samples);
+encoded::Encoded mp3Bytes(const std::vector<float>& samples);
 // The same sound in stereo at a constant 128 kbit/s, as finished recordings come: the right
 // channel a little later and softer than the left.
-Encoded stereoMp3Bytes(const std::vector<float>& samples);
+encoded::Encoded stereoMp3Bytes(const std::vector<float>& samples);
 
-// The same, written to `path` (writeEncoded). Return an error text, empty on success.
+// The same, written to `path` (encoded::writeEncoded). Return an error text, empty on success.
 std::string writeMp3(const std::string& path, const std::vector<float>& samples);
 std::string writeStereoMp3(const std::string& path, const std::vector<float>& samples);
 

@@ -125,7 +125,7 @@ void paint(const Palette& pal, const Texture& tex, const std::vector<Form>& form
 Pixels paintOpaque(int width, int height, std::string_view name, const Texture& texture) {
   Pixels p{width, height, 3, {}};
   p.data.resize(static_cast<std::size_t>(width) * height * 3);
-  const std::uint64_t seed = nameHash(name);
+  const std::uint64_t seed = name_hash::nameHash(name);
   const Palette pal = paletteFor(seed);
   const std::vector<Form> forms = formsIn(pal, texture, seed, {0, 0, width, height});
   for (int y = 0; y < height; ++y)
@@ -149,7 +149,7 @@ Pixels paintCutouts(int width, int height, std::string_view name,
                     const std::vector<engine::FrameRect>& cells) {
   Pixels p{width, height, 4, {}};
   p.data.assign(static_cast<std::size_t>(width) * height * 4, 0);
-  const std::uint64_t seed = nameHash(name);
+  const std::uint64_t seed = name_hash::nameHash(name);
   const Palette pal = paletteFor(seed);
   std::vector<engine::FrameRect> shapes = cells;
   if (shapes.empty()) shapes.push_back({0, 0, width, height});
@@ -177,21 +177,22 @@ Pixels paintCutouts(int width, int height, std::string_view name,
   return p;
 }
 
-Encoded pixelsPng(const Pixels& pixels) {
+encoded::Encoded pixelsPng(const Pixels& pixels) {
   return encodePng(pixels.width, pixels.height, pixels.channels, pixels.data.data(), false);
 }
 
-Encoded pixelsJpeg(const Pixels& pixels) {
+encoded::Encoded pixelsJpeg(const Pixels& pixels) {
   if (pixels.channels != 3) return {{}, "a JPEG holds no clear pixels"};
-  return encodeJpeg(pixels.data.data(), pixels.width, pixels.height, kJpegQuality);
+  return jpeg_file::encodeJpeg(pixels.data.data(), pixels.width, pixels.height,
+                               jpeg_file::kJpegQuality);
 }
 
 std::string writePixelsPng(const std::string& path, const Pixels& pixels) {
-  return writeEncoded(path, pixelsPng(pixels));
+  return encoded::writeEncoded(path, pixelsPng(pixels));
 }
 
 std::string writePixelsJpeg(const std::string& path, const Pixels& pixels) {
-  return writeEncoded(path, pixelsJpeg(pixels));
+  return encoded::writeEncoded(path, pixelsJpeg(pixels));
 }
 
 }  // namespace assetgen

@@ -30,11 +30,11 @@ Pixels paintCutouts(int width, int height, std::string_view name,
                     const std::vector<engine::FrameRect>& cells);
 
 // The pixels as a PNG with the usual compression and filters.
-Encoded pixelsPng(const Pixels& pixels);
+encoded::Encoded pixelsPng(const Pixels& pixels);
 // Opaque (RGB) pixels as a JPEG of photo quality.
-Encoded pixelsJpeg(const Pixels& pixels);
+encoded::Encoded pixelsJpeg(const Pixels& pixels);
 
-// The same, written to `path` (writeEncoded). Return an error text, empty on success.
+// The same, written to `path` (encoded::writeEncoded). Return an error text, empty on success.
 std::string writePixelsPng(const std::string& path, const Pixels& pixels);
 std::string writePixelsJpeg(const std::string& path, const Pixels& pixels);
 

@@ -166,15 +166,16 @@ Canvas drawSheet(int width, int height, const std::string& file,
   return canvas;
 }
 
-Encoded canvasPng(const Canvas& canvas) {
+encoded::Encoded canvasPng(const Canvas& canvas) {
   // An opaque card is written without its alpha, which is all 255.
   if (canvas.opaque())
     return encodePng(canvas.width(), canvas.height(), 3, withoutAlpha(canvas).data(), true);
   return encodePng(canvas.width(), canvas.height(), 4, canvas.pixels(), true);
 }
 
-Encoded canvasJpeg(const Canvas& canvas) {
-  return encodeJpeg(withoutAlpha(canvas).data(), canvas.width(), canvas.height(), kJpegQuality);
+encoded::Encoded canvasJpeg(const Canvas& canvas) {
+  return jpeg_file::encodeJpeg(withoutAlpha(canvas).data(), canvas.width(), canvas.height(),
+                               jpeg_file::kJpegQuality);
 }
 
 }  // namespace assetgen

@@ -37,7 +37,7 @@ Canvas drawSheet(int width, int height, const std::string& file,
                  const std::vector<engine::FrameRect>& frames);
 
 // The canvas as a PNG (RGB when it is opaque) or as a JPEG (its colours only).
-Encoded canvasPng(const Canvas& canvas);
-Encoded canvasJpeg(const Canvas& canvas);
+encoded::Encoded canvasPng(const Canvas& canvas);
+encoded::Encoded canvasJpeg(const Canvas& canvas);
 
 }  // namespace assetgen

@@ -6,6 +6,6 @@
 namespace assetgen {
 
 // Encodes rows of 3 (RGB) or 4 (RGBA) channels; `fast` trades size for speed.
-Encoded encodePng(int width, int height, int channels, const void* pixels, bool fast);
+encoded::Encoded encodePng(int width, int height, int channels, const void* pixels, bool fast);
 
 }  // namespace assetgen

@@ -132,23 +132,23 @@ void narration(Out& out, Dice& dice, double lengthS) {
 
 }  // namespace
 
-std::vector<float> renderSound(std::string_view name, SoundRole role, std::size_t samples,
-                               int sampleRate) {
+std::vector<float> renderSound(std::string_view name, sound_role::SoundRole role,
+                               std::size_t samples, int sampleRate) {
   std::vector<float> pcm(samples, 0.0f);
   Out out{pcm, sampleRate};
-  Dice dice(nameHash(name));
+  Dice dice(name_hash::nameHash(name));
   const double lengthS = static_cast<double>(samples) / sampleRate;
   switch (role) {
-    case SoundRole::Instrument:
+    case sound_role::SoundRole::Instrument:
       instrument(out, dice, lengthS);
       break;
-    case SoundRole::Spoken:
+    case sound_role::SoundRole::Spoken:
       spoken(out, dice, lengthS);
       break;
-    case SoundRole::Music:
+    case sound_role::SoundRole::Music:
       music(out, dice, lengthS);
       break;
-    case SoundRole::Narration:
+    case sound_role::SoundRole::Narration:
       narration(out, dice, lengthS);
       break;
   }

@@ -11,7 +11,7 @@
 namespace assetgen {
 
 // Mono samples from -1 to 1, quiet at both ends so that loops and cuts do not click.
-std::vector<float> renderSound(std::string_view name, SoundRole role, std::size_t samples,
-                               int sampleRate);
+std::vector<float> renderSound(std::string_view name, sound_role::SoundRole role,
+                               std::size_t samples, int sampleRate);
 
 }  // namespace assetgen
