@@ -180,7 +180,7 @@ TEST(PngFaults, AreToldOrPassedOverAsTheyMatter) {
       EXPECT_EQ(why, c.why);
       if (!c.why.empty() || !pic) continue;
       EXPECT_EQ(pic->rgba[3], c.alpha);
-      const auto theirs = pngreference::decode(c.bytes);
+      const auto theirs = png_reference::decode(c.bytes);
       if (shrink == 1 && theirs) {
         EXPECT_EQ(pic->width, theirs->width);
         EXPECT_TRUE(pic->rgba == theirs->pixels);
@@ -217,7 +217,7 @@ TEST(PngFaults, CostWhatTheirBytesFillNotWhatTheirHeaderClaims) {
     }
     const long before = memoryKb("VmRSS");
     ASSERT_GT(before, 0);
-    pngreference::Rgba rows;
+    png_reference::Rgba rows;
     std::string why;
     EXPECT_FALSE(pngdifferential::readOurs(bytes, rows, why));
     EXPECT_EQ(why, "cannot be decoded: Not enough image data");
