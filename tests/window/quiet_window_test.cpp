@@ -331,8 +331,8 @@ std::string driverNotices(const Scratch& scratch, const std::vector<std::string>
 }  // namespace
 
 // A folder wrong as a whole is one line, not a line for each file it lacks, in the window and
-// the driver alike: it does not exist, it is a file, or it is the assets folder itself, given
-// for the folder above it.
+// the driver alike: it does not exist, it is a file, or it is the assets folder itself or a
+// folder inside it, given for the folder above it.
 TEST(WrongResourceFolder, IsToldInOneLineByTheWindowAndTheDriver) {
   Scratch scratch;
   const fs::path file = scratch.path / "a-file", art = scratch.path / "art";
@@ -353,6 +353,14 @@ TEST(WrongResourceFolder, IsToldInOneLineByTheWindowAndTheDriver) {
                                        " looks like the assets folder itself; the folder above"
                                        " it, " +
                                        art.string() + ", is meant"},
+      {(art / "assets/images").string(), "the resource folder " + (art / "assets/images").string() +
+                                             " lies inside the assets folder " +
+                                             (art / "assets").string() + "; the folder above it, " +
+                                             art.string() + ", is meant"},
+      {(art / "assets/images/p1/").string(),
+       "the resource folder " + (art / "assets/images/p1/").string() +
+           " lies inside the assets folder " + (art / "assets").string() +
+           "; the folder above it, " + art.string() + ", is meant"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
