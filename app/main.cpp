@@ -44,10 +44,11 @@ const char* kHelp =
     "  --console             print the book's console lines on standard output\n"
     "  --trace               print the driver's trace on standard output, with the clock in ms\n"
     "  --screenshot MS FILE  write what the window shows at MS ms of the book's clock to FILE\n"
-    "                        as PNG\n"
+    "                        as PNG; the book runs on after it unless --quit-at ends it\n"
     "  --quit-at MS          end at MS ms of the book's clock\n"
     "  --fixed-step          frames on the 60 fps grid of the book's clock, paced by the real one\n"
-    "  --offscreen           run without a display, invisible\n"
+    "  --offscreen           run without a display, invisible, in a window of 819 x 614 (as\n"
+    "                        it would open on a 1024 x 768 screen) unless --size gives one\n"
     "  -h, --help            print this help\n"
     "  --version             print the version\n";
 

@@ -1,6 +1,7 @@
 #include "app/resource_checks.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <deque>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "common/plan.h"
 #include "engine/assets/resource_path.h"
+#include "engine/base/system.h"
 #include "engine/pictures/picture_sizes.h"
 
 namespace app {
@@ -66,23 +68,106 @@ std::string join(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : folder + "/" + name;
 }
 
+// How near a file of the folder comes to a name that the pages give, nearest first: spelt
+// otherwise (letter case, ".jpeg", a near-miss of a folder's name), under another extension in
+// the same folder, or in another folder of the same kind (another page's).
+enum Nearness { kSpelt, kExtension, kFolder, kNearnesses };
+
+constexpr std::string_view kAssets = "assets/";
+
+// The book's folders inside "assets/", whose files a misplaced one is looked for among.
+bool kindFolder(std::string_view name) {
+  return name == "images" || name == "sprites" || name == "audios";
+}
+
+// A meant name (meantName's) as it is looked up at each nearness; empty where it has none.
+std::array<std::string, kNearnesses> keysOf(const std::string& meant) {
+  std::array<std::string, kNearnesses> keys;
+  keys[kSpelt] = meant;
+  const std::size_t slash = meant.rfind('/') + 1;  // 0 without a folder
+  const std::string stem = meant.substr(slash, meant.find('.', slash) - slash);
+  if (stem.empty()) return keys;
+  keys[kExtension] = meant.substr(0, slash) + stem;
+  const std::size_t kind = meant.find('/', kAssets.size());
+  if (meant.starts_with(kAssets) && kind != std::string::npos &&
+      kindFolder(std::string_view(meant).substr(kAssets.size(), kind - kAssets.size())))
+    keys[kFolder] = meant.substr(0, kind) + "//" + stem;  // no name holds "//"
+  return keys;
+}
+
+// The folders a file is found in, below the book's folder of its kind ("assets/images/p1/a.png":
+// 1); -1 for a path outside those.
+int depthInKind(const std::string& meant) {
+  const std::array<std::string, kNearnesses> keys = keysOf(meant);
+  if (keys[kFolder].empty()) return -1;
+  const std::size_t kind = keys[kFolder].find("//");
+  return static_cast<int>(
+      std::count(meant.begin() + static_cast<long>(kind) + 1, meant.end(), '/'));
+}
+
+// What the extension of a file name says, in lower case: "a.PNG.png" -> "png.png".
+std::string extensionOf(const std::string& name) {
+  const std::size_t slash = name.rfind('/') + 1;
+  const std::size_t dot = name.find('.', slash);
+  return dot == std::string::npos ? "" : lower(std::string_view(name).substr(dot + 1));
+}
+
+// Whether the sound decoder takes the file whatever its name says: it reads a WAV by its own
+// loader, and finds an MP3 by its bytes.
+bool soundTheBookReads(const std::string& path) {
+  const auto head = engine::readFileStart(path, 12, false);
+  if (!head || head->size() < 4) return false;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>((*head)[i]); };
+  if (head->starts_with("ID3")) return true;
+  if (head->size() == 12 && head->starts_with("RIFF") && head->substr(8, 4) == "WAVE") return true;
+  // An MPEG audio frame's header: the sync bits, a layer, a bit rate and a sampling rate.
+  return byte(0) == 0xff && (byte(1) & 0xe0) == 0xe0 && (byte(1) & 0x06) != 0 &&
+         (byte(2) >> 4) != 0x0f && (byte(2) & 0x0c) != 0x0c;
+}
+
 struct NearMiss {
-  std::string file, expected;
+  std::string file, expected;  // expected: "a" or "a or b"
+  bool regular = false;        // a regular file, which may be read
 };
 
-// Walks the folders of `resources` that may hold a near-miss of a `missing` name, breadth first,
-// through no link; `cut` when it stopped at kMaxEntries.
+// Walks the folders of `resources` that may hold a near-miss of a `missing` name of the book's
+// `names`, breadth first, through no link; `cut` when it stopped at kMaxEntries. A file is told
+// at the nearest of its nearnesses that meets a name, only when that name is missing.
 std::vector<NearMiss> nearMisses(const std::string& resources,
+                                 const std::vector<std::string>& names,
                                  const std::vector<std::string>& missing, bool& cut) {
-  std::map<std::string, std::string> wanted;  // meant name -> the name the book expects
-  std::set<std::string> folders;              // meant folders that may hold one of them
-  for (const std::string& name : missing) {
+  struct Named {
+    std::string name;
+    bool missing = false;
+  };
+  const std::set<std::string> absent(missing.begin(), missing.end());
+  const std::set<std::string> given(names.begin(), names.end());
+  std::array<std::map<std::string, std::vector<Named>>, kNearnesses> byKey;
+  std::set<std::string> folders;       // meant folders that may hold a missing file
+  std::map<std::string, int> deepest;  // the folder of a kind -> its missing files' depth
+  for (const std::string& name : names) {
     const std::string meant = meantName(name, false);
-    wanted.try_emplace(meant, name);
+    const bool lacks = absent.contains(name);
+    const auto keys = keysOf(meant);
+    for (int n = 0; n < kNearnesses; ++n)
+      if (!keys[n].empty()) byKey[n][keys[n]].push_back({name, lacks});
+    if (!lacks) continue;
     for (auto slash = meant.find('/'); slash != std::string::npos;
          slash = meant.find('/', slash + 1))
       folders.insert(meant.substr(0, slash));
+    if (const int depth = depthInKind(meant); depth >= 0) {
+      const std::string kind = keys[kFolder].substr(0, keys[kFolder].find("//"));
+      deepest[kind] = std::max(deepest[kind], depth);
+    }
   }
+  // Any folder of a kind as deep as its missing files lie: another page's may hold one.
+  auto entered = [&](const std::string& meant) {
+    if (folders.contains(meant)) return true;
+    const int depth = depthInKind(meant + "/x");
+    if (depth < 0) return false;
+    const auto kind = deepest.find(meant.substr(0, meant.find('/', kAssets.size())));
+    return kind != deepest.end() && depth <= kind->second;
+  };
   std::vector<NearMiss> out;
   std::size_t entries = 0;
   cut = false;
@@ -102,16 +187,42 @@ std::vector<NearMiss> nearMisses(const std::string& resources,
       std::error_code typeEc;
       const fs::file_type type = it->symlink_status(typeEc).type();
       if (type == fs::file_type::directory) {
-        if (folders.contains(meantName(name, true))) queue.push_back(name);
-      } else if (auto w = wanted.find(meantName(name, false));
-                 w != wanted.end() && w->second != name) {
-        out.push_back({name, w->second});
+        if (entered(meantName(name, true))) queue.push_back(name);
+        continue;
+      }
+      if (given.contains(name)) continue;
+      const auto keys = keysOf(meantName(name, false));
+      for (int n = 0; n < kNearnesses; ++n) {
+        const auto found = keys[n].empty() ? byKey[n].end() : byKey[n].find(keys[n]);
+        if (found == byKey[n].end()) continue;
+        // Near one that is there: another copy of it, not meant for a missing one.
+        if (std::any_of(found->second.begin(), found->second.end(),
+                        [](const Named& m) { return !m.missing; }))
+          break;
+        std::string expected;
+        for (const Named& m : found->second) expected += (expected.empty() ? "" : " or ") + m.name;
+        out.push_back({name, expected, type == fs::file_type::regular});
+        break;
       }
     }
   }
   std::sort(out.begin(), out.end(),
             [](const NearMiss& a, const NearMiss& b) { return a.file < b.file; });
   return out;
+}
+
+// What a near-miss's line adds: that renaming it is enough, where it holds what the book reads
+// under another extension.
+std::string renamingTail(const std::string& resources, const NearMiss& miss) {
+  if (!miss.regular || extensionOf(miss.file) == extensionOf(miss.expected)) return {};
+  const std::string path = join(resources, miss.file);
+  if (miss.expected.starts_with(asset_plan::kSoundFolder))
+    return soundTheBookReads(path)
+               ? "; renaming it is enough: sounds are read by their content, not their extension"
+               : "";
+  return engine::readPictureFileSize(path)
+             ? "; renaming it is enough: pictures are read by their content, not their extension"
+             : "";
 }
 
 struct Expected {
@@ -149,10 +260,10 @@ std::vector<std::string> resourceNotices(const folio::Runtime& rt) {
   for (const Expected& e : expected) names.push_back(e.file);
   if (const auto missing = engine::missingResources(resources, names); !missing.empty()) {
     bool cut = false;
-    const std::vector<NearMiss> misses = nearMisses(resources, missing, cut);
+    const std::vector<NearMiss> misses = nearMisses(resources, names, missing, cut);
     for (std::size_t i = 0; i < misses.size() && i < kLinesShown; ++i)
       lines.push_back(misses[i].file + where + " is named by no page; the book expects " +
-                      misses[i].expected);
+                      misses[i].expected + renamingTail(resources, misses[i]));
     if (misses.size() > kLinesShown)
       lines.push_back(std::to_string(misses.size() - kLinesShown) + " more files" + where +
                       " are named by no page but look meant for files the book expects");

@@ -13,6 +13,24 @@ namespace fs = std::filesystem;
 namespace {
 // Names shown of the missing files; the count tells the rest.
 constexpr std::size_t kNamesShown = 3;
+
+// Whether the folder holds one of those inside the book's assets folder.
+bool holdsTheBooksFolders(const fs::path& folder) {
+  std::error_code ec;
+  for (const char* inner : {"images", "sprites", "audios"})
+    if (fs::is_directory(folder / inner, ec)) return true;
+  return false;
+}
+
+// Without "." and "..", nor a trailing slash.
+fs::path normal(const fs::path& folder) {
+  fs::path out = folder.lexically_normal();
+  return out.has_filename() ? out : out.parent_path();
+}
+
+std::string shown(const fs::path& folder) {
+  return folder.empty() ? "." : folder.string();
+}
 }  // namespace
 
 std::string ownResources() {
@@ -36,13 +54,20 @@ std::string folderNotice(const std::string& resources, bool placeholders) {
   if (type != fs::file_type::directory)
     return folder + (ec ? " cannot be read: " + ec.message() : " is not a folder") + tail;
   if (fs::exists(fs::path(resources) / "assets", ec)) return {};
-  for (const char* inner : {"images", "sprites", "audios"}) {
-    if (!fs::is_directory(fs::path(resources) / inner, ec)) continue;
-    fs::path above = fs::path(resources).lexically_normal();
-    if (!above.has_filename()) above = above.parent_path();  // a trailing slash
-    above = above.parent_path();
+  const fs::path given = normal(resources);
+  // From the root where the name as given has nothing above it to name ("." and "..").
+  const fs::path whole = normal(fs::absolute(given, ec));
+  const bool relativeOnly = given.filename() == "." || given.filename() == "..";
+  if (holdsTheBooksFolders(given))
     return folder + " looks like the assets folder itself; the folder above it, " +
-           (above.empty() ? "." : above.string()) + ", is meant" + tail;
+           shown((relativeOnly ? whole : given).parent_path()) + ", is meant" + tail;
+  // A folder deeper in the tree.
+  for (const fs::path& path : {given, whole}) {
+    for (fs::path up = path.parent_path(); up.has_relative_path(); up = up.parent_path()) {
+      if (up.filename() != "assets" || !holdsTheBooksFolders(up)) continue;
+      return folder + " lies inside the assets folder " + up.string() + "; the folder above it, " +
+             shown(up.parent_path()) + ", is meant" + tail;
+    }
   }
   return {};
 }

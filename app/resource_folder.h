@@ -14,7 +14,8 @@ std::string ownResources();
 
 // The one line that tells what is wrong with the resource folder as a whole ("" when nothing
 // is, and for "", the current folder): it does not exist, is not a folder, or is the assets
-// folder itself (holding images/, sprites/ or audios/), when the folder above it is meant.
+// folder itself (holding images/, sprites/ or audios/) or a folder inside one named "assets",
+// when the folder above that is meant.
 // `placeholders`: whether they stand in for its files.
 std::string folderNotice(const std::string& resources, bool placeholders);
 

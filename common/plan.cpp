@@ -58,25 +58,70 @@ bool coversContent(const folio::ImageLayer& im) {
          im.y + halfH >= engine::kContentHeight - 1;
 }
 
-bool sameFrames(const std::vector<engine::FrameRect>& a, const std::vector<engine::FrameRect>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].width != b[i].width ||
-        a[i].height != b[i].height)
-      return false;
-  }
-  return true;
+bool sameRect(const engine::FrameRect& a, const engine::FrameRect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-// A file and every different way the layers name it, in the order they were met.
+bool sameFrames(const std::vector<engine::FrameRect>& a, const std::vector<engine::FrameRect>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameRect);
+}
+
+// One way that layers name a file: what they say of it, the first of them, how many more.
+struct Way {
+  int width = 0, height = 0;
+  std::vector<engine::FrameRect> frames;  // a sheet's
+  sound_role::SoundRole role = sound_role::SoundRole::Instrument;
+  std::string first;  // "page 5, layer b_image_"
+  int more = 0;
+};
+
+// A file and the ways the layers name it, each once, in the order they were met.
 template <typename Job>
 struct Entry {
   Job job;
   std::string chosenBy;
-  std::vector<std::string> variants;  // "200x100 (page 5, layer b_image_)"
-  bool differs = false;
+  std::vector<Way> ways;
+  int firstPage = 0, lastPage = 0;
   std::string background{}, cutout{};  // pictures: the first use of each kind ("page 3, layer x")
 };
+
+// Counts the way in, as one more of an equal one met before.
+template <typename Job, typename Same>
+void addWay(Entry<Job>& e, Way way, int page, Same same) {
+  e.lastPage = page;
+  for (Way& w : e.ways)
+    if (same(w, way)) {
+      ++w.more;
+      return;
+    }
+  e.ways.push_back(std::move(way));
+}
+
+// Ways told one by one at most; more are summed up.
+constexpr std::size_t kWaysTold = 3;
+
+int layersOf(const std::vector<Way>& ways) {
+  int n = 0;
+  for (const Way& w : ways) n += 1 + w.more;
+  return n;
+}
+
+std::string placesOf(const Way& way) {
+  return " (" + way.first + (way.more ? ", and " + std::to_string(way.more) + " more" : "") + ")";
+}
+
+// "a", "a or b", "a, b or c".
+std::string alternatives(const std::vector<std::string>& texts) {
+  std::string out;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == texts.size() ? " or " : ", ") + texts[i];
+  return out;
+}
+
+template <typename Job>
+std::string pagesOf(const Entry<Job>& e) {
+  return " (pages " + std::to_string(e.firstPage) + " to " + std::to_string(e.lastPage) + ")";
+}
 
 class Planner {
  public:
@@ -86,16 +131,14 @@ class Planner {
     const int w = pixels(width), h = pixels(height);
     if (!checkSize(page, layer, file, kImageFolder, w, h)) return;
     PictureJob job{file, w, h, object, page, kind};
-    const std::string variant = sizeText(w, h) + " (" + where(page, layer) + ")";
     auto [it, fresh] =
-        pictures_.try_emplace(file, Entry<PictureJob>{job, where(page, layer), {variant}});
+        pictures_.try_emplace(file, Entry<PictureJob>{job, where(page, layer), {}, page, page});
     Entry<PictureJob>& e = it->second;
+    addWay(e, Way{w, h, {}, {}, where(page, layer)}, page,
+           [](const Way& a, const Way& b) { return a.width == b.width && a.height == b.height; });
     std::string& firstOfKind = kind == PictureKind::Background ? e.background : e.cutout;
     if (firstOfKind.empty()) firstOfKind = where(page, layer);
     if (fresh) return;
-    if (e.job.width == w && e.job.height == h) return;
-    e.differs = true;
-    e.variants.push_back(variant);
     if (static_cast<long>(w) * h > static_cast<long>(e.job.width) * e.job.height) {
       e.job.width = w;
       e.job.height = h;
@@ -116,15 +159,14 @@ class Planner {
                               " is empty or lies outside the " + sizeText(w, h) + " sheet");
     }
     SheetJob job{file, w, h, sprite.frames, page};
-    const std::string variant = sizeText(w, h) + " with " + std::to_string(sprite.frames.size()) +
-                                " frames (" + where(page, layer) + ")";
     auto [it, fresh] =
-        sheets_.try_emplace(file, Entry<SheetJob>{job, where(page, layer), {variant}});
-    if (fresh) return;
+        sheets_.try_emplace(file, Entry<SheetJob>{job, where(page, layer), {}, page, page});
     Entry<SheetJob>& e = it->second;
-    if (e.job.width == w && e.job.height == h && sameFrames(e.job.frames, sprite.frames)) return;
-    e.differs = true;
-    e.variants.push_back(variant);
+    addWay(e, Way{w, h, sprite.frames, {}, where(page, layer)}, page,
+           [](const Way& a, const Way& b) {
+             return a.width == b.width && a.height == b.height && sameFrames(a.frames, b.frames);
+           });
+    if (fresh) return;
     if (static_cast<long>(w) * h > static_cast<long>(e.job.width) * e.job.height) {
       e.job = job;
       e.chosenBy = where(page, layer);
@@ -136,15 +178,12 @@ class Planner {
     if (!checkName(page, layer, file, kSoundFolder)) return;
     const sound_role::SoundRole role = sound_role::soundRole(data);
     SoundJob job{file, role, sound_role::soundLengthMs(file, role), page};
-    const std::string variant =
-        std::string(sound_role::roleName(role)) + " (" + where(page, layer) + ")";
     auto [it, fresh] =
-        sounds_.try_emplace(file, Entry<SoundJob>{job, where(page, layer), {variant}});
-    if (fresh) return;
+        sounds_.try_emplace(file, Entry<SoundJob>{job, where(page, layer), {}, page, page});
     Entry<SoundJob>& e = it->second;
-    if (e.job.role == role) return;
-    e.differs = true;
-    e.variants.push_back(variant);
+    addWay(e, Way{0, 0, {}, role, where(page, layer)}, page,
+           [](const Way& a, const Way& b) { return a.role == b.role; });
+    if (fresh) return;
     // The role that asks for the longer sound wins, so that no layer's sound ends too soon.
     if (sound_role::lengthRange(role).maxMs > sound_role::lengthRange(e.job.role).maxMs)
       e.job = job;
@@ -152,8 +191,7 @@ class Planner {
 
   Plan finish() {
     for (auto& [file, e] : pictures_) {
-      if (e.differs)
-        note(kImageFolder, file, e.variants, "made " + sizeText(e.job.width, e.job.height));
+      if (e.ways.size() > 1) pictureNote(file, e);
       e.job.kind = e.cutout.empty() ? PictureKind::Background : PictureKind::Cutout;
       if (!e.cutout.empty() && !e.background.empty())
         plan_.notes.push_back(std::string(kImageFolder) + file + ": the background of " +
@@ -167,15 +205,11 @@ class Planner {
       plan_.pictures.push_back(e.job);
     }
     for (auto& [file, e] : sheets_) {
-      if (e.differs)
-        note(kSpriteFolder, file, e.variants,
-             "made " + sizeText(e.job.width, e.job.height) + " with the frames of " + e.chosenBy);
+      if (e.ways.size() > 1) sheetNote(file, e);
       plan_.sheets.push_back(e.job);
     }
     for (auto& [file, e] : sounds_) {
-      if (e.differs)
-        note(kSoundFolder, file, e.variants,
-             "made as " + std::string(sound_role::roleName(e.job.role)));
+      if (e.ways.size() > 1) soundNote(file, e);
       plan_.sounds.push_back(e.job);
     }
     return std::move(plan_);
@@ -197,11 +231,86 @@ class Planner {
     return false;
   }
 
-  void note(const char* folder, const std::string& file, const std::vector<std::string>& variants,
-            const std::string& outcome) {
-    std::string text = std::string(folder) + file + ": named as ";
-    for (std::size_t i = 0; i < variants.size(); ++i) text += (i ? "; " : "") + variants[i];
-    plan_.notes.push_back(text + "; " + outcome);
+  // Each note one line, whatever the number of layers: each way told once, with its first
+  // layer and how many more.
+  void pictureNote(const std::string& file, const Entry<PictureJob>& e) {
+    std::string ways;
+    if (e.ways.size() <= kWaysTold) {
+      std::vector<std::string> texts;
+      for (const Way& w : e.ways) texts.push_back(sizeText(w.width, w.height) + placesOf(w));
+      ways = alternatives(texts);
+    } else {
+      auto pixels = [](const Way& w) { return static_cast<long>(w.width) * w.height; };
+      auto [least, most] =
+          std::minmax_element(e.ways.begin(), e.ways.end(),
+                              [&](const Way& a, const Way& b) { return pixels(a) < pixels(b); });
+      ways = "at " + std::to_string(e.ways.size()) + " sizes from " +
+             sizeText(least->width, least->height) + " to " + sizeText(most->width, most->height) +
+             pagesOf(e);
+    }
+    plan_.notes.push_back(std::string(kImageFolder) + file + ": " +
+                          std::to_string(layersOf(e.ways)) + " layers name it " + ways + "; made " +
+                          sizeText(e.job.width, e.job.height));
+  }
+
+  // What all the ways share is said once, before what tells them apart.
+  void sheetNote(const std::string& file, const Entry<SheetJob>& e) {
+    const Way& one = e.ways.front();
+    auto all = [&](auto same) {
+      return std::all_of(e.ways.begin(), e.ways.end(), [&](const Way& w) { return same(w, one); });
+    };
+    const bool sameSize =
+        all([](const Way& a, const Way& b) { return a.width == b.width && a.height == b.height; });
+    const bool sameCount =
+        all([](const Way& a, const Way& b) { return a.frames.size() == b.frames.size(); });
+    const bool sameRects =
+        all([](const Way& a, const Way& b) { return sameFrames(a.frames, b.frames); });
+    auto frameCount = [](const Way& w) {
+      return "with " + std::to_string(w.frames.size()) +
+             (w.frames.size() == 1 ? " frame" : " frames");
+    };
+    // Cells numbered as the list numbers those of the frames made, then any others met.
+    std::vector<engine::FrameRect> cells = distinctFrames(e.job.frames);
+    auto frameCells = [&](const Way& w) {
+      std::string out = "frame cells";
+      for (const engine::FrameRect& f : w.frames) {
+        std::size_t n = 0;
+        while (n < cells.size() && !sameRect(cells[n], f)) ++n;
+        if (n == cells.size()) cells.push_back(f);
+        out += " " + std::to_string(n + 1);
+      }
+      return out;
+    };
+    std::string common;
+    if (sameSize) common = sizeText(one.width, one.height);
+    if (sameCount) common += (common.empty() ? "" : " ") + frameCount(one);
+    std::string ways;
+    if (e.ways.size() <= kWaysTold) {
+      std::vector<std::string> texts;
+      for (const Way& w : e.ways) {
+        std::string text = sameSize ? "" : sizeText(w.width, w.height);
+        if (!sameCount) text += (text.empty() ? "" : " ") + frameCount(w);
+        if (!sameRects) text += (text.empty() ? "" : ", ") + frameCells(w);
+        texts.push_back(text + placesOf(w));
+      }
+      ways = (common.empty() ? "" : common + ", ") + alternatives(texts);
+    } else {
+      ways = (common.empty() ? "" : common + " ") + "in " + std::to_string(e.ways.size()) +
+             " ways" + pagesOf(e);
+    }
+    plan_.notes.push_back(std::string(kSpriteFolder) + file + ": " +
+                          std::to_string(layersOf(e.ways)) + " layers name it " + ways + "; made " +
+                          (sameSize ? "" : sizeText(e.job.width, e.job.height) + " ") +
+                          "with the frames of " + e.chosenBy);
+  }
+
+  void soundNote(const std::string& file, const Entry<SoundJob>& e) {
+    std::vector<std::string> texts;
+    for (const Way& w : e.ways)
+      texts.push_back("as " + std::string(sound_role::roleName(w.role)) + placesOf(w));
+    plan_.notes.push_back(std::string(kSoundFolder) + file + ": " +
+                          std::to_string(layersOf(e.ways)) + " layers name it " +
+                          alternatives(texts) + "; made as " + std::string(sound_role::roleName(e.job.role)));
   }
 
   Plan plan_;
@@ -262,9 +371,8 @@ const char* kindName(PictureKind kind) {
 std::vector<engine::FrameRect> distinctFrames(const std::vector<engine::FrameRect>& frames) {
   std::vector<engine::FrameRect> out;
   for (const auto& f : frames) {
-    if (std::none_of(out.begin(), out.end(), [&](const engine::FrameRect& g) {
-          return g.x == f.x && g.y == f.y && g.width == f.width && g.height == f.height;
-        }))
+    if (std::none_of(out.begin(), out.end(),
+                     [&](const engine::FrameRect& g) { return sameRect(g, f); }))
       out.push_back(f);
   }
   return out;

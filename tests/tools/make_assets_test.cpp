@@ -145,6 +145,32 @@ TEST_F(MakeAssets, ListPrintsTheManifestThatTheBuildWroteAndWritesNothing) {
     EXPECT_NE(r.out.find(row), std::string::npos) << row;
 }
 
+// A file that many layers name in a few ways is one short note: the piano's sheet, named
+// by 22 layers in two orders of its frames, said its size and frames sixteen times.
+TEST_F(MakeAssets, ANoteOnAFileNamedByManyLayersIsOneShortLine) {
+  const Outcome r = run({TUNEVALE_ASSETS});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\nmake-assets: 0 written, "), std::string::npos) << r.out;
+  std::istringstream lines(r.out);
+  std::size_t notes = 0;
+  std::string piano;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("note: ")) continue;
+    ++notes;
+    EXPECT_LT(line.size(), 320u) << line;
+    if (line.starts_with("note: assets/sprites/15_piano.png: ")) piano = line;
+  }
+  EXPECT_GE(notes, 7u);
+  std::size_t said = 0;
+  for (auto at = piano.find("764x3435"); at != std::string::npos;
+       at = piano.find("764x3435", at + 1))
+    ++said;
+  EXPECT_EQ(said, 1u) << piano;
+  EXPECT_NE(piano.find(": 22 layers name it 764x3435 with 7 frames, frame cells 1 2 3 4 1 2 5 "),
+            std::string::npos)
+      << piano;
+}
+
 // The list is written by the rules of every written file: a regular file replaced whole, a link
 // followed and kept, a pipe or device written straight and left what it is.
 TEST_F(MakeAssets, TheListIsWrittenThroughWhatStandsUnderItsName) {

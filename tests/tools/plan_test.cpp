@@ -108,6 +108,46 @@ TEST(Plan, ASheetNamedTwiceTakesTheLargerSheetWithItsFrames) {
   EXPECT_NE(plan.notes[0].find("page 2, layer y_spritesheet_"), std::string::npos);
 }
 
+// However many layers name a file, its note is one short line: each way once, with the first
+// layer that names it so and how many more do, and what all share said once.
+TEST(Plan, ANoteTellsEachWayOfNamingAFileOnce) {
+  folio::SpriteLayer sheet;
+  sheet.sheet = "piano.png";
+  sheet.sheetWidth = 100;
+  sheet.sheetHeight = 300;
+  const std::vector<engine::FrameRect> cells = {
+      {0, 0, 100, 100}, {0, 100, 100, 100}, {0, 200, 100, 100}};
+  sheet.frames = {cells[0], cells[1], cells[2], cells[0]};
+  folio::SpriteLayer reordered = sheet;
+  reordered.frames = {cells[0], cells[2], cells[1], cells[0]};
+  folio::SoundLayer once;
+  once.file = "tune.mp3";
+  folio::SoundLayer looped = once;
+  looped.loops = -1;
+  std::vector<folio::PageData> pages;
+  for (int n = 1; n <= 16; ++n) {
+    const bool odd = n % 2 == 1;
+    pages.push_back(pageWith(n, {{"n_piano_spritesheet_", odd ? sheet : reordered},
+                                 {"back_button_", image("back.png", n == 1 ? 200 : 196, 150)},
+                                 {"bar_image_", image("bar.png", 2300 + n % 5, 276)},
+                                 {"page_audio_tune", n == 3 ? looped : once}}));
+  }
+  const asset_plan::Plan plan = asset_plan::planAssets(pages);
+  const std::vector<std::string> expected = {
+      "assets/images/back.png: 16 layers name it 200x150 (page 1, layer back_button_) or 196x150 "
+      "(page 2, layer back_button_, and 14 more); made 200x150",
+      "assets/images/bar.png: 16 layers name it at 5 sizes from 2300x276 to 2304x276 (pages 1 to "
+      "16); made 2304x276",
+      "assets/sprites/piano.png: 16 layers name it 100x300 with 4 frames, frame cells 1 2 3 1 "
+      "(page 1, layer n_piano_spritesheet_, and 7 more) or frame cells 1 3 2 1 (page 2, layer "
+      "n_piano_spritesheet_, and 7 more); made with the frames of page 1, layer "
+      "n_piano_spritesheet_",
+      "assets/audios/tune.mp3: 16 layers name it as instrument (page 1, layer page_audio_tune, "
+      "and 14 more) or as music (page 3, layer page_audio_tune); made as music",
+  };
+  EXPECT_EQ(plan.notes, expected);
+}
+
 TEST(Plan, ASoundTakenInTwoRolesGetsTheLongerOne) {
   folio::SoundLayer once;
   once.file = "tune.mp3";

@@ -174,9 +174,26 @@ void writePng(const fs::path& path, int width, int height) {
   ASSERT_TRUE(engine::savePngFile(p, path.string()));
 }
 
-void writeText(const fs::path& path) {
+void writeText(const fs::path& path, const std::string& text = "meant\n") {
   fs::create_directories(path.parent_path());
-  ASSERT_TRUE(engine::writeFile(path.string(), "meant\n"));
+  ASSERT_TRUE(engine::writeFile(path.string(), text));
+}
+
+// What a file holds: words, a PNG, a WAV, or the build's MP3 placeholder.
+enum class Holds { Words, Png, Wav, Mp3 };
+
+void writeHolding(const fs::path& path, Holds holds) {
+  const fs::path own = fs::path(TUNEVALE_PROGRAM).parent_path() / "assets/assets/audios";
+  switch (holds) {
+    case Holds::Words:
+      return writeText(path);
+    case Holds::Png:
+      return writePng(path, 4, 3);
+    case Holds::Wav:
+      return writeText(path, wavbytes::mono(22050, 16, std::string(4410, '\0')));
+    case Holds::Mp3:
+      return writeText(path, engine::readFile((own / "A.mp3").string(), 1 << 20).value_or(""));
+  }
 }
 
 }  // namespace
@@ -185,21 +202,39 @@ TEST(HalfFilledResources, FilesUnderANearMissNameAndPicturesOfAnotherSizeAreTold
   Scratch scratch;
   const fs::path art = scratch.path / "art";
   const std::string in = " in " + art.string();
+  const std::string picture =
+      "; renaming it is enough: pictures are read by their content, not their extension";
+  const std::string sound =
+      "; renaming it is enough: sounds are read by their content, not their extension";
   struct NearMiss {
     const char* given;
-    const char* expected;
+    Holds holds;
+    std::string expected;  // and what the line says after it
   };
   const NearMiss misses[] = {
-      {"Assets/Images/P1/Fondo_Agua.PNG", "assets/images/p1/fondo_agua.png"},
-      {"assets/audio/A.mp3", "assets/audios/A.mp3"},
-      {"assets/sprites/07_TUBA.png", "assets/sprites/07_tuba.png"},
-      {"images/p1/logo_premio.png", "assets/images/p1/logo_premio.png"},  // no assets/ above
-      {"assets/images/back_acqua.jpeg", "assets/images/back_acqua.jpg"},
+      {"Assets/Images/P1/Fondo_Agua.PNG", Holds::Words, "assets/images/p1/fondo_agua.png"},
+      {"assets/audio/A.mp3", Holds::Words, "assets/audios/A.mp3"},
+      {"assets/sprites/07_TUBA.png", Holds::Words, "assets/sprites/07_tuba.png"},
+      {"images/p1/logo_premio.png", Holds::Words,
+       "assets/images/p1/logo_premio.png"},  // no assets/ above
+      {"assets/images/back_acqua.jpeg", Holds::Words, "assets/images/back_acqua.jpg"},
+      // Under another extension, or in another page's folder; renaming is enough where the
+      // file holds what the book reads.
+      {"assets/images/p24/fondo_nueva.jpg", Holds::Png,
+       "assets/images/p24/fondo_nueva.png" + picture},
+      {"assets/audios/sound01.wav", Holds::Wav, "assets/audios/sound01.mp3" + sound},
+      {"assets/audios/sound03.WAV", Holds::Mp3, "assets/audios/sound03.mp3" + sound},
+      {"assets/images/p2/id_it.png.png", Holds::Words, "assets/images/id_it.png"},
+      {"assets/images/p17/cello_t.png", Holds::Words,
+       "assets/images/p15/cello_t.png or assets/images/p18/cello_t.png"},
   };
-  for (const auto& m : misses) writeText(art / m.given);
-  // Right where the book expects it, so a near-miss of it is not meant for it.
+  for (const auto& m : misses) writeHolding(art / m.given, m.holds);
+  // Right where the book expects it, so a near-miss of it is not meant for it, nor a file of its
+  // name under another extension or in another page's folder.
   writePng(art / "assets/images/p1/texto_award.png", 609, 105);
   writeText(art / "assets/images/p1/Texto_Award.png");
+  writePng(art / "assets/images/p1/Texto_Award.jpg", 4, 3);
+  writeText(art / "assets/images/p2/texto_award.png");
   // Of another size than the pages expect, wrong on one side or on both, and of the right one.
   struct Sized {
     const char* file;
@@ -217,10 +252,12 @@ TEST(HalfFilledResources, FilesUnderANearMissNameAndPicturesOfAnotherSizeAreTold
   writeText(scratch.path / "outside/p1/Mano_Nueva.png");
   fs::create_symlink(scratch.path / "outside", art / "assets/Images");
   fs::create_symlink("..", art / "assets/audio/loop");
-  // A tree deeper than any name of the book is not entered.
+  // A tree deeper than any name of the book is not entered, nor a folder deeper than the pages'
+  // folders of its kind.
   fs::path deep = art / "assets/images";
   for (int i = 0; i < 200; ++i) deep /= "p1";
   writeText(deep / "fondo_agua.png");
+  writeText(art / "assets/images/p17/old/p24/fondo_nueva.png");
 
   const std::string out = run(scratch, {"--silent", "--resources", art.string()}, {}, 500);
   EXPECT_EQ(count(out, "\n"), 1u + std::size(misses) + std::size(sized)) << out;
@@ -239,6 +276,8 @@ TEST(HalfFilledResources, FilesUnderANearMissNameAndPicturesOfAnotherSizeAreTold
         << p.file << "\n"
         << out;
   EXPECT_EQ(count(out, "Texto_Award"), 0u) << out;
+  EXPECT_EQ(count(out, "texto_award"), 0u) << out;
+  EXPECT_EQ(count(out, "old/"), 0u) << out;
   EXPECT_EQ(count(out, "Mano_Nueva"), 0u) << out;
   EXPECT_EQ(count(out, "06_horn"), 0u) << out;
 }
@@ -309,8 +348,8 @@ std::string driverNotices(const Scratch& scratch, const std::vector<std::string>
 }  // namespace
 
 // A folder wrong as a whole is one line, not a line for each file it lacks, in the window and
-// the driver alike: it does not exist, it is a file, or it is the assets folder itself, given
-// for the folder above it.
+// the driver alike: it does not exist, it is a file, or it is the assets folder itself or a
+// folder inside it, given for the folder above it.
 TEST(WrongResourceFolder, IsToldInOneLineByTheWindowAndTheDriver) {
   Scratch scratch;
   const fs::path file = scratch.path / "a-file", art = scratch.path / "art";
@@ -331,6 +370,14 @@ TEST(WrongResourceFolder, IsToldInOneLineByTheWindowAndTheDriver) {
                                        " looks like the assets folder itself; the folder above"
                                        " it, " +
                                        art.string() + ", is meant"},
+      {(art / "assets/images").string(), "the resource folder " + (art / "assets/images").string() +
+                                             " lies inside the assets folder " +
+                                             (art / "assets").string() + "; the folder above it, " +
+                                             art.string() + ", is meant"},
+      {(art / "assets/images/p1/").string(),
+       "the resource folder " + (art / "assets/images/p1/").string() +
+           " lies inside the assets folder " + (art / "assets").string() +
+           "; the folder above it, " + art.string() + ", is meant"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
