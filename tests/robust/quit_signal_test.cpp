@@ -21,11 +21,9 @@ enum class Program { Driver, Monkey };
 struct SignalCase {
   const char* name;
   Program program;
-  bool scriptFromPipe;  // the driver waits for a line that never comes
+  bool scriptFromPipe;  // the driver has read a line and waits for one that never comes
   bool pipePicture;     // a page-1 picture is a named pipe
   friend void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
-  // Whether its own loop sees the signal: only a driver waiting for a line needs the fallback.
-  bool endsByItsLoop() const { return !scriptFromPipe; }
 };
 
 const SignalCase kCases[] = {
@@ -83,11 +81,16 @@ TEST_P(QuitSignal, EndsTheProgramByItPromptly) {
   command.env["TMPDIR"] = tmp.string();
   int writer = -1;
   // What the program leaves once it is in the state the case means: a monkey's script grown
-  // past its first steps, a driver's screenshot before the long wait, a driver's folders made.
+  // past its first steps, a driver's screenshot before the long wait, the trace of the one line
+  // a driver on a pipe was given.
   const std::string sign = scratch.file(c.program == Program::Monkey ? "steps" : "shot.png");
   auto ready = [&] {
     std::error_code ec;
-    if (c.scriptFromPipe) return !fs::is_empty(tmp, ec);
+    if (c.scriptFromPipe) {
+      std::ifstream in(command.output);
+      const std::string trace((std::istreambuf_iterator<char>(in)), {});
+      return trace.find(" dump {\"page\":") != std::string::npos;
+    }
     return c.program == Program::Monkey ? fs::file_size(sign, ec) > 0 && !ec : fs::exists(sign);
   };
   if (c.program == Program::Monkey) {
@@ -98,9 +101,11 @@ TEST_P(QuitSignal, EndsTheProgramByItPromptly) {
     command.input = scratch.file("script");
     if (c.scriptFromPipe) {
       ASSERT_EQ(::mkfifo(command.input.c_str(), 0600), 0);
-      // Held open for writing, never written: the driver's read of its script waits.
+      // Held open for writing, one line written: the driver's read of the next waits.
       writer = ::open(command.input.c_str(), O_RDWR | O_CLOEXEC);
       ASSERT_GE(writer, 0);
+      const std::string line = "dump page\n";
+      ASSERT_EQ(::write(writer, line.data(), line.size()), static_cast<ssize_t>(line.size()));
     } else {
       ASSERT_TRUE(
           engine::writeFile(command.input, "wait 200\nscreenshot " + sign + "\nwait 86400000\n"));
@@ -130,10 +135,8 @@ TEST_P(QuitSignal, EndsTheProgramByItPromptly) {
   if (writer >= 0) ::close(writer);
   ASSERT_TRUE(ended) << "still running " << kPromptSeconds << " s after the signal";
   EXPECT_EQ(child.termSignal(), sig) << "exit code " << child.exitCode();
-  if (c.endsByItsLoop()) {
-    EXPECT_TRUE(fs::is_empty(tmp)) << "ended by the fallback, not by its loop: "
-                                   << fs::begin(fs::directory_iterator(tmp))->path();
-  }
+  EXPECT_TRUE(fs::is_empty(tmp)) << "ended by the fallback, not by its loop: "
+                                 << fs::begin(fs::directory_iterator(tmp))->path();
   std::printf("%s: ended %.2f s after signal %d\n", c.name, took, sig);
 }
 
