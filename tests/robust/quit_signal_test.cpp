@@ -37,22 +37,33 @@ const SignalCase kCases[] = {
 // before the script would.
 constexpr double kPromptSeconds = 30;
 
-// Whether none of the process's threads that run below the others' priority (the asset
+// A thread's state letter and nice value, from its stat file; false when it cannot be read.
+bool threadState(const fs::path& task, std::string& state, long& nice) {
+  std::ifstream in(task / "stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto name = stat.rfind(')');
+  if (name == std::string::npos) return false;
+  // After the name's closing parenthesis: state, then 15 fields before the nice value.
+  std::istringstream rest(stat.substr(name + 1));
+  std::string field;
+  rest >> state;
+  for (int i = 0; i < 15; ++i) rest >> field;
+  return static_cast<bool>(rest >> nice);
+}
+
+// Whether none of the process's threads that run below its main thread's priority (the asset
 // service's workers) is at work: their decode would hold up the end of its loop, and on a busy
-// machine a worker that runs this much nicer may take seconds to finish one.
+// machine a worker that runs this much nicer may take seconds to finish one. The whole program
+// may run nicer than 0 (a suite run under nice): only a thread nicer than the main one counts.
 bool workersAtRest(pid_t pid) {
+  const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::string state;
+  long mainNice = 0;
+  if (!threadState(tasks / std::to_string(pid), state, mainNice)) return false;
   std::error_code ec;
-  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-    std::ifstream in(task.path() / "stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // After the name's closing parenthesis: state, then 15 fields before the nice value.
-    std::istringstream rest(stat.substr(stat.rfind(')') + 1));
-    std::string state, field;
-    rest >> state;
-    for (int i = 0; i < 15; ++i) rest >> field;
+  for (const auto& task : fs::directory_iterator(tasks, ec)) {
     long nice = 0;
-    rest >> nice;
-    if (nice > 0 && state != "S") return false;
+    if (threadState(task.path(), state, nice) && nice > mainNice && state != "S") return false;
   }
   return !ec;
 }
