@@ -118,8 +118,11 @@ TEST_P(QuitSignal, EndsTheProgramByItPromptly) {
       const std::string line = "dump page\n";
       ASSERT_EQ(::write(writer, line.data(), line.size()), static_cast<ssize_t>(line.size()));
     } else {
-      ASSERT_TRUE(
-          engine::writeFile(command.input, "wait 200\nscreenshot " + sign + "\nwait 86400000\n"));
+      // A day of the book's clock runs in a few seconds when nothing moves: a thousand of them
+      // outlast any test, while a machine busy with a build keeps the workers from rest.
+      std::string script = "wait 200\nscreenshot " + sign + "\n";
+      for (int day = 0; day < 1000; ++day) script += "wait 86400000\n";
+      ASSERT_TRUE(engine::writeFile(command.input, script));
     }
   }
   ChildProcess child(command);
