@@ -394,7 +394,8 @@ int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& op
   std::string line;
   int number = 0;
   bool quit = false;
-  while (!quit && app::quitSignal() == 0 && std::getline(script, line)) {
+  // A line cut short by a signal is not run.
+  while (!quit && app::quitSignal() == 0 && std::getline(script, line) && app::quitSignal() == 0) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     auto first = line.find_first_not_of(" \t");

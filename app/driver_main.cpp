@@ -1,8 +1,10 @@
-#include <fstream>
+#include <fcntl.h>
+
 #include <iostream>
 
 #include "app/driver.h"
 #include "app/quit_signals.h"
+#include "app/script_input.h"
 #include "book/book.h"
 #include "common/command_line.h"
 
@@ -52,14 +54,19 @@ int run(int argc, char** argv) {
     case command_line::Parsed::Run:
       break;
   }
-  if (scriptFile.empty() || scriptFile == "-")
-    return app::runDriver(book::pages(), options, std::cin, std::cout, std::cerr);
-  std::ifstream in(scriptFile);
-  if (!in) {
+  const bool fromStdin = scriptFile.empty() || scriptFile == "-";
+  const int fd = fromStdin ? 0 : ::open(scriptFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     std::cerr << "error: cannot read " << scriptFile << "\n";
     return 2;
   }
-  return app::runDriver(book::pages(), options, in, std::cout, std::cerr);
+  app::ScriptInput input(fd, !fromStdin);
+  std::istream script(&input);
+  // As standard input's own stream: the trace so far is out before each line is read, so that
+  // what reads it sees the answers before the driver waits, and a screenshot to /dev/stdout
+  // follows whole lines.
+  script.tie(&std::cout);
+  return app::runDriver(book::pages(), options, script, std::cout, std::cerr);
 }
 
 }  // namespace

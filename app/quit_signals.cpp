@@ -1,10 +1,12 @@
 #include "app/quit_signals.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -13,6 +15,8 @@ namespace app {
 namespace {
 
 std::atomic<int> g_signal{0};
+// Its read end turns readable once a signal came: a wait on input watches it beside the input.
+int g_woken[2] = {-1, -1};
 
 // Time the program has to end by itself once a signal came.
 constexpr auto kGrace = std::chrono::seconds(1);
@@ -38,11 +42,17 @@ sigset_t quitSet() {
 void watchQuitSignals() {
   const sigset_t set = quitSet();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  if (::pipe2(g_woken, O_CLOEXEC) != 0) g_woken[0] = g_woken[1] = -1;
   std::thread([set] {
     int sig = 0;
     while (sigwait(&set, &sig) != 0) {
     }
     g_signal = sig;
+    if (g_woken[1] >= 0) {
+      const char byte = 1;
+      while (::write(g_woken[1], &byte, 1) < 0 && errno == EINTR) {
+      }
+    }
     std::this_thread::sleep_for(kGrace);
     dieBy(sig);
   }).detach();
@@ -50,6 +60,10 @@ void watchQuitSignals() {
 
 int quitSignal() {
   return g_signal.load();
+}
+
+int quitSignalFd() {
+  return g_woken[0];
 }
 
 void endByQuitSignal() {

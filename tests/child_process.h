@@ -2,12 +2,14 @@
 // (exit status, signals, a hang caught by a generous timeout, another user).
 #pragma once
 
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +41,9 @@ struct ChildCommand {
   // The largest file the child may write, in bytes (a full disk without one): a write past it
   // fails, SIGXFSZ ignored. 0: no limit.
   long fileSizeLimit = 0;
+  // Standard output a pipe, drained by the parent (standardOutput()); `output` then holds
+  // standard error alone.
+  bool pipedStdout = false;
 };
 
 class ChildProcess {
@@ -46,8 +51,14 @@ class ChildProcess {
   explicit ChildProcess(const ChildCommand& command) : output_(command.output) {
     // Emptied before the child starts: what an earlier child left there is never read as its.
     if (!output_.empty()) std::ofstream(output_, std::ios::trunc);
+    int piped[2] = {-1, -1};
+    if (command.pipedStdout && ::pipe2(piped, O_CLOEXEC) != 0) return;
     pid_ = fork();
-    if (pid_ != 0) return;
+    if (pid_ != 0) {
+      if (piped[1] >= 0) ::close(piped[1]);
+      if (piped[0] >= 0) drain_ = std::thread([this, from = piped[0]] { drain(from); });
+      return;
+    }
     for (const auto& [k, v] : command.env) setenv(k.c_str(), v.c_str(), 1);
     for (const auto& k : command.unset) unsetenv(k.c_str());
     if (!command.cwd.empty() && chdir(command.cwd.c_str()) != 0) _exit(126);
@@ -55,7 +66,7 @@ class ChildProcess {
     FILE* out = std::fopen(command.output.empty() ? "/dev/null" : command.output.c_str(), "w");
     if (!in || !out) _exit(126);
     dup2(fileno(in), 0);
-    dup2(fileno(out), 1);
+    dup2(command.pipedStdout ? piped[1] : fileno(out), 1);
     dup2(fileno(out), 2);
     if (command.fileSizeLimit > 0) {
       const rlim_t bytes = static_cast<rlim_t>(command.fileSizeLimit);
@@ -76,6 +87,7 @@ class ChildProcess {
       kill(pid_, SIGKILL);
       waitpid(pid_, &status_, 0);
     }
+    if (drain_.joinable()) drain_.join();
   }
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -109,6 +121,11 @@ class ChildProcess {
     s << in.rdbuf();
     return s.str();
   }
+  // Everything the child wrote on a piped standard output; call once it has ended.
+  std::string standardOutput() {
+    if (drain_.joinable()) drain_.join();
+    return drained_;
+  }
   // Waits until the output holds `text`, at most `seconds`.
   bool waitOutput(const std::string& text, double seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -125,4 +142,17 @@ class ChildProcess {
   struct rusage usage_ {};
   bool done_ = false;
   std::string output_;
+  std::thread drain_;
+  std::string drained_;
+
+  void drain(int from) {
+    char buf[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(from, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      drained_.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(from);
+  }
 };

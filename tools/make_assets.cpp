@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
   std::size_t errors = report.errors.size();
   for (const auto& error : report.errors) std::fprintf(stderr, "error: %s\n", error.c_str());
   if (!o.manifest.empty()) {
+    // What was told so far goes first, whole lines before the list when both share a pipe.
+    std::fflush(stdout);
     const engine::WriteResult written =
         engine::writeFile(o.manifest, assetgen::manifestCsv(asset_plan::planAssets(pages)));
     if (!written) {

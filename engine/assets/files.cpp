@@ -1,7 +1,9 @@
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,13 +38,50 @@ struct Fd {
   }
 };
 
+// Holds SIGPIPE back in this thread while it lives, so that a write to a pipe whose reader has
+// gone fails with EPIPE, told as any failed write, rather than end the program without a word;
+// the signal that write raised is taken away before the old mask is back.
+class BrokenPipeHeld {
+ public:
+  BrokenPipeHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_, &before_);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    pendingBefore_ = sigismember(&pending, SIGPIPE) == 1;
+  }
+  ~BrokenPipeHeld() {
+    if (raised && !pendingBefore_) {
+      const int saved = errno;
+      const struct timespec none {};
+      while (sigtimedwait(&pipe_, nullptr, &none) < 0 && errno == EINTR) {
+      }
+      errno = saved;
+    }
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+  }
+  BrokenPipeHeld(const BrokenPipeHeld&) = delete;
+  BrokenPipeHeld& operator=(const BrokenPipeHeld&) = delete;
+  bool raised = false;  // a write met a pipe that nothing reads any more
+
+ private:
+  sigset_t pipe_, before_;
+  bool pendingBefore_ = false;
+};
+
 // An empty string when every byte was written, else why not.
 std::string writeAll(int fd, const std::string& content) {
+  BrokenPipeHeld held;
   std::size_t done = 0;
   while (done < content.size()) {
     const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return lastError();
+    if (n < 0) {
+      held.raised = errno == EPIPE;
+      return lastError();
+    }
     if (n == 0) return "nothing more could be written";
     done += static_cast<std::size_t>(n);
   }
@@ -100,18 +139,6 @@ WriteResult replaceWhole(const std::string& path, const std::string& content) {
   return {why};
 }
 
-// A device or pipe, written as it is; a pipe that nothing reads fails at once, one read
-// slowly is waited for.
-WriteResult writeInPlace(const std::string& path, const std::string& content, bool pipe) {
-  Fd out{::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC)};
-  if (out.fd < 0) return {errno == ENXIO && pipe ? "nothing reads the pipe" : lastError()};
-  const int flags = ::fcntl(out.fd, F_GETFL);
-  if (flags < 0 || ::fcntl(out.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return {lastError()};
-  std::string why = writeAll(out.fd, content);
-  if (const std::string closed = out.close(); why.empty()) why = closed;
-  return {why};
-}
-
 // The name the links under `path` lead to (`path` when it is no link); empty when they
 // cannot be followed, with `why`.
 std::string endOfLinks(const std::string& path, std::string& why) {
@@ -129,6 +156,49 @@ std::string endOfLinks(const std::string& path, std::string& why) {
   }
   why = std::generic_category().message(ELOOP);
   return {};
+}
+
+// Replaces what the links under `path` lead to, the links kept. `found`, when given, is the
+// regular file the kernel reached by the name: the name at the end of the links must be that
+// file (a descriptor's link of /proc to a file since removed names none).
+WriteResult replaceAtEndOfLinks(const std::string& path, const std::string& content,
+                                const struct stat* found) {
+  std::string why;
+  const std::string target = endOfLinks(path, why);
+  if (target.empty()) return {why};
+  struct stat st {};
+  if (found && (::lstat(target.c_str(), &st) != 0 || st.st_dev != found->st_dev ||
+                st.st_ino != found->st_ino))
+    return {"the file it leads to has no name to be replaced under"};
+  return replaceWhole(target, content);
+}
+
+// A name a user gave, its links followed by the kernel, /dev/stdout's and /proc/self/fd's
+// too, whose ends no name spells (a pipe's is "pipe:[N]"). What the opened descriptor is
+// decides: a regular file is replaced whole, anything else written straight; a pipe that
+// nothing reads fails at once, one read slowly is waited for.
+WriteResult writeNamedFile(const std::string& path, const std::string& content) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) return {lastError()};
+    return replaceAtEndOfLinks(path, content, nullptr);  // a new name, or a link to one
+  }
+  if (S_ISDIR(st.st_mode)) return {std::generic_category().message(EISDIR)};
+  if (S_ISREG(st.st_mode)) return replaceAtEndOfLinks(path, content, &st);
+  Fd out{::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  if (out.fd < 0)
+    return {errno == ENXIO && S_ISFIFO(st.st_mode) ? "nothing reads the pipe" : lastError()};
+  struct stat opened {};
+  if (::fstat(out.fd, &opened) != 0) return {lastError()};
+  if (S_ISREG(opened.st_mode)) {  // a file took the name meanwhile: never written over in place
+    out.close();
+    return replaceAtEndOfLinks(path, content, &opened);
+  }
+  const int flags = ::fcntl(out.fd, F_GETFL);
+  if (flags < 0 || ::fcntl(out.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return {lastError()};
+  std::string why = writeAll(out.fd, content);
+  if (const std::string closed = out.close(); why.empty()) why = closed;
+  return {why};
 }
 
 }  // namespace
@@ -194,19 +264,15 @@ std::optional<std::string> readTextFile(const std::string& path, std::size_t max
 
 WriteResult writeFile(const std::string& path, const std::string& content, WriteTo to) {
   if (path.empty()) return {"no file name"};
-  std::string why;
-  const std::string target = to == WriteTo::namedFile ? endOfLinks(path, why) : path;
-  if (target.empty()) return {why};
+  if (to == WriteTo::namedFile) return writeNamedFile(path, content);
   struct stat st {};
-  if (::lstat(target.c_str(), &st) != 0) {
+  if (::lstat(path.c_str(), &st) != 0) {
     if (errno != ENOENT) return {lastError()};
-    return replaceWhole(target, content);
+    return replaceWhole(path, content);
   }
-  if (S_ISREG(st.st_mode)) return replaceWhole(target, content);
+  if (S_ISREG(st.st_mode)) return replaceWhole(path, content);
   if (S_ISDIR(st.st_mode)) return {std::generic_category().message(EISDIR)};
-  if (to == WriteTo::ownFile)
-    return {S_ISLNK(st.st_mode) ? "a link, left as it is" : "not a regular file, left as it is"};
-  return writeInPlace(target, content, S_ISFIFO(st.st_mode));
+  return {S_ISLNK(st.st_mode) ? "a link, left as it is" : "not a regular file, left as it is"};
 }
 
 bool nameTaken(const std::string& path) {

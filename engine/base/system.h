@@ -65,8 +65,9 @@ struct WriteResult {
 enum class WriteTo { namedFile, ownFile };
 // Writes `content` under the name. A new name or a regular file is replaced whole (a new file
 // beside it renamed over it: a failed write leaves no cut file, nor an old file's tail); a
-// device or pipe (/dev/stdout) is written straight, a pipe that nothing reads failing at once.
-// A named file's link is followed and what it leads to written by the same rule, the link kept;
+// device or pipe (/dev/stdout) is written straight, a pipe that nothing reads failing at once,
+// one whose reader stops early failing with EPIPE's reason (never by SIGPIPE). A named file's
+// links are followed by the kernel and what they lead to written by the same rule, links kept;
 // an own file is never written through a link: a link there, like a device or a pipe, is left as
 // it is and the write fails, as such names are never read either.
 WriteResult writeFile(const std::string& path, const std::string& content,

@@ -203,6 +203,41 @@ TEST_F(FilesTest, ANamedPipeOrDeviceIsWrittenStraight) {
   for (const std::string& device : {null, full}) EXPECT_TRUE(fs::is_character_file(device));
 }
 
+// A descriptor's name under /proc/self/fd, whose link no path spells (a pipe's reads
+// "pipe:[N]"), is written as what the descriptor is: a pipe straight (and one whose reader has
+// gone fails), a file replaced whole under its own name; a file removed since has no name to be
+// replaced under.
+TEST_F(FilesTest, ADescriptorsNameIsWrittenAsWhatItIs) {
+  auto named = [](int fd) { return "/proc/self/fd/" + std::to_string(fd); };
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);  // an empty pipe is not waited on
+  EXPECT_EQ(engine::writeFile(named(ends[1]), "into the pipe").failure, "");
+  char buf[64];
+  const ssize_t n = ::read(ends[0], buf, sizeof buf);
+  EXPECT_EQ(std::string(buf, static_cast<std::size_t>(std::max<ssize_t>(n, 0))), "into the pipe");
+  // Its reader gone, the write fails and says why; the program goes on.
+  ::close(ends[0]);
+  EXPECT_EQ(engine::writeFile(named(ends[1]), "x").failure, "Broken pipe");
+  ::close(ends[1]);
+
+  const std::string file = dir.file("held.txt");
+  ASSERT_TRUE(engine::writeFile(file, std::string(5000, 'o')));
+  const int held = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  EXPECT_EQ(engine::writeFile(named(held), "new").failure, "");
+  EXPECT_EQ(engine::readFile(file, 1 << 20), "new");
+  EXPECT_EQ(namesIn(dir.file("")), std::vector<std::string>{"held.txt"});
+  ::close(held);
+
+  const int gone = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(gone, 0);
+  ASSERT_EQ(::unlink(file.c_str()), 0);
+  EXPECT_EQ(engine::writeFile(named(gone), "new").failure,
+            "the file it leads to has no name to be replaced under");
+  EXPECT_EQ(namesIn(dir.file("")), std::vector<std::string>{});
+  ::close(gone);
+}
+
 struct JsonCase {
   const char* what;
   std::string text;

@@ -21,11 +21,9 @@ enum class Program { Driver, Monkey };
 struct SignalCase {
   const char* name;
   Program program;
-  bool scriptFromPipe;  // the driver waits for a line that never comes
+  bool scriptFromPipe;  // the driver has read a line and waits for one that never comes
   bool pipePicture;     // a page-1 picture is a named pipe
   friend void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
-  // Whether its own loop sees the signal: only a driver waiting for a line needs the fallback.
-  bool endsByItsLoop() const { return !scriptFromPipe; }
 };
 
 const SignalCase kCases[] = {
@@ -39,22 +37,33 @@ const SignalCase kCases[] = {
 // before the script would.
 constexpr double kPromptSeconds = 30;
 
-// Whether none of the process's threads that run below the others' priority (the asset
+// A thread's state letter and nice value, from its stat file; false when it cannot be read.
+bool threadState(const fs::path& task, std::string& state, long& nice) {
+  std::ifstream in(task / "stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto name = stat.rfind(')');
+  if (name == std::string::npos) return false;
+  // After the name's closing parenthesis: state, then 15 fields before the nice value.
+  std::istringstream rest(stat.substr(name + 1));
+  std::string field;
+  rest >> state;
+  for (int i = 0; i < 15; ++i) rest >> field;
+  return static_cast<bool>(rest >> nice);
+}
+
+// Whether none of the process's threads that run below its main thread's priority (the asset
 // service's workers) is at work: their decode would hold up the end of its loop, and on a busy
-// machine a worker that runs this much nicer may take seconds to finish one.
+// machine a worker that runs this much nicer may take seconds to finish one. The whole program
+// may run nicer than 0 (a suite run under nice): only a thread nicer than the main one counts.
 bool workersAtRest(pid_t pid) {
+  const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::string state;
+  long mainNice = 0;
+  if (!threadState(tasks / std::to_string(pid), state, mainNice)) return false;
   std::error_code ec;
-  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-    std::ifstream in(task.path() / "stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // After the name's closing parenthesis: state, then 15 fields before the nice value.
-    std::istringstream rest(stat.substr(stat.rfind(')') + 1));
-    std::string state, field;
-    rest >> state;
-    for (int i = 0; i < 15; ++i) rest >> field;
+  for (const auto& task : fs::directory_iterator(tasks, ec)) {
     long nice = 0;
-    rest >> nice;
-    if (nice > 0 && state != "S") return false;
+    if (threadState(task.path(), state, nice) && nice > mainNice && state != "S") return false;
   }
   return !ec;
 }
@@ -83,11 +92,16 @@ TEST_P(QuitSignal, EndsTheProgramByItPromptly) {
   command.env["TMPDIR"] = tmp.string();
   int writer = -1;
   // What the program leaves once it is in the state the case means: a monkey's script grown
-  // past its first steps, a driver's screenshot before the long wait, a driver's folders made.
+  // past its first steps, a driver's screenshot before the long wait, the trace of the one line
+  // a driver on a pipe was given.
   const std::string sign = scratch.file(c.program == Program::Monkey ? "steps" : "shot.png");
   auto ready = [&] {
     std::error_code ec;
-    if (c.scriptFromPipe) return !fs::is_empty(tmp, ec);
+    if (c.scriptFromPipe) {
+      std::ifstream in(command.output);
+      const std::string trace((std::istreambuf_iterator<char>(in)), {});
+      return trace.find(" dump {\"page\":") != std::string::npos;
+    }
     return c.program == Program::Monkey ? fs::file_size(sign, ec) > 0 && !ec : fs::exists(sign);
   };
   if (c.program == Program::Monkey) {
@@ -98,12 +112,17 @@ TEST_P(QuitSignal, EndsTheProgramByItPromptly) {
     command.input = scratch.file("script");
     if (c.scriptFromPipe) {
       ASSERT_EQ(::mkfifo(command.input.c_str(), 0600), 0);
-      // Held open for writing, never written: the driver's read of its script waits.
+      // Held open for writing, one line written: the driver's read of the next waits.
       writer = ::open(command.input.c_str(), O_RDWR | O_CLOEXEC);
       ASSERT_GE(writer, 0);
+      const std::string line = "dump page\n";
+      ASSERT_EQ(::write(writer, line.data(), line.size()), static_cast<ssize_t>(line.size()));
     } else {
-      ASSERT_TRUE(
-          engine::writeFile(command.input, "wait 200\nscreenshot " + sign + "\nwait 86400000\n"));
+      // A day of the book's clock runs in a few seconds when nothing moves: a thousand of them
+      // outlast any test, while a machine busy with a build keeps the workers from rest.
+      std::string script = "wait 200\nscreenshot " + sign + "\n";
+      for (int day = 0; day < 1000; ++day) script += "wait 86400000\n";
+      ASSERT_TRUE(engine::writeFile(command.input, script));
     }
   }
   ChildProcess child(command);
@@ -130,10 +149,8 @@ TEST_P(QuitSignal, EndsTheProgramByItPromptly) {
   if (writer >= 0) ::close(writer);
   ASSERT_TRUE(ended) << "still running " << kPromptSeconds << " s after the signal";
   EXPECT_EQ(child.termSignal(), sig) << "exit code " << child.exitCode();
-  if (c.endsByItsLoop()) {
-    EXPECT_TRUE(fs::is_empty(tmp)) << "ended by the fallback, not by its loop: "
-                                   << fs::begin(fs::directory_iterator(tmp))->path();
-  }
+  EXPECT_TRUE(fs::is_empty(tmp)) << "ended by the fallback, not by its loop: "
+                                 << fs::begin(fs::directory_iterator(tmp))->path();
   std::printf("%s: ended %.2f s after signal %d\n", c.name, took, sig);
 }
 
