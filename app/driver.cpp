@@ -1,6 +1,8 @@
 #include "app/driver.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <istream>
 #include <limits>
@@ -374,6 +376,20 @@ command_line::Parsed parseDriverArgs(const std::vector<std::string>& args, Drive
   return command_line::Parsed::Run;
 }
 
+namespace {
+
+// The trace flushed; why it could not be written (its reader gone: `book-driver | head`), or
+// nothing.
+std::string traceFault(std::ostream& out) {
+  errno = 0;
+  out.flush();
+  if (out) return {};
+  return std::string("could not write the trace to standard output: ") +
+         (errno != 0 ? std::strerror(errno) : "the stream failed");
+}
+
+}  // namespace
+
 int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& options,
               std::istream& script, std::ostream& out, std::ostream& err) {
   // Temporary folders only for what is not given.
@@ -401,13 +417,17 @@ int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& op
     auto first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
     std::string why = session.run(line.substr(first), quit);
+    if (why.empty()) why = traceFault(out);
     if (!why.empty()) {
       out.flush();
       err << "error: line " << number << ": " << why << '\n';
       return 2;
     }
   }
-  out.flush();
+  if (const std::string why = traceFault(out); !why.empty()) {
+    err << "error: line " << number << ": " << why << '\n';
+    return 2;
+  }
   // Ended by a signal, the program goes here, its temporary folders first: taking the engine
   // down would wait for what its workers are decoding ahead, for nobody.
   if (app::quitSignal() != 0) {

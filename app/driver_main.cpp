@@ -1,5 +1,6 @@
 #include <fcntl.h>
 
+#include <csignal>
 #include <iostream>
 
 #include "app/driver.h"
@@ -73,6 +74,9 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   app::watchQuitSignals();
+  // A reader of the trace that goes is a failed write, told and cleaned up after, not an end
+  // without a word that leaves the temporary folders.
+  std::signal(SIGPIPE, SIG_IGN);
   const int status = run(argc, argv);
   if (app::quitSignal() != 0) app::endByQuitSignal();
   return status;

@@ -113,13 +113,14 @@ TEST(PipedOutput, EachProgramWritesToItsStandardOutputWhenThatIsAPipe) {
 }
 
 TEST(PipedOutput, AReaderThatStopsEarlyIsAFailedWriteThatNamesTheFile) {
-  enum class Program { Driver, Window };
+  enum class Program { Driver, DriversTrace, Window };
   const struct {
     const char* what;
     Program program;
     int exitCode;
   } cases[] = {
       {"the driver", Program::Driver, 2},
+      {"the driver's trace on its standard output", Program::DriversTrace, 2},
       {"the window", Program::Window, 1},
   };
   for (const auto& c : cases) {
@@ -141,6 +142,15 @@ TEST(PipedOutput, AReaderThatStopsEarlyIsAFailedWriteThatNamesTheFile) {
       command.input = scratch.file("script.txt");
       ASSERT_TRUE(engine::writeFile(command.input,
                                     "wait 100\nscreenshot " + pipe.string() + "\ndump page\n"));
+    } else if (c.program == Program::DriversTrace) {
+      // Its standard output the pipe (`book-driver | head`), its standard error the log.
+      command.argv = {
+          "/bin/sh",       "-c",         "exec \"$0\" --resources \"$1\" >\"$2\"", TUNEVALE_DRIVER,
+          TUNEVALE_ASSETS, pipe.string()};
+      command.input = scratch.file("script.txt");
+      std::string script = "wait 100\n";
+      for (int i = 0; i < 400; ++i) script += "dump page\n";
+      ASSERT_TRUE(engine::writeFile(command.input, script + "wait 100\ndump channels\n"));
     } else {
       fs::create_directories(scratch.file("docs"));
       command = window(scratch.file("docs"), {"--size", "640x480", "--screenshot", "300",
@@ -149,17 +159,20 @@ TEST(PipedOutput, AReaderThatStopsEarlyIsAFailedWriteThatNamesTheFile) {
     command.env["TMPDIR"] = tmp.string();
     command.output = scratch.file("run.log");
     ChildProcess child(command);
-    // The writer is held by the full pipe; then its reader takes 10 bytes and goes.
+    // The writer is held by the full pipe; then its reader takes 10 bytes and goes. The trace
+    // comes in lines, each written whole or not at all, so it may stop short of full: its reader
+    // goes once it has begun, and the trace, longer than the pipe, is written on after.
+    const int filled = c.program == Program::DriversTrace ? 1 : capacity;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kHang);
     int queued = 0;
-    while (::ioctl(reader, FIONREAD, &queued) == 0 && queued < capacity && child.running() &&
+    while (::ioctl(reader, FIONREAD, &queued) == 0 && queued < filled && child.running() &&
            std::chrono::steady_clock::now() < deadline) {
       struct pollfd p {
         reader, 0, 0
       };
       ::poll(&p, 1, 10);  // a moment between looks at the pipe
     }
-    ASSERT_EQ(queued, capacity) << "the pipe never filled: " << child.output().substr(0, 2000);
+    ASSERT_GE(queued, filled) << "the pipe never filled: " << child.output().substr(0, 2000);
     char taken[10];
     EXPECT_EQ(::read(reader, taken, sizeof taken), 10);
     ::close(reader);
@@ -172,6 +185,11 @@ TEST(PipedOutput, AReaderThatStopsEarlyIsAFailedWriteThatNamesTheFile) {
       EXPECT_NE(child.output().find("error: line 2: " + line), std::string::npos)
           << child.output().substr(0, 2000);
       EXPECT_EQ(child.output().find(" dump "), std::string::npos) << "went on after the line";
+    } else if (c.program == Program::DriversTrace) {
+      const std::string& told = child.output();
+      EXPECT_TRUE(told.starts_with("error: line ") &&
+                  told.ends_with(": could not write the trace to standard output: Broken pipe\n"))
+          << told.substr(0, 2000);
     } else {
       EXPECT_EQ(child.output(), "error: " + line);
     }
