@@ -310,7 +310,8 @@ class Planner {
       texts.push_back("as " + std::string(sound_role::roleName(w.role)) + placesOf(w));
     plan_.notes.push_back(std::string(kSoundFolder) + file + ": " +
                           std::to_string(layersOf(e.ways)) + " layers name it " +
-                          alternatives(texts) + "; made as " + std::string(sound_role::roleName(e.job.role)));
+                          alternatives(texts) + "; made as " +
+                          std::string(sound_role::roleName(e.job.role)));
   }
 
   Plan plan_;
