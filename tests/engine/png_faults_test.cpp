@@ -61,6 +61,22 @@ std::string afterEmptyBlocks(std::size_t blocks) {
   return kData.substr(0, 2) + empty + kData.substr(2);
 }
 
+// A grey picture `width` x 1 whose image data is its row in one stored block, led by `empty`
+// empty stored blocks: 5 empty + width + 12 bytes of zlib stream.
+std::string greyStored(std::uint32_t width, std::size_t empty) {
+  std::string row(width + 1, '\x40');
+  row[0] = '\0';
+  std::string stream = "\x78\x01";
+  for (std::size_t i = 0; i < empty; ++i) stream += std::string("\0\0\0\xff\xff", 5);
+  const auto n = static_cast<std::uint16_t>(row.size());
+  stream += {'\x01', static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(~n),
+             static_cast<char>(~n >> 8)};
+  stream +=
+      row + be32(static_cast<std::uint32_t>(adler32(1, reinterpret_cast<const Bytef*>(row.data()),
+                                                    static_cast<uInt>(row.size()))));
+  return kSignature + ihdr(width, 1, 8, 0) + chunk("IDAT", stream) + kEnd;
+}
+
 std::string withLastByteFlipped(std::string s) {
   s.back() = static_cast<char>(s.back() ^ 1);
   return s;
@@ -85,6 +101,9 @@ TEST(PngFaults, AreToldOrPassedOverAsTheyMatter) {
        "cannot be decoded: IDAT: CRC error"},
       {"the header's CRC wrong", kSignature + ihdr(4, 3, 8, 6).substr(0, 21) + "\0\0\0\0" + idat,
        "cannot be decoded: IHDR: CRC error"},
+      {"a header whose length says 12, its 13 bytes and CRC after",
+       kSignature + be32(12) + ihdr(4, 3, 8, 6).substr(4) + idat + kEnd,
+       "refused: not a PNG or JPEG picture"},
       {"the palette's CRC wrong",
        kSignature + ihdr(2, 1, 8, 3) + chunk("PLTE", std::string(6, '\0'), 1) +
            chunk("IDAT", zlibbed(std::string(3, '\0'))) + kEnd,
@@ -137,6 +156,14 @@ TEST(PngFaults, AreToldOrPassedOverAsTheyMatter) {
       {"a stream of more bytes than its rows can take",
        png("", chunk("IDAT", afterEmptyBlocks(220'000))),
        "cannot be decoded: IDAT: compressed data too large"},
+      // The bound, twice the filtered bytes and 1 MiB, is 1,048,586 for a row of 4 (its stream's
+      // length) and 1,048,584 for a row of 3 (its stream's, 1,048,585, less one).
+      {"a stream of exactly as many bytes as its rows can take", greyStored(4, 209'714), ""},
+      {"a stream of a byte more than its rows can take", greyStored(3, 209'714),
+       "cannot be decoded: IDAT: compressed data too large"},
+      {"a stream that runs out at the end of its chunks",
+       png("", chunk("IDAT", kData.substr(0, 9)) + chunk("IDAT", kData.substr(9, 6))),
+       "cannot be decoded: IDAT: bad compressed data"},
       {"a stream of more bytes than its rows, within what they can take",
        png("", chunk("IDAT", afterEmptyBlocks(1000))), ""},
       {"a zlib header PNG does not take", png("", chunk("IDAT", "\x79" + kData.substr(1))),

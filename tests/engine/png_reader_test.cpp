@@ -15,6 +15,7 @@
 #include "common/png_reference.h"
 #include "engine/base/system.h"
 #include "engine/pictures/picture.h"
+#include "engine/pictures/picture_file.h"
 #include "engine/pictures/png_reader.h"
 #include "engine/pictures/png_unfilter.h"
 #include "png_bytes.h"
@@ -272,6 +273,32 @@ TEST(PngReader, DecodesImageDataLongerThanItsRowsAsLibpngDoes) {
   engine::testing::writeBytes(
       path, kSignature + ihdr(2048, 1536, 8, 2) + chunk("IDAT", packed) + chunk("IEND", ""));
   expectAsLibpng(path);
+}
+
+// The header is read from the bytes it is given alone, though more of the file lie past them:
+// fewer than its chunk's 25 are no header, for the probe of a file's first bytes as well.
+TEST(PngReader, ReadsTheHeaderFromTheBytesGivenAlone) {
+  using namespace pngbytes;
+  const std::string file = kSignature + ihdr(4, 3, 8, 6) + chunk("IEND", "");
+  const std::string_view header = std::string_view(file).substr(kSignature.size());
+  for (const std::size_t given : {0, 12, 24, 25}) {
+    SCOPED_TRACE(::testing::Message() << given << " bytes given");
+    std::string why;
+    const auto h = engine::readPngHeader(header.substr(0, given), why);
+    const auto probed = engine::readPictureHeader(std::string_view(file).substr(0, 8 + given));
+    if (given < 25) {
+      EXPECT_FALSE(h);
+      EXPECT_EQ(why, "cannot be decoded: IHDR: invalid");
+      EXPECT_FALSE(probed);
+      continue;
+    }
+    ASSERT_TRUE(h && probed);
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(h->width, 4u);
+    EXPECT_EQ(h->height, 3u);
+    EXPECT_EQ(probed->width, 4);
+    EXPECT_EQ(probed->height, 3);
+  }
 }
 
 // The placeholders always; the real-kind pictures where they are (TUNEVALE_REAL_ASSETS).

@@ -124,6 +124,18 @@ TEST(Plan, ANoteTellsEachWayOfNamingAFileOnce) {
   once.file = "tune.mp3";
   folio::SoundLayer looped = once;
   looped.loops = -1;
+  // Named in three ways, on pages 1 to 3: a picture at three sizes, and a sheet of one frame,
+  // then a larger one of two, then one of two others, its cells numbered from the larger's.
+  const int trioWidths[] = {40, 50, 30};
+  std::vector<folio::SpriteLayer> bells(3);
+  for (folio::SpriteLayer& bell : bells) {
+    bell.sheet = "bell.png";
+    bell.sheetWidth = bell.sheetHeight = 100;
+  }
+  bells[0].frames = {{0, 0, 50, 100}};
+  bells[1].sheetWidth = 200;
+  bells[1].frames = {{0, 0, 100, 100}, {100, 0, 100, 100}};
+  bells[2].frames = {{0, 0, 50, 100}, {50, 0, 50, 100}};
   std::vector<folio::PageData> pages;
   for (int n = 1; n <= 16; ++n) {
     const bool odd = n % 2 == 1;
@@ -131,6 +143,9 @@ TEST(Plan, ANoteTellsEachWayOfNamingAFileOnce) {
                                  {"back_button_", image("back.png", n == 1 ? 200 : 196, 150)},
                                  {"bar_image_", image("bar.png", 2300 + n % 5, 276)},
                                  {"page_audio_tune", n == 3 ? looped : once}}));
+    if (n > 3) continue;
+    pages.back().layers.push_back({"trio_image_", image("trio.png", trioWidths[n - 1], 30)});
+    pages.back().layers.push_back({"n_bell_spritesheet_", bells[n - 1]});
   }
   const asset_plan::Plan plan = asset_plan::planAssets(pages);
   const std::vector<std::string> expected = {
@@ -138,6 +153,12 @@ TEST(Plan, ANoteTellsEachWayOfNamingAFileOnce) {
       "(page 2, layer back_button_, and 14 more); made 200x150",
       "assets/images/bar.png: 16 layers name it at 5 sizes from 2300x276 to 2304x276 (pages 1 to "
       "16); made 2304x276",
+      "assets/images/trio.png: 3 layers name it 40x30 (page 1, layer trio_image_), 50x30 (page 2, "
+      "layer trio_image_) or 30x30 (page 3, layer trio_image_); made 50x30",
+      "assets/sprites/bell.png: 3 layers name it 100x100 with 1 frame, frame cells 3 (page 1, "
+      "layer n_bell_spritesheet_), 200x100 with 2 frames, frame cells 1 2 (page 2, layer "
+      "n_bell_spritesheet_) or 100x100 with 2 frames, frame cells 3 4 (page 3, layer "
+      "n_bell_spritesheet_); made 200x100 with the frames of page 2, layer n_bell_spritesheet_",
       "assets/sprites/piano.png: 16 layers name it 100x300 with 4 frames, frame cells 1 2 3 1 "
       "(page 1, layer n_piano_spritesheet_, and 7 more) or frame cells 1 3 2 1 (page 2, layer "
       "n_piano_spritesheet_, and 7 more); made with the frames of page 1, layer "
