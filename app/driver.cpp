@@ -14,6 +14,7 @@
 #include "app/quit_signals.h"
 #include "app/resource_folder.h"
 #include "common/command_line.h"
+#include "engine/base/format.h"
 #include "engine/headless/headless.h"
 #include "engine/headless/raster.h"
 #include "engine/pictures/picture.h"
@@ -150,7 +151,7 @@ class DriverSession::Impl {
       if (name.empty()) return "tapon needs an object name";
       folio::PageUI* ui = folio::shownPage(*rt_);
       auto obj = ui ? ui->object(name) : nullptr;
-      if (!obj) return "no object " + name + " on the shown page";
+      if (!obj) return "no object " + engine::shownName(name) + " on the shown page";
       const engine::Box b = obj->contentBounds();
       h_.engine->tap((b.left + b.right) / 2, (b.top + b.bottom) / 2);
     } else if (cmd == "touch") {
@@ -197,12 +198,12 @@ class DriverSession::Impl {
       }
       const engine::WriteResult written = engine::savePngFile(
           engine::headless::rasterize(h_.engine->stage(), size.width, size.height), file);
-      if (!written) return "could not write " + file + ": " + written.failure;
+      if (!written) return "could not write " + engine::shownName(file) + ": " + written.failure;
     } else if (cmd == "quit") {
       if (!extra(in)) return "quit takes nothing";
       quit = true;
     } else {
-      return "unknown command '" + cmd + "'";
+      return "unknown command '" + engine::shownName(cmd) + "'";
     }
     return {};
   }
@@ -307,7 +308,7 @@ class DriverSession::Impl {
       j["mediators"] = ctx ? ctx->mediators().size() : 0;
       j["mediatorInstances"] = ctx ? ctx->mediatorInstances().size() : 0;
     } else {
-      return "unknown dump '" + what + "'";
+      return "unknown dump '" + engine::shownName(what) + "'";
     }
     return {};
   }
@@ -364,12 +365,12 @@ command_line::Parsed parseDriverArgs(const std::vector<std::string>& args, Drive
     } else if (a == "--platform") {
       if (!value(options.platform)) return command_line::Parsed::Bad;
     } else if (a.size() > 1 && a[0] == '-') {
-      error = "unknown option '" + a + "'";
+      error = "unknown option '" + engine::shownName(a) + "'";
       return command_line::Parsed::Bad;
     } else if (scriptFile.empty()) {
       scriptFile = a;
     } else {
-      error = "one SCRIPT only, not '" + a + "' as well";
+      error = "one SCRIPT only, not '" + engine::shownName(a) + "' as well";
       return command_line::Parsed::Bad;
     }
   }

@@ -8,6 +8,7 @@
 #include "app/script_input.h"
 #include "book/book.h"
 #include "common/command_line.h"
+#include "engine/base/format.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ int run(int argc, char** argv) {
   const bool fromStdin = scriptFile.empty() || scriptFile == "-";
   const int fd = fromStdin ? 0 : ::open(scriptFile.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    std::cerr << "error: cannot read " << scriptFile << "\n";
+    std::cerr << "error: cannot read " << engine::shownName(scriptFile) << "\n";
     return 2;
   }
   app::ScriptInput input(fd, !fromStdin);

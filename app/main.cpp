@@ -10,6 +10,7 @@
 #include "app/resource_folder.h"
 #include "app/window_book.h"
 #include "common/command_line.h"
+#include "engine/base/format.h"
 #include "engine/pictures/picture.h"
 
 namespace {
@@ -115,7 +116,7 @@ Parsed parse(int argc, char** argv, Options& o, std::string& error) {
     } else if (option == "--quit-at") {
       if (!need(1) || !time(a[++i], o.quitAt)) return Parsed::Bad;
     } else {
-      error = "unknown option '" + option + "'";
+      error = "unknown option '" + engine::shownName(option) + "'";
       return Parsed::Bad;
     }
   }
@@ -199,10 +200,10 @@ int main(int argc, char** argv) {
         const engine::WriteResult written =
             engine::savePngFile(window.screenshot(engine.stage()), o.screenshotFile);
         if (written) {
-          engine.print("screenshot " + o.screenshotFile);
+          engine.print("screenshot " + engine::shownName(o.screenshotFile));
         } else {
-          std::cerr << "error: could not write " << o.screenshotFile << ": " << written.failure
-                    << "\n";
+          std::cerr << "error: could not write " << engine::shownName(o.screenshotFile) << ": "
+                    << written.failure << "\n";
           status = 1;
         }
       }
@@ -213,9 +214,10 @@ int main(int argc, char** argv) {
     if (app::quitSignal() != 0) app::endByQuitSignal();
     engine.trace = nullptr;
     if (!shot && app::quitSignal() == 0) {
-      std::cerr << "error: " << o.screenshotFile << " not written: the book ended at "
-                << engine.now() / 1000 << " ms, before the screenshot at "
-                << command_line::plainNumber(o.screenshotAt) << " ms\n";
+      std::cerr << "error: " << engine::shownName(o.screenshotFile)
+                << " not written: the book ended at " << engine.now() / 1000
+                << " ms, before the screenshot at " << command_line::plainNumber(o.screenshotAt)
+                << " ms\n";
       status = 1;
     }
   }

@@ -11,6 +11,7 @@
 
 #include "common/plan.h"
 #include "engine/assets/resource_path.h"
+#include "engine/base/format.h"
 #include "engine/base/system.h"
 #include "engine/pictures/picture_sizes.h"
 
@@ -115,7 +116,7 @@ std::string extensionOf(const std::string& name) {
 // Whether the sound decoder takes the file whatever its name says: it reads a WAV by its own
 // loader, and finds an MP3 by its bytes.
 bool soundTheBookReads(const std::string& path) {
-  const auto head = engine::readFileStart(path, 12, false);
+  const auto head = engine::readFileStart(path, 12);
   if (!head || head->size() < 4) return false;
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>((*head)[i]); };
   if (head->starts_with("ID3")) return true;
@@ -127,7 +128,6 @@ bool soundTheBookReads(const std::string& path) {
 
 struct NearMiss {
   std::string file, expected;  // expected: "a" or "a or b"
-  bool regular = false;        // a regular file, which may be read
 };
 
 // Walks the folders of `resources` that may hold a near-miss of a `missing` name of the book's
@@ -201,7 +201,7 @@ std::vector<NearMiss> nearMisses(const std::string& resources,
           break;
         std::string expected;
         for (const Named& m : found->second) expected += (expected.empty() ? "" : " or ") + m.name;
-        out.push_back({name, expected, type == fs::file_type::regular});
+        out.push_back({name, expected});
         break;
       }
     }
@@ -212,17 +212,15 @@ std::vector<NearMiss> nearMisses(const std::string& resources,
 }
 
 // What a near-miss's line adds: that renaming it is enough, where it holds what the book reads
-// under another extension.
+// (a link: where what it leads to does, as the book reads through it), and why, where its
+// extension is not the one expected.
 std::string renamingTail(const std::string& resources, const NearMiss& miss) {
-  if (!miss.regular || extensionOf(miss.file) == extensionOf(miss.expected)) return {};
   const std::string path = join(resources, miss.file);
-  if (miss.expected.starts_with(asset_plan::kSoundFolder))
-    return soundTheBookReads(path)
-               ? "; renaming it is enough: sounds are read by their content, not their extension"
-               : "";
-  return engine::readPictureFileSize(path)
-             ? "; renaming it is enough: pictures are read by their content, not their extension"
-             : "";
+  const bool sound = miss.expected.starts_with(asset_plan::kSoundFolder);
+  if (sound ? !soundTheBookReads(path) : !engine::readPictureFileSize(path)) return {};
+  if (extensionOf(miss.file) == extensionOf(miss.expected)) return "; renaming it is enough";
+  return std::string("; renaming it is enough: ") + (sound ? "sounds" : "pictures") +
+         " are read by their content, not their extension";
 }
 
 struct Expected {
@@ -252,7 +250,8 @@ std::string sizeText(int width, int height) {
 
 std::vector<std::string> resourceNotices(const folio::Runtime& rt) {
   const std::string resources = rt.engine.system().folders().resources;
-  const std::string where = " in " + (resources.empty() ? std::string(".") : resources);
+  const std::string where =
+      " in " + (resources.empty() ? std::string(".") : engine::shownName(resources));
   const std::vector<Expected> expected = expectedFiles(rt);
   std::vector<std::string> lines;
 
@@ -262,8 +261,9 @@ std::vector<std::string> resourceNotices(const folio::Runtime& rt) {
     bool cut = false;
     const std::vector<NearMiss> misses = nearMisses(resources, names, missing, cut);
     for (std::size_t i = 0; i < misses.size() && i < kLinesShown; ++i)
-      lines.push_back(misses[i].file + where + " is named by no page; the book expects " +
-                      misses[i].expected + renamingTail(resources, misses[i]));
+      lines.push_back(engine::shownName(misses[i].file) + where +
+                      " is named by no page; the book expects " + misses[i].expected +
+                      renamingTail(resources, misses[i]));
     if (misses.size() > kLinesShown)
       lines.push_back(std::to_string(misses.size() - kLinesShown) + " more files" + where +
                       " are named by no page but look meant for files the book expects");

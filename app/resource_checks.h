@@ -15,11 +15,12 @@ namespace app {
 //   case, ".jpeg" for ".jpg", "audio/" for "audios/" and the like, or the folders one level
 //   down without "assets/"; another extension; another page's folder), with the name the book
 //   expects, and that renaming it is enough where it holds a picture or sound the book reads
-//   (whatever their extension); not one near a name of a file that is there;
+//   (a link: where what it leads to does), with why where its extension differs; not one near a
+//   name of a file that is there;
 // - a picture whose header gives another size than the pages expect (it is drawn stretched).
 // Looking for near-misses reads a bounded number of entries, only in folders that may hold one
-// (those of missing files, and any of a kind as deep as its missing files lie), and follows no
-// link.
+// (those of missing files, and any of a kind as deep as its missing files lie), and enters no
+// linked folder.
 std::vector<std::string> resourceNotices(const folio::Runtime& rt);
 
 }  // namespace app

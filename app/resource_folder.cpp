@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/assets/resource_path.h"
+#include "engine/base/format.h"
 #include "folio/page_files.h"
 
 namespace app {
@@ -28,8 +29,9 @@ fs::path normal(const fs::path& folder) {
   return out.has_filename() ? out : out.parent_path();
 }
 
+// As a line names a folder.
 std::string shown(const fs::path& folder) {
-  return folder.empty() ? "." : folder.string();
+  return folder.empty() ? "." : engine::shownName(folder.string());
 }
 }  // namespace
 
@@ -47,7 +49,7 @@ std::string folderNotice(const std::string& resources, bool placeholders) {
   if (resources.empty()) return {};
   const std::string tail =
       placeholders ? "; placeholders stand in for every file" : "; every file stays missing";
-  const std::string folder = "the resource folder " + resources;
+  const std::string folder = "the resource folder " + engine::shownName(resources);
   std::error_code ec;
   const fs::file_type type = fs::status(resources, ec).type();
   if (type == fs::file_type::not_found) return folder + " does not exist" + tail;
@@ -65,7 +67,7 @@ std::string folderNotice(const std::string& resources, bool placeholders) {
   for (const fs::path& path : {given, whole}) {
     for (fs::path up = path.parent_path(); up.has_relative_path(); up = up.parent_path()) {
       if (up.filename() != "assets" || !holdsTheBooksFolders(up)) continue;
-      return folder + " lies inside the assets folder " + up.string() + "; the folder above it, " +
+      return folder + " lies inside the assets folder " + shown(up) + "; the folder above it, " +
              shown(up.parent_path()) + ", is meant" + tail;
     }
   }
@@ -84,7 +86,7 @@ std::string missingNotice(const folio::Runtime& rt) {
   const auto missing = engine::missingResources(resources, named);
   if (missing.empty()) return {};
   std::string line = std::to_string(missing.size()) + " of " + std::to_string(named.size()) +
-                     " files missing in " + (resources.empty() ? "." : resources) + " (";
+                     " files missing in " + shown(resources) + " (";
   for (std::size_t i = 0; i < missing.size() && i < kNamesShown; ++i)
     line += (i ? ", " : "") + missing[i];
   line += missing.size() > kNamesShown ? ", ...)" : ")";

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/base/format.h"
+
 namespace command_line {
 
 namespace {
@@ -68,9 +70,7 @@ std::string plainNumber(double v) {
 
 std::string refusal(std::string_view option, std::string_view value, std::string_view wanted) {
   constexpr std::size_t kShown = 60;
-  std::string shown;
-  for (char c : value.substr(0, kShown))
-    shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+  std::string shown = engine::shownName(value.substr(0, kShown));
   if (value.size() > kShown) shown += "...";
   return std::string(option) + ": \"" + shown + "\" is not " + std::string(wanted);
 }

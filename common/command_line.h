@@ -34,8 +34,8 @@ std::optional<Size> parseSize(std::string_view word, int min, int max);
 // "2.5").
 std::string plainNumber(double v);
 
-// The line that refuses an option's value: `--size: "800" is not WxH`. A long or unprintable
-// value is shown cut and with '?' for what does not print.
+// The line that refuses an option's value: `--size: "800" is not WxH`. A long value is shown
+// cut, and what does not print escaped as any name from outside (engine::shownName).
 std::string refusal(std::string_view option, std::string_view value, std::string_view wanted);
 
 // "PROGRAM VERSION": the project's version.

@@ -1,6 +1,7 @@
 #include "folio/runtime.h"
 
 #include "engine/assets/resource_path.h"
+#include "engine/base/format.h"
 #include "engine/base/system.h"
 #include "folio/startup.h"
 
@@ -54,12 +55,12 @@ void ensureFile(Runtime& rt, const std::string& path, const std::string& content
   if (path.empty() || engine::nameTaken(path)) return;
   // A file that another program made meanwhile is there as wanted.
   if (const auto made = engine::createFile(path, content); !made && !engine::nameTaken(path))
-    rt.engine.print("could not create " + path + ": " + made.failure);
+    rt.engine.print("could not create " + engine::shownName(path) + ": " + made.failure);
 }
 
 void Runtime::writeDocument(const std::string& path, const std::string& content) {
   const engine::WriteResult written = engine::writeFile(path, content, engine::WriteTo::ownFile);
-  if (!written) engine.print("could not write " + path + ": " + written.failure);
+  if (!written) engine.print("could not write " + engine::shownName(path) + ": " + written.failure);
 }
 
 std::optional<nlohmann::json> Runtime::plkVarCheck(const std::string& name) {

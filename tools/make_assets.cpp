@@ -10,6 +10,7 @@
 #include "book/book.h"
 #include "common/command_line.h"
 #include "common/plan.h"
+#include "engine/base/format.h"
 #include "engine/base/system.h"
 #include "tools/assetgen/assetgen.h"
 #include "tools/assetgen/manifest.h"
@@ -64,7 +65,7 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
       o.manifest = a.substr(11);
       if (o.manifest.empty()) return "--manifest needs a FILE";
     } else {
-      return "unknown option '" + a + "'";
+      return "unknown option '" + engine::shownName(a) + "'";
     }
   }
   if (o.help || o.version) return {};
@@ -74,7 +75,8 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
     return {};
   }
   if (positional.empty()) return "no OUTDIR given";
-  if (positional.size() > 1) return "one OUTDIR only, not '" + positional[1] + "' as well";
+  if (positional.size() > 1)
+    return "one OUTDIR only, not '" + engine::shownName(positional[1]) + "' as well";
   o.out = positional[0];
   return {};
 }
@@ -117,12 +119,12 @@ int main(int argc, char** argv) {
     const engine::WriteResult written =
         engine::writeFile(o.manifest, assetgen::manifestCsv(asset_plan::planAssets(pages)));
     if (!written) {
-      std::fprintf(stderr, "error: could not write %s: %s\n", o.manifest.c_str(),
+      std::fprintf(stderr, "error: could not write %s: %s\n", engine::shownName(o.manifest).c_str(),
                    written.failure.c_str());
       ++errors;
     }
   }
   std::printf("make-assets: %zu written, %zu found in %s, %zu errors\n", report.written.size(),
-              report.found.size(), o.out.c_str(), errors);
+              report.found.size(), engine::shownName(o.out).c_str(), errors);
   return errors == 0 ? 0 : 1;
 }

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <tuple>
 
+#include "engine/base/format.h"
+
 namespace engine {
 
 namespace {
@@ -120,7 +122,7 @@ std::string placeholderFor(const std::string& resources, const std::string& plac
 
 std::string unusableLine(const std::string& kind, const std::string& path, const std::string& why,
                          bool standsIn) {
-  return kind + " " + path + " " + why + (standsIn ? "; the placeholder stands in" : "");
+  return kind + " " + shownName(path) + " " + why + (standsIn ? "; the placeholder stands in" : "");
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -32,6 +33,34 @@ constexpr int kLeastSoundRate = 1000;
 constexpr int kMostSoundRate = 768000;
 // No codec holds a second of sound in fewer bytes (the sparsest speech codecs take 56).
 constexpr double kLeastBytesPerSecond = 16;
+
+// Why a sound at `rate` is refused; empty for a rate sounds have.
+std::string rateRefusal(std::int64_t rate) {
+  if (rate >= kLeastSoundRate && rate <= kMostSoundRate) return {};
+  return "refused: " + std::to_string(rate) + " Hz is a rate no sound has";
+}
+
+// The rate a WAV's format chunk gives, when the file is a WAV with one among its first chunks.
+// The library opens no WAV at 0 Hz, so that its rate is read here to tell it.
+std::optional<std::uint32_t> wavRate(int fd) {
+  constexpr int kChunksLooked = 16;
+  unsigned char b[16];
+  const auto le32 = [&](int i) {
+    return static_cast<std::uint32_t>(b[i] | b[i + 1] << 8 | b[i + 2] << 16) |
+           static_cast<std::uint32_t>(b[i + 3]) << 24;
+  };
+  if (::pread(fd, b, 12, 0) != 12 || std::memcmp(b, "RIFF", 4) != 0 ||
+      std::memcmp(b + 8, "WAVE", 4) != 0)
+    return std::nullopt;
+  off_t at = 12;
+  for (int i = 0; i < kChunksLooked; ++i) {
+    if (::pread(fd, b, 16, at) != 16) return std::nullopt;
+    // The chunk's tag, its size, then (a format chunk) the kind, channels and rate.
+    if (std::memcmp(b, "fmt ", 4) == 0) return le32(12);
+    at += 8 + static_cast<off_t>(le32(4)) + (le32(4) & 1);
+  }
+  return std::nullopt;
+}
 
 // The longest a sound file of `bytes` can honestly play.
 double mostSecondsIn(std::int64_t bytes) {
@@ -136,7 +165,10 @@ bool AvInput::open(const std::string& path, const std::string& noun, std::string
   }
   why = "cannot be decoded: cut short";
   // On failure the library frees the context and clears the pointer.
-  return avformat_open_input(&format_, nullptr, kind, nullptr) >= 0;
+  if (avformat_open_input(&format_, nullptr, kind, nullptr) >= 0) return true;
+  if (const auto rate = noun == "sound" ? wavRate(fd_) : std::nullopt; rate)
+    if (std::string refused = rateRefusal(*rate); !refused.empty()) why = std::move(refused);
+  return false;
 }
 
 int AvInput::readPacket(void* self, std::uint8_t* buf, int size) {
@@ -256,10 +288,8 @@ class StreamDecoder::Av : public AvStream {
     out_ = out;
     if (!openStream(path, AVMEDIA_TYPE_AUDIO, why)) return false;
     // Refused before the converter is made: its output is sized by the rate the file claims.
-    if (const int rate = codec_->sample_rate; rate < kLeastSoundRate || rate > kMostSoundRate) {
-      why = "refused: " + std::to_string(rate) + " Hz is a rate no sound has";
-      return false;
-    }
+    why = rateRefusal(codec_->sample_rate);
+    if (!why.empty()) return false;
     why = lengthRefusal(seconds(), input_.size());
     if (!why.empty()) return false;
     framesLeft_ = static_cast<std::int64_t>(mostSecondsIn(input_.size()) * out_.freq);

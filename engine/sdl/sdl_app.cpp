@@ -1,6 +1,8 @@
 #include "engine/sdl/sdl_app.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "engine/base/content.h"
 #include "engine/codecs/codecs.h"
@@ -21,6 +23,25 @@ constexpr Uint32 kVideo = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
 // Of the screen's usable area a fitted window takes at most this much, room left for the
 // desktop's bars and the window's frame.
 constexpr double kScreenShare = 0.8;
+
+// Whether the Wayland library has a socket to try: without one it says so on standard error
+// (of XDG_RUNTIME_DIR), which is not the user's to act on, before SDL goes on to the next driver.
+bool waylandCanConnect() {
+  const auto absolute = [](const char* name) {
+    const char* value = SDL_getenv(name);
+    return value && value[0] == '/';
+  };
+  return SDL_getenv("WAYLAND_SOCKET") || absolute("WAYLAND_DISPLAY") || absolute("XDG_RUNTIME_DIR");
+}
+
+// SDL's video drivers in the order it tries them, but `left`, as its hint lists them.
+std::string driversBut(std::string_view left) {
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+    if (const char* name = SDL_GetVideoDriver(i); name && name != left)
+      list += (list.empty() ? "" : ",") + std::string(name);
+  return list;
+}
 }  // namespace
 
 SdlApp::SdlApp() : alerts_(std::make_shared<AlertBox>()) {
@@ -56,7 +77,10 @@ bool SdlApp::openDisplay(const SdlOptions& options) {
   // which nothing reads while the main thread waits.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const bool chosen = options.offscreen || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
-  if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (options.offscreen)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  else if (!chosen && !waylandCanConnect())
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driversBut("wayland").c_str());
   if (SDL_InitSubSystem(kVideo) != 0) {
     error_ = std::string("no display: ") + SDL_GetError();
     return false;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/base/format.h"
 #include "engine/base/system.h"
 #include "engine/codecs/av_decode.h"
 #include "engine/codecs/codecs.h"
@@ -153,7 +154,7 @@ std::shared_ptr<void> decodeSoundFile(const std::string& path, double& lengthMs,
   std::string why;
   auto data = decodeIfShort(path, lengthMs, seconds, why);
   if (!data && tooLong(seconds) && refused)
-    *refused = "sound " + path + " is too long to keep (" +
+    *refused = "sound " + shownName(path) + " is too long to keep (" +
                std::to_string(static_cast<long>(seconds)) + " s): left out";
   return data;
 }

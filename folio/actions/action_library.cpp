@@ -278,7 +278,8 @@ void ActionLibrary::stopRecording() {
   // The indicator shows the end of the recording also when its file could not be written.
   if (auto ind = r.indicator.lock()) ind->alpha = 1;
   if (const engine::WriteResult written = writeSilentWav(r.path, ms); !written) {
-    rt_.engine.print("could not write the recording " + r.path + ": " + written.failure);
+    rt_.engine.print("could not write the recording " + engine::shownName(r.path) + ": " +
+                     written.failure);
     return;
   }
   if (!r.holder) return;

@@ -31,7 +31,7 @@ std::optional<std::string> readWhole(const std::string& path, std::string& error
   std::string why;
   std::FILE* in = engine::openAssetStream(path, &why);
   if (!in) {
-    error = path + ": " + why;
+    error = engine::shownName(path) + ": " + why;
     return std::nullopt;
   }
   std::string text;
@@ -40,7 +40,7 @@ std::optional<std::string> readWhole(const std::string& path, std::string& error
   const bool failed = std::ferror(in) != 0;
   std::fclose(in);
   if (failed) {
-    error = path + ": cannot be read";
+    error = engine::shownName(path) + ": cannot be read";
     return std::nullopt;
   }
   return text;
@@ -75,7 +75,8 @@ class ScreenshotFamily : public Family {
             const engine::WriteResult written =
                 engine::savePngFile(engine::pictureOf(*obj), file, engine::WriteTo::ownFile);
             if (!written)
-              rt_.engine.print("File error: could not write " + file + ": " + written.failure);
+              rt_.engine.print("File error: could not write " + engine::shownName(file) + ": " +
+                               written.failure);
           }
           *counter += 1;
           if (*counter == frames) writeScript(baseName, intervalMs);
@@ -113,7 +114,9 @@ class ScreenshotFamily : public Family {
     const fs::path target = project.parent_path() / name;
     const engine::WriteResult written =
         engine::writeFile(target.string(), script, engine::WriteTo::ownFile);
-    if (!written) rt_.engine.print("File error: " + target.string() + ": " + written.failure);
+    if (!written)
+      rt_.engine.print("File error: " + engine::shownName(target.string()) + ": " +
+                       written.failure);
   }
 
   Runtime& rt_;

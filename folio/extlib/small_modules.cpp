@@ -34,9 +34,11 @@ std::shared_ptr<engine::Emitter> ParticleDesigner::newEmitter(const std::string&
   rt_.engine.print(fileName);
   const std::string path = rt_.resourcePath(folder + fileName);
   auto text = engine::readTextFile(path);
-  if (!text) throw std::runtime_error("particle file " + path + " cannot be read");
+  if (!text)
+    throw std::runtime_error("particle file " + engine::shownName(path) + " cannot be read");
   auto record = nlohmann::json::parse(*text);  // throws on malformed text
-  if (!record.is_object()) throw std::runtime_error("particle file " + path + " holds no record");
+  if (!record.is_object())
+    throw std::runtime_error("particle file " + engine::shownName(path) + " holds no record");
   auto params = engine::EmitterParams::fromJson(record);
   params.textureFileName = rt_.app.particleDir + params.textureFileName;
   // The folder is where both are looked up, the file and then its texture.

@@ -148,7 +148,7 @@ TEST(CommandLine, ValuesThatAreNotPlainNumbersInTheirBoundsAreRefusedNamingTheOp
       {"tunevale", {"--quit-at", ".5"}, "--quit-at: \".5\"" + ms},
       {"tunevale", {"--quit-at", " 5"}, "--quit-at: \" 5\"" + ms},
       {"tunevale", {"--quit-at", ""}, "--quit-at: \"\"" + ms},
-      {"tunevale", {"--quit-at", "1\n2"}, "--quit-at: \"1?2\"" + ms},
+      {"tunevale", {"--quit-at", "1\n2"}, "--quit-at: \"1\\n2\"" + ms},
       {"tunevale", {"--screenshot", "-5", "F"}, "--screenshot: \"-5\"" + ms},
       {"tunevale", {"--screenshot", "nan", "F"}, "--screenshot: \"nan\"" + ms},
       {"tunevale", {"--screenshot", "500"}, "--screenshot needs two values"},

@@ -154,6 +154,10 @@ const std::vector<Case> kCases = {
      },
      false, "wait 2000\n", "cannot be decoded: a kind not read (65 channels)",
      "audio load cards2.mp3", "audio play 2 sound01.mp3"},
+    // The media library opens no WAV at 0 Hz at all.
+    {"entry_sound_at_0_hz", "audios/ESP_cards_0608.mp3", [](const std::string&) { return wav8(0); },
+     false, kToPage3, "refused: 0 Hz is a rate no sound has", kPage3,
+     "audio play 7 ESP_cards_0608.mp3"},
     {"entry_sound_at_2_hz", "audios/ESP_cards_0608.mp3", [](const std::string&) { return wav8(2); },
      false, kToPage3, "refused: 2 Hz is a rate no sound has", kPage3,
      "audio play 7 ESP_cards_0608.mp3"},

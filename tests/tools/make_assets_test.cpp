@@ -98,6 +98,9 @@ TEST_F(MakeAssets, ABadCommandLineIsAnErrorWithUsageAndWritesNothing) {
       {{"out", "-x"}, "unknown option '-x'"},
       {{"--help=yes"}, "unknown option '--help=yes'"},
       {{"out", "more"}, "one OUTDIR only, not 'more' as well"},
+      // A name from outside stays on its line.
+      {{"out", "more\nlines"}, "one OUTDIR only, not 'more\\nlines' as well"},
+      {{"--bogus\xff"}, "unknown option '--bogus\\xff'"},
       {{"out", "--manifest"}, "--manifest needs a FILE"},
       {{"--manifest=", "out"}, "--manifest needs a FILE"},
       {{"--list", "out"}, "--list takes no other arguments"},

@@ -85,6 +85,23 @@ TEST(QuietWindow, NoSoundDeviceIsOneLineWithoutTheSoundLibrarysOwn) {
   EXPECT_EQ(out.substr(out.find(':')), ": the book runs silent\n") << out;
 }
 
+// Without a display and without XDG_RUNTIME_DIR, the Wayland library's own line ("error:
+// XDG_RUNTIME_DIR is invalid or not set in the environment.") is not the user's to act on.
+TEST(QuietWindow, NoDisplayIsOneLineWithoutTheDisplayLibrarysOwn) {
+  Scratch scratch;
+  ChildCommand c;
+  c.argv = {TUNEVALE_PROGRAM, "--silent", "--documents", scratch.file("docs")};
+  c.env["LSAN_OPTIONS"] = "detect_leaks=0";
+  c.unset = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"};
+  c.output = scratch.file("out.log");
+  ChildProcess p(c);
+  ASSERT_TRUE(p.waitEnd(120)) << p.output();
+  EXPECT_EQ(p.exitCode(), 1) << p.output();
+  EXPECT_EQ(p.output(),
+            "error: no display: SDL found none to show the book on (only \"offscreen\"); set "
+            "DISPLAY or WAYLAND_DISPLAY, or run with --offscreen\n");
+}
+
 // The cover's first sound cut short, or a WAV whose header says it has no channels (the mixer's
 // own readers divide by them): one line each, with or without a sound device.
 TEST(QuietWindow, AnUnusableSoundIsOneLineWithoutItsDecodersOwn) {
@@ -179,11 +196,14 @@ void writeText(const fs::path& path, const std::string& text = "meant\n") {
   ASSERT_TRUE(engine::writeFile(path.string(), text));
 }
 
-// What a file holds: words, a PNG, a WAV, or the build's MP3 placeholder.
-enum class Holds { Words, Png, Wav, Mp3 };
+// What a file holds: words, a PNG, a WAV, the build's MP3 placeholder, or the header of an MPEG
+// frame at a reserved sampling rate; or it is a link to a WAV or to words (in `targets`), or to
+// nothing.
+enum class Holds { Words, Png, Wav, Mp3, ReservedRate, LinkToWav, LinkToWords, LinkToNothing };
 
-void writeHolding(const fs::path& path, Holds holds) {
+void writeHolding(const fs::path& path, Holds holds, const fs::path& targets) {
   const fs::path own = fs::path(TUNEVALE_PROGRAM).parent_path() / "assets/assets/audios";
+  const fs::path target = targets / path.filename();
   switch (holds) {
     case Holds::Words:
       return writeText(path);
@@ -193,6 +213,16 @@ void writeHolding(const fs::path& path, Holds holds) {
       return writeText(path, wavbytes::mono(22050, 16, std::string(4410, '\0')));
     case Holds::Mp3:
       return writeText(path, engine::readFile((own / "A.mp3").string(), 1 << 20).value_or(""));
+    case Holds::ReservedRate:
+      return writeText(path, "\xff\xfb\x9c\x00" + std::string(4096, '\0'));
+    case Holds::LinkToWav:
+    case Holds::LinkToWords:
+      writeHolding(target, holds == Holds::LinkToWav ? Holds::Wav : Holds::Words, targets);
+      [[fallthrough]];
+    case Holds::LinkToNothing:
+      fs::create_directories(path.parent_path());
+      fs::create_symlink(target, path);
+      return;
   }
 }
 
@@ -228,7 +258,7 @@ TEST(HalfFilledResources, FilesUnderANearMissNameAndPicturesOfAnotherSizeAreTold
       {"assets/images/p17/cello_t.png", Holds::Words,
        "assets/images/p15/cello_t.png or assets/images/p18/cello_t.png"},
   };
-  for (const auto& m : misses) writeHolding(art / m.given, m.holds);
+  for (const auto& m : misses) writeHolding(art / m.given, m.holds, scratch.path / "targets");
   // Right where the book expects it, so a near-miss of it is not meant for it, nor a file of its
   // name under another extension or in another page's folder.
   writePng(art / "assets/images/p1/texto_award.png", 609, 105);
@@ -258,10 +288,15 @@ TEST(HalfFilledResources, FilesUnderANearMissNameAndPicturesOfAnotherSizeAreTold
   for (int i = 0; i < 200; ++i) deep /= "p1";
   writeText(deep / "fondo_agua.png");
   writeText(art / "assets/images/p17/old/p24/fondo_nueva.png");
+  writeText(art / "assets/images/p17/old/fondo_nueva.png");
+  // A link that leads nowhere, under a name the book expects, is missing, not a near miss of it.
+  fs::create_symlink(scratch.path / "nowhere.png", art / "assets/images/p1/mano_nueva.png");
 
   const std::string out = run(scratch, {"--silent", "--resources", art.string()}, {}, 500);
   EXPECT_EQ(count(out, "\n"), 1u + std::size(misses) + std::size(sized)) << out;
   EXPECT_EQ(count(out, "files missing"), 1u) << out;
+  EXPECT_EQ(count(out, "502 of 507 files missing" + in + " ("), 1u) << out;
+  EXPECT_EQ(count(out, "mano_nueva.png" + in), 0u) << out;
   for (const auto& m : misses)
     EXPECT_EQ(count(out, std::string(m.given) + in + " is named by no page; the book expects " +
                              m.expected + "\n"),
@@ -280,6 +315,45 @@ TEST(HalfFilledResources, FilesUnderANearMissNameAndPicturesOfAnotherSizeAreTold
   EXPECT_EQ(count(out, "old/"), 0u) << out;
   EXPECT_EQ(count(out, "Mano_Nueva"), 0u) << out;
   EXPECT_EQ(count(out, "06_horn"), 0u) << out;
+}
+
+// Renaming is enough for any near miss that holds what the book reads (a link: what it leads to,
+// as the book reads through it), whatever its extension, and only for those.
+TEST(HalfFilledResources, RenamingIsToldEnoughWhereTheBookReadsWhatANearMissHolds) {
+  Scratch scratch;
+  const fs::path art = scratch.path / "art";
+  const std::string in = " in " + art.string();
+  const std::string renaming = "; renaming it is enough";
+  const std::string why = ": pictures are read by their content, not their extension";
+  struct NearMiss {
+    const char* given;
+    Holds holds;
+    std::string expected;  // and what the line says after it
+  };
+  const NearMiss misses[] = {
+      {"assets/images/PLKdo.png", Holds::Png, "assets/images/plkdo.png" + renaming},
+      {"assets/images/p28/fondo_nueva.png", Holds::Png,
+       "assets/images/p24/fondo_nueva.png" + renaming},
+      {"assets/audio/B.mp3", Holds::Mp3, "assets/audios/B.mp3" + renaming},
+      // Its extension is all after the first dot.
+      {"assets/images/p2/id_fr.png.png", Holds::Png, "assets/images/id_fr.png" + renaming + why},
+      {"assets/audios/A02_ES_01.wav", Holds::LinkToWav,
+       "assets/audios/A02_ES_01.mp3" + renaming +
+           ": sounds are read by their content, not their extension"},
+      {"assets/audios/A02_ES_02.wav", Holds::LinkToWords, "assets/audios/A02_ES_02.mp3"},
+      {"assets/audios/A02_ES_03.wav", Holds::LinkToNothing, "assets/audios/A02_ES_03.mp3"},
+      // An MPEG frame's header at a reserved sampling rate is no sound's.
+      {"assets/audios/A02_ES_04.wav", Holds::ReservedRate, "assets/audios/A02_ES_04.mp3"},
+  };
+  for (const auto& m : misses) writeHolding(art / m.given, m.holds, scratch.path / "targets");
+  const std::string out = run(scratch, {"--silent", "--resources", art.string()}, {}, 500);
+  EXPECT_EQ(count(out, "\n"), 1u + std::size(misses)) << out;
+  for (const auto& m : misses)
+    EXPECT_EQ(count(out, std::string(m.given) + in + " is named by no page; the book expects " +
+                             m.expected + "\n"),
+              1u)
+        << m.given << "\n"
+        << out;
 }
 
 TEST(HalfFilledResources, LookingForNearMissesIsBoundedInEntriesAndLines) {
@@ -391,4 +465,54 @@ TEST(WrongResourceFolder, IsToldInOneLineByTheWindowAndTheDriver) {
                   "506 of 507 files missing in " + art.string() + " ("),
             1u);
   EXPECT_EQ(driverNotices(scratch, {"--resources", art.string()}), "");
+  // A folder inside one that holds images/ but is named otherwise is no assets folder's.
+  const fs::path other = scratch.path / "other";
+  fs::create_directories(other / "images/p1");
+  EXPECT_EQ(driverNotices(scratch, {"--resources", (other / "images/p1").string()}), "");
+}
+
+// A name from outside that holds a newline, a tab or bytes that are not UTF-8 stays on its line,
+// escaped, its accents kept: the window's near misses, missing files and unusable files, the
+// driver's error lines.
+TEST(NamesFromOutside, StayOnTheirLineEscapedAndTheirUtf8Kept) {
+  Scratch scratch;
+  const fs::path art = scratch.path / "art\tcanción";
+  const std::string in = " in " + scratch.path.string() + "/art\\tcanción";
+  writeText(art / "assets/images/p1/fondo_agua.\n.png");
+  writeText(art / "assets/audios/sound01.\xff");
+  const std::string music = (art / "assets/audios/musicalogo.mp3").string();
+  const fs::path own = fs::path(TUNEVALE_PROGRAM).parent_path() / "assets/assets/audios";
+  writeText(music, engine::readFile((own / "musicalogo.mp3").string(), 1 << 24)->substr(0, 200));
+  const std::string out =
+      run(scratch, {"--resources", art.string()}, {{"SDL_AUDIODRIVER", "dummy"}});
+  EXPECT_EQ(count(out, "\n"), 4u) << out;
+  EXPECT_EQ(count(out, "506 of 507 files missing" + in + " ("), 1u) << out;
+  EXPECT_EQ(count(out, "\nassets/images/p1/fondo_agua.\\n.png" + in +
+                           " is named by no page; the book expects "
+                           "assets/images/p1/fondo_agua.png\n"),
+            1u)
+      << out;
+  EXPECT_EQ(count(out, "\nassets/audios/sound01.\\xff" + in +
+                           " is named by no page; the book expects assets/audios/sound01.mp3\n"),
+            1u)
+      << out;
+  EXPECT_EQ(count(out, "\nsound " + scratch.path.string() +
+                           "/art\\tcanción/assets/audios/musicalogo.mp3 cannot be decoded: cut "
+                           "short; the placeholder stands in\n"),
+            1u)
+      << out;
+
+  const std::string shot = scratch.file("no\x1bsuch\xe9/shot.png");
+  ASSERT_TRUE(engine::writeFile(scratch.file("script"), "wait 100\nscreenshot " + shot + "\n"));
+  ChildCommand c;
+  c.argv = {TUNEVALE_DRIVER, scratch.file("script")};
+  c.env["LSAN_OPTIONS"] = "detect_leaks=0";
+  c.output = scratch.file("driver.log");
+  ChildProcess p(c);
+  ASSERT_TRUE(p.waitEnd(120)) << p.output();
+  EXPECT_EQ(p.exitCode(), 2) << p.output();
+  EXPECT_EQ(count(p.output(), "\nerror: line 2: could not write " + scratch.path.string() +
+                                  "/no\\x1bsuch\\xe9/shot.png: No such file or directory\n"),
+            1u)
+      << p.output();
 }

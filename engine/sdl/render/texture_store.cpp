@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/base/console.h"
+#include "engine/base/format.h"
 #include "engine/sdl/render/band_frame.h"
 #include "engine/sdl/render/band_pool.h"
 
@@ -227,7 +228,7 @@ std::unique_ptr<PictureTexture> TextureStore::make(const Picture& picture) {
     t = makeTexture(renderer_, software_, picture.width, picture.height, pixels, made);
   if (!pixels && made) SDL_DestroyTexture(made);
   if (!t) {
-    hooks_.say("picture " + picture.path + " cannot be shown: " + SDL_GetError());
+    hooks_.say("picture " + shownName(picture.path) + " cannot be shown: " + SDL_GetError());
     return nullptr;
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
