@@ -1,5 +1,6 @@
 #include "common/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -66,13 +67,21 @@ std::string plainNumber(double v) {
   return ec == std::errc() ? std::string(text, end) : std::string("?");
 }
 
-std::string refusal(std::string_view option, std::string_view value, std::string_view wanted) {
+std::string shown(std::string_view text) {
   constexpr std::size_t kShown = 60;
-  std::string shown;
-  for (char c : value.substr(0, kShown))
-    shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-  if (value.size() > kShown) shown += "...";
-  return std::string(option) + ": \"" + shown + "\" is not " + std::string(wanted);
+  std::size_t cut = std::min(text.size(), kShown);
+  // Not inside a character of several bytes.
+  while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
+    --cut;
+  std::string out;
+  for (char c : text.substr(0, cut))
+    out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+  if (cut < text.size()) out += "...";
+  return out;
+}
+
+std::string refusal(std::string_view option, std::string_view value, std::string_view wanted) {
+  return std::string(option) + ": \"" + shown(value) + "\" is not " + std::string(wanted);
 }
 
 std::string versionLine(std::string_view program) {

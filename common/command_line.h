@@ -34,8 +34,11 @@ std::optional<Size> parseSize(std::string_view word, int min, int max);
 // "2.5").
 std::string plainNumber(double v);
 
-// The line that refuses an option's value: `--size: "800" is not WxH`. A long or unprintable
-// value is shown cut and with '?' for what does not print.
+// Outside text (an option's value, a script's word) as a message quotes it: its first 60
+// characters, '?' for each that does not print, "..." after it when cut.
+std::string shown(std::string_view text);
+
+// The line that refuses an option's value: `--size: "800" is not WxH`, the value shown.
 std::string refusal(std::string_view option, std::string_view value, std::string_view wanted);
 
 // "PROGRAM VERSION": the project's version.
