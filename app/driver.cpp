@@ -1,6 +1,7 @@
 #include "app/driver.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "app/quit_signals.h"
 #include "app/resource_folder.h"
+#include "app/script_input.h"
 #include "common/command_line.h"
 #include "engine/base/format.h"
 #include "engine/headless/headless.h"
@@ -151,7 +153,7 @@ class DriverSession::Impl {
       if (name.empty()) return "tapon needs an object name";
       folio::PageUI* ui = folio::shownPage(*rt_);
       auto obj = ui ? ui->object(name) : nullptr;
-      if (!obj) return "no object " + engine::shownName(name) + " on the shown page";
+      if (!obj) return "no object " + command_line::shown(name) + " on the shown page";
       const engine::Box b = obj->contentBounds();
       h_.engine->tap((b.left + b.right) / 2, (b.top + b.bottom) / 2);
     } else if (cmd == "touch") {
@@ -198,12 +200,13 @@ class DriverSession::Impl {
       }
       const engine::WriteResult written = engine::savePngFile(
           engine::headless::rasterize(h_.engine->stage(), size.width, size.height), file);
-      if (!written) return "could not write " + engine::shownName(file) + ": " + written.failure;
+      if (!written)
+        return "could not write " + command_line::shown(file, PATH_MAX) + ": " + written.failure;
     } else if (cmd == "quit") {
       if (!extra(in)) return "quit takes nothing";
       quit = true;
     } else {
-      return "unknown command '" + engine::shownName(cmd) + "'";
+      return "unknown command '" + command_line::shown(cmd) + "'";
     }
     return {};
   }
@@ -308,7 +311,7 @@ class DriverSession::Impl {
       j["mediators"] = ctx ? ctx->mediators().size() : 0;
       j["mediatorInstances"] = ctx ? ctx->mediatorInstances().size() : 0;
     } else {
-      return "unknown dump '" + engine::shownName(what) + "'";
+      return "unknown dump '" + command_line::shown(what) + "'";
     }
     return {};
   }
@@ -411,14 +414,30 @@ int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& op
   std::string line;
   int number = 0;
   bool quit = false;
-  // A line cut short by a signal is not run.
-  while (!quit && app::quitSignal() == 0 && std::getline(script, line) && app::quitSignal() == 0) {
+  while (!quit && app::quitSignal() == 0) {
+    LineRead got = LineRead::End;
+    try {
+      got = readLine(script, line);
+    } catch (const ScriptInput::Unreadable& e) {
+      out.flush();
+      err << "error: ";
+      if (number > 0) err << "line " << number + 1 << ": ";
+      err << e.what() << '\n';
+      return 2;
+    }
+    // A line cut short by a signal is not run.
+    if (got == LineRead::End || app::quitSignal() != 0) break;
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    auto first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
-    std::string why = session.run(line.substr(first), quit);
-    if (why.empty()) why = traceFault(out);
+    std::string why;
+    if (got == LineRead::TooLong) {
+      why = "longer than " + std::to_string(kLongestLine) + " bytes, far more than any command";
+    } else {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      auto first = line.find_first_not_of(" \t");
+      if (first == std::string::npos || line[first] == '#') continue;
+      why = session.run(line.substr(first), quit);
+      if (why.empty()) why = traceFault(out);
+    }
     if (!why.empty()) {
       out.flush();
       err << "error: line " << number << ": " << why << '\n';

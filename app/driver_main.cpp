@@ -1,5 +1,6 @@
 #include <fcntl.h>
 
+#include <cerrno>
 #include <csignal>
 #include <iostream>
 
@@ -59,10 +60,10 @@ int run(int argc, char** argv) {
   const bool fromStdin = scriptFile.empty() || scriptFile == "-";
   const int fd = fromStdin ? 0 : ::open(scriptFile.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    std::cerr << "error: cannot read " << engine::shownName(scriptFile) << "\n";
+    std::cerr << "error: " << app::cannotRead(scriptFile, errno) << "\n";
     return 2;
   }
-  app::ScriptInput input(fd, !fromStdin);
+  app::ScriptInput input(fd, fromStdin ? "standard input" : scriptFile, !fromStdin);
   std::istream script(&input);
   // As standard input's own stream: the trace so far is out before each line is read, so that
   // what reads it sees the answers before the driver waits, and a screenshot to /dev/stdout

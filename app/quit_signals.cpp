@@ -10,6 +10,8 @@
 #include <chrono>
 #include <thread>
 
+#include "common/standard_descriptors.h"
+
 namespace app {
 
 namespace {
@@ -40,6 +42,9 @@ sigset_t quitSet() {
 }  // namespace
 
 void watchQuitSignals() {
+  // Else the pipe below takes a closed standard descriptor, and the driver reads its script
+  // from it or writes its trace into it.
+  command_line::keepStandardDescriptors();
   const sigset_t set = quitSet();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   if (::pipe2(g_woken, O_CLOEXEC) != 0) g_woken[0] = g_woken[1] = -1;

@@ -6,8 +6,9 @@
 
 namespace app {
 
-// Blocks both signals in the calling thread, and so in every thread made after it, and starts
-// the thread that waits for them. Call once, first thing in main().
+// Keeps the standard descriptors (common/standard_descriptors.h), blocks both signals in the
+// calling thread, and so in every thread made after it, and starts the thread that waits for
+// them. Call once, first thing in main().
 void watchQuitSignals();
 
 // The signal received, 0 while none is.

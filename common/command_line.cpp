@@ -1,5 +1,6 @@
 #include "common/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -68,11 +69,18 @@ std::string plainNumber(double v) {
   return ec == std::errc() ? std::string(text, end) : std::string("?");
 }
 
+std::string shown(std::string_view text, std::size_t most) {
+  std::size_t cut = std::min(text.size(), most);
+  // Not inside a character of several bytes.
+  while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
+    --cut;
+  std::string out = engine::shownName(text.substr(0, cut));
+  if (cut < text.size()) out += "...";
+  return out;
+}
+
 std::string refusal(std::string_view option, std::string_view value, std::string_view wanted) {
-  constexpr std::size_t kShown = 60;
-  std::string shown = engine::shownName(value.substr(0, kShown));
-  if (value.size() > kShown) shown += "...";
-  return std::string(option) + ": \"" + shown + "\" is not " + std::string(wanted);
+  return std::string(option) + ": \"" + shown(value) + "\" is not " + std::string(wanted);
 }
 
 std::string versionLine(std::string_view program) {

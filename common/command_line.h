@@ -2,6 +2,7 @@
 // plainly, within bounds), sizes as WxH, a refusal that names the option, and the version.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,8 +35,12 @@ std::optional<Size> parseSize(std::string_view word, int min, int max);
 // "2.5").
 std::string plainNumber(double v);
 
-// The line that refuses an option's value: `--size: "800" is not WxH`. A long value is shown
-// cut, and what does not print escaped as any name from outside (engine::shownName).
+// Outside text (an option's value, a script's word) as a message quotes it: its first `most`
+// bytes, cut before a character rather than inside it, escaped as any name from outside
+// (engine::shownName), "..." after it when cut.
+std::string shown(std::string_view text, std::size_t most = 60);
+
+// The line that refuses an option's value: `--size: "800" is not WxH`, the value shown.
 std::string refusal(std::string_view option, std::string_view value, std::string_view wanted);
 
 // "PROGRAM VERSION": the project's version.

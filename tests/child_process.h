@@ -37,6 +37,7 @@ struct ChildCommand {
   std::string cwd;
   std::string output;     // stdout and stderr; /dev/null when empty
   std::string input;      // stdin from this file; /dev/null when empty
+  int inputFd = -1;       // stdin this descriptor of the parent's instead (a terminal's)
   bool asNobody = false;  // drop to the unprivileged user 65534 first (needs root)
   // The largest file the child may write, in bytes (a full disk without one): a write past it
   // fails, SIGXFSZ ignored. 0: no limit.
@@ -65,7 +66,7 @@ class ChildProcess {
     FILE* in = std::fopen(command.input.empty() ? "/dev/null" : command.input.c_str(), "r");
     FILE* out = std::fopen(command.output.empty() ? "/dev/null" : command.output.c_str(), "w");
     if (!in || !out) _exit(126);
-    dup2(fileno(in), 0);
+    dup2(command.inputFd >= 0 ? command.inputFd : fileno(in), 0);
     dup2(command.pipedStdout ? piped[1] : fileno(out), 1);
     dup2(fileno(out), 2);
     if (command.fileSizeLimit > 0) {

@@ -2,7 +2,11 @@
 // TMPDIR that is not there, a wait that no clock holds, numbers that are not plainly written. Each
 // run is a child process: it either goes on or says "error: line N:" (or "error:" before any line)
 // and exits 2, never aborts.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
+
+#include <fstream>
 
 #include "robust_support.h"
 
@@ -56,6 +60,16 @@ TEST(DriverInput, HandledOrAnErrorLineNeverAnAbort) {
        true, 2, "error: line 1: screenshot takes FILE [W H], nothing more"},
       {"plain numbers taken", "wait 100.5\ntap -10 2048.5\nwait 99.5\ndump page\n", "", false, true,
        0, "200 dump {\"page\":1,"},
+      // A bad line is quoted in its message, its first 60 characters only.
+      {"an unknown command", "frobnicate 1\n", "", false, true, 2,
+       "error: line 1: unknown command 'frobnicate'\n"},
+      {"a long unknown command", std::string(1000, 'y') + "\n", "", false, true, 2,
+       "error: line 1: unknown command '" + std::string(60, 'y') + "...'\n"},
+      {"a long object name", "wait 100\ntapon " + std::string(1000, 'z') + "\n", "", false, true, 2,
+       "error: line 2: no object " + std::string(60, 'z') + "... on the shown page\n"},
+      {"a long word cut before a character of two bytes",
+       "dump " + std::string(59, 'e') + "\xc3\xa9" + std::string(10, 'e') + "\n", "", false, true,
+       2, "error: line 1: unknown dump '" + std::string(59, 'e') + "...'\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -88,4 +102,152 @@ TEST(DriverInput, ADashReadsTheScriptFromStandardInput) {
   ASSERT_TRUE(r.ended);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("200 dump {\"page\":1,"), std::string::npos) << r.output;
+}
+
+// A standard descriptor closed at start stays closed to the driver, never one of its own files
+// (its signal pipe): a closed standard input is an empty script, a closed standard output a
+// failed write of the trace.
+TEST(DriverInput, ClosedStandardDescriptorsAreNotItsOwn) {
+  struct Closed {
+    const char* what;
+    const char* redirect;  // as a shell writes it
+    bool named;            // the script a file named on the command line, not standard input
+    int exitCode;
+    std::string says;
+  };
+  const std::vector<Closed> cases = {
+      // An empty script: the book never starts, nothing is traced.
+      {"standard input", "<&-", false, 0, ""},
+      {"standard input and output", "<&- >&-", true, 2,
+       "error: line 1: could not write the trace to standard output: Bad file descriptor\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch scratch;
+    const std::string script = scratch.file("script.txt");
+    ASSERT_TRUE(engine::writeFile(script, "wait 100\ndump page\n"));
+    ChildCommand command;
+    command.argv = {"/bin/sh",
+                    "-c",
+                    std::string("exec \"$@\" ") + c.redirect,
+                    "sh",
+                    TUNEVALE_DRIVER,
+                    "--resources",
+                    TUNEVALE_ASSETS};
+    if (c.named) command.argv.push_back(script);
+    const ChildRun r = runChild(command, scratch);
+    ASSERT_TRUE(r.ended) << "hangs";
+    EXPECT_EQ(r.signal, 0) << r.output;
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    if (c.says.empty())
+      EXPECT_EQ(r.output, "");
+    else
+      EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+  }
+}
+
+// A script that cannot be read is told, with its name and why, never run as an empty one; the
+// temporary folders go, as on every error.
+TEST(DriverInput, AScriptThatCannotBeReadIsTold) {
+  struct Unreadable {
+    const char* what;
+    std::string named;  // on the command line; else `input` is standard input
+    std::string input;
+    std::string says;
+  };
+  Scratch scratch;
+  const std::string folder = scratch.file("folder");
+  fs::create_directory(folder);
+  const std::vector<Unreadable> cases = {
+      {"a folder named", folder, "", "error: cannot read " + folder + ": Is a directory\n"},
+      {"a folder as standard input", "", folder,
+       "error: cannot read standard input: Is a directory\n"},
+      {"a read error", "/proc/self/mem", "",
+       "error: cannot read /proc/self/mem: Input/output error\n"},
+      {"a file that is not there", scratch.file("none"), "",
+       "error: cannot read " + scratch.file("none") + ": No such file or directory\n"},
+  };
+  const fs::path tmp = scratch.path / "tmp";
+  fs::create_directory(tmp);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChildCommand command;
+    command.argv = {TUNEVALE_DRIVER, "--resources", TUNEVALE_ASSETS};
+    if (!c.named.empty()) command.argv.push_back(c.named);
+    command.input = c.input;
+    command.env["TMPDIR"] = tmp.string();
+    const ChildRun r = runChild(command, scratch);
+    ASSERT_TRUE(r.ended) << "hangs";
+    EXPECT_EQ(r.signal, 0) << r.output;
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_empty(tmp)) << "temporary folders left";
+  }
+}
+
+// The terminal a script is typed on goes while the driver waits for its third line: the read
+// fails (EIO), told with the line's number.
+TEST(DriverInput, AReadErrorAfterSomeLinesIsToldWithItsLine) {
+  Scratch scratch;
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(terminal, 0);
+  struct termios raw {};
+  ASSERT_EQ(::tcgetattr(terminal, &raw), 0);
+  ::cfmakeraw(&raw);
+  ASSERT_EQ(::tcsetattr(terminal, TCSANOW, &raw), 0);
+  const fs::path tmp = scratch.path / "tmp";
+  fs::create_directory(tmp);
+  ChildCommand command;
+  command.argv = {TUNEVALE_DRIVER, "--resources", TUNEVALE_ASSETS};
+  command.inputFd = master;
+  command.output = scratch.file("run.log");
+  command.env["TMPDIR"] = tmp.string();
+  ChildProcess child(command);
+  const std::string lines = "wait 100\ndump page\n";
+  EXPECT_EQ(::write(terminal, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  const bool dumped = child.waitOutput("100 dump {", kHang);
+  ::close(terminal);
+  ::close(master);
+  ASSERT_TRUE(dumped) << child.output();
+  ASSERT_TRUE(child.waitEnd(kHang)) << "hangs";
+  EXPECT_EQ(child.exitCode(), 2) << child.output();
+  EXPECT_NE(child.output().find("error: line 3: cannot read standard input: Input/output error\n"),
+            std::string::npos)
+      << child.output();
+  EXPECT_TRUE(fs::is_empty(tmp)) << "temporary folders left";
+}
+
+// A line far longer than any command is refused with its number, never held whole nor quoted
+// whole.
+TEST(DriverInput, AVeryLongLineIsRefusedWithItsNumber) {
+  Scratch scratch;
+  ChildCommand command;
+  command.argv = {TUNEVALE_DRIVER, "--resources", TUNEVALE_ASSETS};
+  const ChildRun shortRun = runChild(command, scratch, "wait 100\n");
+  ASSERT_TRUE(shortRun.ended);
+  ASSERT_EQ(shortRun.exitCode, 0) << shortRun.output;
+  // Written a piece at a time: this process holding it would count in the child's peak.
+  constexpr std::size_t kLineMiB = 32;
+  command.input = scratch.file("long.txt");
+  {
+    std::ofstream out(command.input, std::ios::binary);
+    out << "wait 100\n";
+    const std::string piece(1 << 20, 'x');
+    for (std::size_t i = 0; i < kLineMiB; ++i) out << piece;
+    out << "\ndump page\n";
+    ASSERT_TRUE(out.good());
+  }
+  const ChildRun r = runChild(command, scratch);
+  ASSERT_TRUE(r.ended) << "hangs";
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exitCode, 2) << r.output.substr(0, 3000);
+  const auto error = r.output.find("error: line 2: ");
+  ASSERT_NE(error, std::string::npos) << r.output.substr(0, 3000);
+  EXPECT_LT(r.output.size() - error, 200u) << r.output.substr(error, 3000);
+  EXPECT_EQ(r.output.find(" dump {"), std::string::npos) << "ran on";
+  EXPECT_LT(r.peakKb, shortRun.peakKb + kMemoryScale * (16 << 10)) << "peak memory";
 }

@@ -21,16 +21,20 @@ enum class Program { Driver, Monkey };
 struct SignalCase {
   const char* name;
   Program program;
-  bool scriptFromPipe;  // the driver has read a line and waits for one that never comes
-  bool pipePicture;     // a page-1 picture is a named pipe
+  // Written to the script's pipe, which stays open: the driver has read it and waits for the
+  // rest; null for a script file.
+  const char* piped;
+  bool pipePicture;  // a page-1 picture is a named pipe
   friend void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const SignalCase kCases[] = {
-    {"driver_long_wait", Program::Driver, false, false},
-    {"driver_waiting_on_input", Program::Driver, true, false},
-    {"driver_pipe_picture", Program::Driver, false, true},
-    {"monkey", Program::Monkey, false, false},
+    {"driver_long_wait", Program::Driver, nullptr, false},
+    {"driver_waiting_on_input", Program::Driver, "dump page\n", false},
+    // A last line without its newline, cut off by the signal, is not run.
+    {"driver_line_cut_by_signal", Program::Driver, "dump page\ndump page", false},
+    {"driver_pipe_picture", Program::Driver, nullptr, true},
+    {"monkey", Program::Monkey, nullptr, false},
 };
 
 // Long after an unhandled signal would have ended it, however loaded the machine, and long
@@ -92,12 +96,12 @@ TEST_P(QuitSignal, EndsTheProgramByItPromptly) {
   command.env["TMPDIR"] = tmp.string();
   int writer = -1;
   // What the program leaves once it is in the state the case means: a monkey's script grown
-  // past its first steps, a driver's screenshot before the long wait, the trace of the one line
+  // past its first steps, a driver's screenshot before the long wait, the trace of the first line
   // a driver on a pipe was given.
   const std::string sign = scratch.file(c.program == Program::Monkey ? "steps" : "shot.png");
   auto ready = [&] {
     std::error_code ec;
-    if (c.scriptFromPipe) {
+    if (c.piped) {
       std::ifstream in(command.output);
       const std::string trace((std::istreambuf_iterator<char>(in)), {});
       return trace.find(" dump {\"page\":") != std::string::npos;
@@ -110,13 +114,13 @@ TEST_P(QuitSignal, EndsTheProgramByItPromptly) {
   } else {
     command.argv = {TUNEVALE_DRIVER, "--resources", resources};
     command.input = scratch.file("script");
-    if (c.scriptFromPipe) {
+    if (c.piped) {
       ASSERT_EQ(::mkfifo(command.input.c_str(), 0600), 0);
-      // Held open for writing, one line written: the driver's read of the next waits.
+      // Held open for writing, its text written: the driver's read of what follows waits.
       writer = ::open(command.input.c_str(), O_RDWR | O_CLOEXEC);
       ASSERT_GE(writer, 0);
-      const std::string line = "dump page\n";
-      ASSERT_EQ(::write(writer, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+      const std::string text = c.piped;
+      ASSERT_EQ(::write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     } else {
       // A day of the book's clock runs in a few seconds when nothing moves: a thousand of them
       // outlast any test, while a machine busy with a build keeps the workers from rest.
@@ -134,7 +138,7 @@ TEST_P(QuitSignal, EndsTheProgramByItPromptly) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       continue;
     }
-    if (c.program == Program::Monkey || c.scriptFromPipe) break;
+    if (c.program == Program::Monkey || c.piped) break;
     rested = workersAtRest(child.pid()) ? rested + 1 : 0;
     if (rested == 5) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -151,6 +155,14 @@ TEST_P(QuitSignal, EndsTheProgramByItPromptly) {
   EXPECT_EQ(child.termSignal(), sig) << "exit code " << child.exitCode();
   EXPECT_TRUE(fs::is_empty(tmp)) << "ended by the fallback, not by its loop: "
                                  << fs::begin(fs::directory_iterator(tmp))->path();
+  if (c.piped) {
+    const std::string trace = child.output();
+    std::size_t dumps = 0;
+    for (auto at = trace.find(" dump {"); at != std::string::npos;
+         at = trace.find(" dump {", at + 1))
+      ++dumps;
+    EXPECT_EQ(dumps, 1u) << "only the whole line runs: " << trace.substr(0, 3000);
+  }
   std::printf("%s: ended %.2f s after signal %d\n", c.name, took, sig);
 }
 
