@@ -235,6 +235,13 @@ TEST_F(FilesTest, ADescriptorsNameIsWrittenAsWhatItIs) {
   EXPECT_EQ(engine::writeFile(named(gone), "new").failure,
             "the file it leads to has no name to be replaced under");
   EXPECT_EQ(namesIn(dir.file("")), std::vector<std::string>{});
+  // The name its link reads is another file's: that file is not the one the kernel reached.
+  const std::string spelled = file + " (deleted)";
+  ASSERT_TRUE(engine::writeFile(spelled, "theirs"));
+  EXPECT_EQ(engine::writeFile(named(gone), "new").failure,
+            "the file it leads to has no name to be replaced under");
+  EXPECT_EQ(engine::readFile(spelled, 100), "theirs");
+  EXPECT_EQ(namesIn(dir.file("")), std::vector<std::string>{"held.txt (deleted)"});
   ::close(gone);
 }
 
