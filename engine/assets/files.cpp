@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <limits.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
@@ -88,8 +89,30 @@ std::string writeAll(int fd, const std::string& content) {
   return {};
 }
 
-// The temporary name of a write of `path` ("." name ".tmp-" pid "-" count).
+// What a temporary name adds to the name it copies, at its longest: "." before it, ".tmp-",
+// a pid and a count.
+constexpr std::size_t kTemporaryAdds = 1 + 5 + 10 + 1 + 10;
+
+std::filesystem::path folderOf(const std::filesystem::path& target) {
+  return target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+}
+
+// The longest name the folder of `target` takes.
+std::size_t longestName(const std::filesystem::path& target) {
+  const long most = ::pathconf(folderOf(target).c_str(), _PC_NAME_MAX);
+  return most > 0 ? static_cast<std::size_t>(most) : NAME_MAX;
+}
+
+// The start of the temporary names of writes of `target` ("." name ".tmp-" pid "-" count), the
+// name cut so that the whole stays within what the folder takes.
 std::string temporaryPrefix(const std::filesystem::path& target) {
+  const std::size_t most = longestName(target);
+  const std::size_t kept = most > kTemporaryAdds ? most - kTemporaryAdds : 1;
+  return "." + target.filename().string().substr(0, kept) + ".tmp-";
+}
+
+// The same, the name whole, as older versions gave it.
+std::string olderTemporaryPrefix(const std::filesystem::path& target) {
   return "." + target.filename().string() + ".tmp-";
 }
 
@@ -283,15 +306,15 @@ bool nameTaken(const std::string& path) {
 int removeWriteLeftovers(const std::string& path) {
   if (path.empty()) return 0;
   const std::filesystem::path target(path);
-  const std::string prefix = temporaryPrefix(target);
-  const std::filesystem::path folder =
-      target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+  const std::string prefix = temporaryPrefix(target), older = olderTemporaryPrefix(target);
+  const std::filesystem::path folder = folderOf(target);
   int removed = 0;
   std::error_code ec;
   for (auto it = std::filesystem::directory_iterator(folder, ec);
        !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    const long pid = temporaryWriter(name, prefix);
+    long pid = temporaryWriter(name, prefix);
+    if (pid <= 0) pid = temporaryWriter(name, older);
     if (pid <= 0) continue;
     // A write still going on in another program keeps its file; our own pid cannot have written
     // yet, so a file under it is an earlier process's.

@@ -78,8 +78,9 @@ WriteResult createFile(const std::string& path, const std::string& content);
 // Whether anything is under the name, a dangling link included (or it cannot be told).
 bool nameTaken(const std::string& path);
 // Removes what writes of `path` cut short left beside it: the temporary names writeFile and
-// createFile give, regular files only (never a link, nor what it points to), of no process still
-// running. Returns how many were removed.
+// createFile give (a long name cut in them) and older versions gave (the name whole), regular
+// files only (never a link, nor what it points to), of no process still running. Returns how
+// many were removed.
 int removeWriteLeftovers(const std::string& path);
 bool fileExists(const std::string& path);
 
