@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "engine/assets/asset_file.h"
@@ -196,6 +197,30 @@ WriteResult replaceAtEndOfLinks(const std::string& path, const std::string& cont
   return replaceWhole(target, content);
 }
 
+// The program's own standard output or error when the name leads there (the same file, pipe or
+// terminal: st_dev and st_ino), else -1.
+int ownStream(const struct stat& st) {
+  for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat own {};
+    if (::fstat(fd, &own) == 0 && own.st_dev == st.st_dev && own.st_ino == st.st_ino) return fd;
+  }
+  return -1;
+}
+
+// Written on the descriptor itself, after what the program has buffered for it: replaced by
+// name, a file would take the program's later output away with it.
+WriteResult writeOwnStream(int fd, const std::string& content) {
+  if (fd == STDOUT_FILENO) {
+    std::cout.flush();
+    std::fflush(stdout);
+  } else {
+    std::cerr.flush();
+    std::clog.flush();
+    std::fflush(stderr);
+  }
+  return {writeAll(fd, content)};
+}
+
 // A name a user gave, its links followed by the kernel, /dev/stdout's and /proc/self/fd's
 // too, whose ends no name spells (a pipe's is "pipe:[N]"). What the opened descriptor is
 // decides: a regular file is replaced whole, anything else written straight; a pipe that
@@ -207,6 +232,7 @@ WriteResult writeNamedFile(const std::string& path, const std::string& content) 
     return replaceAtEndOfLinks(path, content, nullptr);  // a new name, or a link to one
   }
   if (S_ISDIR(st.st_mode)) return {std::generic_category().message(EISDIR)};
+  if (const int own = ownStream(st); own >= 0) return writeOwnStream(own, content);
   if (S_ISREG(st.st_mode)) return replaceAtEndOfLinks(path, content, &st);
   Fd out{::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
   if (out.fd < 0)
