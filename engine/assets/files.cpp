@@ -73,13 +73,15 @@ class BrokenPipeHeld {
   bool pendingBefore_ = false;
 };
 
+std::atomic<bool> g_givenUp{false};
+
 // An empty string when every byte was written, else why not.
 std::string writeAll(int fd, const std::string& content) {
   BrokenPipeHeld held;
   std::size_t done = 0;
   while (done < content.size()) {
     const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR && !g_givenUp) continue;
     if (n < 0) {
       held.raised = errno == EPIPE;
       return lastError();
@@ -322,6 +324,10 @@ WriteResult writeFile(const std::string& path, const std::string& content, Write
   if (S_ISREG(st.st_mode)) return replaceWhole(path, content);
   if (S_ISDIR(st.st_mode)) return {std::generic_category().message(EISDIR)};
   return {S_ISLNK(st.st_mode) ? "a link, left as it is" : "not a regular file, left as it is"};
+}
+
+void giveUpWaitingWrites() {
+  g_givenUp = true;
 }
 
 bool nameTaken(const std::string& path) {

@@ -72,6 +72,9 @@ enum class WriteTo { namedFile, ownFile };
 // it is and the write fails, as such names are never read either.
 WriteResult writeFile(const std::string& path, const std::string& content,
                       WriteTo to = WriteTo::namedFile);
+// For a program told to end: from now on a write waiting on a pipe or a device that a signal
+// interrupts gives up (fails) rather than wait on.
+void giveUpWaitingWrites();
 // Makes the file, whole or not at all, only when nothing at all is under the name (no file,
 // folder, pipe or link, dangling or not); fails when something is.
 WriteResult createFile(const std::string& path, const std::string& content);
