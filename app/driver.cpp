@@ -437,6 +437,7 @@ int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& op
       if (first == std::string::npos || line[first] == '#') continue;
       why = session.run(line.substr(first), quit);
       if (why.empty()) why = traceFault(out);
+      if (app::quitSignal() != 0) break;  // a write the signal cut short is not told
     }
     if (!why.empty()) {
       out.flush();
@@ -444,16 +445,17 @@ int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& op
       return 2;
     }
   }
-  if (const std::string why = traceFault(out); !why.empty()) {
-    err << "error: line " << number << ": " << why << '\n';
-    return 2;
-  }
+  const std::string why = traceFault(out);
   // Ended by a signal, the program goes here, its temporary folders first: taking the engine
   // down would wait for what its workers are decoding ahead, for nobody.
   if (app::quitSignal() != 0) {
     docs.remove();
     caches.remove();
     app::endByQuitSignal();
+  }
+  if (!why.empty()) {
+    err << "error: line " << number << ": " << why << '\n';
+    return 2;
   }
   return 0;
 }

@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
             engine::savePngFile(window.screenshot(engine.stage()), o.screenshotFile);
         if (written) {
           engine.print("screenshot " + engine::shownName(o.screenshotFile));
-        } else {
+        } else if (app::quitSignal() == 0) {  // a write the signal cut short is not told
           std::cerr << "error: could not write " << engine::shownName(o.screenshotFile) << ": "
                     << written.failure << "\n";
           status = 1;

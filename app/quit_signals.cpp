@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "common/standard_descriptors.h"
+#include "engine/base/system.h"
 
 namespace app {
 
@@ -31,6 +32,25 @@ sigset_t quitSet() {
   return set;
 }
 
+// Sent to the main thread to interrupt what it waits on; ignored by default, so one that comes
+// from elsewhere before the handler is in does nothing.
+constexpr int kInterrupt = SIGURG;
+
+// Interrupts the main thread's wait (a write to a reader that does not read) again and again
+// until the grace is over: once would miss a wait it enters just after. The handler has no
+// SA_RESTART, so the waiting call returns EINTR.
+void interruptDuringGrace(pthread_t main) {
+  struct sigaction act {};
+  act.sa_handler = +[](int) {};
+  sigemptyset(&act.sa_mask);
+  sigaction(kInterrupt, &act, nullptr);
+  const auto until = std::chrono::steady_clock::now() + kGrace;
+  while (std::chrono::steady_clock::now() < until) {
+    pthread_kill(main, kInterrupt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 [[noreturn]] void dieBy(int sig) {
   signal(sig, SIG_DFL);
   const sigset_t set = quitSet();
@@ -48,17 +68,18 @@ void watchQuitSignals() {
   const sigset_t set = quitSet();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   if (::pipe2(g_woken, O_CLOEXEC) != 0) g_woken[0] = g_woken[1] = -1;
-  std::thread([set] {
+  std::thread([set, main = pthread_self()] {
     int sig = 0;
     while (sigwait(&set, &sig) != 0) {
     }
     g_signal = sig;
+    engine::giveUpWaitingWrites();
     if (g_woken[1] >= 0) {
       const char byte = 1;
       while (::write(g_woken[1], &byte, 1) < 0 && errno == EINTR) {
       }
     }
-    std::this_thread::sleep_for(kGrace);
+    interruptDuringGrace(main);
     dieBy(sig);
   }).detach();
 }

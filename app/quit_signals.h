@@ -1,7 +1,8 @@
 // SIGINT and SIGTERM end every program of the book promptly in every state: its loop (frames,
-// script lines, a wait for the next line) is asked to stop, and a program that has not ended a
-// moment later (its main thread waiting on a worker) is ended from a thread of its own. Blocked
-// in every thread, the signals never reach the handlers that the sound library installs.
+// script lines, a wait for the next line) is asked to stop, a write of its main thread waiting
+// on a reader that does not read gives up, and a program that has not ended a moment later (its
+// main thread waiting on a worker) is ended from a thread of its own. Blocked in every thread,
+// the signals never reach the handlers that the sound library installs.
 #pragma once
 
 namespace app {

@@ -50,9 +50,12 @@ std::string userDataFolder(const std::string& org, const std::string& app) {
 
 std::string makeDocumentsFolder(const std::string& folder) {
   const fs::path caches = fs::path(folder) / "caches";
-  std::error_code ec;
-  fs::create_directories(caches, ec);
-  if (ec) return ec.message();
+  // Each missing folder of the path made for the user alone, as create_directories would not.
+  fs::path made;
+  for (const fs::path& part : caches) {
+    made /= part;
+    if (!makeFolder(made)) return std::strerror(errno == EEXIST ? ENOTDIR : errno);
+  }
   // A folder that exists already may still refuse writing (read-only, another user's).
   for (const fs::path& p : {fs::path(folder), caches})
     if (::access(p.c_str(), W_OK) != 0) return std::strerror(errno);

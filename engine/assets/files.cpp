@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <limits.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "engine/assets/asset_file.h"
@@ -71,13 +73,15 @@ class BrokenPipeHeld {
   bool pendingBefore_ = false;
 };
 
+std::atomic<bool> g_givenUp{false};
+
 // An empty string when every byte was written, else why not.
 std::string writeAll(int fd, const std::string& content) {
   BrokenPipeHeld held;
   std::size_t done = 0;
   while (done < content.size()) {
     const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR && !g_givenUp) continue;
     if (n < 0) {
       held.raised = errno == EPIPE;
       return lastError();
@@ -88,8 +92,30 @@ std::string writeAll(int fd, const std::string& content) {
   return {};
 }
 
-// The temporary name of a write of `path` ("." name ".tmp-" pid "-" count).
+// What a temporary name adds to the name it copies, at its longest: "." before it, ".tmp-",
+// a pid and a count.
+constexpr std::size_t kTemporaryAdds = 1 + 5 + 10 + 1 + 10;
+
+std::filesystem::path folderOf(const std::filesystem::path& target) {
+  return target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+}
+
+// The longest name the folder of `target` takes.
+std::size_t longestName(const std::filesystem::path& target) {
+  const long most = ::pathconf(folderOf(target).c_str(), _PC_NAME_MAX);
+  return most > 0 ? static_cast<std::size_t>(most) : NAME_MAX;
+}
+
+// The start of the temporary names of writes of `target` ("." name ".tmp-" pid "-" count), the
+// name cut so that the whole stays within what the folder takes.
 std::string temporaryPrefix(const std::filesystem::path& target) {
+  const std::size_t most = longestName(target);
+  const std::size_t kept = most > kTemporaryAdds ? most - kTemporaryAdds : 1;
+  return "." + target.filename().string().substr(0, kept) + ".tmp-";
+}
+
+// The same, the name whole, as older versions gave it.
+std::string olderTemporaryPrefix(const std::filesystem::path& target) {
   return "." + target.filename().string() + ".tmp-";
 }
 
@@ -173,6 +199,30 @@ WriteResult replaceAtEndOfLinks(const std::string& path, const std::string& cont
   return replaceWhole(target, content);
 }
 
+// The program's own standard output or error when the name leads there (the same file, pipe or
+// terminal: st_dev and st_ino), else -1.
+int ownStream(const struct stat& st) {
+  for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat own {};
+    if (::fstat(fd, &own) == 0 && own.st_dev == st.st_dev && own.st_ino == st.st_ino) return fd;
+  }
+  return -1;
+}
+
+// Written on the descriptor itself, after what the program has buffered for it: replaced by
+// name, a file would take the program's later output away with it.
+WriteResult writeOwnStream(int fd, const std::string& content) {
+  if (fd == STDOUT_FILENO) {
+    std::cout.flush();
+    std::fflush(stdout);
+  } else {
+    std::cerr.flush();
+    std::clog.flush();
+    std::fflush(stderr);
+  }
+  return {writeAll(fd, content)};
+}
+
 // A name a user gave, its links followed by the kernel, /dev/stdout's and /proc/self/fd's
 // too, whose ends no name spells (a pipe's is "pipe:[N]"). What the opened descriptor is
 // decides: a regular file is replaced whole, anything else written straight; a pipe that
@@ -184,6 +234,7 @@ WriteResult writeNamedFile(const std::string& path, const std::string& content) 
     return replaceAtEndOfLinks(path, content, nullptr);  // a new name, or a link to one
   }
   if (S_ISDIR(st.st_mode)) return {std::generic_category().message(EISDIR)};
+  if (const int own = ownStream(st); own >= 0) return writeOwnStream(own, content);
   if (S_ISREG(st.st_mode)) return replaceAtEndOfLinks(path, content, &st);
   Fd out{::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
   if (out.fd < 0)
@@ -275,6 +326,10 @@ WriteResult writeFile(const std::string& path, const std::string& content, Write
   return {S_ISLNK(st.st_mode) ? "a link, left as it is" : "not a regular file, left as it is"};
 }
 
+void giveUpWaitingWrites() {
+  g_givenUp = true;
+}
+
 bool nameTaken(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
@@ -283,15 +338,15 @@ bool nameTaken(const std::string& path) {
 int removeWriteLeftovers(const std::string& path) {
   if (path.empty()) return 0;
   const std::filesystem::path target(path);
-  const std::string prefix = temporaryPrefix(target);
-  const std::filesystem::path folder =
-      target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+  const std::string prefix = temporaryPrefix(target), older = olderTemporaryPrefix(target);
+  const std::filesystem::path folder = folderOf(target);
   int removed = 0;
   std::error_code ec;
   for (auto it = std::filesystem::directory_iterator(folder, ec);
        !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    const long pid = temporaryWriter(name, prefix);
+    long pid = temporaryWriter(name, prefix);
+    if (pid <= 0) pid = temporaryWriter(name, older);
     if (pid <= 0) continue;
     // A write still going on in another program keeps its file; our own pid cannot have written
     // yet, so a file under it is an earlier process's.

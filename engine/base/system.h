@@ -72,14 +72,18 @@ enum class WriteTo { namedFile, ownFile };
 // it is and the write fails, as such names are never read either.
 WriteResult writeFile(const std::string& path, const std::string& content,
                       WriteTo to = WriteTo::namedFile);
+// For a program told to end: from now on a write waiting on a pipe or a device that a signal
+// interrupts gives up (fails) rather than wait on.
+void giveUpWaitingWrites();
 // Makes the file, whole or not at all, only when nothing at all is under the name (no file,
 // folder, pipe or link, dangling or not); fails when something is.
 WriteResult createFile(const std::string& path, const std::string& content);
 // Whether anything is under the name, a dangling link included (or it cannot be told).
 bool nameTaken(const std::string& path);
 // Removes what writes of `path` cut short left beside it: the temporary names writeFile and
-// createFile give, regular files only (never a link, nor what it points to), of no process still
-// running. Returns how many were removed.
+// createFile give (a long name cut in them) and older versions gave (the name whole), regular
+// files only (never a link, nor what it points to), of no process still running. Returns how
+// many were removed.
 int removeWriteLeftovers(const std::string& path);
 bool fileExists(const std::string& path);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -235,7 +236,49 @@ TEST_F(FilesTest, ADescriptorsNameIsWrittenAsWhatItIs) {
   EXPECT_EQ(engine::writeFile(named(gone), "new").failure,
             "the file it leads to has no name to be replaced under");
   EXPECT_EQ(namesIn(dir.file("")), std::vector<std::string>{});
+  // The name its link reads is another file's: that file is not the one the kernel reached.
+  const std::string spelled = file + " (deleted)";
+  ASSERT_TRUE(engine::writeFile(spelled, "theirs"));
+  EXPECT_EQ(engine::writeFile(named(gone), "new").failure,
+            "the file it leads to has no name to be replaced under");
+  EXPECT_EQ(engine::readFile(spelled, 100), "theirs");
+  EXPECT_EQ(namesIn(dir.file("")), std::vector<std::string>{"held.txt (deleted)"});
   ::close(gone);
+}
+
+// Any name the folder takes is written, the longest too: the temporary name beside it stays
+// within the same bound.
+TEST_F(FilesTest, TheLongestNamesAreWritten) {
+  for (const std::size_t length : {std::size_t{250}, std::size_t{255}}) {
+    SCOPED_TRACE(length);
+    const std::string name(length, 'n'), path = dir.file(name);
+    EXPECT_EQ(engine::writeFile(path, "named").failure, "");
+    EXPECT_EQ(engine::readFile(path, 100), "named");
+    EXPECT_EQ(engine::writeFile(path, "own", engine::WriteTo::ownFile).failure, "");
+    EXPECT_EQ(engine::readFile(path, 100), "own");
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    EXPECT_EQ(engine::createFile(path, "made").failure, "");
+    EXPECT_EQ(engine::readFile(path, 100), "made");
+    EXPECT_EQ(namesIn(dir.file("")), std::vector<std::string>{name});
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+  }
+}
+
+// What a killed write of a long name left is found in the form writes give it now (the name cut
+// to 228 bytes, so that the longest pid and count fit in 255) and in the older one (the name
+// whole); a write still going on keeps its file.
+TEST_F(FilesTest, ALongNamesLeftoversAreFoundInEitherForm) {
+  const pid_t child = ::fork();
+  if (child == 0) _exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child), live = std::to_string(::getppid());
+  const std::string name(235, 'n'), cut = name.substr(0, 228);
+  for (const std::string& left :
+       {"." + cut + ".tmp-" + dead + "-1", "." + name + ".tmp-" + dead + "-2",
+        "." + cut + ".tmp-" + live + "-3"})
+    ASSERT_TRUE(engine::writeFile(dir.file(left), "cut"));
+  EXPECT_EQ(engine::removeWriteLeftovers(dir.file(name)), 2);
+  EXPECT_EQ(namesIn(dir.file("")), std::vector<std::string>{"." + cut + ".tmp-" + live + "-3"});
 }
 
 struct JsonCase {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -108,6 +109,72 @@ TEST(PipedOutput, EachProgramWritesToItsStandardOutputWhenThatIsAPipe) {
       EXPECT_TRUE(at == 0 || out[at - 1] == '\n') << out.substr(0, at);
       EXPECT_TRUE(out.substr(at + list.size()).starts_with("make-assets: 0 written, "))
           << out.substr(at + list.size());
+    }
+  }
+}
+
+// A name of the program's own standard output or error, a file here, is written on it in order
+// with the rest: replaced by name, the file would take what comes after away with it.
+TEST(PipedOutput, ANameOfItsOwnOutputThatIsAFileIsWrittenInOrderOnIt) {
+  const std::string list = bytesOf(fs::path(TUNEVALE_ASSETS) / "manifest.csv");
+  ASSERT_GT(list.size(), 1000u);
+  const std::string dump = "100 dump {\"page\":1,\"scene\":\"views.page01Scene\"}\n";
+  enum class Program { Driver, MakeAssets };
+  const struct {
+    const char* what;
+    Program program;
+    const char* target;
+    const char* afterwards;  // the driver's script line after the screenshot
+    int exitCode;
+  } cases[] = {
+      {"the driver's screenshot to /dev/stdout", Program::Driver, "/dev/stdout", "dump page", 0},
+      {"the driver's screenshot to /dev/stderr", Program::Driver, "/dev/stderr", "bogus", 2},
+      {"make-assets' list to /dev/stdout", Program::MakeAssets, "/dev/stdout", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch scratch;
+    fs::create_directories(scratch.file("docs"));
+    const std::string shot = scratch.file("shot.png");
+    ChildCommand command;
+    if (c.program == Program::Driver) {
+      command = driverWithDocuments(scratch.file("docs"));
+      command.input = scratch.file("script.txt");
+      ASSERT_TRUE(engine::writeFile(command.input, "wait 100\ndump page\nscreenshot " + shot +
+                                                       "\nscreenshot " + c.target + "\n" +
+                                                       c.afterwards + "\n"));
+    } else {
+      command.argv = {TUNEVALE_MAKE_ASSETS, "--manifest", c.target, TUNEVALE_ASSETS};
+    }
+    // Both standard output and standard error.
+    command.output = scratch.file("out.bin");
+    ChildProcess child(command);
+    ASSERT_TRUE(child.waitEnd(kHang)) << "hangs";
+    EXPECT_EQ(child.exitCode(), c.exitCode) << child.output().substr(0, 2000);
+    const std::string out = child.output();
+    if (c.program == Program::Driver) {
+      // The trace up to the dump, the picture, then what came after.
+      const std::string after = c.exitCode == 0 ? dump : "error: line 5: unknown command 'bogus'\n";
+      const std::string picture = bytesOf(shot);
+      const auto at = out.find(dump);
+      if (at == std::string::npos) {
+        ADD_FAILURE() << "no dump in the " << out.size() << " bytes";
+        continue;
+      }
+      EXPECT_TRUE(out.substr(at + dump.size()) == picture + after)
+          << out.size() - at - dump.size() << " bytes after the dump, where a picture of "
+          << picture.size() << " bytes and " << after.size() << " bytes of text were due";
+    } else {
+      const auto at = out.find(list);
+      if (at == std::string::npos) {
+        ADD_FAILURE() << "the list is not in the output: " << out.substr(0, 2000);
+        continue;
+      }
+      EXPECT_TRUE(at == 0 || out[at - 1] == '\n') << out.substr(0, at);
+      EXPECT_EQ(out.substr(at + list.size()),
+                "make-assets: 0 written, " +
+                    std::to_string(std::count(list.begin(), list.end(), '\n') - 1) +
+                    " found in " TUNEVALE_ASSETS ", 0 errors\n");
     }
   }
 }

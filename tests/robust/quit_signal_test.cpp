@@ -1,9 +1,11 @@
 // SIGTERM and SIGINT end the driver and the monkey promptly, by the signal, whatever they are
-// doing: running frames of a long wait, waiting for the next script line, or on a book whose
-// first page has a pipe for a picture.
+// doing: running frames of a long wait, waiting for the next script line, on a book whose first
+// page has a pipe for a picture, or writing to a reader that does not read.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 #include <fstream>
 #include <iterator>
@@ -70,6 +72,20 @@ bool workersAtRest(pid_t pid) {
     if (threadState(task.path(), state, nice) && nice > mainNice && state != "S") return false;
   }
   return !ec;
+}
+
+// Whether the process's main thread waits in a write to `file`, as the kernel tells (a thread
+// at work reads "running").
+bool waitsOnAWriteTo(pid_t pid, const fs::path& file) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long call = -1;
+  std::string fd;
+  if (!(in >> call >> fd) || call != SYS_write) return false;
+  std::error_code ec;
+  const fs::path to = fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" +
+                                           std::to_string(std::strtol(fd.c_str(), nullptr, 16)),
+                                       ec);
+  return !ec && to == file;
 }
 
 }  // namespace
@@ -173,3 +189,82 @@ INSTANTIATE_TEST_SUITE_P(Robust, QuitSignal,
                            return std::string(std::get<0>(p.param).name) +
                                   (std::get<1>(p.param) == SIGTERM ? "_SIGTERM" : "_SIGINT");
                          });
+
+// A write into a pipe whose reader never reads ends as a wait does: by the signal, the driver's
+// temporary folders removed (the fallback a second on never removes them).
+TEST(QuitSignal, EndsAProgramWhoseWriteWaitsOnAReader) {
+  enum class Program { DriversTrace, DriversScreenshot, Window };
+  const struct {
+    const char* what;
+    Program program;
+  } cases[] = {
+      {"the driver's trace", Program::DriversTrace},
+      {"the driver's screenshot", Program::DriversScreenshot},
+      {"the window's screenshot", Program::Window},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch scratch;
+    const fs::path pipe = scratch.path / "out", tmp = scratch.path / "tmp";
+    fs::create_directories(tmp);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Opened before the program, never read: a page of room, that each case overfills.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const int capacity = ::fcntl(reader, F_SETPIPE_SZ, 4096);
+    ASSERT_EQ(capacity, 4096);
+    // A day of the book's clock after the write, that the signal must cut short.
+    std::string script = "wait 100\n";
+    ChildCommand command;
+    if (c.program == Program::DriversTrace) {
+      command.argv = {
+          "/bin/sh",       "-c",         "exec \"$0\" --resources \"$1\" >\"$2\"", TUNEVALE_DRIVER,
+          TUNEVALE_ASSETS, pipe.string()};
+      for (int i = 0; i < 400; ++i) script += "dump page\n";
+    } else if (c.program == Program::DriversScreenshot) {
+      command.argv = {TUNEVALE_DRIVER, "--resources", TUNEVALE_ASSETS};
+      script += "screenshot " + pipe.string() + "\n";
+    } else {
+      fs::create_directories(scratch.file("docs"));
+      command.argv = {
+          TUNEVALE_PROGRAM, "--offscreen", "--silent",     "--documents", scratch.file("docs"),
+          "--size",         "640x480",     "--screenshot", "300",         pipe.string()};
+      command.env["SDL_AUDIODRIVER"] = "dummy";
+      command.env["LSAN_OPTIONS"] = "detect_leaks=0";
+      command.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    }
+    command.input = scratch.file("script.txt");
+    ASSERT_TRUE(engine::writeFile(command.input, script + "wait 86400000\n"));
+    command.env["TMPDIR"] = tmp.string();
+    command.output = scratch.file("run.log");
+    ChildProcess child(command);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kHang);
+    bool waits = false;
+    while (!(waits = waitsOnAWriteTo(child.pid(), pipe)) && child.running() &&
+           std::chrono::steady_clock::now() < deadline) {
+      struct pollfd p {
+        reader, 0, 0
+      };
+      ::poll(&p, 1, 10);  // a moment between looks
+    }
+    ASSERT_TRUE(waits) << "never waited on the pipe: " << child.output().substr(0, 2000);
+    const auto sent = std::chrono::steady_clock::now();
+    child.signal(SIGTERM);
+    ASSERT_TRUE(child.waitEnd(kPromptSeconds)) << "still running " << kPromptSeconds << " s on";
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    ::close(reader);
+    EXPECT_EQ(child.termSignal(), SIGTERM) << "exit code " << child.exitCode();
+    EXPECT_EQ(child.output().find("error:"), std::string::npos)
+        << "the write the signal cut short is told: " << child.output().substr(0, 2000);
+    EXPECT_TRUE(fs::is_empty(tmp))
+        << "ended by the fallback: " << fs::begin(fs::directory_iterator(tmp))->path();
+    // The window leaves no folder to tell its ends apart: the fallback comes a whole second
+    // after the signal, which a prompt end under any load is far within.
+    if (c.program == Program::Window) {
+      EXPECT_LT(took, 1.0) << "ended by the fallback";
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    std::printf("%s: ended %.2f s after the signal\n", c.what, took);
+  }
+}

@@ -466,10 +466,26 @@ TEST(WindowDocuments, WithoutADocumentsFolderNothingIsKeptAndNothingLandsInTheWo
   EXPECT_TRUE(fs::is_empty(work)) << fs::begin(fs::directory_iterator(work))->path();
 }
 
+namespace {
+
+// Each folder of `made` under `base` (all of them the book made) and the caches folder in it
+// are for the user alone.
+void expectForTheUserAlone(const fs::path& base, const fs::path& made) {
+  fs::path at = base;
+  for (const fs::path& part : made / "caches") {
+    at /= part;
+    struct stat st {};
+    ASSERT_EQ(::stat(at.c_str(), &st), 0) << at;
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << at;
+  }
+}
+
+}  // namespace
+
 // The documents folder comes only from an absolute path of a folder that exists: an empty,
 // missing or relative HOME keeps nothing (and makes no folder anywhere), a relative
 // XDG_DATA_HOME is passed over for HOME, and a plain file where a folder of the path would be
-// keeps nothing either (and stays as it was).
+// keeps nothing either (and stays as it was). The folders it makes are for the user alone.
 TEST(WindowDocuments, OnlyFromAnAbsoluteExistingHome) {
   struct Case {
     const char* what;
@@ -541,6 +557,8 @@ TEST(WindowDocuments, OnlyFromAnAbsoluteExistingHome) {
       EXPECT_FALSE(none) << b.output();
       EXPECT_TRUE(fs::is_regular_file(scratch.path / c.keptIn / "book.txt")) << b.output();
       EXPECT_TRUE(fs::is_empty(work / "home") && fs::is_empty(work / "data"));
+      const fs::path kept(c.keptIn), made = *kept.begin();
+      expectForTheUserAlone(scratch.path / made, kept.lexically_relative(made));
     }
   }
 }
@@ -593,6 +611,7 @@ TEST(WindowDocuments, AFolderItCannotWriteInIsToldAndNothingIsKept) {
       EXPECT_EQ(out.find("cannot keep"), std::string::npos) << out;
       EXPECT_TRUE(fs::is_directory(scratch.path / c.folder / "caches"));
       EXPECT_TRUE(fs::is_regular_file(scratch.path / c.folder / "book.txt"));
+      expectForTheUserAlone(scratch.path, c.folder);
       continue;
     }
     const auto at = out.find(told);
