@@ -3,13 +3,16 @@
 // for measuring. Files already there are kept; only missing ones are made.
 // make-assets --list: the files the pages name, as CSV, and nothing written.
 // make-assets --help | --version: what it does, its version.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "book/book.h"
 #include "common/command_line.h"
 #include "common/plan.h"
+#include "common/standard_descriptors.h"
 #include "engine/base/format.h"
 #include "engine/base/system.h"
 #include "tools/assetgen/assetgen.h"
@@ -81,9 +84,18 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
   return {};
 }
 
+// Whether all that went to standard output was written; tells why not (a closed one, a full
+// disk), so that a list never read is not a success.
+bool outputWritten() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  std::fprintf(stderr, "error: could not write to standard output: %s\n", std::strerror(errno));
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  command_line::keepStandardDescriptors();
   Options o;
   const std::string bad = parse({argv + 1, argv + argc}, o);
   if (!bad.empty()) {
@@ -102,7 +114,7 @@ int main(int argc, char** argv) {
     const asset_plan::Plan plan = asset_plan::planAssets(book::pages());
     std::fputs(assetgen::manifestCsv(plan).c_str(), stdout);
     for (const auto& error : plan.errors) std::fprintf(stderr, "error: %s\n", error.c_str());
-    return plan.errors.empty() ? 0 : 1;
+    return outputWritten() && plan.errors.empty() ? 0 : 1;
   }
 
   const auto pages = book::pages();
@@ -126,5 +138,5 @@ int main(int argc, char** argv) {
   }
   std::printf("make-assets: %zu written, %zu found in %s, %zu errors\n", report.written.size(),
               report.found.size(), engine::shownName(o.out).c_str(), errors);
-  return errors == 0 ? 0 : 1;
+  return outputWritten() && errors == 0 ? 0 : 1;
 }

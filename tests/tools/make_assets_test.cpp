@@ -26,16 +26,28 @@ std::string readAll(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Where a run's standard output goes: the log, a device, or nowhere (closed).
+struct Stdout {
+  enum { Log, Device, Closed } to = Log;
+  const char* device = nullptr;
+};
+
 // Runs make-assets with `args` in the folder `cwd`, its standard output and error apart.
-Outcome makeAssets(const std::vector<std::string>& args, const fs::path& cwd,
-                   const fs::path& logs) {
+Outcome makeAssets(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& logs,
+                   Stdout stdoutTo = {}) {
   const fs::path out = logs / "out", err = logs / "err";
+  std::ofstream(out, std::ios::trunc);
   const pid_t pid = fork();
   if (pid == 0) {
-    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int o = stdoutTo.to == Stdout::Log      ? ::open(out.c_str(), O_WRONLY | O_TRUNC)
+                  : stdoutTo.to == Stdout::Device ? ::open(stdoutTo.device, O_WRONLY)
+                                                  : -2;
     const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (o < 0 || e < 0 || ::chdir(cwd.c_str()) != 0) _exit(126);
-    dup2(o, 1);
+    if (o == -1 || e < 0 || ::chdir(cwd.c_str()) != 0) _exit(126);
+    if (o >= 0)
+      dup2(o, 1);
+    else
+      ::close(1);
     dup2(e, 2);
     std::vector<char*> argv{const_cast<char*>(TUNEVALE_MAKE_ASSETS)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -65,8 +77,8 @@ class MakeAssets : public ::testing::Test {
     fs::remove_all(base_, ec);
   }
   fs::path work() const { return base_ / "work"; }
-  Outcome run(const std::vector<std::string>& args) {
-    return makeAssets(args, work(), base_ / "logs");
+  Outcome run(const std::vector<std::string>& args, Stdout stdoutTo = {}) {
+    return makeAssets(args, work(), base_ / "logs", stdoutTo);
   }
   bool workIsEmpty() const { return fs::is_empty(work()); }
 
@@ -146,6 +158,28 @@ TEST_F(MakeAssets, ListPrintsTheManifestThatTheBuildWroteAndWritesNothing) {
            "assets/audios/A.mp3,sound,,,,,,,1.450,2,44100,16\n",
        })
     EXPECT_NE(r.out.find(row), std::string::npos) << row;
+}
+
+// What it tells on standard output (the list, what it wrote) is its answer: a standard output
+// closed or full fails the run and says why, where it ended 0 with nothing written.
+TEST_F(MakeAssets, AStandardOutputThatCannotBeWrittenIsAFailure) {
+  const struct {
+    const char* what;
+    Stdout to;
+    const char* why;
+  } cases[] = {
+      {"closed", {Stdout::Closed}, "Bad file descriptor"},
+      {"full", {Stdout::Device, "/dev/full"}, "No space left on device"},
+  };
+  for (const auto& c : cases) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--list"}, std::vector<std::string>{TUNEVALE_ASSETS}}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + args[0]);
+      const Outcome r = run(args, c.to);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, std::string("error: could not write to standard output: ") + c.why + "\n");
+    }
+  }
 }
 
 // A file that many layers name in a few ways is one short note: the piano's sheet, named
