@@ -1,7 +1,6 @@
 #include "app/driver.h"
 
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -68,7 +67,8 @@ class TempDir {
     if (char* made = mkdtemp(tmpl.data()))
       path_ = made;
     else
-      error_ = "cannot make a temporary folder for the " + tag + " in " + base.string();
+      error_ = "cannot make a temporary folder for the " + tag + " in " +
+               engine::shownName(base.string());
   }
   ~TempDir() { remove(); }
   void remove() {
@@ -200,8 +200,7 @@ class DriverSession::Impl {
       }
       const engine::WriteResult written = engine::savePngFile(
           engine::headless::rasterize(h_.engine->stage(), size.width, size.height), file);
-      if (!written)
-        return "could not write " + command_line::shown(file, PATH_MAX) + ": " + written.failure;
+      if (!written) return "could not write " + engine::shownName(file) + ": " + written.failure;
     } else if (cmd == "quit") {
       if (!extra(in)) return "quit takes nothing";
       quit = true;
@@ -368,7 +367,7 @@ command_line::Parsed parseDriverArgs(const std::vector<std::string>& args, Drive
     } else if (a == "--platform") {
       if (!value(options.platform)) return command_line::Parsed::Bad;
     } else if (a.size() > 1 && a[0] == '-') {
-      error = "unknown option '" + engine::shownName(a) + "'";
+      error = command_line::unknownOption(a);
       return command_line::Parsed::Bad;
     } else if (scriptFile.empty()) {
       scriptFile = a;

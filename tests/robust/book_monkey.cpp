@@ -29,6 +29,7 @@
 #include "app/quit_signals.h"
 #include "book/book.h"
 #include "common/command_line.h"
+#include "engine/base/format.h"
 #include "engine/headless/headless.h"
 #include "folio/page_scene.h"
 #include "folio/page_ui.h"
@@ -298,7 +299,7 @@ static int run(int argc, char** argv) {
     }
     static const std::set<std::string> valued = {"--seed",      "--steps",  "--resources",
                                                  "--documents", "--script", "--picture-budget"};
-    if (!valued.count(option)) return refuse("unknown option '" + option + "'");
+    if (!valued.count(option)) return refuse(command_line::unknownOption(option));
     if (i + 1 >= a.size()) return refuse(option + " needs a value");
     const std::string& v = a[++i];
     std::string bad;
@@ -333,7 +334,7 @@ static int run(int argc, char** argv) {
   std::ofstream script;
   if (!scriptFile.empty()) {
     script.open(scriptFile);
-    if (!script) return refuse("--script: cannot write " + scriptFile);
+    if (!script) return refuse("--script: cannot write " + engine::shownName(scriptFile));
   }
   std::string docs = options.documents;
   if (docs.empty()) {
@@ -351,8 +352,8 @@ static int run(int argc, char** argv) {
     if (!scriptFile.empty()) {
       script.close();
       if (!script) {
-        std::cerr << "error: could not write the script to " << scriptFile << ": "
-                  << std::strerror(errno) << "\n";
+        std::cerr << "error: could not write the script to " << engine::shownName(scriptFile)
+                  << ": " << std::strerror(errno) << "\n";
         status = 1;
       }
     }

@@ -70,6 +70,10 @@ TEST(DriverInput, HandledOrAnErrorLineNeverAnAbort) {
       {"a long word cut before a character of two bytes",
        "dump " + std::string(59, 'e') + "\xc3\xa9" + std::string(10, 'e') + "\n", "", false, true,
        2, "error: line 1: unknown dump '" + std::string(59, 'e') + "...'\n"},
+      // A file's name is a name, shown whole up to PATH_MAX.
+      {"a screenshot that fails to a long name",
+       "screenshot /no-such-folder/" + std::string(80, 's') + ".png\n", "", false, true, 2,
+       "error: line 1: could not write /no-such-folder/" + std::string(80, 's') + ".png: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
