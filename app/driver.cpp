@@ -8,6 +8,7 @@
 #include <limits>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -50,6 +51,7 @@ constexpr std::int64_t kMostButtons = 1000;
 constexpr int kLargestShot = 8192;
 // A wait runs in steps of this much of the book's time, so that a quit signal ends it at once.
 constexpr engine::Micros kWaitStep = 100'000;
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
 // A fresh folder under the system's temporary one; made only when `wanted`. error() says why
 // a wanted one could not be made.
@@ -431,6 +433,8 @@ int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& op
     if (got == LineRead::TooLong) {
       why = "longer than " + std::to_string(kLongestLine) + " bytes, far more than any command";
     } else {
+      // The byte-order mark some editors write first is no part of the script.
+      if (number == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
       if (!line.empty() && line.back() == '\r') line.pop_back();
       auto first = line.find_first_not_of(" \t");
       if (first == std::string::npos || line[first] == '#') continue;
