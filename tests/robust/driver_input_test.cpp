@@ -81,6 +81,13 @@ TEST(DriverInput, HandledOrAnErrorLineNeverAnAbort) {
        "", false, true, 2, "error: line 2: unknown command '\\xef\\xbb\\xbfdump'\n"},
       {"a zero-width space in a command", "wa\xe2\x80\x8bit 200\n", "", false, true, 2,
        "error: line 1: unknown command 'wa\\xe2\\x80\\x8bit'\n"},
+      {"a last line without its newline", "wait 200\ndump page", "", false, true, 0,
+       "200 dump {\"page\":1,"},
+      // The longest line taken: 65536 bytes.
+      {"a line of 65536 bytes", "wait 200" + std::string(65528, ' ') + "\ndump page\n", "", false,
+       true, 0, "200 dump {\"page\":1,"},
+      {"a line of 65537 bytes", "wait 200" + std::string(65529, ' ') + "\ndump page\n", "", false,
+       true, 2, "error: line 1: longer than 65536 bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
