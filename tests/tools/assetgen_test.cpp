@@ -184,6 +184,19 @@ TEST(Generate, ReportsWhatItCannotWriteAndMakesTheRest) {
   EXPECT_EQ(readAll(dir.path() / "assets/images"), "in the way");
 }
 
+// A folder whose name the system refuses (longer than PATH_MAX) holds nothing the run could
+// take as found: every file is an error.
+TEST(Generate, ANameTooLongForTheSystemFindsNothing) {
+  TempDir dir("long");
+  fs::path out = dir.path();
+  for (int i = 0; i < 20; ++i) out /= std::string(250, 'n');
+
+  const assetgen::Report report = assetgen::generate(testpages::smallBook(), out.string());
+  EXPECT_TRUE(report.found.empty()) << report.found.size();
+  EXPECT_TRUE(report.written.empty()) << report.written.size();
+  EXPECT_EQ(report.errors.size(), 10u);
+}
+
 }  // namespace
 
 namespace {

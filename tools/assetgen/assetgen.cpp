@@ -109,10 +109,12 @@ std::vector<Task> tasksFor(const std::vector<folio::PageData>& pages,
   return tasks;
 }
 
-// Also true for a link that leads nowhere: that is somebody's file too.
+// Also true for a link that leads nowhere: that is somebody's file too. A name the system
+// cannot look up (too long) holds nothing; writing it tells why.
 bool present(const fs::path& p) {
   std::error_code ec;
-  return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+  const fs::file_type type = fs::symlink_status(p, ec).type();
+  return type != fs::file_type::not_found && type != fs::file_type::none;
 }
 
 // Made whole or not at all, so that a run that stops half-way leaves no half-made file that a
