@@ -163,7 +163,8 @@ TEST_F(MakeAssets, ListPrintsTheManifestThatTheBuildWroteAndWritesNothing) {
 }
 
 // What it tells on standard output (the list, what it wrote) is its answer: a standard output
-// closed or full fails the run and says why, where it ended 0 with nothing written.
+// closed or full fails the run and says why, where it ended 0 with nothing written. The list
+// given its name (/dev/stdout) is a file it could not write, told with that name.
 TEST_F(MakeAssets, AStandardOutputThatCannotBeWrittenIsAFailure) {
   const struct {
     const char* what;
@@ -173,13 +174,24 @@ TEST_F(MakeAssets, AStandardOutputThatCannotBeWrittenIsAFailure) {
       {"closed", {Stdout::Closed}, "Bad file descriptor"},
       {"full", {Stdout::Device, "/dev/full"}, "No space left on device"},
   };
+  const struct {
+    std::vector<std::string> args;
+    const char* file;  // the list's file, told before the count; none: nullptr
+  } runs[] = {
+      {{"--list"}, nullptr},
+      {{TUNEVALE_ASSETS}, nullptr},
+      {{"--manifest", "/dev/stdout", TUNEVALE_ASSETS}, "/dev/stdout"},
+  };
   for (const auto& c : cases) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--list"}, std::vector<std::string>{TUNEVALE_ASSETS}}) {
-      SCOPED_TRACE(std::string(c.what) + ", " + args[0]);
-      const Outcome r = run(args, c.to);
+    for (const auto& w : runs) {
+      SCOPED_TRACE(std::string(c.what) + ", " + w.args[0]);
+      const Outcome r = run(w.args, c.to);
       EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(r.err, std::string("error: could not write to standard output: ") + c.why + "\n");
+      const std::string count =
+          std::string("error: could not write to standard output: ") + c.why + "\n";
+      EXPECT_EQ(r.err, w.file ? "error: could not write " + std::string(w.file) + ": " + c.why +
+                                    "\n" + count
+                              : count);
     }
   }
 }
