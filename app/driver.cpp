@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -16,6 +17,7 @@
 #include "app/resource_folder.h"
 #include "app/script_input.h"
 #include "common/command_line.h"
+#include "common/exit_status.h"
 #include "engine/base/format.h"
 #include "engine/headless/headless.h"
 #include "engine/headless/raster.h"
@@ -388,6 +390,8 @@ std::string traceFault(std::ostream& out) {
   errno = 0;
   out.flush();
   if (out) return {};
+  // Told with its line number, so not once more as the program ends.
+  if (&out == &std::cout) command_line::standardOutputFailureTold();
   return std::string("could not write the trace to standard output: ") +
          (errno != 0 ? std::strerror(errno) : "the stream failed");
 }

@@ -29,6 +29,7 @@
 #include "app/quit_signals.h"
 #include "book/book.h"
 #include "common/command_line.h"
+#include "common/exit_status.h"
 #include "engine/headless/headless.h"
 #include "folio/page_scene.h"
 #include "folio/page_ui.h"
@@ -387,6 +388,7 @@ static int run(int argc, char** argv) {
     if (!missing.empty()) std::cout << "pages not reached:" << missing << "\n";
     for (std::size_t i = 0; i < m.findings.size() && i < 20; ++i)
       std::cout << "finding: " << m.findings[i] << "\n";
+    command_line::flushStandardOutput();
     status = m.findings.empty() ? 0 : 1;
     e.trace = nullptr;
     // Ended by a signal, it goes here: taking the engine down would wait for what its workers
@@ -403,5 +405,5 @@ int main(int argc, char** argv) {
   app::watchQuitSignals();
   const int status = run(argc, argv);
   if (app::quitSignal() != 0) app::endByQuitSignal();
-  return status;
+  return command_line::exitStatus(status);
 }
