@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "app/driver_folders.h"
 #include "app/quit_signals.h"
 #include "book/book.h"
 #include "common/command_line.h"
@@ -336,18 +337,13 @@ static int run(int argc, char** argv) {
     script.open(scriptFile);
     if (!script) return refuse("--script: cannot write " + scriptFile);
   }
-  std::string docs = options.documents;
-  if (docs.empty()) {
-    std::error_code ec;
-    std::string tmpl =
-        (std::filesystem::temp_directory_path(ec) / "tunevale-monkey-XXXXXX").string();
-    if (ec || !mkdtemp(tmpl.data())) {
-      std::cerr << "error: no temporary folder\n";
-      return 2;
-    }
-    docs = tmpl;
+  app::DriverFolders folders(options);
+  if (!folders.error().empty()) {
+    std::cerr << "error: " << folders.error() << "\n";
+    return 2;
   }
-  // The script written whole and the temporary documents gone, whatever ends the run.
+  for (const std::string& line : folders.notices()) std::cerr << line << "\n";
+  // The script written whole and the temporary folders gone, whatever ends the run.
   auto finish = [&](int status) {
     if (!scriptFile.empty()) {
       script.close();
@@ -357,16 +353,14 @@ static int run(int argc, char** argv) {
         status = 1;
       }
     }
-    std::error_code ec;
-    if (options.documents.empty()) std::filesystem::remove_all(docs, ec);
+    folders.removeTemporary();
     return status;
   };
   int status = 0;
   {
     std::ostringstream sink;
     const auto pages = book::pages();
-    app::DriverSession session(pages, options, engine::Folders{options.resources, docs, docs},
-                               sink);
+    app::DriverSession session(pages, options, folders.folders(), sink);
     Monkey m(session, seed, scriptFile.empty() ? nullptr : &script);
     if (budgetMb >= 0)
       session.headless().engine->pictures().setBudget(static_cast<std::size_t>(budgetMb) << 20);
