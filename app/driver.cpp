@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -12,10 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/driver_folders.h"
 #include "app/quit_signals.h"
-#include "app/resource_folder.h"
 #include "app/script_input.h"
 #include "common/command_line.h"
+#include "common/exit_status.h"
 #include "engine/base/format.h"
 #include "engine/headless/headless.h"
 #include "engine/headless/raster.h"
@@ -52,38 +54,6 @@ constexpr int kLargestShot = 8192;
 // A wait runs in steps of this much of the book's time, so that a quit signal ends it at once.
 constexpr engine::Micros kWaitStep = 100'000;
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
-
-// A fresh folder under the system's temporary one; made only when `wanted`. error() says why
-// a wanted one could not be made.
-class TempDir {
- public:
-  TempDir(const std::string& tag, bool wanted) {
-    if (!wanted) return;
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    if (ec) {
-      error_ = "no temporary folder for the " + tag + ": " + ec.message();
-      return;
-    }
-    std::string tmpl = (base / ("tunevale-" + tag + "-XXXXXX")).string();
-    if (char* made = mkdtemp(tmpl.data()))
-      path_ = made;
-    else
-      error_ = "cannot make a temporary folder for the " + tag + " in " +
-               engine::shownName(base.string());
-  }
-  ~TempDir() { remove(); }
-  void remove() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-    path_.clear();
-  }
-  const std::string& path() const { return path_; }
-  const std::string& error() const { return error_; }
-
- private:
-  std::string path_, error_;
-};
 
 }  // namespace
 
@@ -389,6 +359,8 @@ std::string traceFault(std::ostream& out) {
   errno = 0;
   out.flush();
   if (out) return {};
+  // Told with its line number, so not once more as the program ends.
+  if (&out == &std::cout) command_line::standardOutputFailureTold();
   return std::string("could not write the trace to standard output: ") +
          (errno != 0 ? std::strerror(errno) : "the stream failed");
 }
@@ -397,21 +369,13 @@ std::string traceFault(std::ostream& out) {
 
 int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& options,
               std::istream& script, std::ostream& out, std::ostream& err) {
-  // Temporary folders only for what is not given.
-  TempDir docs("documents", options.documents.empty()), caches("caches", options.caches.empty());
-  for (const TempDir* t : {&docs, &caches}) {
-    if (!t->error().empty()) {
-      err << "error: " << t->error() << '\n';
-      return 2;
-    }
+  DriverFolders folders(options);
+  if (!folders.error().empty()) {
+    err << "error: " << folders.error() << '\n';
+    return 2;
   }
-  const engine::Folders folders{
-      options.resources, options.documents.empty() ? docs.path() : options.documents,
-      options.caches.empty() ? caches.path() : options.caches, options.placeholders};
-  if (const std::string notice = folderNotice(folders.resources, !folders.placeholders.empty());
-      !notice.empty())
-    err << notice << '\n';
-  DriverSession session(pages, options, folders, out);
+  for (const std::string& line : folders.notices()) err << line << '\n';
+  DriverSession session(pages, options, folders.folders(), out);
   std::string line;
   int number = 0;
   bool quit = false;
@@ -452,8 +416,7 @@ int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& op
   // Ended by a signal, the program goes here, its temporary folders first: taking the engine
   // down would wait for what its workers are decoding ahead, for nobody.
   if (app::quitSignal() != 0) {
-    docs.remove();
-    caches.remove();
+    folders.removeTemporary();
     app::endByQuitSignal();
   }
   if (!why.empty()) {

@@ -9,6 +9,7 @@
 #include "app/script_input.h"
 #include "book/book.h"
 #include "common/command_line.h"
+#include "common/exit_status.h"
 #include "engine/base/format.h"
 
 namespace {
@@ -81,5 +82,5 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   const int status = run(argc, argv);
   if (app::quitSignal() != 0) app::endByQuitSignal();
-  return status;
+  return command_line::exitStatus(status);
 }

@@ -10,6 +10,7 @@
 #include "app/resource_folder.h"
 #include "app/window_book.h"
 #include "common/command_line.h"
+#include "common/exit_status.h"
 #include "engine/base/format.h"
 #include "engine/pictures/picture.h"
 
@@ -128,10 +129,7 @@ Parsed parse(int argc, char** argv, Options& o, std::string& error) {
   return Parsed::Run;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  app::watchQuitSignals();
+int run(int argc, char** argv) {
   Options o;
   std::string error;
   switch (parse(argc, argv, o, error)) {
@@ -166,11 +164,13 @@ int main(int argc, char** argv) {
       engine.noticeSink = [](const std::string& line) { std::cerr << line << "\n"; };
       if (o.trace) {
         engine.trace = [&engine](const std::string& line) {
-          std::cout << engine.now() / 1000 << ' ' << line << '\n' << std::flush;
+          std::cout << engine.now() / 1000 << ' ' << line << '\n';
+          command_line::flushStandardOutput();
         };
       } else if (o.console) {
         engine.consoleSink = [](const std::string& line) {
-          std::cout << line << '\n' << std::flush;
+          std::cout << line << '\n';
+          command_line::flushStandardOutput();
         };
       }
     };
@@ -221,6 +221,14 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
-  if (app::quitSignal() != 0) app::endByQuitSignal();
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::watchQuitSignals();
+  const int status = run(argc, argv);
+  if (app::quitSignal() != 0) app::endByQuitSignal();
+  return command_line::exitStatus(status);
 }

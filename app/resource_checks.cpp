@@ -1,5 +1,7 @@
 #include "app/resource_checks.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -13,7 +15,10 @@
 #include "engine/assets/resource_path.h"
 #include "engine/base/format.h"
 #include "engine/base/system.h"
+#include "engine/pictures/picture.h"
 #include "engine/pictures/picture_sizes.h"
+#include "engine/sound/audio.h"
+#include "engine/sound/sound_file.h"
 
 namespace app {
 
@@ -113,17 +118,14 @@ std::string extensionOf(const std::string& name) {
   return dot == std::string::npos ? "" : lower(std::string_view(name).substr(dot + 1));
 }
 
-// Whether the sound decoder takes the file whatever its name says: it reads a WAV by its own
-// loader, and finds an MP3 by its bytes.
-bool soundTheBookReads(const std::string& path) {
-  const auto head = engine::readFileStart(path, 12);
-  if (!head || head->size() < 4) return false;
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>((*head)[i]); };
-  if (head->starts_with("ID3")) return true;
-  if (head->size() == 12 && head->starts_with("RIFF") && head->substr(8, 4) == "WAVE") return true;
-  // An MPEG audio frame's header: the sync bits, a layer, a bit rate and a sampling rate.
-  return byte(0) == 0xff && (byte(1) & 0xe0) == 0xe0 && (byte(1) & 0x06) != 0 &&
-         (byte(2) >> 4) != 0x0f && (byte(2) & 0x0c) != 0x0c;
+// Whether the book would use the file under a name it expects: what takes its sounds and
+// pictures takes it (a sound is decoded as the book decodes it, a picture at its smallest), by
+// its content, whatever its name says.
+bool theBookReads(const std::string& path, bool sound) {
+  if (!sound) return engine::decodePicture(path, engine::kMaxShrink) != nullptr;
+  engine::Sound taken;
+  taken.path = path;
+  return engine::readSound(taken);
 }
 
 struct NearMiss {
@@ -131,8 +133,9 @@ struct NearMiss {
 };
 
 // Walks the folders of `resources` that may hold a near-miss of a `missing` name of the book's
-// `names`, breadth first, through no link; `cut` when it stopped at kMaxEntries. A file is told
-// at the nearest of its nearnesses that meets a name, only when that name is missing.
+// `names`, breadth first, through links as the book reads through them, each folder once; `cut`
+// when it stopped at kMaxEntries. A file is told at the nearest of its nearnesses that meets a
+// name, only when that name is missing.
 std::vector<NearMiss> nearMisses(const std::string& resources,
                                  const std::vector<std::string>& names,
                                  const std::vector<std::string>& missing, bool& cut) {
@@ -171,13 +174,20 @@ std::vector<NearMiss> nearMisses(const std::string& resources,
   std::vector<NearMiss> out;
   std::size_t entries = 0;
   cut = false;
-  std::deque<std::string> queue{""};  // folders to read, relative to `resources`
-  while (!queue.empty() && !cut) {
-    const std::string rel = queue.front();
-    queue.pop_front();
+  const fs::path root = resources.empty() ? fs::path(".") : fs::path(resources);
+  // Folders to read, relative to `resources`: the folder's own first, then those reached through
+  // a link (the book reads through links), each folder once.
+  std::deque<std::string> queue{""}, linked;
+  std::set<std::pair<dev_t, ino_t>> read;
+  while ((!queue.empty() || !linked.empty()) && !cut) {
+    std::deque<std::string>& from = queue.empty() ? linked : queue;
+    const std::string rel = from.front();
+    from.pop_front();
+    struct stat st {};
+    if (::stat((root / rel).c_str(), &st) != 0 || !read.insert({st.st_dev, st.st_ino}).second)
+      continue;
     std::error_code ec;
-    fs::directory_iterator it(resources.empty() ? fs::path(".") : fs::path(resources) / rel,
-                              fs::directory_options::skip_permission_denied, ec);
+    fs::directory_iterator it(root / rel, fs::directory_options::skip_permission_denied, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
       if (++entries > kMaxEntries) {
         cut = true;
@@ -185,9 +195,9 @@ std::vector<NearMiss> nearMisses(const std::string& resources,
       }
       const std::string name = join(rel, it->path().filename().string());
       std::error_code typeEc;
-      const fs::file_type type = it->symlink_status(typeEc).type();
-      if (type == fs::file_type::directory) {
-        if (entered(meantName(name, true))) queue.push_back(name);
+      const bool link = it->is_symlink(typeEc);
+      if (it->is_directory(typeEc)) {
+        if (entered(meantName(name, true))) (link ? linked : queue).push_back(name);
         continue;
       }
       if (given.contains(name)) continue;
@@ -217,7 +227,7 @@ std::vector<NearMiss> nearMisses(const std::string& resources,
 std::string renamingTail(const std::string& resources, const NearMiss& miss) {
   const std::string path = join(resources, miss.file);
   const bool sound = miss.expected.starts_with(asset_plan::kSoundFolder);
-  if (sound ? !soundTheBookReads(path) : !engine::readPictureFileSize(path)) return {};
+  if (!theBookReads(path, sound)) return {};
   if (extensionOf(miss.file) == extensionOf(miss.expected)) return "; renaming it is enough";
   return std::string("; renaming it is enough: ") + (sound ? "sounds" : "pictures") +
          " are read by their content, not their extension";

@@ -3,14 +3,13 @@
 // for measuring. Files already there are kept; only missing ones are made.
 // make-assets --list: the files the pages name, as CSV, and nothing written.
 // make-assets --help | --version: what it does, its version.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "book/book.h"
 #include "common/command_line.h"
+#include "common/exit_status.h"
 #include "common/plan.h"
 #include "common/standard_descriptors.h"
 #include "engine/base/format.h"
@@ -84,18 +83,7 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
   return {};
 }
 
-// Whether all that went to standard output was written; tells why not (a closed one, a full
-// disk), so that a list never read is not a success.
-bool outputWritten() {
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-  std::fprintf(stderr, "error: could not write to standard output: %s\n", std::strerror(errno));
-  return false;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  command_line::keepStandardDescriptors();
+int run(int argc, char** argv) {
   Options o;
   const std::string bad = parse({argv + 1, argv + argc}, o);
   if (!bad.empty()) {
@@ -113,8 +101,9 @@ int main(int argc, char** argv) {
   if (o.list) {
     const asset_plan::Plan plan = asset_plan::planAssets(book::pages());
     std::fputs(assetgen::manifestCsv(plan).c_str(), stdout);
+    command_line::flushStandardOutput();
     for (const auto& error : plan.errors) std::fprintf(stderr, "error: %s\n", error.c_str());
-    return outputWritten() && plan.errors.empty() ? 0 : 1;
+    return plan.errors.empty() ? 0 : 1;
   }
 
   const auto pages = book::pages();
@@ -123,11 +112,11 @@ int main(int argc, char** argv) {
   for (const auto& file : report.written)
     std::printf("wrote %s (%s)\n", file.path.c_str(), file.detail.c_str());
   for (const auto& note : report.notes) std::printf("note: %s\n", note.c_str());
+  // Whole lines before the errors and the list when they share a pipe.
+  command_line::flushStandardOutput();
   std::size_t errors = report.errors.size();
   for (const auto& error : report.errors) std::fprintf(stderr, "error: %s\n", error.c_str());
   if (!o.manifest.empty()) {
-    // What was told so far goes first, whole lines before the list when both share a pipe.
-    std::fflush(stdout);
     const engine::WriteResult written =
         engine::writeFile(o.manifest, assetgen::manifestCsv(asset_plan::planAssets(pages)));
     if (!written) {
@@ -138,5 +127,13 @@ int main(int argc, char** argv) {
   }
   std::printf("make-assets: %zu written, %zu found in %s, %zu errors\n", report.written.size(),
               report.found.size(), engine::shownName(o.out).c_str(), errors);
-  return outputWritten() && errors == 0 ? 0 : 1;
+  return errors == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  command_line::keepStandardDescriptors();
+  // A list or count never read is no success.
+  return command_line::exitStatus(run(argc, argv));
 }

@@ -45,6 +45,7 @@
 #include "bench/book/x_display.h"
 #include "book/book.h"
 #include "common/command_line.h"
+#include "common/exit_status.h"
 #include "engine/base/cores.h"
 #include "engine/base/format.h"
 #include "engine/codecs/codecs.h"
@@ -1402,9 +1403,7 @@ std::string pinToCores(int n) {
   return sched_setaffinity(0, sizeof some, &some) == 0 ? which : std::string();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
   Settings s;
   switch (parse(argc, argv, s)) {
     case Parsed::Help:
@@ -1463,4 +1462,10 @@ int main(int argc, char** argv) {
   else
     run(s);
   return partFailed ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return command_line::exitStatus(benchMain(argc, argv));
 }

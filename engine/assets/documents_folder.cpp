@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/base/format.h"
+
 namespace engine {
 
 namespace {
@@ -48,18 +50,27 @@ std::string userDataFolder(const std::string& org, const std::string& app) {
   return folder.lexically_normal().string();
 }
 
-std::string makeDocumentsFolder(const std::string& folder) {
-  const fs::path caches = fs::path(folder) / "caches";
+std::string makeFolderToKeepIn(const std::string& folder) {
   // Each missing folder of the path made for the user alone, as create_directories would not.
   fs::path made;
-  for (const fs::path& part : caches) {
+  for (const fs::path& part : fs::path(folder)) {
     made /= part;
+    // A file where a folder should be says "File exists", which the user cannot act on.
     if (!makeFolder(made)) return std::strerror(errno == EEXIST ? ENOTDIR : errno);
   }
   // A folder that exists already may still refuse writing (read-only, another user's).
-  for (const fs::path& p : {fs::path(folder), caches})
-    if (::access(p.c_str(), W_OK) != 0) return std::strerror(errno);
+  if (::access(folder.c_str(), W_OK) != 0) return std::strerror(errno);
   return {};
+}
+
+std::string makeDocumentsFolder(const std::string& folder) {
+  if (std::string why = makeFolderToKeepIn(folder); !why.empty()) return why;
+  return makeFolderToKeepIn((fs::path(folder) / "caches").string());
+}
+
+std::string cannotKeepNotice(const std::string& folder, const std::string& why) {
+  return "cannot keep files in " + shownName(folder) + " (" + why +
+         "): nothing will be kept between runs";
 }
 
 }  // namespace engine

@@ -12,8 +12,15 @@ namespace engine {
 // nothing is kept, rather than a folder made at the root or under the working folder.
 std::string userDataFolder(const std::string& org, const std::string& app);
 
-// Makes `folder` and the caches folder in it when missing. Empty when the book can write in
-// both, else why it cannot (the system's words).
+// Makes `folder` when missing, and each missing folder above it, for the user alone. Empty when
+// the book can write in it, else why it cannot (the system's words).
+std::string makeFolderToKeepIn(const std::string& folder);
+
+// Makes `folder` and the caches folder in it as makeFolderToKeepIn does. Empty when the book can
+// write in both, else why it cannot.
 std::string makeDocumentsFolder(const std::string& folder);
+
+// The line that tells the user of a folder the book cannot keep its files in, and why.
+std::string cannotKeepNotice(const std::string& folder, const std::string& why);
 
 }  // namespace engine

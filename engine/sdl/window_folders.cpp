@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "engine/assets/documents_folder.h"
-#include "engine/base/format.h"
 #include "engine/sdl/sdl_system.h"
 
 namespace engine::sdl {
@@ -36,8 +35,7 @@ Folders windowFolders(const SdlOptions& options, std::vector<std::string>& notes
     notes.push_back("no documents folder: nothing will be kept between runs");
   } else if (const std::string why = makeDocumentsFolder(folders.documents); !why.empty()) {
     // The book then runs as without a folder, rather than failing at every write.
-    notes.push_back("cannot keep files in " + shownName(folders.documents) + " (" + why +
-                    "): nothing will be kept between runs");
+    notes.push_back(cannotKeepNotice(folders.documents, why));
     folders.documents.clear();
   } else {
     folders.caches = folders.documents + "/caches";

@@ -26,9 +26,11 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "app/driver_folders.h"
 #include "app/quit_signals.h"
 #include "book/book.h"
 #include "common/command_line.h"
+#include "common/exit_status.h"
 #include "engine/base/format.h"
 #include "engine/headless/headless.h"
 #include "folio/page_scene.h"
@@ -336,18 +338,13 @@ static int run(int argc, char** argv) {
     script.open(scriptFile);
     if (!script) return refuse("--script: cannot write " + engine::shownName(scriptFile));
   }
-  std::string docs = options.documents;
-  if (docs.empty()) {
-    std::error_code ec;
-    std::string tmpl =
-        (std::filesystem::temp_directory_path(ec) / "tunevale-monkey-XXXXXX").string();
-    if (ec || !mkdtemp(tmpl.data())) {
-      std::cerr << "error: no temporary folder\n";
-      return 2;
-    }
-    docs = tmpl;
+  app::DriverFolders folders(options);
+  if (!folders.error().empty()) {
+    std::cerr << "error: " << folders.error() << "\n";
+    return 2;
   }
-  // The script written whole and the temporary documents gone, whatever ends the run.
+  for (const std::string& line : folders.notices()) std::cerr << line << "\n";
+  // The script written whole and the temporary folders gone, whatever ends the run.
   auto finish = [&](int status) {
     if (!scriptFile.empty()) {
       script.close();
@@ -357,16 +354,14 @@ static int run(int argc, char** argv) {
         status = 1;
       }
     }
-    std::error_code ec;
-    if (options.documents.empty()) std::filesystem::remove_all(docs, ec);
+    folders.removeTemporary();
     return status;
   };
   int status = 0;
   {
     std::ostringstream sink;
     const auto pages = book::pages();
-    app::DriverSession session(pages, options, engine::Folders{options.resources, docs, docs},
-                               sink);
+    app::DriverSession session(pages, options, folders.folders(), sink);
     Monkey m(session, seed, scriptFile.empty() ? nullptr : &script);
     if (budgetMb >= 0)
       session.headless().engine->pictures().setBudget(static_cast<std::size_t>(budgetMb) << 20);
@@ -388,6 +383,7 @@ static int run(int argc, char** argv) {
     if (!missing.empty()) std::cout << "pages not reached:" << missing << "\n";
     for (std::size_t i = 0; i < m.findings.size() && i < 20; ++i)
       std::cout << "finding: " << m.findings[i] << "\n";
+    command_line::flushStandardOutput();
     status = m.findings.empty() ? 0 : 1;
     e.trace = nullptr;
     // Ended by a signal, it goes here: taking the engine down would wait for what its workers
@@ -404,5 +400,5 @@ int main(int argc, char** argv) {
   app::watchQuitSignals();
   const int status = run(argc, argv);
   if (app::quitSignal() != 0) app::endByQuitSignal();
-  return status;
+  return command_line::exitStatus(status);
 }

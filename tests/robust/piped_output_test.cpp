@@ -179,6 +179,34 @@ TEST(PipedOutput, ANameOfItsOwnOutputThatIsAFileIsWrittenInOrderOnIt) {
   }
 }
 
+// With standard output and error in files of their own, /dev/stderr is written on standard
+// error, the line after it behind it, and nothing of it on standard output.
+TEST(PipedOutput, TheDriversScreenshotToDevStderrGoesOnStandardErrorAlone) {
+  Scratch scratch;
+  fs::create_directories(scratch.file("docs"));
+  const std::string shot = scratch.file("shot.png"), out = scratch.file("out.log");
+  ChildCommand command = driverWithDocuments(scratch.file("docs"));
+  command.argv.insert(command.argv.begin(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" >\"$OUT\""});
+  command.env["OUT"] = out;
+  command.input = scratch.file("script.txt");
+  ASSERT_TRUE(engine::writeFile(command.input, "wait 100\ndump page\nscreenshot " + shot +
+                                                   "\nscreenshot /dev/stderr\nbogus\n"));
+  command.output = scratch.file("err.log");
+  ChildProcess child(command);
+  ASSERT_TRUE(child.waitEnd(kHang)) << "hangs";
+  EXPECT_EQ(child.exitCode(), 2);
+  const std::string err = child.output(), picture = bytesOf(shot);
+  ASSERT_TRUE(engine::decodePicture(shot));
+  const std::string error = "error: line 5: unknown command 'bogus'\n";
+  EXPECT_TRUE(err == picture + error)
+      << err.size() << " bytes on standard error, where a picture of " << picture.size()
+      << " bytes and " << error.size() << " bytes of text were due";
+  const std::string trace = bytesOf(out);
+  EXPECT_TRUE(trace.ends_with("100 dump {\"page\":1,\"scene\":\"views.page01Scene\"}\n"))
+      << trace.substr(trace.size() - std::min<std::size_t>(trace.size(), 200));
+  EXPECT_EQ(trace.find("PNG"), std::string::npos);
+}
+
 TEST(PipedOutput, AReaderThatStopsEarlyIsAFailedWriteThatNamesTheFile) {
   enum class Program { Driver, DriversTrace, Window };
   const struct {

@@ -2,9 +2,10 @@
 // a frame hidden from the header check (at 65500 and 16384 a side), a scan bomb, scans that each
 // read every block of a large picture again, files cut short or of another kind under a
 // painting's or a flag's name, a sound missing or unreadable, or whose header says it has no
-// channels or more than 64, or plays longer than its bytes hold. Each is told once on the console
-// with the file and why, within seconds and bounded memory, and the book goes on: the page is
-// reached, and with placeholders the flag stands and takes its tap.
+// channels or more than 64, a rate no sound has, or plays longer than its bytes hold. Each is told
+// once on the console with the file and why, within seconds and bounded memory, and the book goes
+// on: the page is reached, and with placeholders the flag stands and takes its tap. Sounds at the
+// least and the most rate a sound has are not refused.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -158,6 +159,23 @@ const std::vector<Case> kCases = {
     {"entry_sound_at_0_hz", "audios/ESP_cards_0608.mp3", [](const std::string&) { return wav8(0); },
      false, kToPage3, "refused: 0 Hz is a rate no sound has", kPage3,
      "audio play 7 ESP_cards_0608.mp3"},
+    // The rate found past a chunk of odd size and its pad byte.
+    {"entry_sound_at_0_hz_after_a_chunk_of_odd_size", "audios/ESP_cards_0608.mp3",
+     [](const std::string&) {
+       using wavbytes::chunk;
+       return chunk("RIFF", "WAVE" + chunk("note", "odd") + '\0' +
+                                chunk("fmt ", wavbytes::format(1, 1, 0, 8)) +
+                                chunk("data", samples64k()));
+     },
+     false, kToPage3, "refused: 0 Hz is a rate no sound has", kPage3,
+     "audio play 7 ESP_cards_0608.mp3"},
+    // The least and the most rate a sound has are read, and play.
+    {"entry_sound_at_1000_hz", "audios/ESP_cards_0608.mp3",
+     [](const std::string&) { return wav8(1000); }, false, kToPage3, "",
+     "audio play 7 ESP_cards_0608.mp3", "console sound "},
+    {"entry_sound_at_768000_hz", "audios/ESP_cards_0608.mp3",
+     [](const std::string&) { return wav8(768000); }, false, kToPage3, "",
+     "audio play 7 ESP_cards_0608.mp3", "console sound "},
     {"entry_sound_at_2_hz", "audios/ESP_cards_0608.mp3", [](const std::string&) { return wav8(2); },
      false, kToPage3, "refused: 2 Hz is a rate no sound has", kPage3,
      "audio play 7 ESP_cards_0608.mp3"},

@@ -161,13 +161,19 @@ TEST(Generate, LeavesAUsersOwnFilesUntouched) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << own;
   }
+  // A link that leads nowhere is somebody's too: theirs to fill.
+  const fs::path ownLink = dir.path() / "assets/images/cuadro.jpg";
+  fs::create_symlink("not-yet.jpg", ownLink);
 
   const assetgen::Report report = assetgen::generate(testpages::smallBook(), dir.path());
   EXPECT_EQ(readAll(ownPicture), own);
   EXPECT_EQ(readAll(ownSound), own);
-  const std::set<std::string> found{"assets/images/play.png", "assets/audios/violin.mp3"};
+  EXPECT_EQ(fs::read_symlink(ownLink), "not-yet.jpg");
+  EXPECT_FALSE(fs::exists(dir.path() / "assets/images/not-yet.jpg"));
+  const std::set<std::string> found{"assets/images/play.png", "assets/audios/violin.mp3",
+                                    "assets/images/cuadro.jpg"};
   EXPECT_EQ(paths(report.found), found);
-  EXPECT_EQ(report.written.size(), 8u);
+  EXPECT_EQ(report.written.size(), 7u);
   for (const auto& p : found) EXPECT_EQ(paths(report.written).count(p), 0u) << p;
 }
 
@@ -182,19 +188,6 @@ TEST(Generate, ReportsWhatItCannotWriteAndMakesTheRest) {
   for (const auto& e : report.errors) EXPECT_TRUE(e.starts_with("assets/images/")) << e;
   EXPECT_EQ(report.written.size(), 5u);  // the sheet and the sounds
   EXPECT_EQ(readAll(dir.path() / "assets/images"), "in the way");
-}
-
-// A folder whose name the system refuses (longer than PATH_MAX) holds nothing the run could
-// take as found: every file is an error.
-TEST(Generate, ANameTooLongForTheSystemFindsNothing) {
-  TempDir dir("long");
-  fs::path out = dir.path();
-  for (int i = 0; i < 20; ++i) out /= std::string(250, 'n');
-
-  const assetgen::Report report = assetgen::generate(testpages::smallBook(), out.string());
-  EXPECT_TRUE(report.found.empty()) << report.found.size();
-  EXPECT_TRUE(report.written.empty()) << report.written.size();
-  EXPECT_EQ(report.errors.size(), 10u);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "child_process.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -161,7 +163,8 @@ TEST_F(MakeAssets, ListPrintsTheManifestThatTheBuildWroteAndWritesNothing) {
 }
 
 // What it tells on standard output (the list, what it wrote) is its answer: a standard output
-// closed or full fails the run and says why, where it ended 0 with nothing written.
+// closed or full fails the run and says why, where it ended 0 with nothing written. The list
+// given its name (/dev/stdout) is a file it could not write, told with that name.
 TEST_F(MakeAssets, AStandardOutputThatCannotBeWrittenIsAFailure) {
   const struct {
     const char* what;
@@ -171,15 +174,94 @@ TEST_F(MakeAssets, AStandardOutputThatCannotBeWrittenIsAFailure) {
       {"closed", {Stdout::Closed}, "Bad file descriptor"},
       {"full", {Stdout::Device, "/dev/full"}, "No space left on device"},
   };
+  const struct {
+    std::vector<std::string> args;
+    const char* file;  // the list's file, told before the count; none: nullptr
+  } runs[] = {
+      {{"--list"}, nullptr},
+      {{TUNEVALE_ASSETS}, nullptr},
+      {{"--manifest", "/dev/stdout", TUNEVALE_ASSETS}, "/dev/stdout"},
+  };
   for (const auto& c : cases) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--list"}, std::vector<std::string>{TUNEVALE_ASSETS}}) {
-      SCOPED_TRACE(std::string(c.what) + ", " + args[0]);
-      const Outcome r = run(args, c.to);
+    for (const auto& w : runs) {
+      SCOPED_TRACE(std::string(c.what) + ", " + w.args[0]);
+      const Outcome r = run(w.args, c.to);
       EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(r.err, std::string("error: could not write to standard output: ") + c.why + "\n");
+      const std::string count =
+          std::string("error: could not write to standard output: ") + c.why + "\n";
+      EXPECT_EQ(r.err, w.file ? "error: could not write " + std::string(w.file) + ": " + c.why +
+                                    "\n" + count
+                              : count);
     }
   }
+}
+
+// A folder that cannot be looked into is an error that names it, where every file was counted
+// as found and nothing written: only a name that is not there is missing.
+TEST_F(MakeAssets, AFolderThatCannotBeLookedIntoIsAnErrorThatSaysWhy) {
+  // Searched by its owner alone; the run is another user's (as root, for whom permissions do
+  // not bind) or, run by somebody else, a folder its owner may not search either.
+  const bool root = ::geteuid() == 0;
+  const fs::path locked = base_ / "locked";
+  fs::create_directories(locked);
+  fs::permissions(locked,
+                  root ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path loop = base_ / "loop";
+  fs::create_directories(loop);
+  fs::create_symlink("b", loop / "a");
+  fs::create_symlink("a", loop / "b");
+  const struct {
+    const char* what;
+    fs::path out;
+    const char* why;
+  } cases[] = {
+      {"a folder above it that may not be searched", locked / "out", "Permission denied"},
+      {"a loop of links", loop / "a" / "out", "Too many levels of symbolic links"},
+      {"a folder name of 300 bytes", base_ / std::string(300, 'x') / "out", "File name too long"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChildCommand command;
+    command.argv = {TUNEVALE_MAKE_ASSETS, c.out.string()};
+    command.output = (base_ / "logs" / "told").string();
+    command.asNobody = root;
+    ChildProcess child(command);
+    ASSERT_TRUE(child.waitEnd(600)) << "hangs";
+    EXPECT_EQ(child.exitCode(), 1);
+    const std::string told = child.output();
+    // One line for the folder, not one for each of its files.
+    const std::string line = "error: " + c.out.string() + ": cannot be looked up: " + c.why + "\n";
+    const auto at = told.find(line);
+    EXPECT_TRUE(at != std::string::npos && (at == 0 || told[at - 1] == '\n')) << told;
+    EXPECT_EQ(told.find("error: "), told.rfind("error: ")) << told;
+    EXPECT_TRUE(
+        told.ends_with("\nmake-assets: 0 written, 0 found in " + c.out.string() + ", 1 errors\n"))
+        << told;
+  }
+  fs::permissions(locked, fs::perms::owner_all);
+  EXPECT_TRUE(fs::is_empty(locked));
+
+  // Inside a folder that can be looked into, a file that cannot is an error of its own.
+  const fs::path images = base_ / "inner" / "assets" / "images";
+  fs::create_directories(images);
+  fs::permissions(images, fs::perms::owner_read | (root ? fs::perms::owner_exec : fs::perms::none));
+  ChildCommand command;
+  command.argv = {TUNEVALE_MAKE_ASSETS, (base_ / "inner").string()};
+  command.output = (base_ / "logs" / "told").string();
+  command.asNobody = root;
+  ChildProcess child(command);
+  ASSERT_TRUE(child.waitEnd(600)) << "hangs";
+  EXPECT_EQ(child.exitCode(), 1);
+  const std::string told = child.output();
+  EXPECT_NE(
+      told.find("error: assets/images/sinviento.jpg: cannot be looked up: Permission denied\n"),
+      std::string::npos)
+      << told.substr(0, 2000);
+  EXPECT_NE(told.find(" written, 0 found in " + (base_ / "inner").string() + ", "),
+            std::string::npos)
+      << told.substr(told.size() - std::min<std::size_t>(told.size(), 2000));
+  fs::permissions(images, fs::perms::owner_all);
+  EXPECT_TRUE(fs::is_empty(images));
 }
 
 // A file that many layers name in a few ways is one short note: the piano's sheet, named

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "encoded_sound.h"
 #include "engine/base/system.h"
 #include "engine/draw/picture_of.h"
 #include "engine/pictures/picture.h"
@@ -196,10 +197,25 @@ void writeText(const fs::path& path, const std::string& text = "meant\n") {
   ASSERT_TRUE(engine::writeFile(path.string(), text));
 }
 
-// What a file holds: words, a PNG, a WAV, the build's MP3 placeholder, or the header of an MPEG
-// frame at a reserved sampling rate; or it is a link to a WAV or to words (in `targets`), or to
-// nothing.
-enum class Holds { Words, Png, Wav, Mp3, ReservedRate, LinkToWav, LinkToWords, LinkToNothing };
+// What a file holds: words, a PNG (whole, or cut short), a WAV, the build's MP3 placeholder, FLAC,
+// Vorbis in OGG, a WAV at 0 Hz, or the header of an MPEG frame at a reserved sampling rate; or it
+// is a link to a WAV or to words (in `targets`), or to nothing; or an MP3 in a folder that is a
+// link (to `targets`).
+enum class Holds {
+  Words,
+  Png,
+  PngCutShort,
+  Wav,
+  Mp3,
+  Flac,
+  Ogg,
+  WavAt0Hz,
+  ReservedRate,
+  LinkToWav,
+  LinkToWords,
+  LinkToNothing,
+  Mp3InLinkedFolder
+};
 
 void writeHolding(const fs::path& path, Holds holds, const fs::path& targets) {
   const fs::path own = fs::path(TUNEVALE_PROGRAM).parent_path() / "assets/assets/audios";
@@ -209,10 +225,22 @@ void writeHolding(const fs::path& path, Holds holds, const fs::path& targets) {
       return writeText(path);
     case Holds::Png:
       return writePng(path, 4, 3);
+    case Holds::PngCutShort:
+      writePng(path, 40, 30);
+      fs::resize_file(path, fs::file_size(path) / 2);
+      return;
     case Holds::Wav:
       return writeText(path, wavbytes::mono(22050, 16, std::string(4410, '\0')));
     case Holds::Mp3:
       return writeText(path, engine::readFile((own / "A.mp3").string(), 1 << 20).value_or(""));
+    case Holds::Flac:
+    case Holds::Ogg:
+      fs::create_directories(path.parent_path());
+      ASSERT_TRUE(holds == Holds::Flac ? encodedsound::write(path, "flac", "flac")
+                                       : encodedsound::write(path, "libvorbis", "ogg"));
+      return;
+    case Holds::WavAt0Hz:
+      return writeText(path, wavbytes::mono(0, 16, std::string(4410, '\0')));
     case Holds::ReservedRate:
       return writeText(path, "\xff\xfb\x9c\x00" + std::string(4096, '\0'));
     case Holds::LinkToWav:
@@ -222,6 +250,11 @@ void writeHolding(const fs::path& path, Holds holds, const fs::path& targets) {
     case Holds::LinkToNothing:
       fs::create_directories(path.parent_path());
       fs::create_symlink(target, path);
+      return;
+    case Holds::Mp3InLinkedFolder:
+      writeHolding(targets / path.parent_path().filename() / path.filename(), Holds::Mp3, targets);
+      fs::create_directories(path.parent_path().parent_path());
+      fs::create_directory_symlink(targets / path.parent_path().filename(), path.parent_path());
       return;
   }
 }
@@ -278,9 +311,9 @@ TEST(HalfFilledResources, FilesUnderANearMissNameAndPicturesOfAnotherSizeAreTold
   };
   for (const Sized& p : sized) writePng(art / p.file, p.width, p.height);
   writePng(art / "assets/sprites/06_horn.png", 1688, 462);
-  // Links are not followed: one leads out of the folder to a near-miss, one round in a loop.
-  writeText(scratch.path / "outside/p1/Mano_Nueva.png");
-  fs::create_symlink(scratch.path / "outside", art / "assets/Images");
+  // Each folder is read once, through a link too: one leads under a near-miss name to a folder
+  // read already, one round in a loop.
+  fs::create_symlink(art / "assets/images", art / "assets/Images");
   fs::create_symlink("..", art / "assets/audio/loop");
   // A tree deeper than any name of the book is not entered, nor a folder deeper than the pages'
   // folders of its kind.
@@ -313,7 +346,7 @@ TEST(HalfFilledResources, FilesUnderANearMissNameAndPicturesOfAnotherSizeAreTold
   EXPECT_EQ(count(out, "Texto_Award"), 0u) << out;
   EXPECT_EQ(count(out, "texto_award"), 0u) << out;
   EXPECT_EQ(count(out, "old/"), 0u) << out;
-  EXPECT_EQ(count(out, "Mano_Nueva"), 0u) << out;
+  EXPECT_EQ(count(out, "assets/Images/"), 0u) << out;
   EXPECT_EQ(count(out, "06_horn"), 0u) << out;
 }
 
@@ -321,39 +354,60 @@ TEST(HalfFilledResources, FilesUnderANearMissNameAndPicturesOfAnotherSizeAreTold
 // as the book reads through it), whatever its extension, and only for those.
 TEST(HalfFilledResources, RenamingIsToldEnoughWhereTheBookReadsWhatANearMissHolds) {
   Scratch scratch;
-  const fs::path art = scratch.path / "art";
-  const std::string in = " in " + art.string();
   const std::string renaming = "; renaming it is enough";
   const std::string why = ": pictures are read by their content, not their extension";
+  const std::string sounds = ": sounds are read by their content, not their extension";
   struct NearMiss {
     const char* given;
     Holds holds;
     std::string expected;  // and what the line says after it
   };
-  const NearMiss misses[] = {
-      {"assets/images/PLKdo.png", Holds::Png, "assets/images/plkdo.png" + renaming},
-      {"assets/images/p28/fondo_nueva.png", Holds::Png,
-       "assets/images/p24/fondo_nueva.png" + renaming},
-      {"assets/audio/B.mp3", Holds::Mp3, "assets/audios/B.mp3" + renaming},
-      // Its extension is all after the first dot.
-      {"assets/images/p2/id_fr.png.png", Holds::Png, "assets/images/id_fr.png" + renaming + why},
-      {"assets/audios/A02_ES_01.wav", Holds::LinkToWav,
-       "assets/audios/A02_ES_01.mp3" + renaming +
-           ": sounds are read by their content, not their extension"},
-      {"assets/audios/A02_ES_02.wav", Holds::LinkToWords, "assets/audios/A02_ES_02.mp3"},
-      {"assets/audios/A02_ES_03.wav", Holds::LinkToNothing, "assets/audios/A02_ES_03.mp3"},
-      // An MPEG frame's header at a reserved sampling rate is no sound's.
-      {"assets/audios/A02_ES_04.wav", Holds::ReservedRate, "assets/audios/A02_ES_04.mp3"},
+  // Each folder's files within the lines told of one folder.
+  const std::vector<NearMiss> folders[] = {
+      {
+          {"assets/images/PLKdo.png", Holds::Png, "assets/images/plkdo.png" + renaming},
+          {"assets/images/p28/fondo_nueva.png", Holds::Png,
+           "assets/images/p24/fondo_nueva.png" + renaming},
+          {"assets/audio/B.mp3", Holds::Mp3, "assets/audios/B.mp3" + renaming},
+          // A near-miss folder that is a link: the book reads through it.
+          {"assets/sound/A01_ES_01.mp3", Holds::Mp3InLinkedFolder,
+           "assets/audios/A01_ES_01.mp3" + renaming},
+          // Its extension is all after the first dot.
+          {"assets/images/p2/id_fr.png.png", Holds::Png,
+           "assets/images/id_fr.png" + renaming + why},
+          {"assets/audios/A02_ES_01.wav", Holds::LinkToWav,
+           "assets/audios/A02_ES_01.mp3" + renaming + sounds},
+          {"assets/audios/A02_ES_02.wav", Holds::LinkToWords, "assets/audios/A02_ES_02.mp3"},
+          {"assets/audios/A02_ES_03.wav", Holds::LinkToNothing, "assets/audios/A02_ES_03.mp3"},
+      },
+      {
+          // An MPEG frame's header at a reserved sampling rate is no sound's, nor is 0 Hz a
+          // WAV's: the book refuses both.
+          {"assets/audios/A02_ES_04.wav", Holds::ReservedRate, "assets/audios/A02_ES_04.mp3"},
+          {"assets/audios/A02_ES_05.wav", Holds::WavAt0Hz, "assets/audios/A02_ES_05.mp3"},
+          // A picture whose header the book reads, but not its pixels.
+          {"assets/images/Id_En.png", Holds::PngCutShort, "assets/images/id_en.png"},
+          // Kinds of sound that the book reads under any name.
+          {"assets/audios/A02_ES_06.flac", Holds::Flac,
+           "assets/audios/A02_ES_06.mp3" + renaming + sounds},
+          {"assets/audios/A02_ES_07.ogg", Holds::Ogg,
+           "assets/audios/A02_ES_07.mp3" + renaming + sounds},
+      },
   };
-  for (const auto& m : misses) writeHolding(art / m.given, m.holds, scratch.path / "targets");
-  const std::string out = run(scratch, {"--silent", "--resources", art.string()}, {}, 500);
-  EXPECT_EQ(count(out, "\n"), 1u + std::size(misses)) << out;
-  for (const auto& m : misses)
-    EXPECT_EQ(count(out, std::string(m.given) + in + " is named by no page; the book expects " +
-                             m.expected + "\n"),
-              1u)
-        << m.given << "\n"
-        << out;
+  for (std::size_t n = 0; n < std::size(folders); ++n) {
+    const fs::path art = scratch.path / ("art" + std::to_string(n));
+    const std::string in = " in " + art.string();
+    for (const auto& m : folders[n])
+      writeHolding(art / m.given, m.holds, scratch.path / ("targets" + std::to_string(n)));
+    const std::string out = run(scratch, {"--silent", "--resources", art.string()}, {}, 500);
+    EXPECT_EQ(count(out, "\n"), 1u + folders[n].size()) << out;
+    for (const auto& m : folders[n])
+      EXPECT_EQ(count(out, std::string(m.given) + in + " is named by no page; the book expects " +
+                               m.expected + "\n"),
+                1u)
+          << m.given << "\n"
+          << out;
+  }
 }
 
 TEST(HalfFilledResources, LookingForNearMissesIsBoundedInEntriesAndLines) {

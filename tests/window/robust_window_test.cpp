@@ -563,20 +563,21 @@ TEST(WindowDocuments, OnlyFromAnAbsoluteExistingHome) {
   }
 }
 
-// A documents folder the book cannot write in is told in one line that names it, and the book
-// runs on keeping nothing; a fresh one is made with the caches folder in it.
+// A documents folder the book cannot write in is told in one line that names it and why (a file
+// where a folder should be is not a folder, whatever mkdir says), and the book runs on keeping
+// nothing; a fresh one is made with the caches folder in it.
 TEST(WindowDocuments, AFolderItCannotWriteInIsToldAndNothingIsKept) {
   struct Case {
     const char* what;
     std::string folder;  // relative to the scratch folder
-    bool writable;
+    std::string why;     // told; empty where the book can write
   };
   const std::vector<Case> cases = {
-      {"a file", "plain", false},
-      {"under a file", "plain/docs", false},
-      {"read-only", "read-only", false},
-      {"read-only, its caches made before", "read-only-caches", false},
-      {"fresh", "new/docs", true},
+      {"a file", "plain", "Not a directory"},
+      {"under a file", "plain/docs", "Not a directory"},
+      {"read-only", "read-only", "Permission denied"},
+      {"read-only, its caches made before", "read-only-caches", "Permission denied"},
+      {"fresh", "new/docs", ""},
   };
   // Root writes anywhere: the read-only folder is another user's, the book runs as that user.
   const bool root = geteuid() == 0;
@@ -605,9 +606,10 @@ TEST(WindowDocuments, AFolderItCannotWriteInIsToldAndNothingIsKept) {
     ChildProcess b(command);
     ASSERT_TRUE(b.waitEnd(60)) << b.output();
     EXPECT_EQ(b.exitCode(), 0) << b.output();
-    const std::string told = "cannot keep files in " + folder + " (";
+    const std::string told =
+        "cannot keep files in " + folder + " (" + c.why + "): nothing will be kept between runs\n";
     const std::string out = b.output();
-    if (c.writable) {
+    if (c.why.empty()) {
       EXPECT_EQ(out.find("cannot keep"), std::string::npos) << out;
       EXPECT_TRUE(fs::is_directory(scratch.path / c.folder / "caches"));
       EXPECT_TRUE(fs::is_regular_file(scratch.path / c.folder / "book.txt"));
@@ -617,8 +619,6 @@ TEST(WindowDocuments, AFolderItCannotWriteInIsToldAndNothingIsKept) {
     const auto at = out.find(told);
     ASSERT_NE(at, std::string::npos) << out;
     EXPECT_EQ(out.find(told, at + 1), std::string::npos) << "told twice\n" << out;
-    const std::string line = out.substr(at, out.find('\n', at) - at);
-    EXPECT_TRUE(line.ends_with("): nothing will be kept between runs")) << line;
     EXPECT_EQ(out.find("cannot make"), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(scratch.path / c.folder / "book.txt"));
   }

@@ -1,15 +1,20 @@
 #include "tools/assetgen/assetgen.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <thread>
 
 #include "common/jpeg_file.h"
 #include "common/plan.h"
+#include "engine/base/format.h"
 #include "tools/assetgen/clearance.h"
 #include "tools/assetgen/mp3_file.h"
 #include "tools/assetgen/painting.h"
@@ -109,12 +114,20 @@ std::vector<Task> tasksFor(const std::vector<folio::PageData>& pages,
   return tasks;
 }
 
-// Also true for a link that leads nowhere: that is somebody's file too. A name the system
-// cannot look up (too long) holds nothing; writing it tells why.
-bool present(const fs::path& p) {
-  std::error_code ec;
-  const fs::file_type type = fs::symlink_status(p, ec).type();
-  return type != fs::file_type::not_found && type != fs::file_type::none;
+// What a lookup of a name found: the name there (a link that leads nowhere too: that is
+// somebody's file), missing, or neither, told why: only "no such file" is missing, and a name
+// that cannot be looked up (a folder above it that may not be searched, a loop of links, a name
+// too long) is neither, lest every file be taken as there and none made.
+struct Lookup {
+  bool present = false;
+  std::string error;
+};
+
+Lookup lookUp(const fs::path& p, bool followLinks) {
+  struct stat st {};
+  if ((followLinks ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st)) == 0) return {true, {}};
+  if (errno == ENOENT) return {};
+  return {false, "cannot be looked up: " + std::string(std::strerror(errno))};
 }
 
 // Made whole or not at all, so that a run that stops half-way leaves no half-made file that a
@@ -146,6 +159,11 @@ Report generate(const std::vector<folio::PageData>& pages, const std::string& re
   Report report;
   report.notes = plan.notes;
   report.errors = plan.errors;
+  // A folder that cannot be looked into is one line, not one for each of its files.
+  if (const Lookup folder = lookUp(resourceDir, true); !folder.error.empty()) {
+    report.errors.push_back(engine::shownName(resourceDir) + ": " + folder.error);
+    return report;
+  }
 
   // The three folders are there even when no page names a file in them yet.
   for (const char* folder :
@@ -158,7 +176,12 @@ Report generate(const std::vector<folio::PageData>& pages, const std::string& re
   std::vector<const Task*> missing;
   for (const Task& task : tasks) {
     const fs::path target = fs::path(resourceDir) / task.path;
-    if (present(target)) {
+    const Lookup file = lookUp(target, false);
+    if (!file.error.empty()) {
+      report.errors.push_back(task.path + ": " + file.error);
+      continue;
+    }
+    if (file.present) {
       report.found.push_back({task.path, task.detail});
       continue;
     }
