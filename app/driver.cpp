@@ -1,7 +1,6 @@
 #include "app/driver.h"
 
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <limits>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -53,6 +53,7 @@ constexpr std::int64_t kMostButtons = 1000;
 constexpr int kLargestShot = 8192;
 // A wait runs in steps of this much of the book's time, so that a quit signal ends it at once.
 constexpr engine::Micros kWaitStep = 100'000;
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
 }  // namespace
 
@@ -171,8 +172,7 @@ class DriverSession::Impl {
       }
       const engine::WriteResult written = engine::savePngFile(
           engine::headless::rasterize(h_.engine->stage(), size.width, size.height), file);
-      if (!written)
-        return "could not write " + command_line::shown(file, PATH_MAX) + ": " + written.failure;
+      if (!written) return "could not write " + engine::shownName(file) + ": " + written.failure;
     } else if (cmd == "quit") {
       if (!extra(in)) return "quit takes nothing";
       quit = true;
@@ -339,7 +339,7 @@ command_line::Parsed parseDriverArgs(const std::vector<std::string>& args, Drive
     } else if (a == "--platform") {
       if (!value(options.platform)) return command_line::Parsed::Bad;
     } else if (a.size() > 1 && a[0] == '-') {
-      error = "unknown option '" + engine::shownName(a) + "'";
+      error = command_line::unknownOption(a);
       return command_line::Parsed::Bad;
     } else if (scriptFile.empty()) {
       scriptFile = a;
@@ -397,6 +397,8 @@ int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& op
     if (got == LineRead::TooLong) {
       why = "longer than " + std::to_string(kLongestLine) + " bytes, far more than any command";
     } else {
+      // The byte-order mark some editors write first is no part of the script.
+      if (number == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
       if (!line.empty() && line.back() == '\r') line.pop_back();
       auto first = line.find_first_not_of(" \t");
       if (first == std::string::npos || line[first] == '#') continue;

@@ -7,6 +7,7 @@
 
 #include "app/resource_folder.h"
 #include "engine/assets/documents_folder.h"
+#include "engine/base/format.h"
 
 namespace app {
 
@@ -57,7 +58,8 @@ std::string DriverFolders::makeTemporary(const std::string& tag) {
   }
   std::string pattern = (base / ("tunevale-" + tag + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) {
-    error_ = "cannot make a temporary folder for the " + tag + " in " + base.string();
+    error_ =
+        "cannot make a temporary folder for the " + tag + " in " + engine::shownName(base.string());
     return {};
   }
   temporary_.push_back(pattern);

@@ -117,7 +117,7 @@ Parsed parse(int argc, char** argv, Options& o, std::string& error) {
     } else if (option == "--quit-at") {
       if (!need(1) || !time(a[++i], o.quitAt)) return Parsed::Bad;
     } else {
-      error = "unknown option '" + engine::shownName(option) + "'";
+      error = command_line::unknownOption(option);
       return Parsed::Bad;
     }
   }

@@ -1,6 +1,5 @@
 #include "common/command_line.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -69,14 +68,12 @@ std::string plainNumber(double v) {
   return ec == std::errc() ? std::string(text, end) : std::string("?");
 }
 
-std::string shown(std::string_view text, std::size_t most) {
-  std::size_t cut = std::min(text.size(), most);
-  // Not inside a character of several bytes.
-  while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
-    --cut;
-  std::string out = engine::shownName(text.substr(0, cut));
-  if (cut < text.size()) out += "...";
-  return out;
+std::string shown(std::string_view text) {
+  return engine::shownName(text, 60);
+}
+
+std::string unknownOption(std::string_view option) {
+  return "unknown option '" + shown(option) + "'";
 }
 
 std::string refusal(std::string_view option, std::string_view value, std::string_view wanted) {

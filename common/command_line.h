@@ -35,10 +35,12 @@ std::optional<Size> parseSize(std::string_view word, int min, int max);
 // "2.5").
 std::string plainNumber(double v);
 
-// Outside text (an option's value, a script's word) as a message quotes it: its first `most`
-// bytes, cut before a character rather than inside it, escaped as any name from outside
-// (engine::shownName), "..." after it when cut.
-std::string shown(std::string_view text, std::size_t most = 60);
+// Outside text that is no file's name (an option, its value, a script's word) as a message
+// quotes it: as engine::shownName shows a name, its first 60 bytes only.
+std::string shown(std::string_view text);
+
+// "unknown option '...'", the option shown.
+std::string unknownOption(std::string_view option);
 
 // The line that refuses an option's value: `--size: "800" is not WxH`, the value shown.
 std::string refusal(std::string_view option, std::string_view value, std::string_view wanted);

@@ -67,7 +67,7 @@ std::string parse(const std::vector<std::string>& args, Options& o) {
       o.manifest = a.substr(11);
       if (o.manifest.empty()) return "--manifest needs a FILE";
     } else {
-      return "unknown option '" + engine::shownName(a) + "'";
+      return command_line::unknownOption(a);
     }
   }
   if (o.help || o.version) return {};

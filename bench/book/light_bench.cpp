@@ -47,6 +47,7 @@
 #include "common/command_line.h"
 #include "common/exit_status.h"
 #include "engine/base/cores.h"
+#include "engine/base/format.h"
 #include "engine/codecs/codecs.h"
 #include "engine/draw/draw_list.h"
 #include "engine/draw/pixel_rect.h"
@@ -1297,7 +1298,7 @@ Parsed parse(int argc, char** argv, Settings& s) {
         "--assets",      "--gap-ms",       "--tours",      "--startup-runs", "--only", "--renderer",
         "--window-size", "--idle-seconds", "--sound-taps", "--still-page",   "--cores"};
     if (!valued.count(a)) {
-      std::fprintf(stderr, "book-bench: unknown option '%s'\n", a.c_str());
+      std::fprintf(stderr, "book-bench: %s\n", command_line::unknownOption(a).c_str());
       return Parsed::Bad;
     }
     if (i + 1 >= argc) {
@@ -1356,8 +1357,9 @@ Parsed parse(int argc, char** argv, Settings& s) {
 }
 
 void run(const Settings& s) {
-  std::printf("book-bench on %s, %.0f ms between taps, %s, load average %s\n", s.assets.c_str(),
-              s.gapMs, counted(engine::usableCores(), "core").c_str(), loadAverage().c_str());
+  std::printf("book-bench on %s, %.0f ms between taps, %s, load average %s\n",
+              engine::shownName(s.assets).c_str(), s.gapMs,
+              counted(engine::usableCores(), "core").c_str(), loadAverage().c_str());
   std::fflush(stdout);
   if (s.only.empty() || s.only == "startup") startup(s);
   if (s.only.empty() || s.only == "headless") inChild([&] { headlessTour(s); });
@@ -1417,11 +1419,12 @@ int benchMain(int argc, char** argv) {
     case Parsed::Run:
       break;
   }
-  if (!fs::is_directory(s.assets + "/assets/images")) {
+  // A name the system refuses (too long) is no assets folder either, not the bench's end.
+  if (std::error_code ec; !fs::is_directory(s.assets + "/assets/images", ec)) {
     std::fprintf(stderr,
                  "book-bench: no assets in %s (cmake --build build --target real-assets makes "
                  "them)\n",
-                 s.assets.c_str());
+                 engine::shownName(s.assets).c_str());
     return 1;
   }
   // Started before the pinning: the server is not the book's, and takes no core of its share.

@@ -37,6 +37,50 @@ TEST(ShownName, KeepsUtf8AndEscapesWhatCouldSplitOrForgeALine) {
       {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
       {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
       {"\xff\xfe", "\\xff\\xfe"},
+      {"\xf0\x80\x80\xaf", "\\xf0\\x80\\x80\\xaf"},
+      {"\xf5\x80\x80\x80", "\\xf5\\x80\\x80\\x80"},
+      {"\xf7\xbf\xbf\xbf", "\\xf7\\xbf\\xbf\\xbf"},
+      // Format characters that show nothing: a byte-order mark, zero-width ones, changes of
+      // writing direction. Their neighbours show something and stay.
+      {"\xef\xbb\xbfwait", "\\xef\\xbb\\xbfwait"},
+      {"a\xe2\x80\x8b\xe2\x80\x8f", "a\\xe2\\x80\\x8b\\xe2\\x80\\x8f"},
+      {"\xe2\x80\xaagnp.exe\xe2\x80\xae", "\\xe2\\x80\\xaagnp.exe\\xe2\\x80\\xae"},
+      {"\xe2\x81\xa6x\xe2\x81\xa9", "\\xe2\\x81\\xa6x\\xe2\\x81\\xa9"},
+      {"\xe2\x80\x8a\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xef\xbb\xbe\xef"
+       "\xbc\x81",
+       "\xe2\x80\x8a\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xef\xbb\xbe\xef"
+       "\xbc\x81"},
   };
   for (const Case& c : cases) EXPECT_EQ(engine::shownName(c.name), c.shown) << c.shown;
+}
+
+// A name is shown up to PATH_MAX bytes, no file's name being longer; a shorter bound where given.
+// The cut falls before a character, never inside it, and "..." tells it.
+TEST(ShownName, ShowsTheFirstBytesOnlyCutBeforeACharacter) {
+  const auto times = [](const std::string& text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+  };
+  struct Case {
+    std::string name;
+    std::size_t most;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {std::string(4096, 'n'), 4096, std::string(4096, 'n')},
+      {std::string(4097, 'n'), 4096, std::string(4096, 'n') + "..."},
+      {std::string(120'000, 'n'), 4096, std::string(4096, 'n') + "..."},
+      {std::string(4095, 'n') + "\xc3\xa9", 4096, std::string(4095, 'n') + "..."},
+      {std::string(60, 'y'), 60, std::string(60, 'y')},
+      {std::string(61, 'y'), 60, std::string(60, 'y') + "..."},
+      {std::string(58, 'e') + "\xe6\x97\xa5", 60, std::string(58, 'e') + "..."},
+      // The bound counts the bytes given, not the escapes shown for them.
+      {std::string(61, '\n'), 60, times("\\n", 60) + "..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.size());
+    EXPECT_EQ(c.most == 4096 ? engine::shownName(c.name) : engine::shownName(c.name, c.most),
+              c.shown);
+  }
 }

@@ -31,6 +31,7 @@
 #include "book/book.h"
 #include "common/command_line.h"
 #include "common/exit_status.h"
+#include "engine/base/format.h"
 #include "engine/headless/headless.h"
 #include "folio/page_scene.h"
 #include "folio/page_ui.h"
@@ -300,7 +301,7 @@ static int run(int argc, char** argv) {
     }
     static const std::set<std::string> valued = {"--seed",      "--steps",  "--resources",
                                                  "--documents", "--script", "--picture-budget"};
-    if (!valued.count(option)) return refuse("unknown option '" + option + "'");
+    if (!valued.count(option)) return refuse(command_line::unknownOption(option));
     if (i + 1 >= a.size()) return refuse(option + " needs a value");
     const std::string& v = a[++i];
     std::string bad;
@@ -335,7 +336,7 @@ static int run(int argc, char** argv) {
   std::ofstream script;
   if (!scriptFile.empty()) {
     script.open(scriptFile);
-    if (!script) return refuse("--script: cannot write " + scriptFile);
+    if (!script) return refuse("--script: cannot write " + engine::shownName(scriptFile));
   }
   app::DriverFolders folders(options);
   if (!folders.error().empty()) {
@@ -348,8 +349,8 @@ static int run(int argc, char** argv) {
     if (!scriptFile.empty()) {
       script.close();
       if (!script) {
-        std::cerr << "error: could not write the script to " << scriptFile << ": "
-                  << std::strerror(errno) << "\n";
+        std::cerr << "error: could not write the script to " << engine::shownName(scriptFile)
+                  << ": " << std::strerror(errno) << "\n";
         status = 1;
       }
     }

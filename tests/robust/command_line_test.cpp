@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/base/format.h"
 #include "robust_support.h"
 
 using namespace robust;
@@ -207,6 +208,171 @@ TEST(CommandLine, ValuesThatAreNotPlainNumbersInTheirBoundsAreRefusedNamingTheOp
     const ChildRun r = run(paths.at(c.program), c.args, scratch, c.env);
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_TRUE(r.output.starts_with(c.program + ": " + c.says + "\nusage: ")) << r.output;
+  }
+}
+
+// A name from outside, whichever program is given it and wherever it goes (an option, its value,
+// a file, a folder, the environment), is told on one line: escaped, so that it neither moves the
+// terminal's cursor nor splits its line nor hides a byte; a file's or folder's name cut at
+// PATH_MAX (4096 bytes), other text at 60 bytes.
+TEST(CommandLine, EveryProgramShowsANameFromOutsideOnOneLineEscapedAndCut) {
+  const std::string odd = "no\x1b[7mX\nY\r\xef\xbb\xbf\xe2\x80\xae/s";
+  const std::string oddShown = "no\\x1b[7mX\\nY\\r\\xef\\xbb\\xbf\\xe2\\x80\\xae/s";
+  const std::string none = "/no-such-folder/";
+  // Under a file, so that nothing is made of it (the documents folder is made with its parents).
+  const std::string longName = "/dev/null/" + std::string(120'000, 'n');
+  const std::string longShown = "/dev/null/" + std::string(4086, 'n') + "...";  // 4096 bytes
+  const std::string longOption = "--" + std::string(120'000, 'o');
+  const std::string longOptionShown = "--" + std::string(58, 'o') + "...";
+  const std::string steps = "\" is not a number of steps from 1 to 1000000";
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+    std::string says;  // the start of a line of the output
+    int exitCode;
+    std::map<std::string, std::string> env = {};
+  };
+  const std::vector<std::string> window = {"--offscreen", "--silent", "--quit-at", "100"};
+  const auto windowWith = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), window.begin(), window.end());
+    return args;
+  };
+  std::vector<Case> cases;
+  for (const char* program : {"tunevale", "book-driver", "book-monkey", "make-assets"}) {
+    cases.push_back(
+        {program, {"--" + odd}, std::string(program) + ": unknown option '--" + oddShown + "'", 2});
+    cases.push_back({program,
+                     {longOption},
+                     std::string(program) + ": unknown option '" + longOptionShown + "'",
+                     2});
+  }
+  const std::vector<Case> more = {
+      {"tunevale", {"--size", odd}, "tunevale: --size: \"" + oddShown + "\" is not WxH", 2},
+      {"tunevale", windowWith({"--resources", none + odd}),
+       "the resource folder " + none + oddShown + " does not exist; placeholders stand in", 0},
+      {"tunevale", windowWith({"--resources", longName}),
+       "the resource folder " + longShown + " cannot be read: File name too long;", 0},
+      {"tunevale", windowWith({"--documents", "/dev/null/" + odd}),
+       "cannot keep files in /dev/null/" + oddShown + " (Not a directory): nothing will be kept",
+       0},
+      {"tunevale", windowWith({"--documents", longName}),
+       "cannot keep files in " + longShown + " (Not a directory): nothing will be kept", 0},
+      {"tunevale", windowWith({"--screenshot", "0", none + odd}),
+       "error: could not write " + none + oddShown + ": No such file or directory", 1},
+      {"tunevale", windowWith({"--screenshot", "0", longName}),
+       "error: could not write " + longShown + ": File name too long", 1},
+      {"book-driver",
+       {"one", odd},
+       "book-driver: one SCRIPT only, not '" + oddShown + "' as well",
+       2},
+      {"book-driver",
+       {"one", longName},
+       "book-driver: one SCRIPT only, not '" + longShown + "'",
+       2},
+      {"book-driver",
+       {none + odd},
+       "error: cannot read " + none + oddShown + ": No such file or directory",
+       2},
+      {"book-driver", {longName}, "error: cannot read " + longShown + ": File name too long", 2},
+      {"book-driver",
+       {"--resources", none + odd},
+       "the resource folder " + none + oddShown + " does not exist; every file stays missing",
+       0},
+      {"book-driver",
+       {"--resources", longName},
+       "the resource folder " + longShown + " cannot be read: File name too long;",
+       0},
+      {"book-driver",
+       {"--documents", "/dev/null/" + odd},
+       "cannot keep files in /dev/null/" + oddShown + " (Not a directory): nothing will be kept",
+       0},
+      {"book-driver",
+       {"--documents", longName},
+       "cannot keep files in " + longShown + " (Not a directory): nothing will be kept",
+       0},
+      {"book-monkey",
+       {"--steps", "1", "--resources", none + odd},
+       "the resource folder " + none + oddShown + " does not exist; every file stays missing",
+       1},
+      {"book-monkey",
+       {"--steps", "1", "--resources", longName},
+       "the resource folder " + longShown + " cannot be read: File name too long;",
+       1},
+      {"book-monkey",
+       {"--steps", "1", "--documents", "/dev/null/" + odd},
+       "cannot keep files in /dev/null/" + oddShown + " (Not a directory): nothing will be kept",
+       0},
+      {"book-monkey",
+       {"--steps", "1", "--documents", longName},
+       "cannot keep files in " + longShown + " (Not a directory): nothing will be kept",
+       0},
+      {"book-monkey", {"--steps", odd}, "book-monkey: --steps: \"" + oddShown + steps, 2},
+      {"book-monkey",
+       {"--steps", longOption},
+       "book-monkey: --steps: \"" + longOptionShown + steps,
+       2},
+      {"book-monkey",
+       {},
+       "book-monkey: TUNEVALE_MONKEY_STEPS: \"" + oddShown + steps,
+       2,
+       {{"TUNEVALE_MONKEY_STEPS", odd}}},
+      {"book-monkey",
+       {"--script", none + odd},
+       "book-monkey: --script: cannot write " + none + oddShown + "\n",
+       2},
+      {"book-monkey",
+       {"--script", longName},
+       "book-monkey: --script: cannot write " + longShown + "\n",
+       2},
+      {"make-assets",
+       {"out", odd},
+       "make-assets: one OUTDIR only, not '" + oddShown + "' as well",
+       2},
+      {"make-assets",
+       {"out", longName},
+       "make-assets: one OUTDIR only, not '" + longShown + "' as well",
+       2},
+#ifdef TUNEVALE_BOOK_BENCH
+      {"book-bench", {"--" + odd}, "book-bench: unknown option '--" + oddShown + "'", 2},
+      {"book-bench", {longOption}, "book-bench: unknown option '" + longOptionShown + "'", 2},
+      {"book-bench",
+       {"--only", odd},
+       "book-bench: --only: \"" + oddShown + "\" is not headless|window|startup",
+       2},
+      {"book-bench",
+       {"--assets", none + odd},
+       "book-bench: no assets in " + none + oddShown + " (cmake",
+       1},
+      {"book-bench",
+       {"--assets", longName},
+       "book-bench: no assets in " + longShown + " (cmake",
+       1},
+#endif
+  };
+  cases.insert(cases.end(), more.begin(), more.end());
+  std::map<std::string, std::string> paths;
+  for (const Program& p : programs()) paths[p.name] = p.path;
+  for (const Case& c : cases) {
+    std::string line = c.program;
+    for (const auto& a : c.args) line += " [" + engine::shownName(a, 30) + "]";
+    SCOPED_TRACE(line);
+    Scratch scratch;
+    std::vector<std::string> args = c.args;
+    if (c.program == "tunevale" && c.exitCode != 2 &&
+        std::find(args.begin(), args.end(), "--documents") == args.end())
+      args.insert(args.end(), {"--documents", scratch.file("docs")});
+    const ChildRun r = run(paths.at(c.program), args, scratch, c.env);
+    const std::string head = r.output.substr(0, 3000);
+    EXPECT_EQ(r.exitCode, c.exitCode) << head;
+    bool told = false;
+    std::istringstream lines(r.output);
+    for (std::string l; std::getline(lines, l);) {
+      told = told || (l + "\n").starts_with(c.says);
+      EXPECT_LE(l.size(), 4300u) << l.substr(0, 300);
+    }
+    EXPECT_TRUE(told) << head;
+    for (const std::string raw : {"\x1b", "\r", "\xef\xbb\xbf", "\xe2\x80\xae"})
+      EXPECT_EQ(r.output.find(raw), std::string::npos) << head;
   }
 }
 

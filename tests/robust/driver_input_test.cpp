@@ -70,6 +70,24 @@ TEST(DriverInput, HandledOrAnErrorLineNeverAnAbort) {
       {"a long word cut before a character of two bytes",
        "dump " + std::string(59, 'e') + "\xc3\xa9" + std::string(10, 'e') + "\n", "", false, true,
        2, "error: line 1: unknown dump '" + std::string(59, 'e') + "...'\n"},
+      // A file's name is a name, shown whole up to PATH_MAX.
+      {"a screenshot that fails to a long name",
+       "screenshot /no-such-folder/" + std::string(80, 's') + ".png\n", "", false, true, 2,
+       "error: line 1: could not write /no-such-folder/" + std::string(80, 's') + ".png: "},
+      // A byte-order mark anywhere but first is shown as its bytes, not as nothing.
+      {"a byte-order mark on the second line",
+       "wait 200\n\xef\xbb\xbf"
+       "dump page\n",
+       "", false, true, 2, "error: line 2: unknown command '\\xef\\xbb\\xbfdump'\n"},
+      {"a zero-width space in a command", "wa\xe2\x80\x8bit 200\n", "", false, true, 2,
+       "error: line 1: unknown command 'wa\\xe2\\x80\\x8bit'\n"},
+      {"a last line without its newline", "wait 200\ndump page", "", false, true, 0,
+       "200 dump {\"page\":1,"},
+      // The longest line taken: 65536 bytes.
+      {"a line of 65536 bytes", "wait 200" + std::string(65528, ' ') + "\ndump page\n", "", false,
+       true, 0, "200 dump {\"page\":1,"},
+      {"a line of 65537 bytes", "wait 200" + std::string(65529, ' ') + "\ndump page\n", "", false,
+       true, 2, "error: line 1: longer than 65536 bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,6 +120,27 @@ TEST(DriverInput, ADashReadsTheScriptFromStandardInput) {
   ASSERT_TRUE(r.ended);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("200 dump {\"page\":1,"), std::string::npos) << r.output;
+}
+
+// The byte-order mark some editors write first, in a file named or on standard input, is no
+// part of the script's first line.
+TEST(DriverInput, AByteOrderMarkFirstIsPassedOver) {
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named ? "a file named" : "standard input");
+    Scratch scratch;
+    const std::string script = scratch.file("script.txt");
+    ASSERT_TRUE(engine::writeFile(script, "\xef\xbb\xbfwait 200\ndump page\n"));
+    ChildCommand command;
+    command.argv = {TUNEVALE_DRIVER, "--resources", TUNEVALE_ASSETS};
+    if (named)
+      command.argv.push_back(script);
+    else
+      command.input = script;
+    const ChildRun r = runChild(command, scratch);
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("200 dump {\"page\":1,"), std::string::npos) << r.output;
+  }
 }
 
 // A standard descriptor closed at start stays closed to the driver, never one of its own files
