@@ -15,6 +15,7 @@
 #include "app/quit_signals.h"
 #include "app/resource_folder.h"
 #include "app/script_input.h"
+#include "app/temp_dir.h"
 #include "common/command_line.h"
 #include "engine/base/format.h"
 #include "engine/headless/headless.h"
@@ -51,37 +52,6 @@ constexpr std::int64_t kMostButtons = 1000;
 constexpr int kLargestShot = 8192;
 // A wait runs in steps of this much of the book's time, so that a quit signal ends it at once.
 constexpr engine::Micros kWaitStep = 100'000;
-
-// A fresh folder under the system's temporary one; made only when `wanted`. error() says why
-// a wanted one could not be made.
-class TempDir {
- public:
-  TempDir(const std::string& tag, bool wanted) {
-    if (!wanted) return;
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    if (ec) {
-      error_ = "no temporary folder for the " + tag + ": " + ec.message();
-      return;
-    }
-    std::string tmpl = (base / ("tunevale-" + tag + "-XXXXXX")).string();
-    if (char* made = mkdtemp(tmpl.data()))
-      path_ = made;
-    else
-      error_ = "cannot make a temporary folder for the " + tag + " in " + base.string();
-  }
-  ~TempDir() { remove(); }
-  void remove() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-    path_.clear();
-  }
-  const std::string& path() const { return path_; }
-  const std::string& error() const { return error_; }
-
- private:
-  std::string path_, error_;
-};
 
 }  // namespace
 
@@ -419,6 +389,7 @@ int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& op
     try {
       got = readLine(script, line);
     } catch (const ScriptInput::Unreadable& e) {
+      if (app::quitSignal() != 0) break;  // a read the signal cut short is not told
       out.flush();
       err << "error: ";
       if (number > 0) err << "line " << number + 1 << ": ";

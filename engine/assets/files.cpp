@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <iostream>
+#include <shared_mutex>
 #include <system_error>
 
 #include "engine/assets/asset_file.h"
@@ -74,6 +75,8 @@ class BrokenPipeHeld {
 };
 
 std::atomic<bool> g_givenUp{false};
+// Held shared by each replacement of a file, from its temporary file made to its rename.
+std::shared_mutex g_replacing;
 
 // An empty string when every byte was written, else why not.
 std::string writeAll(int fd, const std::string& content) {
@@ -157,6 +160,7 @@ WriteResult writeTemporary(const std::string& path, const std::string& content, 
 
 // A new file renamed over the name: a reader sees the old content or the new, never a mix.
 WriteResult replaceWhole(const std::string& path, const std::string& content) {
+  const std::shared_lock<std::shared_mutex> held(g_replacing);
   std::string temporary;
   if (WriteResult made = writeTemporary(path, content, temporary); !made) return made;
   if (::rename(temporary.c_str(), path.c_str()) == 0) return {};
@@ -330,6 +334,10 @@ void giveUpWaitingWrites() {
   g_givenUp = true;
 }
 
+void holdFileReplacements() {
+  g_replacing.lock();  // never unlocked: the process ends holding it
+}
+
 bool nameTaken(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
@@ -361,6 +369,7 @@ int removeWriteLeftovers(const std::string& path) {
 WriteResult createFile(const std::string& path, const std::string& content) {
   if (path.empty()) return {"no file name"};
   if (nameTaken(path)) return {"something is under the name already"};
+  const std::shared_lock<std::shared_mutex> held(g_replacing);
   std::string temporary;
   if (WriteResult made = writeTemporary(path, content, temporary); !made) return made;
   // Whatever appeared under the name meanwhile is kept.

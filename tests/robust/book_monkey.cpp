@@ -27,6 +27,7 @@
 
 #include "app/driver.h"
 #include "app/quit_signals.h"
+#include "app/temp_dir.h"
 #include "book/book.h"
 #include "common/command_line.h"
 #include "engine/headless/headless.h"
@@ -62,7 +63,8 @@ class Monkey {
 
   // Runs one line; a refused line is a finding.
   void line(const std::string& l) {
-    if (script_) *script_ << l << '\n';
+    // Flushed: an end by a signal may come while the line runs.
+    if (script_) *script_ << l << '\n' << std::flush;
     bool quit = false;
     const std::string why = s_.run(l, quit);
     if (!why.empty()) findings.push_back("driver refused '" + l + "': " + why);
@@ -335,17 +337,12 @@ static int run(int argc, char** argv) {
     script.open(scriptFile);
     if (!script) return refuse("--script: cannot write " + scriptFile);
   }
-  std::string docs = options.documents;
-  if (docs.empty()) {
-    std::error_code ec;
-    std::string tmpl =
-        (std::filesystem::temp_directory_path(ec) / "tunevale-monkey-XXXXXX").string();
-    if (ec || !mkdtemp(tmpl.data())) {
-      std::cerr << "error: no temporary folder\n";
-      return 2;
-    }
-    docs = tmpl;
+  app::TempDir temporary("monkey", options.documents.empty());
+  if (!temporary.error().empty()) {
+    std::cerr << "error: " << temporary.error() << "\n";
+    return 2;
   }
+  const std::string docs = options.documents.empty() ? temporary.path() : options.documents;
   // The script written whole and the temporary documents gone, whatever ends the run.
   auto finish = [&](int status) {
     if (!scriptFile.empty()) {
@@ -356,8 +353,7 @@ static int run(int argc, char** argv) {
         status = 1;
       }
     }
-    std::error_code ec;
-    if (options.documents.empty()) std::filesystem::remove_all(docs, ec);
+    temporary.remove();
     return status;
   };
   int status = 0;
@@ -376,7 +372,9 @@ static int run(int argc, char** argv) {
     long done = 0;
     // Stops early once every page has been seen: the length is a bound, not a target.
     for (; done < steps && m.pages.size() < 58 && app::quitSignal() == 0; ++done) m.step();
-    if (!m.canLeave()) m.findings.push_back("cannot leave the page it ended on");
+    // Stopped by a signal, its waits end at once: no way out could be seen.
+    if (app::quitSignal() == 0 && !m.canLeave())
+      m.findings.push_back("cannot leave the page it ended on");
 
     std::cout << "monkey seed=" << seed << " steps=" << done << "/" << steps << " taps=" << m.taps
               << " pages=" << m.pages.size() << "/58 visits=" << m.visits()
