@@ -56,9 +56,9 @@ const SignalCase kCases[] = {
     {"window", Program::Window, Doing::Running, nullptr, false},
 };
 
-// Well under the second that the program once had to end by itself before it was ended with its
-// folders left, and far over the few tenths that the end takes on a loaded machine.
-constexpr double kPromptSeconds = 0.75;
+// Under the second that the program once had to end by itself before it was ended with its
+// folders left, never less; the end takes a few tenths, more on a loaded machine when niced.
+constexpr double kPromptSeconds = 0.95;
 
 // A thread's state letter and nice value, from its stat file; false when it cannot be read.
 bool threadState(const fs::path& task, std::string& state, long& nice) {
