@@ -384,6 +384,7 @@ int runDriver(const std::vector<folio::PageData>& pages, const DriverOptions& op
     try {
       got = readLine(script, line);
     } catch (const ScriptInput::Unreadable& e) {
+      if (app::quitSignal() != 0) break;  // a read the signal cut short is not told
       out.flush();
       err << "error: ";
       if (number > 0) err << "line " << number + 1 << ": ";

@@ -1,17 +1,13 @@
 #include "app/driver_folders.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
-#include <filesystem>
+#include <memory>
 
 #include "app/resource_folder.h"
 #include "engine/assets/documents_folder.h"
 #include "engine/base/format.h"
 
 namespace app {
-
-namespace fs = std::filesystem;
 
 DriverFolders::DriverFolders(const DriverOptions& options) {
   folders_.resources = options.resources;
@@ -41,29 +37,14 @@ DriverFolders::~DriverFolders() {
 }
 
 void DriverFolders::removeTemporary() {
-  for (const std::string& folder : temporary_) {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
   temporary_.clear();
 }
 
 std::string DriverFolders::makeTemporary(const std::string& tag) {
   if (!error_.empty()) return {};
-  std::error_code ec;
-  const fs::path base = fs::temp_directory_path(ec);
-  if (ec) {
-    error_ = "no temporary folder for the " + tag + ": " + ec.message();
-    return {};
-  }
-  std::string pattern = (base / ("tunevale-" + tag + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) {
-    error_ =
-        "cannot make a temporary folder for the " + tag + " in " + engine::shownName(base.string());
-    return {};
-  }
-  temporary_.push_back(pattern);
-  return pattern;
+  const TempDir& made = *temporary_.emplace_back(std::make_unique<TempDir>(tag, true));
+  error_ = made.error();
+  return made.path();
 }
 
 }  // namespace app

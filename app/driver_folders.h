@@ -3,10 +3,12 @@
 // they do not name, and the lines that tell the user what is wrong with them.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/driver.h"
+#include "app/temp_dir.h"
 #include "engine/base/system.h"
 
 namespace app {
@@ -31,7 +33,8 @@ class DriverFolders {
   std::string makeTemporary(const std::string& tag);
 
   engine::Folders folders_;
-  std::vector<std::string> temporary_, notices_;
+  std::vector<std::unique_ptr<TempDir>> temporary_;
+  std::vector<std::string> notices_;
   std::string error_;
 };
 

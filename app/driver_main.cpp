@@ -60,6 +60,8 @@ int run(int argc, char** argv) {
   }
   const bool fromStdin = scriptFile.empty() || scriptFile == "-";
   const int fd = fromStdin ? 0 : ::open(scriptFile.c_str(), O_RDONLY | O_CLOEXEC);
+  // An open the signal cut short (a pipe that no writer opened) is not told.
+  if (fd < 0 && app::quitSignal() != 0) app::endByQuitSignal();
   if (fd < 0) {
     std::cerr << "error: " << app::cannotRead(scriptFile, errno) << "\n";
     return 2;

@@ -5,10 +5,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "common/standard_descriptors.h"
 #include "engine/base/system.h"
@@ -21,14 +25,23 @@ std::atomic<int> g_signal{0};
 // Its read end turns readable once a signal came: a wait on input watches it beside the input.
 int g_woken[2] = {-1, -1};
 
-// Time the program has to end by itself once a signal came.
-constexpr auto kGrace = std::chrono::seconds(1);
+// Time the program has to end by itself once a signal came: its loop takes a few milliseconds
+// to stop, while decoding or encoding a picture may take seconds.
+constexpr auto kGrace = std::chrono::milliseconds(150);
 
+std::mutex g_foldersLock;
+std::vector<std::string> g_folders;
+
+// The signals heard: SIGHUP only when the caller did not set it to be ignored (nohup); blocked
+// and waited for, an ignored one would be heard after all.
 sigset_t quitSet() {
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
+  struct sigaction hangUp {};
+  if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+    sigaddset(&set, SIGHUP);
   return set;
 }
 
@@ -51,9 +64,24 @@ void interruptDuringGrace(pthread_t main) {
   }
 }
 
+// The program's own folders gone, for an end that the main thread does not see: a file being
+// replaced is left whole first, and nothing is written or registered after.
+void removeOwnFolders() {
+  engine::holdFileReplacements();
+  g_foldersLock.lock();  // for good: the process ends holding it
+  for (const std::string& folder : g_folders) {
+    // Another try for a file that the main thread made in it meanwhile.
+    std::error_code ec;
+    for (int attempt = 0; attempt < 3 && std::filesystem::exists(folder, ec); ++attempt)
+      std::filesystem::remove_all(folder, ec);
+  }
+}
+
 [[noreturn]] void dieBy(int sig) {
   signal(sig, SIG_DFL);
-  const sigset_t set = quitSet();
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
   raise(sig);
   _exit(128 + sig);  // not reached
@@ -80,6 +108,7 @@ void watchQuitSignals() {
       }
     }
     interruptDuringGrace(main);
+    removeOwnFolders();
     dieBy(sig);
   }).detach();
 }
@@ -94,6 +123,18 @@ int quitSignalFd() {
 
 void endByQuitSignal() {
   dieBy(g_signal.load());
+}
+
+void addOwnFolder(const std::string& path) {
+  const std::lock_guard<std::mutex> held(g_foldersLock);
+  g_folders.push_back(path);
+}
+
+void removeOwnFolder(const std::string& path) {
+  const std::lock_guard<std::mutex> held(g_foldersLock);
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+  g_folders.erase(std::remove(g_folders.begin(), g_folders.end(), path), g_folders.end());
 }
 
 }  // namespace app

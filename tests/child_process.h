@@ -45,6 +45,7 @@ struct ChildCommand {
   // Standard output a pipe, drained by the parent (standardOutput()); `output` then holds
   // standard error alone.
   bool pipedStdout = false;
+  std::vector<int> ignoredSignals;  // set to be ignored in the child, as nohup does
 };
 
 class ChildProcess {
@@ -62,6 +63,8 @@ class ChildProcess {
     }
     for (const auto& [k, v] : command.env) setenv(k.c_str(), v.c_str(), 1);
     for (const auto& k : command.unset) unsetenv(k.c_str());
+    for (const int sig : command.ignoredSignals)
+      if (::signal(sig, SIG_IGN) == SIG_ERR) _exit(124);
     if (!command.cwd.empty() && chdir(command.cwd.c_str()) != 0) _exit(126);
     FILE* in = std::fopen(command.input.empty() ? "/dev/null" : command.input.c_str(), "r");
     FILE* out = std::fopen(command.output.empty() ? "/dev/null" : command.output.c_str(), "w");

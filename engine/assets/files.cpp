@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <system_error>
 
 #include "engine/assets/asset_file.h"
@@ -74,6 +76,31 @@ class BrokenPipeHeld {
 };
 
 std::atomic<bool> g_givenUp{false};
+// The replacements of files under way, from a temporary file made to its rename, and whether
+// new ones are held back for the program's end.
+std::mutex g_replacingLock;
+std::condition_variable g_replacingChanged;
+int g_replacing = 0;
+bool g_replacementsHeld = false;
+
+// Counts a replacement while it lives; once they are held, one waits for good.
+class Replacing {
+ public:
+  Replacing() {
+    std::unique_lock<std::mutex> lock(g_replacingLock);
+    g_replacingChanged.wait(lock, [] { return !g_replacementsHeld; });
+    ++g_replacing;
+  }
+  ~Replacing() {
+    {
+      const std::lock_guard<std::mutex> lock(g_replacingLock);
+      --g_replacing;
+    }
+    g_replacingChanged.notify_all();
+  }
+  Replacing(const Replacing&) = delete;
+  Replacing& operator=(const Replacing&) = delete;
+};
 
 // An empty string when every byte was written, else why not.
 std::string writeAll(int fd, const std::string& content) {
@@ -157,6 +184,7 @@ WriteResult writeTemporary(const std::string& path, const std::string& content, 
 
 // A new file renamed over the name: a reader sees the old content or the new, never a mix.
 WriteResult replaceWhole(const std::string& path, const std::string& content) {
+  const Replacing replacing;
   std::string temporary;
   if (WriteResult made = writeTemporary(path, content, temporary); !made) return made;
   if (::rename(temporary.c_str(), path.c_str()) == 0) return {};
@@ -330,6 +358,12 @@ void giveUpWaitingWrites() {
   g_givenUp = true;
 }
 
+void holdFileReplacements() {
+  std::unique_lock<std::mutex> lock(g_replacingLock);
+  g_replacementsHeld = true;
+  g_replacingChanged.wait(lock, [] { return g_replacing == 0; });
+}
+
 bool nameTaken(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
@@ -361,6 +395,7 @@ int removeWriteLeftovers(const std::string& path) {
 WriteResult createFile(const std::string& path, const std::string& content) {
   if (path.empty()) return {"no file name"};
   if (nameTaken(path)) return {"something is under the name already"};
+  const Replacing replacing;
   std::string temporary;
   if (WriteResult made = writeTemporary(path, content, temporary); !made) return made;
   // Whatever appeared under the name meanwhile is kept.

@@ -75,6 +75,10 @@ WriteResult writeFile(const std::string& path, const std::string& content,
 // For a program told to end: from now on a write waiting on a pipe or a device that a signal
 // interrupts gives up (fails) rather than wait on.
 void giveUpWaitingWrites();
+// For a program about to be ended from another thread: waits for the files being replaced to
+// stand whole under their names and holds every later replacement back for good, so that the
+// end leaves no temporary file beside a name.
+void holdFileReplacements();
 // Makes the file, whole or not at all, only when nothing at all is under the name (no file,
 // folder, pipe or link, dangling or not); fails when something is.
 WriteResult createFile(const std::string& path, const std::string& content);

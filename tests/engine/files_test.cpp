@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "engine/assets/asset_file.h"
 #include "engine/base/system.h"
@@ -202,6 +203,32 @@ TEST_F(FilesTest, ANamedPipeOrDeviceIsWrittenStraight) {
   EXPECT_EQ(engine::writeFile(null, "x", engine::WriteTo::ownFile).failure,
             "not a regular file, left as it is");
   for (const std::string& device : {null, full}) EXPECT_TRUE(fs::is_character_file(device));
+}
+
+// Held for the program's end, the replacement under way stands whole under its name and none
+// starts after it: the end leaves no temporary file. In a child, as the hold is for good.
+TEST_F(FilesTest, HeldReplacementsLeaveNoTemporaryFile) {
+  const std::string path = dir.file("shot.png");
+  const std::string content(std::size_t{32} << 20, 'x');
+  auto temporaries = [&] {
+    std::error_code ec;
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(path).parent_path(), ec))
+      if (e.path().filename().string().rfind(".shot.png.tmp-", 0) == 0) ++n;
+    return n;
+  };
+  EXPECT_EXIT(
+      {
+        std::thread([&] {
+          for (;;) engine::writeFile(path, content);
+        }).detach();
+        while (temporaries() == 0) {
+        }
+        engine::holdFileReplacements();
+        const bool whole = engine::readFile(path, content.size()) == content;
+        std::_Exit(temporaries() == 0 && whole ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // A descriptor's name under /proc/self/fd, whose link no path spells (a pipe's reads

@@ -65,7 +65,8 @@ class Monkey {
 
   // Runs one line; a refused line is a finding.
   void line(const std::string& l) {
-    if (script_) *script_ << l << '\n';
+    // Flushed: an end by a signal may come while the line runs.
+    if (script_) *script_ << l << '\n' << std::flush;
     bool quit = false;
     const std::string why = s_.run(l, quit);
     if (!why.empty()) findings.push_back("driver refused '" + l + "': " + why);
@@ -372,7 +373,9 @@ static int run(int argc, char** argv) {
     long done = 0;
     // Stops early once every page has been seen: the length is a bound, not a target.
     for (; done < steps && m.pages.size() < 58 && app::quitSignal() == 0; ++done) m.step();
-    if (!m.canLeave()) m.findings.push_back("cannot leave the page it ended on");
+    // Stopped by a signal, its waits end at once: no way out could be seen.
+    if (app::quitSignal() == 0 && !m.canLeave())
+      m.findings.push_back("cannot leave the page it ended on");
 
     std::cout << "monkey seed=" << seed << " steps=" << done << "/" << steps << " taps=" << m.taps
               << " pages=" << m.pages.size() << "/58 visits=" << m.visits()
