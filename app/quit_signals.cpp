@@ -27,7 +27,7 @@ int g_woken[2] = {-1, -1};
 
 // Time the program has to end by itself once a signal came: its loop takes a few milliseconds
 // to stop, while decoding or encoding a picture may take seconds.
-constexpr auto kGrace = std::chrono::milliseconds(150);
+constexpr auto kGrace = std::chrono::milliseconds(50);
 
 std::mutex g_foldersLock;
 std::vector<std::string> g_folders;
